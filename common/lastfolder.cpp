@@ -1,0 +1,57 @@
+#include "lastfolder.h"
+
+#include <climits>
+#include <unistd.h>
+
+#include "inifile.h"
+
+namespace {
+
+std::string programName;
+
+std::string ExecutableName()
+{
+    char path[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return "h8tool";
+    std::string full(path, static_cast<size_t>(n));
+    return full.substr(full.find_last_of('/') + 1);
+}
+
+}  // namespace
+
+void SetProgramName(const std::string& name)
+{
+    programName = name;
+}
+
+std::string ProgramName()
+{
+    return programName.empty() ? ExecutableName() : programName;
+}
+
+std::string IniFileName()
+{
+    std::string name = ProgramName();
+    size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return ConfigFolder() + name + ".ini";
+}
+
+std::string FolderOf(const std::string& fileName)
+{
+    size_t slash = fileName.find_last_of('/');
+    return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
+}
+
+void SaveLastFolder(const std::string& fileName)
+{
+    IniWriteString(IniFileName(), "PATH", "PATH", FolderOf(fileName));
+}
+
+std::string ReadLastFolder()
+{
+    return IniReadString(IniFileName(), "PATH", "PATH");
+}

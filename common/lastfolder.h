@@ -1,0 +1,19 @@
+#pragma once
+// Each program remembers the folder of the last file it was given, in section
+// "PATH", key "PATH" of its INI file, so that its open dialog starts there.
+
+#include <string>
+
+// The program's own name ("tarvel", "wendlow", "talbrook"); names the INI
+// file.  Until it is set, the name of the running executable is used.
+void SetProgramName(const std::string& name);
+std::string ProgramName();
+
+// The INI file: the program's name with ".ini", in the configuration folder.
+std::string IniFileName();
+
+// The folder part of the name (up to and including the last "/"), or empty.
+std::string FolderOf(const std::string& fileName);
+
+void SaveLastFolder(const std::string& fileName);
+std::string ReadLastFolder();

@@ -1,0 +1,20 @@
+#pragma once
+// Qt glue shared by the three windows.
+
+#include <QString>
+#include <string>
+
+class QDropEvent;
+class QDragEnterEvent;
+
+// Installs the message function that shows a QMessageBox with an OK button.
+void InstallQtMessageFunction();
+
+// The first local file of a drop, or an empty text when it holds none.
+QString FirstDroppedLocalFile(const QDropEvent* event);
+// Accepts a drag that carries at least one local file.
+void AcceptFileDrag(QDragEnterEvent* event);
+
+// Local file names are byte strings to the cores.
+std::string ToLocalName(const QString& name);
+QString FromLocalName(const std::string& name);
