@@ -1,0 +1,5 @@
+#include "regpool.h"
+
+void ClearAddressCache() {}
+void FlushAddressCache() {}
+void ReleaseUnlockedRegisters() {}

@@ -1,0 +1,3 @@
+#include "driver.h"
+
+bool CompileFile(const std::string&) { return false; }

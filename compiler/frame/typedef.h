@@ -1,0 +1,218 @@
+#pragma once
+// The compiler's shared records: tokens, symbols, type descriptors, constant
+// values, expression-tree nodes, buffered assembly lines and the small
+// records of the register pool, the address cache and WITH bases.
+// Records live on the heap, are made zero-filled and are freed by their owner.
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "shortstring.h"
+
+using String8 = ShortString<8>;
+using String23 = ShortString<23>;
+using String28 = ShortString<28>;
+using String32 = ShortString<32>;
+using String48 = ShortString<48>;
+using String64 = ShortString<64>;
+using String255 = ShortString<255>;
+
+using TByte = std::uint8_t;
+
+// ---------------------------------------------------------------- tokens
+
+// The code of a token; the reserved words (31..72) follow the keyword table.
+// The same codes serve as operator codes in expression trees.
+enum TToken : TByte {
+    tkNone = 0,
+    tkIdentifier = 1, tkInteger, tkChar, tkReal, tkString,
+    tkPlus = 6, tkMinus, tkStar, tkSlash, tkAssign, tkEqual, tkNotEqual, tkLess, tkLessEqual,
+    tkGreater, tkGreaterEqual, tkPeriod, tkComma, tkSemicolon, tkColon, tkCaret, tkDotDot,
+    tkLParen, tkRParen, tkLBracket, tkRBracket, tkComment, tkRBrace, tkStarRParen, tkAt,
+    tkDo = 31, tkIf, tkIn, tkOf, tkOr, tkTo, tkAnd, tkDiv, tkEnd, tkFor, tkMod, tkNil, tkNot,
+    tkShl, tkShr, tkVar, tkXor, tkCase, tkElse, tkThen, tkType, tkUnit, tkUses, tkWith,
+    tkArray, tkBegin, tkConst, tkUntil, tkWhile, tkDownto, tkNextof, tkRecord, tkRepeat,
+    tkForward, tkProgram, tkAbsolute, tkExternal, tkFunction, tkInterface, tkInterrupt,
+    tkProcedure, tkImplementation = 72,
+};
+
+constexpr int FirstKeywordToken = tkDo;
+constexpr int LastKeywordToken = tkImplementation;
+
+// ------------------------------------------------------- constant values
+
+// A REAL as the compiler holds it: byte 0 the exponent (bias 129, 0 for the
+// value zero), bytes 1..5 the mantissa from its least significant byte, the
+// top bit of byte 5 the sign.
+using TReal48 = std::array<TByte, 6>;
+
+// Up to eight characters of a string constant; pieces chain in order.
+struct TStringPiece {
+    String8 Text;
+    TStringPiece* Next = nullptr;
+};
+
+enum TConstKind : TByte {
+    ckInteger = 0, ckReal = 1, ckBoolean = 2, ckChar = 3, ckSet = 4, ckString = 6,
+};
+
+struct TConstValue {
+    TConstKind Kind = ckInteger;
+    TByte Ord = 0;                      // BOOLEAN 0/1 or the code of a CHAR
+    std::int32_t IntValue = 0;          // ckInteger
+    TStringPiece* Pieces = nullptr;     // ckString: first piece, nil = empty
+    TReal48 RealValue{};                // ckReal
+    std::array<TByte, 32> SetBits{};    // ckSet: member i is bit i%8 of byte i/8
+};
+
+// ------------------------------------------------- symbols and types
+
+struct TTypeDesc;
+
+enum TSymbolKind : TByte {
+    skType = 0, skConstant = 1, skVariable = 2, skTypedConst = 3, skExternalConst = 4,
+    skParameter = 5, skReserved = 6, skField = 7, skProcedure = 8, skFunction = 9,
+    skInterruptProc = 10, skNamedVar = 11, skDevice = 12,
+};
+
+enum TRoutineState : TByte {
+    rsNormal = 0, rsBodyPending = 1, rsForward = 2, rsExternal = 4, rsInterface = 5,
+};
+
+enum TStdRoutine : TByte {
+    stNone = 0, stAbs, stChr, stLength, stOdd, stUpcase, stStr, stVal, stOrd, stSucc, stPred,
+    stTrunc, stNew, stDispose, stDelete, stCopy, stPos, stExit,
+    stReadKey = 19, stRead, stReadln, stAssign, stReset, stRewrite, stClose, stErase, stAppend,
+    stEof, stWrite, stWriteln, stSizeOf, stFindFirst, stFindNext, stMkDir, stRmDir, stChDir,
+    stMaxAvail, stMemAvail, stSin, stCos, stSqrt, stBlockRead, stBlockWrite, stFileSize,
+    stRename, stGetFTime, stSetFTime = 47,
+};
+
+// A name the compiler knows.  Fields whose meaning depends on Kind are
+// described where they are set; a constant keeps its value in Value.
+struct TSymbol {
+    String28 Name;                  // upper case; "0"+name for a conditional symbol
+    std::int32_t DeclNumber = 0;    // source lines read when declared
+    TByte Used = 0;
+    TByte InTree = 0;
+    TTypeDesc* SymType = nullptr;
+    TSymbol* Left = nullptr;        // tree links of the level or record
+    TSymbol* Right = nullptr;
+    TSymbol* Next = nullptr;        // list link (parameters, fields, VAR groups, enum constants)
+    String28 WithBase;              // field copies of a WITH scope: the base operand text
+    TSymbolKind Kind = skType;
+    TByte SubCode = 0;
+    TByte Flag = 0;
+    TByte IoCheck = 0;
+    std::int32_t Level = 0;         // scope level; a field's offset
+    std::int32_t Offset = 0;        // frame offset, field size, parameter bytes, address ...
+    TConstValue Value;              // skConstant
+    TRoutineState State = rsNormal;
+    TSymbol* Params = nullptr;      // routine: first parameter, owned
+};
+
+enum TTypeKind : TByte {
+    tyChar = 0, tyInteger, tyByte, tyWord, tyBoolean, tyLongint, tyAddress, tyReal, tyEnum,
+    tySubrange, tyPointer, tyArray, tyString, tyRecord, tyVariant, tyText, tyFileOf = 16,
+};
+
+// A type.  Base and Index are typed by what they point to for each kind.
+struct TTypeDesc {
+    TTypeDesc* Next = nullptr;      // list of the scope level that made it
+    std::int32_t Size = 0;
+    TTypeKind Kind = tyChar;
+    TTypeDesc* BaseType = nullptr;  // array element, string/file element, subrange base, variant's next alternative
+    TSymbol* BaseSymbol = nullptr;  // pointer target type name, last enum constant, record field-tree root
+    TTypeDesc* IndexType = nullptr; // array and string index type; variant's record of fields
+    TSymbol* FirstField = nullptr;  // record: first field in declaration order
+    TTypeDesc* Variants = nullptr;  // record: first alternative of the CASE part
+    TConstValue Low;                // subrange bounds
+    TConstValue High;
+};
+
+// ------------------------------------------------------ expression trees
+
+enum TOperandMode : TByte {
+    omConstant = 0, omVariable, omParameter, omRegister, omStacked, omFlags, omCall, omReserved,
+    omLabel, omSymbol, omRuntime, omNamedOffset, omTypeCast = 12,
+};
+
+enum TUnaryFlag : TByte { ufNegate = 1, ufNot = 2 };
+
+// A node of an expression tree: an operator node (Op, Left, Right) or a leaf
+// (Mode and the payload fields that belong to it).
+struct TExprNode {
+    TByte Pending = 0;              // ufNegate | ufNot still to apply
+    TTypeDesc* ExprType = nullptr;
+    TTypeDesc* TargetType = nullptr;
+    TExprNode* Next = nullptr;      // next argument of a call
+    String28 Name;
+    TStdRoutine StdRoutine = stNone;
+    TByte FirstPiece = 0;
+    TByte WordResult = 0;
+    TByte SizeCheck = 0;
+    TByte IsLeaf = 0;
+    TToken Op = tkNone;
+    TExprNode* Left = nullptr;      // operator node
+    TExprNode* Right = nullptr;
+    std::int32_t DeclNumber = 0;    // leaf
+    TOperandMode Mode = omConstant;
+    // payload by mode
+    TConstValue Value;                  // omConstant
+    std::int32_t Level = 0;             // designators
+    TExprNode* Indirect = nullptr;
+    TExprNode* Offset = nullptr;
+    TByte AddressWanted = 0;
+    std::int32_t RegNumber = 0;         // omRegister
+    std::int32_t RegSize = 0;
+    TExprNode* Args = nullptr;          // omCall
+    TByte IoCheck = 0;
+    TByte GlobalCall = 0;
+    TExprNode* Inner = nullptr;         // omTypeCast
+};
+
+// ------------------------------------------- registers, cache, WITH bases
+
+struct TRegSlot {
+    TByte InUse = 0;
+    TByte Locked = 0;
+};
+
+struct TAddrCacheEntry {
+    TExprNode* Tree = nullptr;      // private copy, owned; nil = free entry
+    String28 Text;
+};
+
+struct TWithBase {
+    String28 BaseText;              // register holding the record's address
+    std::int32_t SaveSlot = 0;      // frame offset of its save slot (negative)
+};
+
+// ------------------------------------------------- buffered assembly lines
+
+struct TRawLine {
+    TRawLine* Next = nullptr;
+    String48 Text;
+};
+
+struct TAsmLine {
+    String28 Label;
+    String8 Opcode;                 // empty = free slot
+    String48 Operand1;
+    String28 Operand2;
+    TRawLine* RawLines = nullptr;   // written right after this line, owned
+};
+
+// --------------------------------------------------------- source files
+
+struct TSourceFile {
+    std::FILE* SrcFile = nullptr;
+    std::int64_t FileSize = 0;
+    String255 Rest;                 // unscanned rest of the line, ends " " #0
+    String255 Line;                 // the line without leading blanks, for reports
+    std::int32_t LineNumber = 0;
+    String255 Folder;               // with trailing "/"
+    std::string Path;               // the name the file was opened by
+};

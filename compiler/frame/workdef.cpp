@@ -1,0 +1,6 @@
+#include "workdef.h"
+
+TWorkVars Work;
+
+void ResetCompiler() {}
+void SetDefaultSwitches() {}

@@ -1,0 +1,132 @@
+#pragma once
+// The work variables: all state of one compilation, in one struct that
+// ResetCompiler and the other start-up routines set up again before every
+// compilation.  Every part of the compiler reads and writes them directly.
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "typedef.h"
+
+constexpr int MaxSourceFiles = 8;       // the main file and 7 nested includes
+constexpr int MaxScopeLevels = 32;
+constexpr int CondStackSize = 16;
+constexpr int MaxWithScopes = 16;
+constexpr int MaxWithBases = 6;
+constexpr int BufferCapacity = 4096;    // lines; one more slot is the sentinel
+constexpr int WorkRegisters = 6;        // r0..r5
+constexpr int ExitStubSizes = 256;
+
+struct TWorkVars {
+    // Source and output
+    std::array<TSourceFile, MaxSourceFiles> SourceFiles;
+    int FileDepth = -1;
+    std::FILE* OutputFile = nullptr;
+    std::string OutputPath;
+    std::int32_t SourceLineCount = 0;
+    bool IncludePending = false;
+    bool AsmIncludePending = false;
+    String255 DirectiveFileName;
+    String255 MainFolder;
+
+    // Scanner
+    std::array<String28, LastKeywordToken + 1> KeywordTable;    // 31..72 used
+    std::array<TByte, 16> KeywordFirst{};                       // 2..15 used
+    char CurChar = ' ';
+    TToken Token = tkNone;
+    char TokenChar = 0;
+    TStringPiece* TokenString = nullptr;
+    String28 TokenName;
+    std::int32_t TokenInt = 0;
+    TReal48 TokenReal{};
+    int TokenColumn = 0;
+    bool InStringLiteral = false;
+    bool AllowRegisterNames = false;
+
+    // Switches and conditional compilation
+    bool SourceAsComments = true;
+    bool SwitchV = true;
+    bool SwitchI = false;
+    bool ListUnused = false;
+    bool CpuIs300H = true;
+    bool CpuIs300L = false;
+    bool CpuIs2000 = false;
+    std::array<bool, CondStackSize> CondStack{};
+    int CondCount = 0;
+
+    // Symbols and scopes
+    std::array<TSymbol*, MaxScopeLevels> SymbolTrees{};
+    std::array<TTypeDesc*, MaxScopeLevels> TypeLists{};
+    int ScopeLevel = 0;
+    TTypeDesc* CharType = nullptr;
+    TTypeDesc* ByteType = nullptr;
+    TTypeDesc* IntegerType = nullptr;
+    TTypeDesc* WordType = nullptr;
+    TTypeDesc* AddressType = nullptr;
+    TTypeDesc* LongintType = nullptr;
+    TTypeDesc* RealType = nullptr;
+    TTypeDesc* BooleanType = nullptr;
+    TTypeDesc* PointerType = nullptr;
+    TTypeDesc* StringType = nullptr;
+    TTypeDesc* String12Type = nullptr;
+    TTypeDesc* RegistersType = nullptr;
+    TTypeDesc* TextType = nullptr;
+    TTypeDesc* ChdevpType = nullptr;
+    TTypeDesc* SearchRecType = nullptr;
+    TTypeDesc* ByteArrayType = nullptr;
+    TTypeDesc* WordParamType = nullptr;
+    std::array<TSymbol*, MaxWithScopes> WithScopes{};
+    int WithCount = 0;
+
+    // Program or unit being compiled
+    TToken FirstToken = tkNone;
+    TSymbol* ProgramSymbol = nullptr;
+    String28 ProgramLabel;
+    String28 ProgramName;
+    std::int32_t InterfaceVarOffset = 0;
+    String28 HeapText;
+    String28 StackText;
+    String28 PcText;
+    String32 StackEquLine;
+    String32 RamEquLine;
+
+    // Code buffer and code generation
+    std::array<TAsmLine, BufferCapacity + 1> InstrBuffer;
+    int LineCount = 0;
+    String32 PendingLabel;
+    int LabelCounter = 2;
+    std::vector<int> LabelRefs;     // reference counts of local labels; grows as labels are made
+    bool OddAddress = false;
+    bool CallEmitted = false;
+    std::array<TAddrCacheEntry, WorkRegisters> AddrRegCache;
+    std::array<TRegSlot, WorkRegisters> RegPool;
+    std::array<TWithBase, MaxWithBases> WithBases;
+    int WithBaseCount = 0;
+    bool WithBaseSaved = false;
+    std::array<bool, ExitStubSizes> ExitStubDoneP{};
+    std::array<bool, ExitStubSizes> ExitStubDoneB{};
+    std::array<bool, ExitStubSizes> ExitStubDoneW{};
+    std::array<bool, ExitStubSizes> ExitStubDoneL{};
+    std::array<bool, ExitStubSizes> ExitStubDoneR{};
+    std::array<bool, ExitStubSizes> ExitStubDoneS{};
+
+    // Statistics, timing and messages
+    int WarningCount = 0;
+    int EmittedLines = 0;
+    int RemovedLines = 0;
+    int PlaceholderLines = 0;
+    std::chrono::steady_clock::time_point StartTime;
+    std::chrono::steady_clock::time_point EndTime;
+    std::string EndMessage;
+    std::string ErrorDetail;
+};
+
+extern TWorkVars Work;
+
+// Resets the state of a compilation; called by CompileFile once the source
+// and output files are open.
+void ResetCompiler();
+void SetDefaultSwitches();
