@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "inifile.h"
+#include "lastfolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class IniTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = fs::temp_directory_path() / ("ini_test_" + std::to_string(::getpid()) + "_" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+        SetProgramName("tooltest");
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string Read(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path folder_;
+};
+
+}  // namespace
+
+TEST_F(IniTest, MissingFileSectionOrKeyReadsEmpty)
+{
+    EXPECT_EQ(ReadLastFolder(), "");
+    std::ofstream(folder_ / "tooltest.ini") << "[OTHER]\r\nPATH=/x/\r\n[PATH]\r\nNAME=1\r\n";
+    EXPECT_EQ(ReadLastFolder(), "");
+}
+
+TEST_F(IniTest, LastFolderIsWrittenWithItsTrailingSlash)
+{
+    SaveLastFolder("/home/user/work/PROG.pas");
+    EXPECT_EQ(IniFileName(), (folder_ / "tooltest.ini").string());
+    EXPECT_EQ(ReadLastFolder(), "/home/user/work/");
+    EXPECT_EQ(Read(folder_ / "tooltest.ini"), "[PATH]\r\nPATH=/home/user/work/\r\n");
+}
+
+TEST_F(IniTest, NameWithoutFolderStoresEmptyValue)
+{
+    SaveLastFolder("/a/b.pas");
+    SaveLastFolder("b.pas");
+    EXPECT_EQ(ReadLastFolder(), "");
+}
+
+TEST_F(IniTest, OtherSectionsKeysAndLinesAreKept)
+{
+    const fs::path ini = folder_ / "tooltest.ini";
+    std::ofstream(ini, std::ios::binary) << "; comment\r\n[AUX]\r\nCOMMNAME=AUX1\r\n\r\n[PATH]\r\nPATH=/old/\r\nX=1\r\n";
+    SaveLastFolder("/new/file.hex");
+    EXPECT_EQ(Read(ini), "; comment\r\n[AUX]\r\nCOMMNAME=AUX1\r\n\r\n[PATH]\r\nPATH=/new/\r\nX=1\r\n");
+    EXPECT_EQ(IniReadString(ini, "aux", "commname"), "AUX1");
+
+    IniWriteString(ini, "AUX", "BAUD", "9600");
+    EXPECT_EQ(Read(ini), "; comment\r\n[AUX]\r\nCOMMNAME=AUX1\r\nBAUD=9600\r\n\r\n[PATH]\r\nPATH=/new/\r\nX=1\r\n");
+}
+
+TEST_F(IniTest, NoTemporaryFileIsLeftBehind)
+{
+    SaveLastFolder("/a/b.pas");
+    int files = 0;
+    for (auto& entry : fs::directory_iterator(folder_)) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+}
