@@ -1,8 +1,38 @@
 #pragma once
-// The instruction buffer and the ".asm" line output.
+// The instruction buffer and the ".asm" line output.  Instructions wait in
+// Work.InstrBuffer until a flush, a spill or an error report writes them;
+// raw lines (equ, data, comment and directive lines) hang on the buffered
+// line they follow and are written right after it.
 
 #include <string_view>
 
-void EmitRawLine(std::string_view text);
-void FlushLines();
+#include "typedef.h"
+
+// A label or second operand that would be cut to fit its field: the cut
+// text would no longer match the label's other uses.
+constexpr int ErrTextWouldBeCut = 950;
+
+// Writes the bytes of a text and CR LF to the output file; a failed write
+// throws std::system_error.
+void WriteOutputLine(std::string_view text);
+
+void WriteLine(int i);
+void WriteRawLines(TRawLine*& list);
+void AppendRawLines(TRawLine*& list, TRawLine* tail);
+void AttachRawLine(TRawLine*& list, std::string_view text);
+
+void RemoveLine(int i);
+void InsertEmptyLine(int i);
+void DeleteLine(int i);
+
 void WriteAllLines();
+bool OnlyDataLines();
+void WriteOldestLine();
+void FlushLines();
+
+void EmitRawLine(std::string_view text);
+
+// Stores one instruction at the end of the buffer (EmitInstruction's last
+// step): a global label flushes first, a full buffer spills its oldest line.
+void BufferInstruction(std::string_view label, std::string_view opcode, std::string_view operand1,
+                       std::string_view operand2);

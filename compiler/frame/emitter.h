@@ -1,5 +1,7 @@
 #pragma once
-// Every instruction of the compiler goes through EmitInstruction.
+// Every instruction of the compiler goes through EmitInstruction: the
+// pending label is attached, the on-emit rules may rewrite or absorb it, and
+// what is left is buffered.
 
 #include <string_view>
 

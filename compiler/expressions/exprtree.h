@@ -1,0 +1,23 @@
+#pragma once
+// Expression trees and constant values: allocation, constant leaves, string
+// constants in pieces of eight, and disposal.
+
+#include <cstdint>
+
+#include "typedef.h"
+
+void NewExprNode(TExprNode*& slot);
+void MakeBooleanConst(TExprNode*& slot, int value);
+void MakeIntegerConst(TExprNode*& slot, std::int32_t value);
+void MakeRealConst(TExprNode*& slot, const TReal48& value);
+
+bool IsConstLeaf(const TExprNode* node);
+bool IsIntegerConst(const TExprNode* node);
+bool IsStringConst(const TExprNode* node);
+bool IsBooleanConst(const TExprNode* node);
+
+void FlattenStringConst(TStringPiece*& pieces, String255& result);
+
+void DisposeExpression(TExprNode*& slot);
+void DisposeNodeChain(TExprNode*& slot);
+void DisposeStringPieces(TStringPiece*& slot);
