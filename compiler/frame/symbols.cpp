@@ -1,8 +1,131 @@
 #include "symbols.h"
 
-#include "errors.h"
+#include <algorithm>
 
-void NewSymbol(TSymbol*& symbol) { symbol = new TSymbol(); }
-void NewTypeDesc(TTypeDesc*& desc) { desc = new TTypeDesc(); }
-void InsertSymbol(TSymbol*&, TSymbol*) { CompileError(990); }
-TSymbol* LookupIdentifier(TSymbolKinds) { CompileError(990); }
+#include "errors.h"
+#include "workdef.h"
+
+namespace {
+
+constexpr int TooManyLevelsError = 96;
+constexpr int DuplicateIdentifierError = 43;
+constexpr std::size_t SignificantNameBytes = 28;
+
+// The tables hold MaxScopeLevels levels; a level outside them is reported
+// instead of being used as an index.
+void CheckScopeLevel(int level)
+{
+    if (level < 0 || level >= MaxScopeLevels)
+        CompileError(TooManyLevelsError);
+}
+
+// Walks one tree for the name; nil when it does not hold it.
+TSymbol* FindInTree(TSymbol* node, std::string_view name)
+{
+    while (node != nullptr) {
+        const int order = CompareNames(name, node->Name);
+        if (order == 0)
+            return node;
+        node = order < 0 ? node->Left : node->Right;
+    }
+    return nullptr;
+}
+
+bool KindAccepted(TSymbolKinds kinds, const TSymbol* symbol)
+{
+    return (kinds & KindBit(symbol->Kind)) != 0;
+}
+
+} // namespace
+
+void NewSymbol(TSymbol*& symbol)
+{
+    symbol = new TSymbol();
+}
+
+void NewTypeDesc(TTypeDesc*& desc)
+{
+    CheckScopeLevel(Work.ScopeLevel);
+    desc = new TTypeDesc();
+    TTypeDesc*& head = Work.TypeLists[Work.ScopeLevel];
+    desc->Next = head;
+    head = desc;
+}
+
+int CompareNames(std::string_view a, std::string_view b)
+{
+    a = a.substr(0, std::min(a.size(), SignificantNameBytes));
+    b = b.substr(0, std::min(b.size(), SignificantNameBytes));
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+void InsertSymbol(TSymbol*& root, TSymbol* symbol)
+{
+    TSymbol** link = &root;
+    while (*link != nullptr) {
+        const int order = CompareNames(symbol->Name, (*link)->Name);
+        if (order == 0)
+            CompileError(DuplicateIdentifierError);
+        link = order < 0 ? &(*link)->Left : &(*link)->Right;
+    }
+    *link = symbol;
+    symbol->Left = nullptr;
+    symbol->Right = nullptr;
+    symbol->InTree = 1;
+}
+
+TSymbol* LookupIdentifier(TSymbolKinds kinds)
+{
+    const String28 name = Work.TokenName;
+    TSymbol* symbol = LookupWithScopes(kinds, name);
+    if (symbol == nullptr)
+        symbol = LookupScopeLevels(kinds, name);
+    return symbol;
+}
+
+TSymbol* LookupWithScopes(TSymbolKinds kinds, std::string_view name)
+{
+    const int count = std::clamp(Work.WithCount, 0, MaxWithScopes);
+    for (int i = count - 1; i >= 0; --i) {
+        if (TSymbol* symbol = FindInTree(Work.WithScopes[i], name))
+            return KindAccepted(kinds, symbol) ? symbol : nullptr;
+    }
+    return nullptr;
+}
+
+TSymbol* LookupScopeLevels(TSymbolKinds kinds, std::string_view name)
+{
+    CheckScopeLevel(Work.ScopeLevel);
+    for (int level = Work.ScopeLevel; level >= 0; --level) {
+        TSymbol* symbol = FindInTree(Work.SymbolTrees[level], name);
+        if (symbol == nullptr)
+            continue;
+        // The nearest declaration decides, even when its kind is not wanted.
+        if (!KindAccepted(kinds, symbol))
+            return nullptr;
+        symbol->Used = 1;
+        return symbol;
+    }
+    return nullptr;
+}
+
+TSymbol*& CurrentScopeTree()
+{
+    CheckScopeLevel(Work.ScopeLevel);
+    return Work.SymbolTrees[Work.ScopeLevel];
+}
+
+void EnterScopeLevel()
+{
+    CheckScopeLevel(Work.ScopeLevel + 1);
+    ++Work.ScopeLevel;
+}

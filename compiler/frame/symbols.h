@@ -47,6 +47,10 @@ TSymbol* LookupWithScopes(TSymbolKinds kinds, std::string_view name);
 // gives nil.  A match is marked as used.
 TSymbol* LookupScopeLevels(TSymbolKinds kinds, std::string_view name);
 
+// The root of the current level's tree, for InsertSymbol; error 96 when
+// ScopeLevel lies outside the tables.
+TSymbol*& CurrentScopeTree();
+
 // Raises ScopeLevel for a routine's parameters and locals; error 96 when the
 // tables of MaxScopeLevels levels have no room for another.
 void EnterScopeLevel();
