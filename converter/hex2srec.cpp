@@ -1,0 +1,244 @@
+#include "hex2srec.h"
+
+#include <algorithm>
+#include <sys/stat.h>
+
+#include "clock.h"
+#include "message.h"
+#include "shortstring.h"
+#include "srecord.h"
+
+namespace {
+
+constexpr const char* InvalidFileNameText = "無効なファイル名です";
+constexpr const char* FileNotFoundText = "ファイルが見つかりません";
+constexpr const char* ReadFailedText = "ファイルの読み込みに失敗しました";
+constexpr const char* WriteFailedText = "ファイルの書き込みに失敗しました";
+constexpr const char* ConversionEndText = "コンバートは終了しました  ";
+
+constexpr std::uint64_t AddressLimit = 0x1000000;  // 24 bits
+constexpr std::size_t LabelLength = 16;
+
+void Warn(const std::string& text)
+{
+    ShowMessageBox(text, ConverterCaption, MessageIcon::Warning);
+}
+
+std::string::size_type ExtensionStart(const std::string& name)
+{
+    const auto dot = name.find_last_of('.');
+    const auto slash = name.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::string::npos;
+    return dot;
+}
+
+std::string AsciiUpper(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+std::string NameWithoutFolder(const std::string& name)
+{
+    const auto slash = name.find_last_of('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+bool IsUtf8Continuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+void RefuseConversion(TConversionContext& context, const char* fault)
+{
+    context.view.RefreshMainForm();
+    Warn(std::to_string(context.lineNumber) + "行目: " + fault);
+}
+
+}  // namespace
+
+std::string FileExtension(const std::string& name)
+{
+    const auto dot = ExtensionStart(name);
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string MotFileName(const std::string& name)
+{
+    return name.substr(0, ExtensionStart(name)) + ".mot";
+}
+
+std::string ConversionLabelText(std::string_view name)
+{
+    // Cut by characters, never inside a multi-byte one.
+    std::size_t end = 0;
+    for (std::size_t characters = 0; end < name.size() && characters < LabelLength; ++characters) {
+        ++end;
+        while (end < name.size() && IsUtf8Continuation(name[end]))
+            ++end;
+    }
+    return AsciiUpper(std::string(name.substr(0, end)));
+}
+
+void ShowConversionStart(TConversionContext& context, std::string_view name)
+{
+    context.view.ShowConversionStart(ConversionLabelText(name), context.fileSize);
+}
+
+void GetInputFileSize(TConversionContext& context, const std::string& name)
+{
+    struct stat status {};
+    if (::stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        throw filnaminvalid(name);
+    context.fileSize = status.st_size;
+}
+
+void OpenOutputFile(TConversionContext& context, const std::string& name)
+{
+    if (!context.output.Create(MotFileName(name)))
+        throw filnaminvalid(name);
+}
+
+void OpenConversionFiles(TConversionContext& context, std::string name)
+{
+    context.text.clear();
+    if (FileExtension(name).empty())
+        name += ".HEX";
+    if (AsciiUpper(FileExtension(name)) != ".HEX") {
+        context.fileSize = 100;
+        ShowConversionStart(context, name);
+        Warn(InvalidFileNameText);
+        throw filnaminvalid(name);
+    }
+    try {
+        GetInputFileSize(context, name);
+        ShowConversionStart(context, NameWithoutFolder(name));
+        if (!context.input.Open(name))
+            throw filnaminvalid(name);
+        OpenOutputFile(context, name);
+    } catch (const filnaminvalid&) {
+        context.input.Close();
+        Warn(FileNotFoundText);
+        throw;
+    }
+}
+
+bool ReadHexLine(TConversionContext& context)
+{
+    if (!context.input.ReadLine())
+        return false;
+    ++context.lineNumber;
+    context.view.AdvanceProgress(static_cast<std::int64_t>(context.input.BytesTaken()));
+    context.view.ShowStatusLine(context.input.Line());
+    return true;
+}
+
+const char* WriteDataRecord(TConversionContext& context)
+{
+    const THexRecord& record = context.record;
+    const std::uint64_t start = std::uint64_t{record.address} + context.segmentBase;
+    if (start >= AddressLimit || start + record.count > AddressLimit)
+        return HexFault::AddressBeyond24Bits;
+    // A record of more than 251 bytes goes out as several S2 records.
+    std::size_t done = 0;
+    do {
+        const std::size_t piece = std::min(MaxS2DataBytes, std::size_t{record.count} - done);
+        context.text.clear();
+        AppendS2Record(context.text, static_cast<std::uint32_t>(start + done), record.data.data() + done, piece);
+        context.output.Write(context.text);
+        done += piece;
+    } while (done < record.count);
+    return nullptr;
+}
+
+void ReadSegmentBase(TConversionContext& context)
+{
+    const THexRecord& record = context.record;
+    const std::uint32_t value =
+        std::uint32_t{record.address} << 16 | std::uint32_t{record.data[0]} << 8 | record.data[1];
+    context.segmentBase = value << 4;
+}
+
+void ReadLinearBase(TConversionContext& context)
+{
+    const THexRecord& record = context.record;
+    context.segmentBase = (std::uint32_t{record.data[0]} << 8 | record.data[1]) << 16;
+}
+
+const char* ConvertRecord(TConversionContext& context)
+{
+    const std::string_view line = context.input.Line();
+    if (line.empty() || line[0] != ':')
+        return nullptr;
+    if (context.input.LineCut())
+        return HexFault::WrongLength;
+    if (const char* fault = ParseHexRecord(line, context.record))
+        return fault;
+    switch (context.record.type) {
+    case rtData:
+        return WriteDataRecord(context);
+    case rtSegmentAddress:
+        ReadSegmentBase(context);
+        break;
+    case rtLinearAddress:
+        ReadLinearBase(context);
+        break;
+    default:  // end of file and start addresses: lines after the end still count
+        break;
+    }
+    return nullptr;
+}
+
+bool ConvertLines(TConversionContext& context)
+{
+    while (ReadHexLine(context)) {
+        if (const char* fault = ConvertRecord(context)) {
+            RefuseConversion(context, fault);
+            return false;
+        }
+        if (context.output.Failed())
+            break;
+    }
+    const bool readFailed = context.input.Failed();
+    context.input.Close();
+    if (readFailed) {
+        context.view.RefreshMainForm();
+        Warn(ReadFailedText);
+        return false;
+    }
+    context.output.Write(SRecordEndLine);
+    if (!context.output.Commit()) {
+        context.view.RefreshMainForm();
+        Warn(WriteFailedText);
+        return false;
+    }
+    return true;
+}
+
+bool ConvertHexFile(const std::string& name, TConversionView& view)
+{
+    const ElapsedTimer clock;
+    TConversionContext context(view);
+    try {
+        OpenConversionFiles(context, ShortString<255>(name).str());
+    } catch (const filnaminvalid&) {
+        view.RefreshMainForm();
+        return false;
+    }
+    if (!ConvertLines(context))
+        return false;
+    view.RefreshMainForm();
+    ShowMessageBox(ConversionEndText + FormatLongTime(clock.elapsed()), ConverterCaption,
+                   MessageIcon::Information);
+    view.ClearStatusLine();
+    return true;
+}
+
+bool ConvertHexFile(const std::string& name)
+{
+    TConversionView silent;
+    return ConvertHexFile(name, silent);
+}

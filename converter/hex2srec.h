@@ -1,0 +1,78 @@
+#pragma once
+// Converts one Intel HEX file into a Motorola S-record file beside it, with
+// the extension ".mot": every data record becomes S2 records of the same
+// bytes at its full address (record address plus the base set by the last
+// extended segment or linear address record), and "S804000000FB" closes the
+// file.  A damaged record refuses the whole file: firmware converted here is
+// flashed onto boards, so a misread input must never look like a clean output.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "hexrecord.h"
+#include "linereader.h"
+#include "motfile.h"
+
+inline constexpr const char* ConverterCaption = "WENDLOW ";
+
+// Raised when the file name is refused or the file cannot be found or opened;
+// the warning has been shown by then.
+class filnaminvalid : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What the window shows while a conversion runs; the console face and the
+// benchmark use the silent default.
+class TConversionView {
+public:
+    virtual ~TConversionView() = default;
+    // The label text and the progress bar's maximum (the file size in bytes).
+    virtual void ShowConversionStart(const std::string& label, std::int64_t size) { (void)label; (void)size; }
+    virtual void AdvanceProgress(std::int64_t bytes) { (void)bytes; }
+    virtual void ShowStatusLine(std::string_view line) { (void)line; }
+    virtual void ClearStatusLine() {}
+    virtual void RefreshMainForm() {}
+};
+
+// The state of one conversion, shared by the routines below.
+struct TConversionContext {
+    explicit TConversionContext(TConversionView& view) : view(view) {}
+
+    TConversionView& view;
+    THexLineReader input;
+    TMotOutputFile output;
+    std::int64_t fileSize = 0;
+    std::uint64_t lineNumber = 0;
+    // Added to every record address: set by type 02 and type 04 records.
+    std::uint32_t segmentBase = 0;
+    THexRecord record;
+    std::string text;
+};
+
+// Converts the named file and shows the end message, or a warning when the
+// file is refused; true on success.  The name is cut to 255 bytes.
+bool ConvertHexFile(const std::string& name, TConversionView& view);
+bool ConvertHexFile(const std::string& name);
+
+// The label of a conversion: the name cut to 16 characters, in upper case.
+std::string ConversionLabelText(std::string_view name);
+
+// The routines of one conversion.
+void OpenConversionFiles(TConversionContext& context, std::string name);
+void GetInputFileSize(TConversionContext& context, const std::string& name);
+void ShowConversionStart(TConversionContext& context, std::string_view name);
+void OpenOutputFile(TConversionContext& context, const std::string& name);
+bool ConvertLines(TConversionContext& context);
+bool ReadHexLine(TConversionContext& context);
+const char* ConvertRecord(TConversionContext& context);
+const char* WriteDataRecord(TConversionContext& context);
+void ReadSegmentBase(TConversionContext& context);
+void ReadLinearBase(TConversionContext& context);
+
+// "PROG.HEX" gives "PROG.mot"; the part after the last "." of the file name
+// (not of its folders) is the extension.
+std::string FileExtension(const std::string& name);
+std::string MotFileName(const std::string& name);

@@ -1,0 +1,98 @@
+#include "linereader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+constexpr std::size_t BufferSize = 64 * 1024;
+}
+
+THexLineReader::THexLineReader() : buffer_(BufferSize)
+{
+    line_.reserve(MaxKeptLength);
+}
+
+THexLineReader::~THexLineReader()
+{
+    Close();
+}
+
+bool THexLineReader::Open(const std::string& name)
+{
+    Close();
+    fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    position_ = filled_ = 0;
+    failed_ = false;
+    return fd_ >= 0;
+}
+
+void THexLineReader::Close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+bool THexLineReader::Refill()
+{
+    position_ = filled_ = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+        if (n >= 0) {
+            filled_ = static_cast<std::size_t>(n);
+            return n > 0;
+        }
+        if (errno != EINTR) {
+            failed_ = true;
+            return false;
+        }
+    }
+}
+
+void THexLineReader::Keep(const char* bytes, std::size_t count)
+{
+    const std::size_t room = MaxKeptLength - line_.size();
+    if (count > room) {
+        lineCut_ = true;
+        count = room;
+    }
+    line_.append(bytes, count);
+}
+
+// The CR of a CR LF may have been kept, or only counted when the line was cut.
+void THexLineReader::DropLineEndCr()
+{
+    if (!lineCut_ && !line_.empty() && line_.back() == '\r')
+        line_.pop_back();
+}
+
+bool THexLineReader::ReadLine()
+{
+    line_.clear();
+    lineCut_ = false;
+    bytesTaken_ = 0;
+    if (fd_ < 0 || failed_)
+        return false;
+    for (;;) {
+        if (position_ == filled_ && !Refill()) {
+            DropLineEndCr();
+            return bytesTaken_ > 0 && !failed_;
+        }
+        const char* start = buffer_.data() + position_;
+        const std::size_t available = filled_ - position_;
+        const void* lineFeed = std::memchr(start, '\n', available);
+        const std::size_t length =
+            lineFeed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start) : available;
+        Keep(start, length);
+        bytesTaken_ += length;
+        position_ += length;
+        if (lineFeed != nullptr) {
+            ++position_;
+            ++bytesTaken_;
+            DropLineEndCr();
+            return true;
+        }
+    }
+}

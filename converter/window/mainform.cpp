@@ -1,0 +1,266 @@
+#include "mainform.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <climits>
+#include <exception>
+
+#include "cp932.h"
+#include "lastfolder.h"
+#include "message.h"
+#include "qtmessage.h"
+#include "shortstring.h"
+
+namespace {
+
+constexpr int ClientWidth = 329;
+constexpr int ClientHeight = 208;
+constexpr int SpeedBarHeight = 33;
+constexpr int CommandLineDelayMs = 250;
+// The status line and the bar are drawn at most this often while a file is
+// converted, so that drawing does not slow the conversion down.
+constexpr int DisplayIntervalMs = 100;
+
+QString Text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QToolButton* MakeSpeedButton(QWidget* bar, const char* name, QStyle::StandardPixmap glyph, const char* hint, int left)
+{
+    auto* button = new QToolButton(bar);
+    button->setObjectName(name);
+    button->setIcon(bar->style()->standardIcon(glyph));
+    button->setAutoRaise(true);
+    // The hint "開く|" is the tool tip "開く" with an empty long hint.
+    button->setToolTip(Text(hint));
+    button->setGeometry(left, 4, 25, 25);
+    return button;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(std::string commandLineFile, QWidget* parent)
+    : QMainWindow(parent), commandLineFile_(std::move(commandLineFile))
+{
+    BuildForm();
+    FormCreate();
+}
+
+void TMainForm::BuildForm()
+{
+    setWindowTitle("WENDLOW CONVERTER");
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowContextHelpButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    QFont formFont(Text("ＭＳ Ｐゴシック"));
+    formFont.setPixelSize(16);
+    setFont(formFont);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0, 255, 255));
+    setPalette(palette);
+
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    BuildSpeedBar();
+
+    Label1 = new QLabel(client);
+    Label1->setObjectName("Label1");
+    QFont labelFont(Text("ＭＳ ゴシック"));
+    labelFont.setPixelSize(15);
+    Label1->setFont(labelFont);
+    Label1->setGeometry(16, 56, 297, 20);
+    Label1->hide();
+
+    ProgressBar1 = new QProgressBar(client);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setGeometry(16, 88, 297, 20);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->hide();
+
+    StatusLine = new QStatusBar(this);
+    StatusLine->setObjectName("StatusLine");
+    StatusLine->setSizeGripEnabled(false);
+    setStatusBar(StatusLine);
+
+    OpenDialog = new QFileDialog(this);
+    OpenDialog->setObjectName("OpenDialog");
+    OpenDialog->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
+    // Only the descriptions are shown, as the filter gives them; "*.hex" too
+    // because file names here are case-sensitive.
+    OpenDialog->setOption(QFileDialog::HideNameFilterDetails);
+    OpenDialog->setNameFilters({Text("HEXファイル   (*.HEX (*.HEX *.hex)"), Text("すべてのファイル(*.*) (*)")});
+
+    AboutBoxDlg1 = new TAboutBoxDlg(this);
+    AboutBoxDlg1->ProductName = "Wendlow";
+    AboutBoxDlg1->Version = "Version 1.3  by Ostrand";
+    AboutBoxDlg1->ProductDate = "Jan 4 2014";
+
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+
+    setFixedSize(ClientWidth, ClientHeight);
+}
+
+void TMainForm::BuildSpeedBar()
+{
+    SpeedBar = new QWidget(centralWidget());
+    SpeedBar->setObjectName("SpeedBar");
+    SpeedBar->setGeometry(0, 0, ClientWidth, SpeedBarHeight);
+    SpeedButton1 = MakeSpeedButton(SpeedBar, "SpeedButton1", QStyle::SP_DialogOpenButton, "開く", 4);
+    SpeedButton2 = MakeSpeedButton(SpeedBar, "SpeedButton2", QStyle::SP_DialogCloseButton, "終了", 29);
+    SpeedButton3 = MakeSpeedButton(SpeedBar, "SpeedButton3", QStyle::SP_MessageBoxInformation, "バージョン情報", 62);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TMainForm::FileOpen);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TMainForm::FileExit);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TMainForm::HelpAbout);
+}
+
+void TMainForm::FormCreate()
+{
+    setAcceptDrops(true);
+}
+
+bool TMainForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    else if (event->type() == QEvent::WindowDeactivate)
+        FormDeactivate();
+    return QMainWindow::event(event);
+}
+
+void TMainForm::FormActivate()
+{
+    if (deactivatedByOwnBox_) {
+        deactivatedByOwnBox_ = false;
+        return;
+    }
+    if (!commandLineFile_.empty())
+        Timer1->start(CommandLineDelayMs);
+}
+
+void TMainForm::FormDeactivate()
+{
+    deactivatedByOwnBox_ = QApplication::activeModalWidget() != nullptr;
+}
+
+void TMainForm::Timer1Timer()
+{
+    Timer1->stop();
+    if (commandLineFile_.empty())
+        return;
+    ConvertNamedFile(commandLineFile_);
+}
+
+void TMainForm::FileOpen()
+{
+    const std::string lastFolder = ReadLastFolder();
+    if (!lastFolder.empty())
+        OpenDialog->setDirectory(FromLocalName(lastFolder));
+    if (OpenDialog->exec() != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty())
+        return;
+    ConvertNamedFile(ToLocalName(OpenDialog->selectedFiles().first()));
+}
+
+void TMainForm::FileExit()
+{
+    close();
+}
+
+void TMainForm::HelpAbout()
+{
+    AboutBoxDlg1->Execute();
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    AcceptFileDrag(event);
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+    const QString name = FirstDroppedLocalFile(event);
+    if (name.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // The drop is finished before the conversion starts, as the drag source
+    // waits for it.
+    QMetaObject::invokeMethod(this, [this, name] { WMDropfiles(name); }, Qt::QueuedConnection);
+}
+
+void TMainForm::WMDropfiles(const QString& name)
+{
+    // The shell hands the name over in a buffer of 255 bytes.
+    ConvertNamedFile(ShortString<254>(ToLocalName(name)).str());
+}
+
+void TMainForm::ConvertNamedFile(const std::string& name)
+{
+    try {
+        SaveLastFolder(name);
+        ConvertHexFile(ShortString<255>(name).str(), *this);
+    } catch (const std::exception& failure) {
+        ShowMessageBox(failure.what(), ConverterCaption, MessageIcon::Error);
+    }
+}
+
+void TMainForm::ShowConversionStart(const std::string& label, std::int64_t size)
+{
+    Label1->setText(FromLocalName(label));
+    Label1->show();
+    progressShift_ = 0;
+    while ((size >> progressShift_) > INT_MAX)
+        ++progressShift_;
+    ProgressBar1->setMaximum(static_cast<int>(size >> progressShift_));
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    bytesRead_ = 0;
+    pendingLine_.clear();
+    lastShown_.start();
+    repaint();
+}
+
+void TMainForm::AdvanceProgress(std::int64_t bytes)
+{
+    bytesRead_ += bytes;
+}
+
+void TMainForm::ShowStatusLine(std::string_view line)
+{
+    pendingLine_.assign(line);
+    if (lastShown_.elapsed() >= DisplayIntervalMs)
+        ShowProgressNow();
+}
+
+void TMainForm::ShowProgressNow()
+{
+    const std::int64_t position = std::min<std::int64_t>(bytesRead_ >> progressShift_, ProgressBar1->maximum());
+    ProgressBar1->setValue(static_cast<int>(position));
+    StatusLine->showMessage(QString::fromStdString(Cp932ToUtf8(pendingLine_)));
+    ProgressBar1->repaint();
+    StatusLine->repaint();
+    lastShown_.restart();
+}
+
+void TMainForm::ClearStatusLine()
+{
+    StatusLine->clearMessage();
+}
+
+void TMainForm::RefreshMainForm()
+{
+    ShowProgressNow();
+    repaint();
+}

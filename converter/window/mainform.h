@@ -1,0 +1,78 @@
+#pragma once
+// The converter's one window: open, exit and about buttons, a file-name label
+// and progress bar, and a status line showing the line being converted.  A
+// file named on the command line is converted 250 ms after the window is
+// activated from outside; every dropped or opened file at once.
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QString>
+#include <string>
+
+#include "aboutdlg.h"
+#include "hex2srec.h"
+
+class QFileDialog;
+class QLabel;
+class QProgressBar;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+class QWidget;
+
+class TMainForm : public QMainWindow, private TConversionView {
+    Q_OBJECT
+public:
+    // commandLineFile: the first command-line parameter (empty for none).
+    explicit TMainForm(std::string commandLineFile = {}, QWidget* parent = nullptr);
+
+    QWidget* SpeedBar;
+    QToolButton* SpeedButton1;
+    QToolButton* SpeedButton2;
+    QToolButton* SpeedButton3;
+    QLabel* Label1;
+    QProgressBar* ProgressBar1;
+    QStatusBar* StatusLine;
+    QFileDialog* OpenDialog;
+    TAboutBoxDlg* AboutBoxDlg1;
+    QTimer* Timer1;
+
+public slots:
+    void FileOpen();
+    void FileExit();
+    void HelpAbout();
+    void Timer1Timer();
+    void WMDropfiles(const QString& name);
+
+protected:
+    bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildForm();
+    void BuildSpeedBar();
+    void FormCreate();
+    void FormActivate();
+    void FormDeactivate();
+    void ConvertNamedFile(const std::string& name);
+
+    void ShowConversionStart(const std::string& label, std::int64_t size) override;
+    void AdvanceProgress(std::int64_t bytes) override;
+    void ShowStatusLine(std::string_view line) override;
+    void ClearStatusLine() override;
+    void RefreshMainForm() override;
+    void ShowProgressNow();
+
+    std::string commandLineFile_;
+    // True when the window lost its activation to one of the program's own
+    // modal boxes: closing the box activates the window again, and that must
+    // not convert the command-line file once more.
+    bool deactivatedByOwnBox_ = false;
+    // The progress bar counts in units of 2^progressShift bytes, so that a
+    // file beyond the range of int still fits.
+    int progressShift_ = 0;
+    std::int64_t bytesRead_ = 0;
+    std::string pendingLine_;
+    QElapsedTimer lastShown_;
+};
