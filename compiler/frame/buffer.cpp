@@ -1,7 +1,204 @@
 #include "buffer.h"
 
-#include "errors.h"
+#include <cctype>
+#include <cerrno>
+#include <string>
+#include <system_error>
 
-void EmitRawLine(std::string_view) { CompileError(990); }
-void FlushLines() {}
-void WriteAllLines() {}
+#include "errors.h"
+#include "flush.h"
+#include "labels.h"
+#include "operands.h"
+#include "window.h"
+#include "workdef.h"
+
+namespace {
+
+// Inserting into a buffer that already holds every line it can.
+constexpr int ErrBufferFullOnInsert = 952;
+
+TAsmLine& Line(int i) { return Work.InstrBuffer[static_cast<std::size_t>(i)]; }
+
+void WriteOutputBytes(std::string_view bytes)
+{
+    if (Work.OutputFile == nullptr)
+        throw std::system_error(EBADF, std::generic_category(), "no output file");
+    if (std::fwrite(bytes.data(), 1, bytes.size(), Work.OutputFile) != bytes.size())
+        throw std::system_error(errno, std::generic_category(), "write to output file");
+}
+
+// The label part of a line: labels of 7 characters put the opcode right
+// after the colon, longer ones stand on a line of their own.
+std::string LabelPart(std::string_view label)
+{
+    if (label.empty())
+        return "\t";
+    if (label.size() <= 6)
+        return std::string(label) + ":\t";
+    if (label.size() == 7)
+        return std::string(label) + ":";
+    return std::string(label) + ":\r\n\t";
+}
+
+bool IsGlobalLabel(std::string_view label)
+{
+    if (label.empty())
+        return false;
+    const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+    return (first >= 'A' && first <= 'Z') || first == '\\';
+}
+
+} // namespace
+
+void WriteOutputLine(std::string_view text)
+{
+    std::string bytes(text);
+    bytes += "\r\n";
+    WriteOutputBytes(bytes);
+}
+
+void WriteLine(int i)
+{
+    TAsmLine& line = Line(i);
+    if (line.Opcode.empty())
+        return;
+    std::string text = LabelPart(line.Label);
+    text += line.Opcode.view();
+    if (!line.Operand1.empty()) {
+        text += '\t';
+        text += line.Operand1.view();
+        if (!line.Operand2.empty()) {
+            text += ',';
+            text += line.Operand2.view();
+        }
+    }
+    WriteOutputLine(text);
+    WriteRawLines(line.RawLines);
+    line.Opcode.clear();
+}
+
+void WriteRawLines(TRawLine*& list)
+{
+    while (list != nullptr) {
+        TRawLine* raw = list;
+        list = raw->Next;
+        const String48 text = raw->Text;
+        delete raw;
+        WriteOutputLine(text);
+    }
+}
+
+void AppendRawLines(TRawLine*& list, TRawLine* tail)
+{
+    TRawLine** end = &list;
+    while (*end != nullptr)
+        end = &(*end)->Next;
+    *end = tail;
+}
+
+void AttachRawLine(TRawLine*& list, std::string_view text)
+{
+    auto* raw = new TRawLine;
+    raw->Text = text;
+    AppendRawLines(list, raw);
+}
+
+void RemoveLine(int i)
+{
+    const int oldCount = Work.LineCount;
+    Work.LineCount = oldCount - 1;
+    for (int k = i; k < oldCount; ++k)
+        Line(k) = Line(k + 1);
+    Line(Work.LineCount) = TAsmLine{};
+    ++Work.RemovedLines;
+}
+
+void InsertEmptyLine(int i)
+{
+    if (Work.LineCount >= BufferCapacity)
+        CompileError(ErrBufferFullOnInsert);
+    for (int k = Work.LineCount; k > i; --k)
+        Line(k) = Line(k - 1);
+    TAsmLine& inserted = Line(i);
+    TAsmLine& moved = Line(i + 1);
+    inserted = TAsmLine{};
+    inserted.Opcode = "neop";
+    inserted.Label = moved.Label;
+    moved.Label.clear();
+    ++Work.LineCount;
+}
+
+void DeleteLine(int i)
+{
+    TAsmLine& line = Line(i);
+    if (i > 0)
+        AppendRawLines(Line(i - 1).RawLines, line.RawLines);
+    else
+        WriteRawLines(line.RawLines);   // line 0 is the oldest: its raw lines go out now
+    line.Opcode.clear();
+    line.RawLines = nullptr;
+    RemoveLine(i);
+}
+
+void WriteAllLines()
+{
+    for (int i = 0; i <= BufferCapacity && !Line(i).Opcode.empty(); ++i)
+        WriteLine(i);
+    Work.LineCount = 0;
+}
+
+bool OnlyDataLines()
+{
+    for (int i = 0; i <= BufferCapacity && !Line(i).Opcode.empty(); ++i)
+        if (!TextContains("db|dw|dl", Line(i).Opcode))
+            return false;
+    return true;
+}
+
+void WriteOldestLine()
+{
+    if (Work.LineCount == 0)
+        return;
+    if (OnlyDataLines()) {
+        WriteAllLines();
+        return;
+    }
+    WriteLine(0);
+    RemoveLine(0);
+    --Work.RemovedLines;    // a spilled line is written, not removed
+}
+
+void FlushLines()
+{
+    OptimizeOnFlush();
+    WriteAllLines();
+    ResetLabels();
+}
+
+void EmitRawLine(std::string_view text)
+{
+    const String48 cut = text;
+    if (Work.LineCount == 0)
+        WriteOutputLine(cut);
+    else
+        AttachRawLine(Line(Work.LineCount - 1).RawLines, cut);
+}
+
+void BufferInstruction(std::string_view label, std::string_view opcode, std::string_view operand1,
+                       std::string_view operand2)
+{
+    if (label.size() > String28::Capacity || operand2.size() > String28::Capacity)
+        CompileError(ErrTextWouldBeCut);
+    if (IsGlobalLabel(label))
+        FlushLines();
+    if (Work.LineCount == BufferCapacity)
+        WriteOldestLine();
+    TAsmLine& line = Line(Work.LineCount);
+    line = TAsmLine{};
+    line.Label = label;
+    line.Opcode = opcode;
+    line.Operand1 = operand1;
+    line.Operand2 = operand2;
+    ++Work.LineCount;
+    RunPeepholeRules();
+}

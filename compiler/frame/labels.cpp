@@ -1,7 +1,262 @@
 #include "labels.h"
 
-#include "errors.h"
+#include <algorithm>
+#include <string>
 
-void ResetLabels() {}
-int NewLabelNumber() { CompileError(990); }
-void DefineLabel(bool, std::string_view) { CompileError(990); }
+#include "buffer.h"
+#include "emitter.h"
+#include "errors.h"
+#include "operands.h"
+#include "regpool.h"
+#include "workdef.h"
+
+namespace {
+
+// Counts of label numbers 0..255 exist from the start; the table grows when
+// a routine uses more labels between two flushes.
+constexpr std::size_t InitialLabelSlots = 256;
+constexpr std::size_t LabelNumberWidth = 8;    // labels are read as their first 8 characters
+
+constexpr std::string_view CondBranches = "beq|bne|ble|blt|bge|bgt|bpl|bcc|bhi|bls|bcs";
+constexpr std::string_view CompareOrBranch =
+    "cmp.b|cmp.w|cmp.l|nop|beq|bne|ble|blt|bge|bgt|bpl|bcc|bhi|bls|bcs";
+
+TAsmLine& Line(int i) { return Work.InstrBuffer[static_cast<std::size_t>(i)]; }
+bool IsBufferedLine(int i) { return i >= 0 && i < Work.LineCount; }
+
+int& CountEntry(int n)
+{
+    const auto index = static_cast<std::size_t>(n);
+    if (index >= Work.LabelRefs.size())
+        Work.LabelRefs.resize(std::max(index + 1, Work.LabelRefs.size() * 2), 0);
+    return Work.LabelRefs[index];
+}
+
+int CountOf(int n)
+{
+    const auto index = static_cast<std::size_t>(n);
+    return index < Work.LabelRefs.size() ? Work.LabelRefs[index] : 0;
+}
+
+std::string_view FirstFour(std::string_view opcode) { return opcode.substr(0, 4); }
+
+// The operand size of an instruction: 1, 2 or 3 for ".b", ".w", ".l" (the
+// last one found wins), 0 for none.
+int OperandSize(std::string_view opcode)
+{
+    int size = 0;
+    if (TextContains(opcode, ".b"))
+        size = 1;
+    if (TextContains(opcode, ".w"))
+        size = 2;
+    if (TextContains(opcode, ".l"))
+        size = 3;
+    return size;
+}
+
+// True when line k changes operand a or b of another line of the given size.
+bool LineChangesOperands(const TAsmLine& k, std::string_view a, std::string_view b, int size)
+{
+    const std::string_view prefix = FirstFour(k.Opcode);
+    const auto names = [&](std::string_view operand) { return operand == a || operand == b; };
+    if (TextContains("not.|neg.", prefix) && names(k.Operand1))
+        return true;
+    if (TextContains("add.|adds|addx|bclr|bnot|bset|btst|dec.|divx|inc.|lea|mov.|mulx|shal|shar|shll|"
+                     "shlr|sub.|subs|subx|xor.",
+                     prefix) &&
+        names(k.Operand2))
+        return true;
+    if (TextContains("and.|or.b|or.w|or.l", prefix) && names(k.Operand2) && k.Operand2 != k.Operand1)
+        return true;
+    if (TextContains("extu.w|exts.w", k.Opcode) && names(k.Operand1) && size >= 2)
+        return true;
+    return TextContains("extu.l|exts.l", k.Opcode) && names(k.Operand1) && size == 3;
+}
+
+} // namespace
+
+void ResetLabels()
+{
+    Work.LabelRefs.assign(InitialLabelSlots, 0);
+    Work.LabelCounter = 2;
+    Work.PendingLabel.clear();
+}
+
+int NewLabelNumber() { return Work.LabelCounter++; }
+
+int LabelNumber(std::string_view label)
+{
+    const std::string_view digits = label.substr(0, std::min(label.size(), LabelNumberWidth));
+    int n = 0;
+    for (std::size_t i = 1; i < digits.size() && digits[i] >= '0' && digits[i] <= '9'; ++i)
+        n = n * 10 + (digits[i] - '0');
+    return n;
+}
+
+int LabelRefCount(std::string_view label)
+{
+    const String28 cut = label;
+    if (cut.empty() || cut[0] != '$')
+        return -1;
+    return CountOf(LabelNumber(cut));
+}
+
+int LabelCountOf(std::string_view label) { return CountOf(LabelNumber(label)); }
+
+void SetLabelCount(std::string_view label, int count) { CountEntry(LabelNumber(label)) = count; }
+
+void AddLabelRef(std::string_view label) { ++CountEntry(LabelNumber(label)); }
+
+void DropLabelRef(std::string_view label) { --CountEntry(LabelNumber(label)); }
+
+void DropSingleRefLabel(int i)
+{
+    TAsmLine& line = Line(i);
+    int& count = CountEntry(LabelNumber(line.Label));
+    if (count != 1)
+        return;
+    count = 0;
+    line.Label.clear();
+}
+
+void DefineLabel(bool flush, std::string_view label)
+{
+    if (label.size() > String28::Capacity)
+        CompileError(ErrTextWouldBeCut);
+    PadOddAddress();
+    if (!Work.PendingLabel.empty()) {
+        EmitInstruction("nop", "", "");     // carries the label already pending
+        ++Work.PlaceholderLines;
+    }
+    Work.PendingLabel = label;
+    if (flush)
+        FlushAddressCache();    // no address register is trusted at a jump target
+}
+
+void DefineLabelIfUsed(bool flush, std::string_view label)
+{
+    const String28 cut = label;
+    if (cut == Work.PendingLabel)
+        AddLabelRef(cut);
+    else if (CountOf(LabelNumber(cut)) != 0)
+        DefineLabel(flush, label);
+}
+
+void LabelHere(bool flush, String28& label)
+{
+    if (flush)
+        FlushAddressCache();
+    if (!Work.PendingLabel.empty()) {
+        label = Work.PendingLabel;
+        return;
+    }
+    label = "$" + std::to_string(NewLabelNumber());
+    DefineLabel(false, label);
+}
+
+// A zero byte after odd-sized data keeps the next label on an even address.
+void PadOddAddress()
+{
+    if (!Work.OddAddress || Work.LineCount == 0)
+        return;
+    TRawLine* raw = Line(Work.LineCount - 1).RawLines;
+    Line(Work.LineCount - 1).RawLines = nullptr;
+    const String32 pending = Work.PendingLabel;
+    Work.PendingLabel.clear();
+    EmitInstruction("db", "  0", "");
+    Work.PendingLabel = pending;
+    AppendRawLines(Line(Work.LineCount - 1).RawLines, raw);
+    Work.OddAddress = false;
+}
+
+void EmitPlaceholder(char ch, String28& marker)
+{
+    marker = std::string(1, ch) + std::to_string(NewLabelNumber());
+    DefineLabel(false, marker);
+    EmitInstruction("bcx", marker, "");
+    ++Work.PlaceholderLines;
+}
+
+void ResolvePlaceholder(std::string_view marker, String28& operand, bool isLong)
+{
+    const int k = FindLabelledLine(marker);
+    if (k < 0)
+        CompileError(ErrPlaceholderGone);
+    TAsmLine& line = Line(k);
+    line.Label.clear();
+    if (!CallBetween(k, Work.LineCount - 1)) {
+        line.Opcode = "nop";
+        line.Operand1.clear();
+        line.Operand2.clear();
+        return;
+    }
+    // A call follows: save the register at the placeholder, take the value
+    // back into a fresh register at the end of the code.
+    const char* opcode = isLong ? "mov.l" : "mov.w";
+    line.Opcode = opcode;
+    line.Operand1 = operand;
+    line.Operand2 = "@-sp";
+    String28 fresh;
+    AllocRegister(fresh);
+    operand = fresh;
+    EmitInstruction(opcode, "@sp+", fresh);
+}
+
+int FindLabelledLine(std::string_view label)
+{
+    const String28 cut = label;
+    for (int i = Work.LineCount - 1; i >= 0; --i)
+        if (Line(i).Label == cut)
+            return i;
+    return -1;
+}
+
+bool IsPlaceholderLine(int i) { return IsBufferedLine(i) && Line(i).Label[0] == '@'; }
+
+bool IsCompareOrBranchLine(int i)
+{
+    return IsBufferedLine(i) && Line(i).Label.empty() && TextContains(CompareOrBranch, Line(i).Opcode);
+}
+
+// The pattern "bcc L / bra $00 / L:" needs two lines before line i; the
+// result -1 says that the flags come from before the buffer.
+int SkipConditionalExit(int i)
+{
+    if (!IsBufferedLine(i) || i < 2)
+        return i;
+    const TAsmLine& target = Line(i);
+    const TAsmLine& exit = Line(i - 1);
+    const TAsmLine& branch = Line(i - 2);
+    if (!target.Label.empty() && exit.Opcode == "bra" && exit.Operand1 == "$00" &&
+        TextContains(CondBranches, branch.Opcode) && branch.Operand1 == target.Label.view())
+        return i - 3;
+    return i;
+}
+
+// -1 when no line of the buffer is known to have set the flags.
+int FindFlagSetter(int i)
+{
+    while (i >= 0 && (IsPlaceholderLine(i) || IsCompareOrBranchLine(i)))
+        --i;
+    if (i < 0)
+        return -1;
+    return SkipConditionalExit(i);
+}
+
+bool CallBetween(int a, int b)
+{
+    for (int i = std::max(a, 0); i <= b && i < Work.LineCount; ++i)
+        if (Line(i).Opcode == "bsr")
+            return true;
+    return false;
+}
+
+bool OperandsUnchanged(int j, int a, int b)
+{
+    const TAsmLine& line = Line(j);
+    const int size = OperandSize(line.Opcode);
+    for (int k = std::max(a, 0); k <= b && k < Work.LineCount; ++k)
+        if (LineChangesOperands(Line(k), line.Operand1, line.Operand2, size))
+            return false;
+    return true;
+}

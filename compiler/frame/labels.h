@@ -13,10 +13,14 @@ constexpr int ErrPlaceholderGone = 951;
 void ResetLabels();
 int NewLabelNumber();
 
-// The number of a label: the decimal digits after its first character
+// The number of a label: the decimal digits after its first character, read
+// from its first 8 characters
 // ("$12" is 12, "$00" is 0; no digits count as 0).
 int LabelNumber(std::string_view label);
 int LabelRefCount(std::string_view label);
+// The count kept under a label's number, whatever its first character.
+int LabelCountOf(std::string_view label);
+void SetLabelCount(std::string_view label, int count);
 void AddLabelRef(std::string_view label);
 void DropLabelRef(std::string_view label);
 void DropSingleRefLabel(int i);

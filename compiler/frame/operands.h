@@ -43,3 +43,9 @@ void BitNumberOperand(std::int64_t mask, String28& text);
 
 void SymbolAsmName(const TSymbol* symbol, String28& name);
 void OperandSymbolName(TExprNode* leaf, String28& text);
+
+// True when part occurs in text ("occurs in" of the lists "db|dw|dl" ...).
+inline bool TextContains(std::string_view text, std::string_view part)
+{
+    return text.find(part) != std::string_view::npos;
+}

@@ -1,0 +1,200 @@
+#include "operands.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "buffer.h"
+#include "emitter.h"
+#include "errors.h"
+#include "workdef.h"
+
+namespace {
+
+// A name that would be cut to fit an operand text would no longer match the
+// label it names.
+void StoreWhole(String28& target, const std::string& text)
+{
+    if (text.size() > String28::Capacity)
+        CompileError(ErrTextWouldBeCut);
+    target = text;
+}
+
+std::string LowerCase(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+std::string Decimal(std::int64_t n) { return std::to_string(n); }
+
+} // namespace
+
+void HexWord(std::int64_t value, String28& text)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "h'%04x", static_cast<unsigned>(value & 0xFFFF));
+    text = digits;
+}
+
+void HexLong(std::int64_t value, String28& text)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "h'%08x", static_cast<unsigned>(value & 0xFFFFFFFF));
+    text = digits;
+}
+
+int AlignEven(int n) { return n >= 0 ? (n + 1) / 2 * 2 : (n - 1) / 2 * 2; }
+
+void RegisterName(int n, String28& text) { text = "r" + Decimal(n); }
+
+int RegisterNumber(std::string_view text) { return (text.size() > 1 ? text[1] : '\0') - '0'; }
+
+bool IsWorkRegister(std::string_view text)
+{
+    const String28 cut = text;
+    return !cut.empty() && TextContains("r0|r1|r2|r3|r4|r5", cut);
+}
+
+int PointerSize() { return Work.CpuIs300L ? 2 : 4; }
+
+int ParamOffset() { return PointerSize() + 4; }
+
+void PointerMoveOpcode(String28& text) { text = PointerSize() == 2 ? "mov.w" : "mov.l"; }
+
+TOperandClass OperandKind(std::string_view text)
+{
+    const String28 cut = text;
+    if (cut[0] == '#')
+        return ocImmediate;
+    if (cut[0] == '@')
+        return IndirectOperandKind(cut);
+    return !cut.empty() && TextContains("r0|r1|r2|r3|r4|r5|r6|fp", cut) ? ocRegister : ocOther;
+}
+
+TOperandClass IndirectOperandKind(std::string_view text)
+{
+    const char second = text.size() > 1 ? text[1] : '\0';
+    switch (second) {
+    case '(':
+        return TextContains(text, ",fp)") ? ocFrameDisp : ocRegDisp;
+    case '-':
+        return ocMemory;
+    case 'r':
+    case 's':
+        return TextContains(text, "+") ? ocPostInc : ocIndirect;
+    default:
+        return ocMemory;
+    }
+}
+
+void DisplaceOperand(std::string_view operand, int n, String28& result)
+{
+    const std::string d = "+" + Decimal(n);
+    std::string text;
+    switch (OperandKind(operand)) {
+    case ocOther:
+        text = std::string(operand) + d;
+        break;
+    case ocIndirect:
+        text = "@(" + Decimal(n) + "," + std::string(operand.substr(1)) + ")";
+        break;
+    case ocFrameDisp:
+    case ocRegDisp: {
+        const std::size_t comma = operand.find(',');
+        if (comma == std::string_view::npos)
+            CompileError(ErrCannotDisplace);
+        text = std::string(operand.substr(0, comma)) + d + std::string(operand.substr(comma));
+        break;
+    }
+    default:
+        CompileError(ErrCannotDisplace);
+    }
+    StoreWhole(result, text);
+}
+
+void EmitTrap() { EmitInstruction("trapa", "#0", ""); }
+
+void EmitStackReserve(int n)
+{
+    n = AlignEven(n);
+    if (n == 2 || n == 4)
+        EmitInstruction("subs", "#" + Decimal(n), "sp");
+    else
+        EmitInstruction("sub.l", "#" + Decimal(n), "sp");
+}
+
+void EmitStackRelease(int n)
+{
+    n = AlignEven(n);
+    switch (n) {
+    case 0:
+        return;
+    case 2:
+        EmitInstruction("adds", "#2", "sp");
+        return;
+    case 4:
+        EmitInstruction("adds", "#4", "sp");
+        return;
+    case 6:
+        EmitInstruction("adds", "#4", "sp");
+        EmitInstruction("adds", "#2", "sp");
+        return;
+    case 8:
+        EmitInstruction("adds", "#4", "sp");
+        EmitInstruction("adds", "#4", "sp");
+        return;
+    default:
+        EmitInstruction("add.l", "#" + Decimal(n), "sp");
+    }
+}
+
+bool IsPowerOfTwo(bool lowByteOnly, std::int64_t value)
+{
+    const auto bits = static_cast<std::uint32_t>(lowByteOnly ? value & 0xFF : value);
+    return bits != 0 && (bits & (bits - 1)) == 0;
+}
+
+// Log2 of 0 is taken as 0.
+int Log2(std::uint32_t value)
+{
+    int halvings = 0;
+    while (value > 1) {
+        value >>= 1;
+        ++halvings;
+    }
+    return halvings;
+}
+
+void BitNumberOperand(std::int64_t mask, String28& text)
+{
+    text = "#" + Decimal(Log2(static_cast<std::uint32_t>(mask)) % 8);
+}
+
+void SymbolAsmName(const TSymbol* symbol, String28& name)
+{
+    if (symbol->Level <= 1)
+        name = symbol->Name;
+    else
+        StoreWhole(name, symbol->Name + ("." + Decimal(symbol->DeclNumber)));
+}
+
+void OperandSymbolName(TExprNode* leaf, String28& text)
+{
+    const std::string name(leaf->Name.view());
+    if (leaf->StdRoutine != stNone) {
+        leaf->Name = LowerCase(name);
+        StoreWhole(text, "\\" + leaf->Name.str());
+    } else if ((leaf->Mode == omCall || leaf->Mode == omReserved) && leaf->GlobalCall != 0) {
+        text = name;
+    } else if (TextContains(name, ".") || leaf->DeclNumber == 0) {
+        text = name;
+    } else if (leaf->Mode == omLabel && leaf->DeclNumber < 0) {
+        StoreWhole(text, "\\" + name);
+    } else {
+        StoreWhole(text, name + "." + Decimal(leaf->DeclNumber));
+    }
+}

@@ -1,0 +1,5 @@
+#include "window.h"
+
+// The window rules apply no rule yet.
+void RunPeepholeRules() {}
+void RemoveRepeatedClear(int) {}
