@@ -1,8 +1,42 @@
 #include "block.h"
 
+#include "constdecl.h"
 #include "errors.h"
+#include "procdecl.h"
+#include "procentry.h"
+#include "regpool.h"
+#include "scanner.h"
+#include "statement.h"
+#include "typedenoter.h"
+#include "unused.h"
+#include "vardecl.h"
+#include "workdef.h"
 
-void CompileBlock(TSymbol*) { CompileError(990); }
-void ParseUnitHeading() { CompileError(990); }
-void ParseInterfacePart() { CompileError(990); }
-void ParseImplementationPart() { CompileError(990); }
+void ParseDeclarationPart(std::int32_t& frameCounter)
+{
+    while (Work.Token != tkBegin) {
+        const TToken section = Work.Token;
+        NextToken();
+        switch (section) {
+        case tkVar: ParseVarSection(frameCounter, true); break;
+        case tkType: ParseTypeSection(); break;
+        case tkConst: ParseConstSection(); break;
+        case tkProcedure:
+        case tkFunction: ParseProcDeclaration(section); break;
+        default: CompileError(12);
+        }
+    }
+}
+
+void CompileBlock(TSymbol* routine)
+{
+    // The display slots of levels 1 to ScopeLevel lie just below fp.
+    std::int32_t frameCounter = -4 * Work.ScopeLevel;
+    ParseDeclarationPart(frameCounter);
+    EmitProcEntry(routine, frameCounter);
+    FlushAddressCache();
+    ClearRegisterPool();
+    CompileCompoundStatement(routine);
+    EmitProcExit(routine);
+    ListUnusedSymbols(Work.SymbolTrees[Work.ScopeLevel]);
+}

@@ -1,9 +1,13 @@
 #pragma once
 // Blocks of programs and routines, and units.
 
-#include "typedef.h"
+#include <cstdint>
 
+#include "typedef.h"
+#include "unit.h"
+
+// Declarations, entry code, statement part, exit code and unused listing of
+// the block of routine; returns with the token after the block's END.
 void CompileBlock(TSymbol* routine);
-void ParseUnitHeading();
-void ParseInterfacePart();
-void ParseImplementationPart();
+// Declaration sections until BEGIN; VAR sections move the frame counter.
+void ParseDeclarationPart(std::int32_t& frameCounter);

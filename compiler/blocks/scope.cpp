@@ -1,6 +1,118 @@
 #include "scope.h"
 
-#include "errors.h"
+#include <algorithm>
+#include <string>
+#include <vector>
 
-void CloseScope() {}
-void FreeSymbolTree(TSymbol*& root) { root = nullptr; }
+#include "errors.h"
+#include "exprtree.h"
+#include "workdef.h"
+
+namespace {
+
+void FreeSymbol(TSymbol* symbol);
+
+// A list linked through Next (parameters, record fields), each freed by its
+// own kind's rules.
+void FreeSymbolList(TSymbol* first)
+{
+    while (first) {
+        TSymbol* next = first->Next;
+        first->Next = nullptr;
+        FreeSymbol(first);
+        first = next;
+    }
+}
+
+// A routine owns its parameter symbols (which may also stand in the tree of
+// the routine's own level, where they are not freed).
+void FreeParameterList(TSymbol* routine)
+{
+    TSymbol* param = routine->Params;
+    routine->Params = nullptr;
+    while (param) {
+        TSymbol* next = param->Next;
+        delete param;
+        param = next;
+    }
+}
+
+// A routine promised a body (FORWARD or interface) and never got one.
+void CheckRoutineHasBody(const TSymbol* routine)
+{
+    if (Work.ScopeLevel == 0 || routine->SubCode != stNone)
+        return;
+    if (routine->State == rsForward || routine->State == rsInterface)
+        CompileErrorWithName(59, " ( " + routine->Name.str() + " )");
+}
+
+void FreeSymbol(TSymbol* symbol)
+{
+    switch (symbol->Kind) {
+    case skConstant:
+        if (symbol->Value.Kind == ckString)
+            DisposeStringPieces(symbol->Value.Pieces);
+        break;
+    case skParameter:
+        return;                         // owned by its routine's parameter list
+    case skField:
+        FreeSymbolList(symbol->Next);
+        symbol->Next = nullptr;
+        break;
+    case skProcedure:
+    case skFunction:
+    case skInterruptProc:
+        CheckRoutineHasBody(symbol);
+        // Standard routines keep their parameters while inner levels close.
+        if (symbol->SubCode != stNone && Work.ScopeLevel != 0)
+            return;
+        FreeParameterList(symbol);
+        break;
+    default:
+        break;
+    }
+    delete symbol;
+}
+
+void FreeTypeDesc(TTypeDesc* desc)
+{
+    if (desc->Kind == tyPointer && desc->BaseSymbol && !desc->BaseSymbol->InTree)
+        delete desc->BaseSymbol;
+    if (desc->Kind == tyRecord)
+        FreeSymbolList(desc->FirstField);
+    delete desc;
+}
+
+// The level's descriptors from the oldest to the newest (the list is kept
+// newest first).
+void FreeTypeList(TTypeDesc*& head)
+{
+    std::vector<TTypeDesc*> descs;
+    for (TTypeDesc* desc = head; desc; desc = desc->Next)
+        descs.push_back(desc);
+    std::reverse(descs.begin(), descs.end());
+    for (TTypeDesc* desc : descs)
+        FreeTypeDesc(desc);
+    head = nullptr;
+}
+
+} // namespace
+
+void FreeSymbolTree(TSymbol*& root)
+{
+    if (!root)
+        return;
+    FreeSymbolTree(root->Left);
+    FreeSymbolTree(root->Right);
+    TSymbol* node = root;
+    root = nullptr;
+    FreeSymbol(node);
+}
+
+void CloseScope()
+{
+    const int level = Work.ScopeLevel;
+    FreeTypeList(Work.TypeLists[level]);
+    FreeSymbolTree(Work.SymbolTrees[level]);
+    Work.ScopeLevel = level - 1;
+}

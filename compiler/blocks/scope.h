@@ -3,5 +3,10 @@
 
 #include "typedef.h"
 
+// Frees the type list and the symbol tree of the current ScopeLevel, clears
+// both table slots and lowers ScopeLevel by one.  A routine still waiting for
+// its FORWARD or interface body is error 59 (not at level 0).
 void CloseScope();
+// Frees a symbol tree in post-order by the ownership rules of each kind and
+// clears the root.
 void FreeSymbolTree(TSymbol*& root);

@@ -1,0 +1,6 @@
+#pragma once
+// The CASE statement.
+
+#include "typedef.h"
+
+void CompileCaseStatement(TSymbol* routine);

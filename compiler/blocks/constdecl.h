@@ -1,0 +1,4 @@
+#pragma once
+// CONST sections and typed constants.
+
+void ParseConstSection();

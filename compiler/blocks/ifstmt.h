@@ -1,0 +1,6 @@
+#pragma once
+// The IF statement.
+
+#include "typedef.h"
+
+void CompileIfStatement(TSymbol* routine);

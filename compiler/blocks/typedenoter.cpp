@@ -1,0 +1,359 @@
+#include "typedenoter.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "errors.h"
+#include "exprparser.h"
+#include "exprtree.h"
+#include "operands.h"
+#include "recordtype.h"
+#include "scanner.h"
+#include "symbols.h"
+#include "typerules.h"
+#include "workdef.h"
+
+namespace {
+
+void Expect(TToken token, int error)
+{
+    if (Work.Token != token)
+        CompileError(error);
+}
+
+TSymbol*& CurrentTree() { return Work.SymbolTrees[Work.ScopeLevel]; }
+
+void NewNamedSymbol(TSymbol*& symbol, TSymbolKind kind)
+{
+    NewSymbol(symbol);
+    symbol->Name = Work.TokenName;
+    symbol->DeclNumber = Work.SourceLineCount;
+    symbol->Kind = kind;
+}
+
+// Subrange from its low bound; the current token should be "..".
+void ParseSubrange(const TConstValue& low, TTypeDesc* lowType, TTypeDesc*& out)
+{
+    NewTypeDesc(out);
+    out->Kind = tySubrange;
+    out->Size = 2;
+    out->BaseType = lowType;
+    out->Low = low;
+    Expect(tkDotDot, 11);
+    NextToken();
+    TConstValue high;
+    TTypeDesc* highType = nullptr;
+    ParseConstExpression(high, highType);
+    if (!TypesCompatible(out->BaseType, highType))
+        CompileError(44);
+    if (ConstOrdinal(low) > ConstOrdinal(high))
+        CompileError(52);
+    out->High = high;
+}
+
+// The forward target of ^name: a type name placeholder of type POINTER until
+// a TYPE declaration of this level completes it.
+TSymbol* NewForwardTarget()
+{
+    TSymbol* target = nullptr;
+    NewNamedSymbol(target, skType);
+    target->SubCode = 1;
+    target->SymType = Work.PointerType;
+    InsertSymbol(CurrentTree(), target);
+    return target;
+}
+
+void ParsePointerType(TTypeDesc*& out)
+{
+    NextToken();
+    Expect(tkIdentifier, 41);
+    NewTypeDesc(out);
+    out->Kind = tyPointer;
+    out->Size = 4;
+    TSymbol* target = LookupIdentifier(KindsTypeName);
+    out->BaseSymbol = target ? target : NewForwardTarget();
+    NextToken();
+}
+
+constexpr int MaxEnumMembers = 256;
+
+void ParseEnumeration(TTypeDesc*& out)
+{
+    NewTypeDesc(out);
+    out->Kind = tyEnum;
+    out->Size = 1;
+    TSymbol* previous = nullptr;
+    int count = 0;
+    do {
+        NextToken();
+        Expect(tkIdentifier, 41);
+        if (count == MaxEnumMembers)
+            CompileError(45);
+        TSymbol* member = nullptr;
+        NewNamedSymbol(member, skConstant);
+        member->SymType = out;
+        member->Value.Kind = ckInteger;
+        member->Value.IntValue = count++;
+        member->Next = previous;
+        InsertSymbol(CurrentTree(), member);
+        previous = member;
+        NextToken();
+    } while (Work.Token == tkComma);
+    Expect(tkRParen, 5);
+    out->BaseSymbol = previous;
+    NextToken();
+}
+
+// A string's length byte can count at most 255 characters.
+constexpr std::int32_t MaxStringLength = 255;
+
+// After the type name STRING: the predefined STRING right before ";" or
+// EXTERNAL, else "[n]".
+void ParseStringLength(TTypeDesc*& out)
+{
+    if (Work.Token == tkSemicolon || Work.Token == tkExternal)
+        return;
+    Expect(tkLBracket, 8);
+    NewTypeDesc(out);
+    out->Kind = tyString;
+    out->BaseType = Work.CharType;
+    NextToken();
+    TConstValue length;
+    TTypeDesc* lengthType = nullptr;
+    ParseConstExpression(length, lengthType);
+    if (!TypesCompatible(Work.IntegerType, lengthType))
+        CompileError(44);
+    if (length.IntValue < 0 || length.IntValue > MaxStringLength)
+        CompileError(45);
+    TTypeDesc* index = nullptr;
+    NewTypeDesc(index);
+    index->Kind = tySubrange;
+    index->Size = 1;
+    index->BaseType = lengthType;
+    index->Low.Kind = ckInteger;
+    index->Low.IntValue = 0;
+    index->High = length;
+    out->IndexType = index;
+    out->Size = length.IntValue + 1;
+    Expect(tkRBracket, 9);
+    NextToken();
+}
+
+bool IsFileComponentKind(TTypeKind kind)
+{
+    switch (kind) {
+    case tyChar: case tyInteger: case tyByte: case tyBoolean: case tyLongint: case tyAddress:
+    case tyReal: case tyRecord:
+        return true;
+    default:
+        return false;
+    }
+}
+
+TTypeDesc* ParseFileComponentName()
+{
+    TSymbol* name = LookupIdentifier(KindsTypeName);
+    if (!name)
+        CompileError(41);
+    TTypeDesc* type = name->SymType;
+    if (!type || !IsFileComponentKind(type->Kind))
+        CompileError(30);
+    NextToken();
+    return type->Kind == tyChar ? Work.TextType : type;
+}
+
+// After the type name FILE: ";" (a file of bytes) or OF and the component.
+void ParseFileComponent(TTypeDesc*& out)
+{
+    TTypeDesc* component = nullptr;
+    if (Work.Token == tkSemicolon) {
+        component = Work.ByteType;
+    } else if (Work.Token == tkOf) {
+        NextToken();
+        if (Work.Token == tkRecord)
+            ParseRecordType(component);
+        else if (Work.Token == tkIdentifier)
+            component = ParseFileComponentName();
+        else
+            CompileError(30);
+    } else {
+        CompileError(15);
+    }
+    if (component == Work.TextType) {
+        out = Work.TextType;
+        return;
+    }
+    NewTypeDesc(out);
+    out->Kind = tyFileOf;
+    out->Size = Work.TextType->Size;
+    out->BaseType = component;
+}
+
+void ParseNamedType(TTypeDesc*& out)
+{
+    TSymbol* name = LookupIdentifier(KindsTypeOrConstant);
+    if (!name)
+        CompileError(41);
+    NextToken();
+    if (name->Kind == skConstant) {
+        ParseSubrange(name->Value, name->SymType, out);
+        return;
+    }
+    out = name->SymType;
+    if (name->Name == "STRING")
+        ParseStringLength(out);
+    else if (name->Name == "FILE")
+        ParseFileComponent(out);
+}
+
+void ParseLiteralSubrange(TTypeDesc*& out)
+{
+    TConstValue low;
+    TTypeDesc* lowType = nullptr;
+    ParseConstExpression(low, lowType);
+    ParseSubrange(low, lowType, out);
+}
+
+void Negate(TConstValue& value, bool negate)
+{
+    if (negate)
+        value.IntValue = -value.IntValue;
+}
+
+// One index type of an array: an enumeration or subrange type name, or a
+// subrange whose low bound may carry a sign.
+TTypeDesc* ParseIndexType()
+{
+    const bool sign = Work.Token == tkPlus || Work.Token == tkMinus;
+    const bool negate = Work.Token == tkMinus;
+    if (sign)
+        NextToken();
+    TTypeDesc* index = nullptr;
+    if (Work.Token == tkIdentifier) {
+        TSymbol* name = LookupIdentifier(KindsTypeOrConstant);
+        if (!name)
+            CompileError(41);
+        NextToken();
+        if (name->Kind == skType) {
+            if (sign)
+                CompileError(30);
+            index = name->SymType;
+            if (!index || (index->Kind != tyEnum && index->Kind != tySubrange))
+                CompileError(30);
+            return index;
+        }
+        TConstValue low = name->Value;
+        Negate(low, negate);
+        ParseSubrange(low, name->SymType, index);
+    } else if (Work.Token == tkInteger) {
+        TConstValue low;
+        TTypeDesc* lowType = nullptr;
+        ParseConstExpression(low, lowType);
+        Negate(low, negate);
+        ParseSubrange(low, lowType, index);
+    } else {
+        CompileError(30);
+    }
+    return index;
+}
+
+// Elements of one-byte kinds and strings are packed; the others take an
+// even number of bytes.
+std::int32_t ArrayElementSize(const TTypeDesc* element)
+{
+    switch (element->Kind) {
+    case tyChar: case tyByte: case tyBoolean: case tyEnum: case tyString:
+        return element->Size;
+    default:
+        return AlignEven(element->Size);
+    }
+}
+
+void ParseArrayType(TTypeDesc*& out)
+{
+    NextToken();
+    Expect(tkLBracket, 8);
+    std::vector<TTypeDesc*> dimensions;
+    do {
+        NextToken();
+        TTypeDesc* index = ParseIndexType();
+        TTypeDesc* array = nullptr;
+        NewTypeDesc(array);
+        array->Kind = tyArray;
+        array->IndexType = index;
+        if (!dimensions.empty())
+            dimensions.back()->BaseType = array;
+        dimensions.push_back(array);
+    } while (Work.Token == tkComma);
+    Expect(tkRBracket, 9);
+    NextToken();
+    Expect(tkOf, 15);
+    NextToken();
+    TTypeDesc* element = nullptr;
+    ParseTypeDenoter(element);
+    std::int32_t running = ArrayElementSize(element);
+    for (auto it = dimensions.rbegin(); it != dimensions.rend(); ++it) {
+        std::int32_t low = 0;
+        std::int32_t high = 0;
+        OrdinalBounds((*it)->IndexType, low, high);
+        (*it)->Size = (high - low + 1) * running;
+        running = (*it)->Size;
+    }
+    dimensions.back()->BaseType = element;
+    out = dimensions.front();
+}
+
+} // namespace
+
+void ParseConstExpression(TConstValue& value, TTypeDesc*& type)
+{
+    TExprNode* tree = nullptr;
+    ParseExpression(tree);
+    if (!IsConstLeaf(tree)) {
+        DisposeExpression(tree);
+        CompileError(25);
+    }
+    value = tree->Value;
+    type = tree->ExprType;
+    tree->Value.Pieces = nullptr;   // a string value's pieces go with the copy
+    DisposeExpression(tree);
+}
+
+void ParseTypeDenoter(TTypeDesc*& out)
+{
+    out = nullptr;
+    switch (Work.Token) {
+    case tkIdentifier: ParseNamedType(out); break;
+    case tkInteger: ParseLiteralSubrange(out); break;
+    case tkCaret: ParsePointerType(out); break;
+    case tkLParen: ParseEnumeration(out); break;
+    case tkArray: ParseArrayType(out); break;
+    case tkRecord: ParseRecordType(out); break;
+    default: CompileError(30);
+    }
+    if (!out)
+        CompileError(31);
+}
+
+void ParseTypeSection()
+{
+    Expect(tkIdentifier, 58);
+    do {
+        TSymbol* name = nullptr;
+        FindSymbolInTree(CurrentTree(), name, skType);
+        if (name) {
+            if (name->SubCode != 1)
+                CompileError(43);
+        } else {
+            NewNamedSymbol(name, skType);
+            InsertSymbol(CurrentTree(), name);
+        }
+        name->SubCode = 0;
+        NextToken();
+        Expect(tkEqual, 6);
+        NextToken();
+        ParseTypeDenoter(name->SymType);
+        Expect(tkSemicolon, 1);
+        NextToken();
+    } while (Work.Token == tkIdentifier);
+}

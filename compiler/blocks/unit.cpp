@@ -1,0 +1,122 @@
+#include "unit.h"
+
+#include <string>
+
+#include "buffer.h"
+#include "constdecl.h"
+#include "errors.h"
+#include "procdecl.h"
+#include "scanner.h"
+#include "scope.h"
+#include "symbols.h"
+#include "typedenoter.h"
+#include "typerules.h"
+#include "vardecl.h"
+#include "workdef.h"
+
+namespace {
+
+void Expect(TToken token, int error)
+{
+    if (Work.Token != token)
+        CompileError(error);
+}
+
+void ExpectAndSkip(TToken token, int error)
+{
+    Expect(token, error);
+    NextToken();
+}
+
+bool IsSectionKeyword(TToken token)
+{
+    return token == tkVar || token == tkType || token == tkConst || token == tkProcedure ||
+           token == tkFunction;
+}
+
+// The sections of an interface or implementation part; routines go to the
+// given handler, variables into the unit's work area.
+template <typename RoutineHandler>
+void ParseUnitSections(RoutineHandler routineHandler)
+{
+    while (IsSectionKeyword(Work.Token)) {
+        const TToken section = Work.Token;
+        NextToken();
+        switch (section) {
+        case tkVar: ParseVarSection(Work.InterfaceVarOffset, false); break;
+        case tkType: ParseTypeSection(); break;
+        case tkConst: ParseConstSection(); break;
+        default: routineHandler(section); break;
+        }
+    }
+}
+
+// ABSOLUTE or INTERRUPT after an interface heading; true for ABSOLUTE.
+bool ParseHeadingDirective(TSymbol* routine)
+{
+    if (Work.Token == tkAbsolute) {
+        ParseAbsoluteProc(routine);
+        ExpectAndSkip(tkSemicolon, 1);
+        return true;
+    }
+    if (Work.Token == tkInterrupt) {
+        MarkInterruptProc(routine);
+        ExpectAndSkip(tkSemicolon, 1);
+    }
+    return false;
+}
+
+constexpr std::size_t MaxDeclNumberDigits = 8;
+
+} // namespace
+
+void ParseUnitHeading()
+{
+    NextToken();
+    Expect(tkIdentifier, 41);
+    Work.ProgramName = Work.TokenName;
+    NextToken();
+    Work.PendingLabel.clear();
+    ExpectAndSkip(tkSemicolon, 1);
+}
+
+void ParseInterfacePart()
+{
+    ParseUnitSections([](TToken keyword) { ParseInterfaceProcHeading(keyword); });
+}
+
+void ParseInterfaceProcHeading(TToken keyword)
+{
+    Expect(tkIdentifier, 41);
+    EnterScopeLevel();
+    if (LookupIdentifier(KindsProcOrFunc))
+        CompileError(43);
+    TSymbol* routine = NewProcSymbol(keyword);
+    ParseParameterList(routine->Params);
+    if (keyword == tkFunction)
+        ParseResultType(routine);
+    routine->Offset = ParamListSize(routine->Params);
+    ExpectAndSkip(tkSemicolon, 1);
+    const bool absolute = ParseHeadingDirective(routine);
+    // The parameters live in the routine's own list, not in this level.
+    CloseScope();
+    if (!absolute)
+        EmitInterfaceStub(routine);
+}
+
+void EmitInterfaceStub(TSymbol* routine)
+{
+    routine->State = rsInterface;
+    const std::string name = routine->Name.str();
+    std::string number = std::to_string(routine->DeclNumber);
+    if (number.size() > MaxDeclNumberDigits)
+        number.resize(MaxDeclNumberDigits);
+    const std::string gap = name.size() <= 6 ? "\t\t" : "\t";
+    EmitRawLine(name + ":" + gap + "jmp\t" + name + "." + number);
+}
+
+void ParseImplementationPart()
+{
+    ExpectAndSkip(tkImplementation, 71);
+    ParseUnitSections([](TToken keyword) { ParseProcDeclaration(keyword); });
+}

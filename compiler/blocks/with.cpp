@@ -1,0 +1,189 @@
+#include "with.h"
+
+#include <string>
+#include <vector>
+
+#include "designator.h"
+#include "emitter.h"
+#include "errors.h"
+#include "exprtree.h"
+#include "labels.h"
+#include "nops.h"
+#include "regpool.h"
+#include "scanner.h"
+#include "scope.h"
+#include "statement.h"
+#include "symbols.h"
+#include "workdef.h"
+
+namespace {
+
+// Too many WITH bases or WITH scopes at once.
+constexpr int ErrWithNesting = 98;
+constexpr int MaxRegisterBases = 2;
+
+// One record of a WITH list, kept until the statement ends.
+struct TWithItem {
+    int Marker = 0;
+    String28 BaseText;      // empty unless a save line was emitted
+    String28 SlotText;
+    bool Pushed = false;
+};
+
+bool IsImmediate(std::string_view text) { return !text.empty() && text.front() == '#'; }
+
+// The record's address into a register that is saved in the next frame
+// slot; r0 is kept out of the way so the base never lands there.
+void CompileRecordBase(TExprNode*& designator, TWithItem& item, String28& base)
+{
+    const TByte r0InUse = Work.RegPool[0].InUse;
+    FlushAddressCache();
+    ReleaseUnlockedRegisters();
+    Work.RegPool[0].InUse = 1;
+    LockRegister("r0");
+    item.Marker = NewWithMarker();
+    CompileDesignator(designator, base);
+    UnlockRegister("r0");
+    Work.RegPool[0].InUse = r0InUse;
+    if (IsImmediate(base))
+        return;
+    TWithBase& entry = Work.WithBases[Work.WithBaseCount];
+    entry.BaseText = base;
+    const std::string slot = "@(" + std::to_string(entry.SaveSlot) + ",fp)";
+    EmitInstruction("mov.l", base, slot);
+    Work.WithBaseSaved = true;
+    item.BaseText = base;
+    item.SlotText = slot;
+    LockRegister(base);
+}
+
+// Copies of the record's fields, addressed through the base, into the WITH
+// scope being filled.
+void OpenFields(TSymbol* firstField, std::string_view base)
+{
+    for (TSymbol* field = firstField; field; field = field->Next) {
+        TSymbol* copy = nullptr;
+        NewSymbol(copy);
+        *copy = *field;
+        copy->Left = nullptr;
+        copy->Right = nullptr;
+        copy->Next = nullptr;
+        copy->InTree = 0;
+        copy->WithBase = base;
+        InsertSymbol(Work.WithScopes[Work.WithCount], copy);
+    }
+}
+
+// One record of the list, starting at WITH or ","; true when it is the
+// predefined REGISTERS record.
+bool OpenRecord(std::vector<TWithItem>& items)
+{
+    TWithItem item;
+    NextToken();
+    TSymbol* record = LookupIdentifier(KindsWithRecord);
+    if (!record)
+        CompileError(41);
+    NextToken();
+    TExprNode* designator = nullptr;
+    ParseDesignator(designator, record, 1);
+    TTypeDesc* type = designator->ExprType;
+    if (!type || type->Kind != tyRecord)
+        CompileError(44);
+    designator->AddressWanted = 1;
+    String28 base;
+    CompileRecordBase(designator, item, base);
+    PushWithBase(base);
+    item.Pushed = !IsImmediate(base);
+    OpenFields(type->FirstField, base);
+    items.push_back(item);
+    return type == Work.RegistersType;
+}
+
+void CloseRecord(const TWithItem& item)
+{
+    if (item.Pushed)
+        UnlockRegister(PopWithBase());
+    ResolveWithMarker(item.Marker);
+    DropUnusedBaseSave(item.BaseText, item.SlotText);
+}
+
+} // namespace
+
+void PushWithBase(std::string_view baseText)
+{
+    if (Work.WithBaseCount >= MaxRegisterBases)
+        CompileError(ErrWithNesting);
+    if (IsImmediate(baseText))
+        return;
+    Work.WithBases[Work.WithBaseCount].BaseText = baseText;
+    ++Work.WithBaseCount;
+}
+
+String28 PopWithBase()
+{
+    --Work.WithBaseCount;
+    return Work.WithBases[Work.WithBaseCount].BaseText;
+}
+
+int NewWithMarker()
+{
+    const int n = NewLabelNumber();
+    const std::string marker = "@" + std::to_string(n);
+    DefineLabel(true, marker);
+    EmitInstruction("bcc", marker, "");
+    return n;
+}
+
+void ResolveWithMarker(int labelNumber)
+{
+    const std::string marker = "@" + std::to_string(labelNumber);
+    for (int i = Work.LineCount - 1; i >= 0; --i) {
+        TAsmLine& line = Work.InstrBuffer[i];
+        if (line.Label == marker) {
+            line.Label.clear();
+            line.Opcode = "nop";
+            line.Operand1.clear();
+            line.Operand2.clear();
+            return;
+        }
+    }
+}
+
+void DropUnusedBaseSave(std::string_view baseText, std::string_view slotText)
+{
+    if (baseText.empty() || slotText.empty())
+        return;
+    for (int i = Work.LineCount - 1; i >= 0; --i) {
+        const TAsmLine& line = Work.InstrBuffer[i];
+        if (line.Opcode != "mov.l")
+            continue;
+        if (line.Operand1 == slotText)
+            return;     // the base is reloaded after a call: the save stays
+        if (line.Operand1 == baseText && line.Operand2 == slotText) {
+            MakeNop(i);
+            return;
+        }
+    }
+}
+
+void CompileWithStatement(TSymbol* routine)
+{
+    if (Work.WithCount >= MaxWithScopes)
+        CompileError(ErrWithNesting);
+    std::vector<TWithItem> items;
+    bool registers = false;
+    do {
+        registers = OpenRecord(items);
+    } while (Work.Token == tkComma);
+    if (Work.Token != tkDo)
+        CompileError(13);
+    ++Work.WithCount;
+    NextToken();
+    Work.AllowRegisterNames = registers;
+    CompileStatement(routine);
+    Work.AllowRegisterNames = false;
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        CloseRecord(*it);
+    --Work.WithCount;
+    FreeSymbolTree(Work.WithScopes[Work.WithCount]);
+}
