@@ -104,7 +104,9 @@ TSymbol* LookupWithScopes(TSymbolKinds kinds, std::string_view name)
 
 TSymbol* LookupScopeLevels(TSymbolKinds kinds, std::string_view name)
 {
-    CheckScopeLevel(Work.ScopeLevel);
+    // Below level 0 (after the last scope closed) nothing is found.
+    if (Work.ScopeLevel >= MaxScopeLevels)
+        CompileError(TooManyLevelsError);
     for (int level = Work.ScopeLevel; level >= 0; --level) {
         TSymbol* symbol = FindInTree(Work.SymbolTrees[level], name);
         if (symbol == nullptr)

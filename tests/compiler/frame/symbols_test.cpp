@@ -161,6 +161,9 @@ TEST_F(SymbolTables, LookupSearchesFromTheCurrentLevelDownAndMarksUse)
     // A level above the current one is not searched.
     Work.ScopeLevel = 0;
     EXPECT_EQ(Lookup("TOTAL", AnyKind), nullptr);
+    // Once level 0 has closed too, nothing is found.
+    Work.ScopeLevel = -1;
+    EXPECT_EQ(Lookup("WORD", AnyKind), nullptr);
 }
 
 TEST_F(SymbolTables, NearestDeclarationDecidesEvenOfAnUnwantedKind)
