@@ -1,3 +1,205 @@
 #include "driver.h"
 
-bool CompileFile(const std::string&) { return false; }
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "block.h"
+#include "buffer.h"
+#include "clock.h"
+#include "errors.h"
+#include "lastfolder.h"
+#include "message.h"
+#include "predefined.h"
+#include "progress.h"
+#include "prologue.h"
+#include "regpool.h"
+#include "scanner.h"
+#include "scope.h"
+#include "workdef.h"
+
+namespace {
+
+std::chrono::milliseconds compilePause{200};
+
+// The compiler keeps file names of at most this many characters; a longer
+// name is refused rather than cut, since a cut name could name another file.
+constexpr size_t MaxFileName = 255;
+
+size_t ExtensionStart(const std::string& name)
+{
+    const size_t slash = name.find_last_of('/');
+    const size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::string::npos;
+    return dot;
+}
+
+std::string AsciiUpper(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+bool IsRegularFile(const std::string& name)
+{
+    struct stat info {};
+    return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string WithoutFolder(const std::string& name)
+{
+    const size_t slash = name.find_last_of('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+void CloseAllFiles()
+{
+    CloseSourceFiles();
+    if (Work.OutputFile != nullptr)
+        std::fclose(Work.OutputFile);
+    Work.OutputFile = nullptr;
+}
+
+void CompileUnit()
+{
+    ParseUnitHeading();
+    Work.ScopeLevel = 1;
+    Work.ProgramLabel = Work.ProgramName;
+    if (Work.Token != tkInterface)
+        CompileError(73);
+    if (!Work.HeapText.empty())
+        EmitRawLine("\\ram\tequ\t" + Work.HeapText);
+    if (!Work.StackText.empty())
+        EmitRawLine("\\stack\tequ\t" + Work.StackText);
+    if (!Work.PcText.empty()) {
+        EmitRawLine("\\rom\tequ\t" + Work.PcText);
+        EmitRawLine("\torg\t\\rom");
+    }
+    EmitBanner(false);
+    NextToken();
+    ParseInterfacePart();
+    if (!Work.StackText.empty())
+        EmitRawLine(Work.ProgramLabel + ".WORK\tequ\t\\stack");
+    ParseImplementationPart();
+    if (Work.Token != tkEnd)
+        CompileError(14);
+    NextToken();
+}
+
+void CompileProgram()
+{
+    ParseProgramHeading();
+    NewProgramSymbol(Work.ProgramSymbol, Work.ProgramLabel);
+    if (Work.Token == tkUses)
+        CompileError(70);
+    CompileBlock(Work.ProgramSymbol);
+    FreeSymbolTree(Work.ProgramSymbol);
+}
+
+void WriteClosingLines()
+{
+    if (Work.FirstToken == tkProgram)
+        WriteOutputLine("\\eoc\tequ\t($+1)/2*2");
+    if (Work.WarningCount != 0 || Work.ListUnused)
+        WriteOutputLine("; (# Warning) " + std::to_string(Work.WarningCount));
+    WriteOutputLine("; (pas lines) " + std::to_string(Work.SourceLineCount));
+    WriteOutputLine("; (asm lines) " + std::to_string(Work.EmittedLines - Work.PlaceholderLines) + "-" +
+                    std::to_string(Work.RemovedLines - Work.PlaceholderLines) + "=" +
+                    std::to_string(Work.EmittedLines - Work.RemovedLines));
+    WriteOutputLine("\tend");
+}
+
+void CloseFinishedFiles()
+{
+    TSourceFile& main = Work.SourceFiles[0];
+    if (main.SrcFile != nullptr)
+        std::fclose(main.SrcFile);
+    main.SrcFile = nullptr;
+    std::FILE* out = Work.OutputFile;
+    Work.OutputFile = nullptr;
+    if (out != nullptr && std::fclose(out) != 0)
+        RaiseInOutError("cannot write", Work.OutputPath);
+}
+
+void CompileSourceFile(const std::string& fileName)
+{
+    OpenSourceFile(fileName);
+    ResetCompiler();
+    Work.InterfaceVarOffset = 0;
+    InitKeywords();
+    DeclarePredefined();
+    ClearModuleNames();
+    NextToken();
+    Work.FirstToken = Work.Token;
+    if (Work.FirstToken == tkUnit)
+        CompileUnit();
+    else if (Work.FirstToken == tkProgram)
+        CompileProgram();
+    else
+        CompileError(77);
+    FlushLines();
+    CloseScope();
+    CloseScope();
+    FlushAddressCache();
+    if (Work.Token != tkPeriod)
+        CompileError(10);
+    WriteClosingLines();
+    CloseFinishedFiles();
+}
+
+}  // namespace
+
+void SetCompilePause(std::chrono::milliseconds pause)
+{
+    compilePause = pause;
+}
+
+void OpenSourceFile(const std::string& fileName)
+{
+    Work.FileDepth = -1;
+    std::string name = fileName;
+    if (name.size() > MaxFileName)
+        CompileError(101);
+    Work.MainFolder = FolderOf(name);
+    if (ExtensionStart(name) == std::string::npos)
+        name += ".pas";
+    const size_t dot = ExtensionStart(name);
+    if (AsciiUpper(name.substr(dot)) != ".PAS" || name.size() > MaxFileName)
+        CompileError(101);
+    TSourceFile& main = Work.SourceFiles[0];
+    StoreFileSize(0, name);
+    main.Folder = Work.MainFolder;
+    main.Path = name;
+    main.SrcFile = IsRegularFile(name) ? std::fopen(name.c_str(), "rb") : nullptr;
+    if (main.SrcFile == nullptr)
+        CompileError(100);
+    Work.FileDepth = 0;
+    ShowFileProgress(0, WithoutFolder(name));
+    main.LineNumber = 0;
+    Work.OutputPath = name.substr(0, dot) + ".asm";
+    Work.OutputFile = std::fopen(Work.OutputPath.c_str(), "wb");
+    if (Work.OutputFile == nullptr)
+        RaiseInOutError("cannot create", Work.OutputPath);
+}
+
+bool CompileFile(const std::string& fileName)
+{
+    std::this_thread::sleep_for(compilePause);
+    Work.StartTime = std::chrono::steady_clock::now();
+    try {
+        CompileSourceFile(fileName);
+    } catch (const tokeninvalid&) {
+        return false;
+    } catch (...) {
+        CloseAllFiles();
+        throw;
+    }
+    Work.EndTime = std::chrono::steady_clock::now();
+    Work.EndMessage = "コンパイル終了  " + FormatLongTime(Work.EndTime - Work.StartTime);
+    ShowMessageBox(Work.EndMessage, "Pelmar", MessageIcon::Information);
+    return true;
+}

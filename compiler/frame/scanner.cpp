@@ -1,8 +1,503 @@
 #include "scanner.h"
 
-#include "errors.h"
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
-void InitScanner() {}
-void NextToken() { CompileError(990); }
-void NextChar() { CompileError(990); }
-void ReadSourceLine() { CompileError(990); }
+#include "buffer.h"
+#include "directives.h"
+#include "errors.h"
+#include "progress.h"
+#include "workdef.h"
+
+namespace {
+
+// Every line in Rest ends with a blank and this marker; the marker alone
+// means the line is used up.
+constexpr char EndMarker = '\0';
+constexpr std::string_view BlankAndEnd(" \0", 2);
+
+// The number buffer holds at most this many characters; a longer number is
+// refused, not shortened.
+constexpr size_t NumberBufferSize = 32;
+constexpr int MaxHexDigits = 8;
+
+TSourceFile& Current()
+{
+    return Work.SourceFiles[Work.FileDepth];
+}
+
+char Upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsLetter(char c)
+{
+    return Upper(c) >= 'A' && Upper(c) <= 'Z';
+}
+
+int HexValue(char c)
+{
+    if (IsDigit(c))
+        return c - '0';
+    const char u = Upper(c);
+    return u >= 'A' && u <= 'F' ? u - 'A' + 10 : -1;
+}
+
+// Bytes after which a "}" belongs to a double-byte character.
+bool ClosesNoComment(unsigned char previous)
+{
+    return (previous >= 0x81 && previous <= 0x84) || (previous >= 0x88 && previous <= 0x98);
+}
+
+// One line of the file without its line end; false at the end of the file.
+bool ReadTextLine(TSourceFile& source, std::string& line)
+{
+    line.clear();
+    bool any = false;
+    int c;
+    while ((c = std::fgetc(source.SrcFile)) != EOF) {
+        any = true;
+        if (c == '\n')
+            break;
+        line.push_back(static_cast<char>(c));
+    }
+    if (std::ferror(source.SrcFile))
+        RaiseInOutError("cannot read", source.Path);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return any;
+}
+
+void EndIncludeFile()
+{
+    TSourceFile& source = Current();
+    std::fclose(source.SrcFile);
+    source.SrcFile = nullptr;
+    HideFileProgress(Work.FileDepth);
+    --Work.FileDepth;
+}
+
+void StoreLine(TSourceFile& source, const String255& line)
+{
+    StepFileProgress(Work.FileDepth, static_cast<int>(line.size()) + 2);
+    ShowStatusLine(std::to_string(source.LineNumber) + ":  " + line);
+    std::string_view text = line.view();
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    if (Work.SourceAsComments)
+        EmitRawLine("; " + std::string(text));
+    source.Line = text;
+    source.Rest = text;
+    source.Rest += BlankAndEnd;
+}
+
+// ------------------------------------------------------------- identifiers
+
+void CheckRegisterName()
+{
+    static constexpr std::string_view Names[] = {"R0", "R1", "R2", "R3", "R4", "R5", "R6", "R7", "FP", "SP"};
+    for (std::string_view name : Names)
+        if (Work.TokenName == name)
+            CompileError(68);
+}
+
+void LookupReservedWord()
+{
+    const size_t length = Work.TokenName.size();
+    for (int code = Work.KeywordFirst[length] + 1;
+         code <= LastKeywordToken && Work.KeywordTable[code].size() == length; ++code)
+        if (Work.KeywordTable[code] == Work.TokenName) {
+            Work.Token = static_cast<TToken>(code);
+            return;
+        }
+}
+
+void ScanIdentifier()
+{
+    Work.TokenName.clear();
+    Work.Token = tkIdentifier;
+    do {
+        if (Work.TokenName.size() < SignificantLength)
+            Work.TokenName += Upper(Work.CurChar);
+        NextChar();
+    } while (IsLetter(Work.CurChar) || IsDigit(Work.CurChar) || Work.CurChar == '_');
+    const size_t length = Work.TokenName.size();
+    if (length < 2 || length > 14)
+        return;
+    if (!Work.AllowRegisterNames)
+        CheckRegisterName();
+    LookupReservedWord();
+}
+
+// ----------------------------------------------------------------- numbers
+
+void AppendNumberChar(std::string& text)
+{
+    if (text.size() == NumberBufferSize)
+        CompileError(45);
+    text += Work.CurChar;
+    NextChar();
+}
+
+void ScanDigits(std::string& text)
+{
+    while (IsDigit(Work.CurChar))
+        AppendNumberChar(text);
+}
+
+void ScanExponent(std::string& text)
+{
+    AppendNumberChar(text);
+    const char c = Work.CurChar;
+    if (c != '+' && c != '-' && !IsDigit(c))
+        CompileError(45);
+    AppendNumberChar(text);
+    ScanDigits(text);
+}
+
+void ScanFraction(std::string& text)
+{
+    AppendNumberChar(text);
+    ScanDigits(text);
+    if (Upper(Work.CurChar) == 'E')
+        ScanExponent(text);
+}
+
+void ConvertNumber(const std::string& text)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long long whole = std::strtoll(text.c_str(), &end, 10);
+    if (*end == '\0' && errno == 0 && whole <= INT32_MAX) {
+        Work.TokenInt = static_cast<std::int32_t>(whole);
+        Work.Token = tkInteger;
+        return;
+    }
+    errno = 0;
+    const double value = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(value) || !RoundToReal48(value, Work.TokenReal))
+        CompileError(45);
+    Work.Token = tkReal;
+}
+
+void ScanNumber()
+{
+    std::string text;
+    ScanDigits(text);
+    if (Upper(Work.CurChar) == 'E')
+        ScanExponent(text);
+    else if (Work.CurChar == '.' && Current().Rest[0] != '.')
+        ScanFraction(text);
+    ConvertNumber(text);
+}
+
+void ScanHexNumber()
+{
+    NextChar();
+    Work.TokenInt = 0;
+    Work.Token = tkInteger;
+    if (HexValue(Work.CurChar) < 0)
+        CompileError(45);
+    std::uint32_t value = 0;
+    for (int digits = 1; HexValue(Work.CurChar) >= 0; ++digits) {
+        if (digits > MaxHexDigits)
+            CompileError(45);
+        value = value * 16 + static_cast<std::uint32_t>(HexValue(Work.CurChar));
+        Work.TokenInt = static_cast<std::int32_t>(value);
+        NextChar();
+    }
+}
+
+// ----------------------------------------------------------------- strings
+
+void AppendStringChar(TStringPiece*& last, int count, char c)
+{
+    if (count % 8 == 0) {
+        auto* piece = new TStringPiece();
+        if (last == nullptr)
+            Work.TokenString = piece;
+        else
+            last->Next = piece;
+        last = piece;
+    }
+    last->Text += c;
+}
+
+void ScanStringLiteral()
+{
+    Work.Token = tkString;
+    Work.InStringLiteral = true;
+    Work.TokenString = nullptr;
+    TStringPiece* last = nullptr;
+    int count = 0;
+    NextChar();
+    for (;;) {
+        if (Work.CurChar == '\'') {
+            NextChar();
+            if (Work.CurChar != '\'')
+                break;
+        }
+        AppendStringChar(last, count++, Work.CurChar);
+        NextChar();
+    }
+    Work.InStringLiteral = false;
+    if (count == 1) {
+        Work.Token = tkChar;
+        Work.TokenChar = Work.TokenString->Text[0];
+        delete Work.TokenString;
+        Work.TokenString = nullptr;
+    }
+}
+
+void FreeTokenString()
+{
+    while (Work.TokenString != nullptr) {
+        TStringPiece* next = Work.TokenString->Next;
+        delete Work.TokenString;
+        Work.TokenString = next;
+    }
+}
+
+// ---------------------------------------------------------------- comments
+
+void SkipBraceComment()
+{
+    NextChar();
+    if (!ParseDirective(false)) {
+        unsigned char previous = 0;
+        while (Work.CurChar != '}' || ClosesNoComment(previous)) {
+            previous = static_cast<unsigned char>(Work.CurChar);
+            NextChar();
+        }
+        NextChar();
+    }
+    Work.Token = tkComment;
+    OpenPendingInclude();
+}
+
+void SkipParenStarComment()
+{
+    if (!ParseDirective(true)) {
+        for (;;) {
+            if (Work.CurChar != '*') {
+                NextChar();
+                continue;
+            }
+            NextChar();
+            if (Work.CurChar == ')')
+                break;
+        }
+        NextChar();
+    }
+    Work.Token = tkComment;
+    OpenPendingInclude();
+}
+
+void SkipLineComment()
+{
+    Current().Rest = std::string_view(&EndMarker, 1);
+    Work.CurChar = ' ';
+    Work.Token = tkComment;
+}
+
+// --------------------------------------------------------------- operators
+
+void ScanLParen()
+{
+    NextChar();
+    if (Work.CurChar == '*') {
+        NextChar();
+        SkipParenStarComment();
+    } else {
+        Work.Token = tkLParen;
+    }
+}
+
+void ScanStar()
+{
+    NextChar();
+    if (Work.CurChar == ')')
+        SetTokenAndAdvance(tkStarRParen);
+    else
+        Work.Token = tkStar;
+}
+
+void ScanSlash()
+{
+    NextChar();
+    if (Work.CurChar == '/')
+        SkipLineComment();
+    else
+        Work.Token = tkSlash;
+}
+
+// The token of c, or (when c2 follows) the token of the pair.
+void ScanPair(TToken single, char c2, TToken pair)
+{
+    NextChar();
+    if (Work.CurChar == c2)
+        SetTokenAndAdvance(pair);
+    else
+        Work.Token = single;
+}
+
+void ScanLess()
+{
+    NextChar();
+    if (Work.CurChar == '=')
+        SetTokenAndAdvance(tkLessEqual);
+    else if (Work.CurChar == '>')
+        SetTokenAndAdvance(tkNotEqual);
+    else
+        Work.Token = tkLess;
+}
+
+TToken SingleCharToken(char c)
+{
+    switch (c) {
+    case '+': return tkPlus;
+    case '-': return tkMinus;
+    case '=': return tkEqual;
+    case ';': return tkSemicolon;
+    case ',': return tkComma;
+    case ')': return tkRParen;
+    case '[': return tkLBracket;
+    case ']': return tkRBracket;
+    case '^': return tkCaret;
+    case '@': return tkAt;
+    case '}': return tkRBrace;
+    default: return tkNone;
+    }
+}
+
+void ScanToken()
+{
+    const char c = Upper(Work.CurChar);
+    if (c >= 'A' && c <= 'Z')
+        return ScanIdentifier();
+    if (IsDigit(c))
+        return ScanNumber();
+    switch (c) {
+    case '$': return ScanHexNumber();
+    case '\'': return ScanStringLiteral();
+    case '{': return SkipBraceComment();
+    case '(': return ScanLParen();
+    case '/': return ScanSlash();
+    case '*': return ScanStar();
+    case ':': return ScanPair(tkColon, '=', tkAssign);
+    case '.': return ScanPair(tkPeriod, '.', tkDotDot);
+    case '<': return ScanLess();
+    case '>': return ScanPair(tkGreater, '=', tkGreaterEqual);
+    default: break;
+    }
+    const TToken single = SingleCharToken(c);
+    if (single == tkNone)
+        CompileError(102);
+    SetTokenAndAdvance(single);
+}
+
+}  // namespace
+
+bool RoundToReal48(double value, TReal48& real)
+{
+    real = {};
+    if (value == 0.0)
+        return true;
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);   // [0.5, 1)
+    constexpr double MantissaScale = 549755813888.0;                    // 2^39
+    auto mantissa = static_cast<std::uint64_t>(std::nearbyint((2.0 * fraction - 1.0) * MantissaScale));
+    if (mantissa == static_cast<std::uint64_t>(MantissaScale)) {
+        mantissa = 0;
+        ++exponent;
+    }
+    const int biased = exponent + 128;
+    if (biased < 1)
+        return true;
+    if (biased > 255)
+        return false;
+    real[0] = static_cast<TByte>(biased);
+    for (int i = 1; i <= 5; ++i)
+        real[i] = static_cast<TByte>(mantissa >> (8 * (i - 1)));
+    if (value < 0)
+        real[5] |= 0x80;
+    return true;
+}
+
+void InitScanner()
+{
+    Work.InStringLiteral = false;
+    Current().Rest = std::string_view(&EndMarker, 1);
+    Work.CurChar = ' ';
+    Work.SourceLineCount = 0;
+    Current().Line.clear();
+}
+
+void ReadSourceLine()
+{
+    TSourceFile& source = Current();
+    if (source.Rest[0] != EndMarker)
+        return;
+    if (Work.InStringLiteral)
+        CompileError(55);
+    source.Rest.clear();
+    ++Work.SourceLineCount;
+    ++source.LineNumber;
+    std::string text;
+    if (ReadTextLine(source, text)) {
+        StoreLine(source, text);
+        return;
+    }
+    if (Work.FileDepth == 0)
+        CompileError(91);
+    // The including file goes on after the directive, or with its next line.
+    EndIncludeFile();
+    ReadSourceLine();
+}
+
+void NextChar()
+{
+    ReadSourceLine();
+    TSourceFile& source = Current();
+    Work.CurChar = source.Rest[0];
+    source.Rest.erase_front(1);
+    // A line too long for the blank and the marker still ends with a blank.
+    if (source.Rest.empty())
+        source.Rest = BlankAndEnd;
+}
+
+void SetTokenAndAdvance(TToken code)
+{
+    Work.Token = code;
+    NextChar();
+}
+
+void NextToken()
+{
+    for (;;) {
+        while (Work.CurChar == ' ' || Work.CurChar == '\t')
+            NextChar();
+        const TSourceFile& source = Current();
+        Work.TokenColumn = static_cast<int>(source.Line.size()) - static_cast<int>(source.Rest.size()) + 1;
+        ScanToken();
+        if (Work.Token == tkComment)
+            continue;
+        if (!TopCond()) {
+            if (Work.Token == tkString)
+                FreeTokenString();
+            continue;
+        }
+        return;
+    }
+}

@@ -2,7 +2,17 @@
 // The scanner: NextToken leaves the next token in Work.Token and its value
 // in TokenName, TokenInt, TokenReal, TokenChar or TokenString.
 
+#include "typedef.h"
+
 void InitScanner();
 void NextToken();
 void NextChar();
 void ReadSourceLine();
+void SetTokenAndAdvance(TToken code);
+
+// Identifiers keep this many significant characters.
+constexpr int SignificantLength = 23;
+
+// Rounds a value to the compiler's 48-bit real; values too small become 0.
+// False when the value is beyond the format's range.
+bool RoundToReal48(double value, TReal48& real);

@@ -1,6 +1,47 @@
 #include "workdef.h"
 
+#include "directives.h"
+#include "labels.h"
+#include "regpool.h"
+#include "scanner.h"
+
 TWorkVars Work;
 
-void ResetCompiler() {}
-void SetDefaultSwitches() {}
+void SetDefaultSwitches()
+{
+    Work.CpuIs300H = true;
+    Work.CpuIs300L = false;
+    Work.CpuIs2000 = false;
+    Work.SourceAsComments = true;
+    Work.SwitchV = true;
+    Work.SwitchI = false;
+    Work.ListUnused = false;
+    Work.WarningCount = 0;
+}
+
+void ResetCompiler()
+{
+    Work.AllowRegisterNames = false;
+    Work.ErrorDetail.clear();
+    InitCondStack();
+    Work.ProgramLabel.clear();
+    ResetLabels();
+    ClearAddressCache();
+    Work.PcText.clear();
+    Work.HeapText.clear();
+    Work.StackText.clear();
+    Work.OddAddress = false;
+    for (TAsmLine& line : Work.InstrBuffer)
+        line.Opcode.clear();
+    Work.LineCount = 0;
+    SetDefaultSwitches();
+    InitScanner();
+    Work.EmittedLines = 0;
+    Work.RemovedLines = 0;
+    Work.PlaceholderLines = 0;
+    Work.WithCount = 0;
+    Work.WithBaseCount = 0;
+    for (auto* table : {&Work.ExitStubDoneP, &Work.ExitStubDoneB, &Work.ExitStubDoneW, &Work.ExitStubDoneL,
+                        &Work.ExitStubDoneR, &Work.ExitStubDoneS})
+        table->fill(false);
+}
