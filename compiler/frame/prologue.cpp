@@ -58,7 +58,7 @@ void EmitStartupCode()
 {
     const bool ownStack = !Work.StackText.empty();
     const std::string programLabel = Work.ProgramLabel.str();
-    std::string stackImmediate = "#" + std::string(StackLabel);
+    const std::string stackImmediate = "#" + std::string(StackLabel);
     if (ownStack) {
         EmitInstruction("mov.l", "sp", RamLabel);       // the caller's stack pointer is kept
         EmitInstruction("mov.l", stackImmediate, "sp");
