@@ -1,0 +1,265 @@
+// The conversion of whole files: output compared byte for byte with the
+// fixtures, damaged inputs refused, names accepted and refused.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sys/stat.h>
+#include <vector>
+
+#include "hex2srec.h"
+#include "message.h"
+#include "testfiles.h"
+
+namespace {
+
+const std::string WorkedRecord = ":10010000214601360121470136007EFE09D2190140";
+
+void ExpectEndMessage(const MessageRecorder& recorder)
+{
+    ASSERT_EQ(recorder.messages().size(), 1u);
+    const RecordedMessage& message = recorder.messages()[0];
+    EXPECT_TRUE(std::regex_match(message.text, std::regex("コンバートは終了しました  [0-9]+:[0-9]{2}:[0-9]{2}")))
+        << message.text;
+    EXPECT_EQ(message.caption, "WENDLOW ");
+    EXPECT_EQ(message.icon, MessageIcon::Information);
+}
+
+void ExpectSingleWarning(const MessageRecorder& recorder, const std::string& text)
+{
+    ASSERT_EQ(recorder.messages().size(), 1u);
+    EXPECT_EQ(recorder.messages()[0].text, text);
+    EXPECT_EQ(recorder.messages()[0].caption, "WENDLOW ");
+    EXPECT_EQ(recorder.messages()[0].icon, MessageIcon::Warning);
+}
+
+// ---------------------------------------------------------------------------
+// Golden conversions
+
+struct GoldenCase {
+    const char* name;
+    const char* input;
+    const char* expected;
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }
+
+class GoldenConversion : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenConversion, WritesTheExpectedMotFileByteForByte)
+{
+    TempFolder folder;
+    const std::string input = folder.CopyFixture(GetParam().input, "image.hex");
+    MessageRecorder recorder;
+
+    EXPECT_TRUE(ConvertHexFile(input));
+
+    EXPECT_EQ(ReadWholeFile(folder / "image.mot"), ReadWholeFile(FixturePath(GetParam().expected)));
+    ExpectEndMessage(recorder);
+    EXPECT_EQ(folder.Entries(), (std::set<std::string>{"image.hex", "image.mot"})) << "no temporary file is left";
+}
+
+// worked: the two worked examples (segment base 0, then after ":020000021000EC").
+// program: a small image with segment and start address records.
+// program_lf: the same with LF line ends and no line end after the last line.
+// comments: remarks and blank lines produce nothing; lines after the end
+//   record are still converted.
+// lowercase: lower-case digits are read by their value and written upper case.
+// linear: type 04 places data above 64 KiB; a later 02 replaces its base.
+// split: a record of 255 bytes becomes S2 records of 251 and 4 bytes.
+INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenConversion,
+                         ::testing::Values(GoldenCase{"Worked", "worked.hex", "worked.mot"},
+                                           GoldenCase{"Program", "program.hex", "program.mot"},
+                                           GoldenCase{"ProgramLf", "program_lf.hex", "program.mot"},
+                                           GoldenCase{"Empty", "empty.hex", "empty.mot"},
+                                           GoldenCase{"Comments", "comments.hex", "comments.mot"},
+                                           GoldenCase{"LowerCase", "lowercase.hex", "lowercase.mot"},
+                                           GoldenCase{"Linear", "linear.hex", "linear.mot"},
+                                           GoldenCase{"Split", "split.hex", "split.mot"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Conversion, ReplacesAnEarlierMotFileAndGivesItTheUsualMode)
+{
+    TempFolder folder;
+    const std::string input = folder.CopyFixture("worked.hex", "image.hex");
+    folder.Write("image.mot", "OLD\r\n");
+    MessageRecorder recorder;
+
+    EXPECT_TRUE(ConvertHexFile(input));
+
+    EXPECT_EQ(ReadWholeFile(folder / "image.mot"), ReadWholeFile(FixturePath("worked.mot")));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat status {};
+    ASSERT_EQ(::stat((folder / "image.mot").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
+}
+
+// ---------------------------------------------------------------------------
+// Damaged inputs: the whole file is refused, the warning names the line and
+// the fault, and an earlier ".mot" stays as it was.
+
+struct DamagedCase {
+    const char* name;
+    std::string text;
+    int line;
+    const char* fault;
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.name; }
+
+class DamagedInput : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedInput, RefusesTheFileAndKeepsTheEarlierMot)
+{
+    TempFolder folder;
+    const std::string input = folder.Write("image.hex", GetParam().text);
+    folder.Write("image.mot", "OLD\r\n");
+    MessageRecorder recorder;
+
+    EXPECT_FALSE(ConvertHexFile(input));
+
+    ExpectSingleWarning(recorder, std::to_string(GetParam().line) + "行目: " + GetParam().fault);
+    EXPECT_EQ(ReadWholeFile(folder / "image.mot"), "OLD\r\n");
+    EXPECT_EQ(folder.Entries(), (std::set<std::string>{"image.hex", "image.mot"})) << "no temporary file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamagedInput,
+    ::testing::Values(
+        DamagedCase{"BadChecksum", ":10010000214601360121470136007EFE09D2190141\r\n", 1, HexFault::WrongChecksum},
+        DamagedCase{"BadChecksumOnALaterLine", "; image\r\n" + WorkedRecord + "\r\n:0100000000FE\r\n", 3,
+                    HexFault::WrongChecksum},
+        DamagedCase{"ShortLine", WorkedRecord + "\r\n:100100002146013601214701\r\n", 2, HexFault::WrongLength},
+        DamagedCase{"ColonAlone", ":\r\n", 1, HexFault::WrongLength},
+        DamagedCase{"LongerThanItsCount", WorkedRecord + "00\r\n", 1, HexFault::WrongLength},
+        DamagedCase{"LineFarLongerThanAnyRecord", ":" + std::string(2000, '0') + "\n", 1, HexFault::WrongLength},
+        DamagedCase{"NonHexDigit", ":10010000214601360121470136007GFE09D2190140\r\n", 1, HexFault::NotHexDigit},
+        DamagedCase{"UnknownType", ":00000006FA\r\n", 1, HexFault::UnknownType},
+        // Type 10 ends in "0" but is not a data record.
+        DamagedCase{"TypeReadByBothDigits", ":00000010F0\r\n", 1, HexFault::UnknownType},
+        DamagedCase{"SegmentRecordOfOneByte", ":0100000210ED\r\n", 1, HexFault::WrongLength},
+        DamagedCase{"LinearBaseBeyond24Bits", ":020000040100F9\r\n:0100000000FF\r\n", 2, HexFault::AddressBeyond24Bits},
+        DamagedCase{"RecordCrossingThe24BitLimit",
+                    ":0200000400FFFB\r\n:10FFF80000000000000000000000000000000000F9\r\n", 2,
+                    HexFault::AddressBeyond24Bits},
+        DamagedCase{"DamageAfterTheEndRecord", ":00000001FF\r\n:00000001FE\r\n", 2, HexFault::WrongChecksum}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Names
+
+TEST(Names, NameWithoutExtensionIsConvertedAsHex)
+{
+    TempFolder folder;
+    folder.CopyFixture("worked.hex", "PROG.HEX");
+    MessageRecorder recorder;
+
+    EXPECT_TRUE(ConvertHexFile(folder / "PROG"));
+
+    EXPECT_EQ(ReadWholeFile(folder / "PROG.mot"), ReadWholeFile(FixturePath("worked.mot")));
+    ExpectEndMessage(recorder);
+}
+
+TEST(Names, LowerCaseExtensionIsAccepted)
+{
+    TempFolder folder;
+    const std::string input = folder.CopyFixture("worked.hex", "prog.hex");
+    MessageRecorder recorder;
+
+    EXPECT_TRUE(ConvertHexFile(input));
+
+    EXPECT_EQ(ReadWholeFile(folder / "prog.mot"), ReadWholeFile(FixturePath("worked.mot")));
+}
+
+struct RefusedName {
+    const char* name;
+    const char* file;     // the name given, inside the folder
+    const char* warning;
+};
+
+void PrintTo(const RefusedName& c, std::ostream* out) { *out << c.name; }
+
+class RefusedNames : public ::testing::TestWithParam<RefusedName> {};
+
+TEST_P(RefusedNames, WarnAndWriteNothing)
+{
+    TempFolder folder;
+    folder.CopyFixture("worked.hex", "prog.txt");
+    ::mkdir((folder / "folder.hex").c_str(), 0777);
+    const std::set<std::string> before = folder.Entries();
+    MessageRecorder recorder;
+
+    EXPECT_FALSE(ConvertHexFile(folder / GetParam().file));
+
+    ExpectSingleWarning(recorder, GetParam().warning);
+    EXPECT_EQ(folder.Entries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedNames,
+                         ::testing::Values(RefusedName{"WrongExtension", "prog.txt", "無効なファイル名です"},
+                                           RefusedName{"MissingFile", "missing.hex", "ファイルが見つかりません"},
+                                           RefusedName{"Folder", "folder.hex", "ファイルが見つかりません"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// What the window is told
+
+struct RecordingView : TConversionView {
+    void ShowConversionStart(const std::string& text, std::int64_t size) override
+    {
+        label = text;
+        maximum = size;
+    }
+    void AdvanceProgress(std::int64_t bytes) override { progress += bytes; }
+    void ShowStatusLine(std::string_view line) override { lines.emplace_back(line); }
+    void ClearStatusLine() override { cleared = true; }
+
+    std::string label;
+    std::int64_t maximum = -1;
+    std::int64_t progress = 0;
+    std::vector<std::string> lines;
+    bool cleared = false;
+};
+
+TEST(View, ProgressCountsEveryByteOfTheFileWithEitherLineEnd)
+{
+    for (const char* fixture : {"program.hex", "program_lf.hex"}) {
+        TempFolder folder;
+        const std::string input = folder.CopyFixture(fixture, "abcdefghijklmnopqrst.hex");
+        MessageRecorder recorder;
+        RecordingView view;
+
+        EXPECT_TRUE(ConvertHexFile(input, view));
+
+        const auto size = static_cast<std::int64_t>(ReadWholeFile(input).size());
+        EXPECT_EQ(view.label, "ABCDEFGHIJKLMNOP") << fixture;
+        EXPECT_EQ(view.maximum, size) << fixture;
+        EXPECT_EQ(view.progress, size) << fixture;
+        ASSERT_FALSE(view.lines.empty());
+        EXPECT_EQ(view.lines.front(), WorkedRecord) << "lines are shown without their line end";
+        EXPECT_TRUE(view.cleared);
+    }
+}
+
+TEST(View, RefusedNameShowsItsLabelWithAnEmptyBarOf100)
+{
+    MessageRecorder recorder;
+    RecordingView view;
+
+    EXPECT_FALSE(ConvertHexFile("prog.txt", view));
+
+    EXPECT_EQ(view.label, "PROG.TXT");
+    EXPECT_EQ(view.maximum, 100);
+    EXPECT_EQ(view.progress, 0);
+}
+
+TEST(View, LabelIsCutBySixteenCharactersAndUpperCasedAsAscii)
+{
+    EXPECT_EQ(ConversionLabelText("short.hex"), "SHORT.HEX");
+    EXPECT_EQ(ConversionLabelText("abcdefghijklmnopqrstu.hex"), "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(ConversionLabelText("データファイル_prog.hex"), "データファイル_PROG.HEX");
+    EXPECT_EQ(ConversionLabelText("ｄａｔａファイルの名前がとても長いです.hex"), "ｄａｔａファイルの名前がとても長");
+}
+
+}  // namespace

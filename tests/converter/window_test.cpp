@@ -1,0 +1,216 @@
+// The converter's window, driven offscreen; message boxes are recorded.
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QtTest>
+
+#include "lastfolder.h"
+#include "mainform.h"
+#include "message.h"
+#include "testfiles.h"
+
+namespace {
+
+void Drop(QWidget& target, const QStringList& files)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& file : files)
+        urls << QUrl::fromLocalFile(file);
+    data.setUrls(urls);
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    // Straight to the window, as the platform's drag manager would deliver it.
+    static_cast<QObject&>(target).event(&drop);
+}
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+int EndMessages(const MessageRecorder& recorder)
+{
+    int count = 0;
+    for (const RecordedMessage& message : recorder.messages())
+        count += message.text.rfind("コンバートは終了しました  ", 0) == 0;
+    return count;
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(config_.isValid());
+        qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+        SetProgramName("wendlow");
+    }
+
+    void init() { QFile::remove(Q(IniFileName())); }
+
+    void formShowsItsCaptionHintsAndHiddenProgress()
+    {
+        TMainForm form;
+        QCOMPARE(form.windowTitle(), QString("WENDLOW CONVERTER"));
+        QCOMPARE(form.size(), QSize(329, 208));
+        QCOMPARE(form.SpeedButton1->toolTip(), QString::fromUtf8("開く"));
+        QCOMPARE(form.SpeedButton2->toolTip(), QString::fromUtf8("終了"));
+        QCOMPARE(form.SpeedButton3->toolTip(), QString::fromUtf8("バージョン情報"));
+        QVERIFY(form.acceptDrops());
+        QVERIFY(form.Label1->isHidden());
+        QVERIFY(form.ProgressBar1->isHidden());
+    }
+
+    void droppedFileIsConvertedAndOnlyTheFirst()
+    {
+        TempFolder folder;
+        const std::string first = folder.CopyFixture("program.hex", "abcdefghijklmnopqrst.hex");
+        const std::string second = folder.CopyFixture("worked.hex", "second.hex");
+        MessageRecorder recorder;
+        TMainForm form;
+        form.show();
+
+        Drop(form, {Q(first), Q(second), Q(folder / "third.hex")});
+
+        QTRY_COMPARE(recorder.messages().size(), size_t{1});
+        const RecordedMessage& message = recorder.messages()[0];
+        QVERIFY2(QRegularExpression(QString::fromUtf8("^コンバートは終了しました  \\d+:\\d\\d:\\d\\d$"))
+                     .match(Q(message.text))
+                     .hasMatch(),
+                 message.text.c_str());
+        QCOMPARE(Q(message.caption), QString("WENDLOW "));
+        QVERIFY(message.icon == MessageIcon::Information);
+        QCOMPARE(ReadWholeFile(folder / "abcdefghijklmnopqrst.mot"), ReadWholeFile(FixturePath("program.mot")));
+        QVERIFY(!FileExists(folder / "second.mot"));
+        QVERIFY(form.StatusLine->currentMessage().isEmpty());
+        QVERIFY(form.Label1->isVisible());
+        QCOMPARE(form.Label1->text(), QString("ABCDEFGHIJKLMNOP"));
+        QVERIFY(form.ProgressBar1->isVisible());
+        QCOMPARE(form.ProgressBar1->value(), form.ProgressBar1->maximum());
+        QCOMPARE(Q(ReadLastFolder()), Q(folder.path() + "/"));
+    }
+
+    void refusedDropWarnsAndLeavesTheOffendingLineInTheStatusLine()
+    {
+        TempFolder folder;
+        const std::string input = folder.Write("bad.hex", ":0100000000FE\r\n");
+        MessageRecorder recorder;
+        TMainForm form;
+        form.show();
+
+        Drop(form, {Q(input)});
+
+        QTRY_COMPARE(recorder.messages().size(), size_t{1});
+        QCOMPARE(Q(recorder.messages()[0].caption), QString("WENDLOW "));
+        QVERIFY(recorder.messages()[0].icon == MessageIcon::Warning);
+        QCOMPARE(form.StatusLine->currentMessage(), QString(":0100000000FE"));
+        QVERIFY(!FileExists(folder / "bad.mot"));
+    }
+
+    void commandLineFileIsConvertedOnEveryActivationFromOutside()
+    {
+        TempFolder folder;
+        const std::string input = folder.CopyFixture("worked.hex", "cmd.hex");
+        MessageRecorder recorder;
+        TMainForm form(input);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+
+        QTRY_COMPARE(EndMessages(recorder), 1);
+        QCOMPARE(Q(ReadLastFolder()), Q(folder.path() + "/"));
+
+        // Another program took the activation and gave it back.
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(&form, &deactivate);
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&form, &activate);
+        QVERIFY(form.Timer1->isActive());
+        QCOMPARE(form.Timer1->interval(), 250);
+        QTRY_COMPARE(EndMessages(recorder), 2);
+    }
+
+    void closingTheProgramsOwnBoxDoesNotConvertAgain()
+    {
+        TempFolder folder;
+        const std::string input = folder.CopyFixture("worked.hex", "cmd.hex");
+        MessageRecorder recorder;
+        TMainForm form(input);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTRY_COMPARE(EndMessages(recorder), 1);
+
+        bool aboutShown = false;
+        QTimer::singleShot(100, [&] {
+            TAboutBox* about = TAboutBoxDlg::CurrentForm();
+            aboutShown = about != nullptr && about->isVisible();
+            if (about != nullptr) {
+                QCOMPARE(about->Version->text(), QString("Version 1.3  by Ostrand"));
+                about->OKButton->click();
+            }
+        });
+        form.HelpAbout();
+        QVERIFY(aboutShown);
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::qWait(500);
+        QCOMPARE(EndMessages(recorder), 1);
+        QVERIFY(!form.Timer1->isActive());
+    }
+
+    void cancelledOpenDialogConvertsNothingAndStoresNoFolder()
+    {
+        MessageRecorder recorder;
+        TMainForm form;
+        form.show();
+        QTimer::singleShot(0, form.OpenDialog, &QDialog::reject);
+
+        form.FileOpen();
+
+        QVERIFY(recorder.messages().empty());
+        QVERIFY(ReadLastFolder().empty());
+        QVERIFY(form.Label1->isHidden());
+    }
+
+    void openDialogStartsInTheLastFolderAndConvertsTheChosenFile()
+    {
+        TempFolder folder;
+        const std::string input = folder.CopyFixture("worked.hex", "opened.hex");
+        SaveLastFolder(input);
+        MessageRecorder recorder;
+        TMainForm form;
+        form.show();
+        QString initialFolder;
+        QTimer::singleShot(0, [&] {
+            initialFolder = form.OpenDialog->directory().absolutePath();
+            form.OpenDialog->selectFile(Q(input));
+            static_cast<QDialog*>(form.OpenDialog)->accept();
+        });
+
+        form.FileOpen();
+
+        QCOMPARE(initialFolder, Q(folder.path()));
+        QCOMPARE(EndMessages(recorder), 1);
+        QCOMPARE(ReadWholeFile(folder / "opened.mot"), ReadWholeFile(FixturePath("worked.mot")));
+    }
+
+private:
+    QTemporaryDir config_;
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
