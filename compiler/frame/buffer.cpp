@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cerrno>
 #include <string>
-#include <system_error>
 
 #include "errors.h"
 #include "flush.h"
@@ -21,10 +20,12 @@ TAsmLine& Line(int i) { return Work.InstrBuffer[static_cast<std::size_t>(i)]; }
 
 void WriteOutputBytes(std::string_view bytes)
 {
-    if (Work.OutputFile == nullptr)
-        throw std::system_error(EBADF, std::generic_category(), "no output file");
+    if (Work.OutputFile == nullptr) {
+        errno = EBADF;
+        RaiseInOutError("cannot write", Work.OutputPath);
+    }
     if (std::fwrite(bytes.data(), 1, bytes.size(), Work.OutputFile) != bytes.size())
-        throw std::system_error(errno, std::generic_category(), "write to output file");
+        RaiseInOutError("cannot write", Work.OutputPath);
 }
 
 // The label part of a line: labels of 7 characters put the opcode right

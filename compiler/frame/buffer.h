@@ -13,7 +13,7 @@
 constexpr int ErrTextWouldBeCut = 950;
 
 // Writes the bytes of a text and CR LF to the output file; a failed write
-// throws std::system_error.
+// raises EInOutError.
 void WriteOutputLine(std::string_view text);
 
 void WriteLine(int i);

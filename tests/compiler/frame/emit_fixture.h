@@ -1,0 +1,121 @@
+#pragma once
+// A fixture for the tests of the buffer, the emitter, labels, operand texts,
+// the register pool and the optimizer hooks: a clean buffer, fresh label
+// counts and an output file of its own; compile errors are caught and their
+// numbers read back from the message they show.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "buffer.h"
+#include "errors.h"
+#include "labels.h"
+#include "message.h"
+#include "regpool.h"
+#include "workdef.h"
+
+class EmitFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char name[] = "/tmp/tarvel-emit-XXXXXX";
+        const int fd = mkstemp(name);
+        ASSERT_NE(fd, -1);
+        path_ = name;
+        Work.OutputFile = fdopen(fd, "wb");
+        ASSERT_NE(Work.OutputFile, nullptr);
+        ClearState();
+    }
+
+    void TearDown() override
+    {
+        ClearState();
+        if (Work.OutputFile != nullptr)
+            std::fclose(Work.OutputFile);
+        Work.OutputFile = nullptr;
+        std::remove(path_.c_str());
+    }
+
+    // What the output file holds so far.
+    std::string Output() const
+    {
+        if (Work.OutputFile != nullptr)
+            std::fflush(Work.OutputFile);
+        std::ifstream in(path_, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+    // The lines the buffer would write now, without touching the buffer.
+    std::string Buffered() const
+    {
+        std::string text;
+        for (int i = 0; i < Work.LineCount; ++i) {
+            const TAsmLine& line = Work.InstrBuffer[i];
+            text += line.Label.str() + "|" + line.Opcode.str() + "|" + line.Operand1.str() + "|" +
+                    line.Operand2.str() + "\n";
+        }
+        return text;
+    }
+
+    static void Store(std::string_view label, std::string_view opcode, std::string_view operand1 = "",
+                      std::string_view operand2 = "")
+    {
+        BufferInstruction(label, opcode, operand1, operand2);
+    }
+
+    static TAsmLine& Line(int i) { return Work.InstrBuffer[static_cast<std::size_t>(i)]; }
+
+    // The number of the compile error that the action raised; 0 when it
+    // raised one without a readable number, -1 when it raised none.
+    int ErrorOf(const std::function<void()>& action)
+    {
+        MessageRecorder recorder;
+        try {
+            action();
+        } catch (const tokeninvalid&) {
+            for (const RecordedMessage& message : recorder.messages())
+                if (message.text.rfind("Error:", 0) == 0)
+                    return std::atoi(message.text.c_str() + 6);
+            return 0;
+        }
+        return -1;
+    }
+
+private:
+    static void ClearState()
+    {
+        for (TAsmLine& line : Work.InstrBuffer) {
+            while (line.RawLines != nullptr) {
+                TRawLine* raw = line.RawLines;
+                line.RawLines = raw->Next;
+                delete raw;
+            }
+            line = TAsmLine{};
+        }
+        Work.LineCount = 0;
+        ResetLabels();
+        FlushAddressCache();
+        ClearAddressCache();
+        ClearRegisterPool();
+        Work.EmittedLines = 0;
+        Work.RemovedLines = 0;
+        Work.PlaceholderLines = 0;
+        Work.OddAddress = false;
+        Work.CallEmitted = false;
+        Work.WithBaseCount = 0;
+        Work.CpuIs300L = false;
+        Work.FileDepth = -1;
+        Work.ErrorDetail.clear();
+    }
+
+    std::string path_;
+};

@@ -1,0 +1,212 @@
+// Operand texts: immediates, registers, operand classes, displaced
+// operands, stack adjustments, bit numbers and assembly names.
+
+#include <string>
+
+#include "emit_fixture.h"
+#include "operands.h"
+
+namespace {
+
+using OperandsTest = EmitFixture;
+
+TEST_F(OperandsTest, HexTextsHaveFixedWidths)
+{
+    String28 text;
+    HexWord(-1, text);
+    EXPECT_EQ(text, "h'ffff");
+    HexWord(0x12345, text);
+    EXPECT_EQ(text, "h'2345");
+    HexLong(255, text);
+    EXPECT_EQ(text, "h'000000ff");
+    HexLong(-2, text);
+    EXPECT_EQ(text, "h'fffffffe");
+    HexLong(0xFFE000, text);
+    EXPECT_EQ(text, "h'00ffe000");
+}
+
+TEST_F(OperandsTest, AlignEvenMovesAwayFromZero)
+{
+    const int cases[][2] = {{0, 0}, {1, 2}, {3, 4}, {4, 4}, {-1, -2}, {-3, -4}, {-4, -4}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AlignEven(c[0]), c[1]) << c[0];
+}
+
+TEST_F(OperandsTest, RegistersByNameAndNumber)
+{
+    String28 text;
+    RegisterName(3, text);
+    EXPECT_EQ(text, "r3");
+    EXPECT_EQ(RegisterNumber("r5"), 5);
+    EXPECT_TRUE(IsWorkRegister("r0"));
+    EXPECT_TRUE(IsWorkRegister("r5"));
+    EXPECT_FALSE(IsWorkRegister("r6"));
+    EXPECT_FALSE(IsWorkRegister("fp"));
+    EXPECT_FALSE(IsWorkRegister(""));
+}
+
+TEST_F(OperandsTest, PointerSizeFollowsTheCpu)
+{
+    String28 opcode;
+    PointerMoveOpcode(opcode);
+    EXPECT_EQ(PointerSize(), 4);
+    EXPECT_EQ(ParamOffset(), 8);
+    EXPECT_EQ(opcode, "mov.l");
+    Work.CpuIs300L = true;
+    PointerMoveOpcode(opcode);
+    EXPECT_EQ(PointerSize(), 2);
+    EXPECT_EQ(ParamOffset(), 6);
+    EXPECT_EQ(opcode, "mov.w");
+}
+
+TEST_F(OperandsTest, OperandKindReadsTheClassFromTheText)
+{
+    const struct {
+        const char* text;
+        TOperandClass kind;
+    } cases[] = {
+        {"sp", ocOther}, {"fp", ocRegister}, {"r6", ocRegister}, {"r2", ocRegister}, {"@sp", ocIndirect},
+        {"@r2", ocIndirect}, {"@sp+", ocPostInc}, {"@r1+", ocPostInc}, {"@-sp", ocMemory},
+        {"@(2,r3)", ocRegDisp}, {"@(-6,fp)", ocFrameDisp}, {"#h'10", ocImmediate}, {"@h'fff8", ocMemory},
+        {"", ocOther}, {"COUNT.57", ocOther},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OperandKind(c.text), c.kind) << c.text;
+}
+
+TEST_F(OperandsTest, DisplaceOperandReachesFurtherBytes)
+{
+    const struct {
+        const char* operand;
+        int n;
+        const char* result;
+    } cases[] = {
+        {"label", 6, "label+6"}, {"label", -2, "label+-2"}, {"@r2", 6, "@(6,r2)"}, {"@r4", 0, "@(0,r4)"},
+        {"@(-4,fp)", 2, "@(-4+2,fp)"}, {"@(-4,fp)", -2, "@(-4+-2,fp)"}, {"@(A+4,r3)", 1, "@(A+4+1,r3)"},
+    };
+    for (const auto& c : cases) {
+        String28 result;
+        DisplaceOperand(c.operand, c.n, result);
+        EXPECT_EQ(result, c.result) << c.operand << " " << c.n;
+    }
+}
+
+TEST_F(OperandsTest, DisplaceOperandRefusesRegistersImmediatesAndCutTexts)
+{
+    String28 result;
+    EXPECT_EQ(ErrorOf([&] { DisplaceOperand("r4", 2, result); }), ErrCannotDisplace);
+    EXPECT_EQ(ErrorOf([&] { DisplaceOperand("#1", 2, result); }), ErrCannotDisplace);
+    EXPECT_EQ(ErrorOf([&] { DisplaceOperand("ABCDEFGHIJKLMNOPQRSTUVW.123", 2, result); }), ErrTextWouldBeCut);
+}
+
+TEST_F(OperandsTest, StackReserveAndReleaseInstructions)
+{
+    const struct {
+        bool reserve;
+        int n;
+        const char* lines;
+    } cases[] = {
+        {true, 2, "|subs|#2|sp\n"},
+        {true, 3, "|subs|#4|sp\n"},
+        {true, 10, "|sub.l|#10|sp\n"},
+        {true, 0, "|sub.l|#0|sp\n"},
+        {false, 0, ""},
+        {false, 2, "|adds|#2|sp\n"},
+        {false, 4, "|adds|#4|sp\n"},
+        {false, 5, "|adds|#4|sp\n|adds|#2|sp\n"},
+        {false, 8, "|adds|#4|sp\n|adds|#4|sp\n"},
+        {false, 10, "|add.l|#10|sp\n"},
+    };
+    for (const auto& c : cases) {
+        WriteAllLines();
+        c.reserve ? EmitStackReserve(c.n) : EmitStackRelease(c.n);
+        EXPECT_EQ(Buffered(), c.lines) << (c.reserve ? "reserve " : "release ") << c.n;
+    }
+    WriteAllLines();
+    EmitTrap();
+    EXPECT_EQ(Buffered(), "|trapa|#0|\n");
+}
+
+TEST_F(OperandsTest, PowersOfTwoAndBitNumbers)
+{
+    EXPECT_TRUE(IsPowerOfTwo(false, 256));
+    EXPECT_FALSE(IsPowerOfTwo(true, 256));
+    EXPECT_TRUE(IsPowerOfTwo(true, 0x180));
+    EXPECT_FALSE(IsPowerOfTwo(false, 0));
+    EXPECT_FALSE(IsPowerOfTwo(false, 6));
+    EXPECT_EQ(Log2(1), 0);
+    EXPECT_EQ(Log2(0x80000000u), 31);
+    String28 text;
+    BitNumberOperand(128, text);
+    EXPECT_EQ(text, "#7");
+    BitNumberOperand(8, text);
+    EXPECT_EQ(text, "#3");
+    BitNumberOperand(2048, text);
+    EXPECT_EQ(text, "#3");
+}
+
+TEST_F(OperandsTest, SymbolAsmNameAddsTheDeclarationNumberBelowLevelOne)
+{
+    TSymbol symbol;
+    symbol.Name = "COUNT";
+    symbol.DeclNumber = 57;
+    String28 name;
+    for (const int level : {0, 1}) {
+        symbol.Level = level;
+        SymbolAsmName(&symbol, name);
+        EXPECT_EQ(name, "COUNT");
+    }
+    symbol.Level = 2;
+    SymbolAsmName(&symbol, name);
+    EXPECT_EQ(name, "COUNT.57");
+}
+
+TEST_F(OperandsTest, AnAssemblyNameThatWouldBeCutIsAnError)
+{
+    TSymbol symbol;
+    symbol.Name = "ABCDEFGHIJKLMNOPQRSTUVW";   // 23 characters, all significant
+    symbol.Level = 3;
+    symbol.DeclNumber = 1234;
+    String28 name;
+    SymbolAsmName(&symbol, name);
+    EXPECT_EQ(name, "ABCDEFGHIJKLMNOPQRSTUVW.1234");
+    symbol.DeclNumber = 12345;
+    EXPECT_EQ(ErrorOf([&] { SymbolAsmName(&symbol, name); }), ErrTextWouldBeCut);
+}
+
+TEST_F(OperandsTest, OperandSymbolNameOfLeaves)
+{
+    const struct {
+        TOperandMode mode;
+        TStdRoutine routine;
+        TByte global;
+        const char* name;
+        std::int32_t decl;
+        const char* text;
+    } cases[] = {
+        {omCall, stUpcase, 0, "UPCASE", 0, "\\upcase"},
+        {omCall, stNone, 1, "EXTPROC", 12, "EXTPROC"},
+        {omVariable, stNone, 0, "UNIT.VAR", 12, "UNIT.VAR"},
+        {omVariable, stNone, 0, "GLOBAL", 0, "GLOBAL"},
+        {omLabel, stNone, 0, "TABLE", -3, "\\TABLE"},
+        {omLabel, stNone, 0, "TABLE", 3, "TABLE.3"},
+        {omCall, stNone, 0, "INNER", 40, "INNER.40"},
+    };
+    for (const auto& c : cases) {
+        TExprNode leaf;
+        leaf.IsLeaf = 1;
+        leaf.Mode = c.mode;
+        leaf.StdRoutine = c.routine;
+        leaf.GlobalCall = c.global;
+        leaf.Name = c.name;
+        leaf.DeclNumber = c.decl;
+        String28 text;
+        OperandSymbolName(&leaf, text);
+        EXPECT_EQ(text, c.text) << c.name;
+        if (c.routine != stNone) {
+            EXPECT_EQ(leaf.Name, "upcase");
+        }
+    }
+}
+
+} // namespace
