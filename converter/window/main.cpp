@@ -1,12 +1,14 @@
 // Wendlow: converts an Intel HEX file into a Motorola S-record file.
 
 #include <QApplication>
+#include <exception>
 #include <string>
 
 #include "console.h"
 #include "hex2srec.h"
 #include "lastfolder.h"
 #include "mainform.h"
+#include "message.h"
 #include "qtmessage.h"
 
 namespace {
@@ -15,8 +17,13 @@ namespace {
 // same steps as the window's command-line file.
 int RunConsoleFace(const std::string& name)
 {
-    SaveLastFolder(name);
-    return ConvertHexFile(name) ? 0 : 1;
+    try {
+        SaveLastFolder(name);
+        return ConvertHexFile(name) ? 0 : 1;
+    } catch (const std::exception& failure) {
+        ShowMessageBox(failure.what(), ConverterCaption, MessageIcon::Error);
+        return 1;
+    }
 }
 
 }  // namespace

@@ -256,6 +256,7 @@ void TMainForm::ShowProgressNow()
 
 void TMainForm::ClearStatusLine()
 {
+    pendingLine_.clear();
     StatusLine->clearMessage();
 }
 

@@ -1,0 +1,4 @@
+# bench_converter: converts generated HEX files of growing images and prints
+# the input rate and the peak memory of each conversion.
+add_executable(bench_converter ${CMAKE_CURRENT_LIST_DIR}/converter_main.cpp)
+target_link_libraries(bench_converter PRIVATE wendlowcore)

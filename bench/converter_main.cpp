@@ -1,0 +1,151 @@
+// Converts generated Intel HEX files of 1, 4 and 16 MiB images (or the sizes
+// in MiB named on the command line) and prints, for each, the MiB of input
+// converted per second and the peak resident memory of the conversion.  Each
+// conversion runs in a child process of its own, so that its peak is its own;
+// a child that converts nothing gives the baseline.  Flat peaks across the
+// sizes show that the conversion streams.
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "hex2srec.h"
+#include "message.h"
+
+namespace {
+
+constexpr std::size_t RecordBytes = 32;
+
+void AppendRecord(std::string& line, std::uint16_t address, std::uint8_t type, const std::uint8_t* data,
+                  std::size_t count)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    auto put = [&](std::uint8_t byte) {
+        line += digits[byte >> 4];
+        line += digits[byte & 15];
+    };
+    std::uint8_t sum = static_cast<std::uint8_t>(count + (address >> 8) + address + type);
+    line += ':';
+    put(static_cast<std::uint8_t>(count));
+    put(static_cast<std::uint8_t>(address >> 8));
+    put(static_cast<std::uint8_t>(address));
+    put(type);
+    for (std::size_t i = 0; i < count; ++i) {
+        put(data[i]);
+        sum = static_cast<std::uint8_t>(sum + data[i]);
+    }
+    put(static_cast<std::uint8_t>(-sum));
+    line += "\r\n";
+}
+
+// An image of the given size in 32-byte data records, with an extended linear
+// address record at every 64 KiB.
+bool WriteHexImage(const std::string& path, std::uint32_t imageBytes)
+{
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr)
+        return false;
+    std::string line;
+    std::uint8_t data[RecordBytes];
+    std::uint32_t seed = 12345;
+    for (std::uint32_t address = 0; address < imageBytes; address += RecordBytes) {
+        line.clear();
+        if (address % 0x10000 == 0) {
+            const std::uint8_t upper[2] = {static_cast<std::uint8_t>(address >> 24),
+                                           static_cast<std::uint8_t>(address >> 16)};
+            AppendRecord(line, 0, 0x04, upper, 2);
+        }
+        for (std::uint8_t& byte : data) {
+            seed = seed * 1103515245u + 12345u;
+            byte = static_cast<std::uint8_t>(seed >> 16);
+        }
+        AppendRecord(line, static_cast<std::uint16_t>(address), 0x00, data, RecordBytes);
+        std::fwrite(line.data(), 1, line.size(), out);
+    }
+    std::fputs(":00000001FF\r\n", out);
+    return std::fclose(out) == 0;
+}
+
+struct ChildRun {
+    bool ok = false;
+    double seconds = 0;
+    long peakKiB = 0;
+};
+
+ChildRun RunInChild(const std::function<bool()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(work() ? 0 : 1);
+    ChildRun run;
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child)
+        return run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.peakKiB = usage.ru_maxrss;
+    return run;
+}
+
+long FileSize(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? static_cast<long>(status.st_size) : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::uint32_t> sizesMiB;
+    for (int i = 1; i < argc; ++i)
+        sizesMiB.push_back(static_cast<std::uint32_t>(std::strtoul(argv[i], nullptr, 10)));
+    if (sizesMiB.empty())
+        sizesMiB = {1, 4, 16};
+
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/bench-converter-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const std::string folder = pattern;
+    SetMessageFunction([](const std::string&, const std::string&, MessageIcon) {});
+
+    const ChildRun baseline = RunInChild([] { return true; });
+    std::printf("baseline process: peak %ld KiB\n", baseline.peakKiB);
+    std::printf("%10s %12s %10s %10s %14s\n", "image MiB", "input MiB", "seconds", "MiB/s", "peak KiB");
+    int status = 0;
+    for (std::uint32_t sizeMiB : sizesMiB) {
+        const std::string input = folder + "/image" + std::to_string(sizeMiB) + ".hex";
+        if (!WriteHexImage(input, sizeMiB << 20)) {
+            std::fprintf(stderr, "cannot write %s\n", input.c_str());
+            status = 1;
+            break;
+        }
+        const double inputMiB = FileSize(input) / 1048576.0;
+        const ChildRun run = RunInChild([&] { return ConvertHexFile(input); });
+        if (!run.ok) {
+            std::fprintf(stderr, "conversion of %s failed\n", input.c_str());
+            status = 1;
+        }
+        std::printf("%10u %12.1f %10.3f %10.1f %14ld\n", sizeMiB, inputMiB, run.seconds, inputMiB / run.seconds,
+                    run.peakKiB);
+        std::fflush(stdout);
+        ::unlink(input.c_str());
+        ::unlink((folder + "/image" + std::to_string(sizeMiB) + ".mot").c_str());
+    }
+    ::rmdir(folder.c_str());
+    return status;
+}
