@@ -1,0 +1,191 @@
+#include "comm.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "inifile.h"
+#include "lastfolder.h"
+#include "linesettings.h"
+
+namespace {
+
+std::string SystemReason(const std::string& path)
+{
+    return path + ": " + std::strerror(errno);
+}
+
+// A pseudo-terminal has no modem lines; it refuses their calls with ENOTTY.
+bool ModemCallFailed(int result)
+{
+    return result != 0 && errno != ENOTTY;
+}
+
+void RaiseDtr(int fd, const std::string& path)
+{
+    int bits = TIOCM_DTR;
+    if (ModemCallFailed(ioctl(fd, TIOCMBIS, &bits)))
+        throw ECommsError(SystemReason(path));
+}
+
+// Pseudo-terminal slaves (majors 136 to 143) carry bytes as they are: the
+// kernel keeps them at 8 bits without parity, and the C library reports that
+// as EINVAL although everything else of the line was set.
+bool IsPseudoTerminal(int fd)
+{
+    struct stat info{};
+    return fstat(fd, &info) == 0 && major(info.st_rdev) >= 136 && major(info.st_rdev) <= 143;
+}
+
+void SetLine(int fd, const TPortSettings& settings, const std::string& path)
+{
+    std::optional<speed_t> speed = BaudConstant(settings.BaudRate);
+    if (!speed)
+        throw ECommsError("通信速度 " + std::to_string(settings.BaudRate) + " は使えません");
+    termios line{};
+    if (tcgetattr(fd, &line) != 0)
+        throw ECommsError(SystemReason(path));
+    line = MakeLineSettings(settings, line);
+    cfsetospeed(&line, *speed);
+    cfsetispeed(&line, *speed);
+    if (tcsetattr(fd, TCSANOW, &line) != 0 && !(errno == EINVAL && IsPseudoTerminal(fd)))
+        throw ECommsError(SystemReason(path));
+}
+
+// Exclusive use: TIOCEXCL keeps other users from opening the device, and the
+// lock also stops a second opener with the rights to pass TIOCEXCL.
+void TakeExclusively(int fd, const std::string& path)
+{
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            throw ECommsError(path + ": 他のプログラムが使用中です");
+        throw ECommsError(SystemReason(path));
+    }
+    if (ioctl(fd, TIOCEXCL) != 0)
+        throw ECommsError(SystemReason(path));
+}
+
+}  // namespace
+
+std::string DevicePathOf(const std::string& commName)
+{
+    if (commName.empty())
+        throw ECommsError("ポート名がありません");
+    if (commName.front() == '/')
+        return commName;
+    for (int n = 1; n <= 8; ++n) {
+        if (commName != "COM" + std::to_string(n))
+            continue;
+        std::string device = IniReadString(IniFileName(), "AUXDEV", commName);
+        return device.empty() ? "/dev/ttyS" + std::to_string(n - 1) : device;
+    }
+    throw ECommsError("ポート名 " + commName + " は使えません");
+}
+
+TComm::~TComm()
+{
+    DiscardOutput();
+    Close();
+}
+
+void TComm::Open()
+{
+    if (IsOpen())
+        throw ECommsError(Settings.CommName + ": ポートは既に開いています");
+    const std::string path = DevicePathOf(Settings.CommName);
+
+    struct stat info{};
+    if (stat(path.c_str(), &info) != 0)
+        throw ECommsError(SystemReason(path));
+    if (!S_ISCHR(info.st_mode))
+        throw ECommsError(path + ": 端末装置ではありません");
+
+    int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw ECommsError(SystemReason(path));
+    try {
+        if (!isatty(fd))
+            throw ECommsError(path + ": 端末装置ではありません");
+        TakeExclusively(fd, path);
+        SetLine(fd, Settings, path);
+        RaiseDtr(fd, path);
+        tcflush(fd, TCIOFLUSH);
+    } catch (const ECommsError& error) {
+        FailOpen(fd, error.what());
+    }
+    pending_.clear();
+    pendingSent_ = 0;
+    writeError_.clear();
+    fd_ = fd;
+}
+
+void TComm::FailOpen(int fd, const std::string& reason)
+{
+    close(fd);
+    throw ECommsError(reason);
+}
+
+void TComm::Write(const char* bytes, size_t length)
+{
+    if (length == 0 || !IsOpen())
+        return;
+    if (pendingSent_ == pending_.size()) {
+        pending_.clear();
+        pendingSent_ = 0;
+    }
+    pending_.append(bytes, length);
+    PushPending();
+}
+
+bool TComm::PushPending()
+{
+    const int fd = fd_.load();
+    while (pendingSent_ < pending_.size()) {
+        ssize_t n = write(fd, pending_.data() + pendingSent_, pending_.size() - pendingSent_);
+        if (n > 0) {
+            pendingSent_ += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN && writeError_.empty())
+            writeError_ = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool TComm::SendDataEmpty()
+{
+    if (!IsOpen() || !PushPending())
+        return false;
+    const int fd = fd_.load();
+    int queued = 0;
+    if (ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0)
+        return false;
+    unsigned int lineStatus = 0;
+    if (ioctl(fd, TIOCSERGETLSR, &lineStatus) == 0 && (lineStatus & TIOCSER_TEMT) == 0)
+        return false;
+    return true;
+}
+
+void TComm::DiscardOutput()
+{
+    pending_.clear();
+    pendingSent_ = 0;
+    if (IsOpen())
+        tcflush(fd_.load(), TCOFLUSH);
+}
+
+void TComm::Close()
+{
+    const int fd = fd_.exchange(-1);
+    if (fd >= 0)
+        close(fd);
+}

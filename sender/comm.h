@@ -1,0 +1,62 @@
+#pragma once
+// The serial port: a terminal device opened with the current settings,
+// written without blocking so that the sender can wait with abort and
+// time-out, and asked whether everything written has left.
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+
+#include "portsettings.h"
+
+// A port that cannot be opened; what() is the reason.
+class ECommsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The device a port name stands for: "COM1" ... "COM8" the key of that name
+// in INI section "AUXDEV" when it is set, else /dev/ttyS0 ... /dev/ttyS7; a
+// name that begins with "/" as it stands.  Any other name throws.
+std::string DevicePathOf(const std::string& commName);
+
+class TComm {
+public:
+    TComm() = default;
+    ~TComm();
+    TComm(const TComm&) = delete;
+    TComm& operator=(const TComm&) = delete;
+
+    TPortSettings Settings;
+
+    // Opens the device of Settings.CommName exclusively and sets the line;
+    // the transmit queue starts empty.  Throws ECommsError.
+    void Open();
+    bool IsOpen() const { return fd_.load() >= 0; }
+
+    // Queues the bytes and hands the driver as many as it takes now.
+    // Nothing happens for no bytes or a closed port.
+    void Write(const char* bytes, size_t length);
+    void Write(const std::string& bytes) { Write(bytes.data(), bytes.size()); }
+
+    // Hands the driver what it still holds; true when the driver took every
+    // byte and its output queue (and the UART, where the driver tells) is
+    // empty.
+    bool SendDataEmpty();
+    // The reason why the last write failed for good, or empty.
+    const std::string& WriteError() const { return writeError_; }
+
+    // Drops the bytes not yet sent, in the queue and in the driver, so that
+    // closing does not wait for a line that cannot go out.
+    void DiscardOutput();
+    void Close();
+
+private:
+    bool PushPending();
+    [[noreturn]] void FailOpen(int fd, const std::string& reason);
+
+    std::atomic<int> fd_{-1};
+    std::string pending_;
+    size_t pendingSent_ = 0;
+    std::string writeError_;
+};

@@ -1,0 +1,112 @@
+#include "sendlines.h"
+
+#include <cstdio>
+#include <thread>
+
+#include "clock.h"
+
+namespace {
+
+TSendResult WaitUntilSent(TComm& port, TSendFlags& flags, std::chrono::milliseconds budget, std::string& reason)
+{
+    ElapsedTimer waited;
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (flags.AbortRequested)
+            return srAborted;
+        if (waited.elapsed() >= budget)
+            return srTimeout;
+        if (port.SendDataEmpty())
+            return srDone;
+        if (!port.WriteError().empty()) {
+            reason = port.WriteError();
+            return srUnknown;
+        }
+    }
+}
+
+}  // namespace
+
+TSendText TSendText::FromBytes(std::string_view text)
+{
+    TSendText result;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            result.Lines.emplace_back(text.substr(start));
+            break;
+        }
+        result.Lines.emplace_back(text.substr(start, end - start));
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return result;
+}
+
+std::int32_t TSendText::ByteCount() const
+{
+    std::int64_t count = 0;
+    for (const std::string& line : Lines)
+        count += static_cast<std::int64_t>(line.size()) + 2;
+    return count > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(count);
+}
+
+bool PrepareSend(TSendFlags& flags, const TSendText& text)
+{
+    const std::int32_t bytes = text.ByteCount();
+    if (flags.Sending || bytes == 0)
+        return false;
+    flags.BytesLeft = bytes;
+    flags.AbortRequested = false;
+    flags.Sending = true;
+    return true;
+}
+
+TSendResult SendEditorLines(TComm& port, const TSendText& text, TSendFlags& flags, TSendHost& host,
+                            const TSendTiming& timing, std::string& reason)
+{
+    for (size_t i = 0; flags.BytesLeft > 0 && i < text.Lines.size(); ++i) {
+        host.ShowLine(static_cast<int>(i + 1), text.Lines[i]);
+        const std::string bytes = text.Lines[i] + "\r\n";
+        const int n = static_cast<int>(bytes.size());
+        port.Write(bytes);
+        TSendResult waited = WaitUntilSent(port, flags, timing.WaitBudget, reason);
+        if (waited != srDone)
+            return waited;
+        host.Advance(n);
+        flags.BytesLeft -= n;
+    }
+    return srDone;
+}
+
+TSendResult RunSend(TComm& port, const TSendText& text, TSendFlags& flags, TSendHost& host,
+                    const TSendTiming& timing)
+{
+    std::string reason = host.OpenPort();
+    TSendResult result = srUnknown;
+    if (reason.empty()) {
+        std::this_thread::sleep_for(timing.OpenPause);
+        result = SendEditorLines(port, text, flags, host, timing, reason);
+        host.ClosePort(result != srDone);
+    }
+    host.ShowResult(result, SendResultMessage(result, reason));
+    flags.Sending = false;
+    return result;
+}
+
+std::string SendResultMessage(TSendResult result, const std::string& reason)
+{
+    switch (result) {
+    case srDone: return "送信が完了しました";
+    case srAborted: return "送信を中止しました";
+    case srTimeout: return "タイムアウトです";
+    default: return reason.empty() ? "不明なエラーです" : "不明なエラーです\n" + reason;
+    }
+}
+
+std::string LinePanelText(int lineNumber)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "Line: %3d", lineNumber);
+    return text;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// One send: the text's lines go to the port one at a time, each followed by
+// CR LF, and each must have left the port before the next is written.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "comm.h"
+
+enum TSendResult : int { srUnknown = 0, srDone = 1, srAborted = 2, srTimeout = 3 };
+
+// Shared by the window (or console) and the worker that sends.
+struct TSendFlags {
+    std::atomic<bool> Sending{false};
+    std::atomic<std::int32_t> BytesLeft{0};
+    std::atomic<bool> AbortRequested{false};
+};
+
+// The text of one send, taken when it starts, so that a text replaced during
+// the send does not mix into it: CP932 lines without their line ends.
+struct TSendText {
+    std::vector<std::string> Lines;
+
+    // Splits at CR LF, LF or CR; a line end at the very end starts no line.
+    static TSendText FromBytes(std::string_view text);
+    // The bytes that go down the line: every line with its CR LF.
+    std::int32_t ByteCount() const;
+};
+
+struct TSendTiming {
+    std::chrono::milliseconds OpenPause{40};
+    // How long one line may take to leave the port.
+    std::chrono::milliseconds WaitBudget{10000};
+};
+
+// What a send reports to the one who started it.  The window runs these on
+// its own thread; the console face prints.
+class TSendHost {
+public:
+    virtual ~TSendHost() = default;
+    // Opens the port; an empty text when it is open, else the reason.
+    virtual std::string OpenPort() = 0;
+    virtual void ClosePort(bool discardOutput) = 0;
+    virtual void ShowLine(int lineNumber, const std::string& line) = 0;
+    virtual void Advance(int bytes) = 0;
+    // Shows the result message and puts the display back to rest.
+    virtual void ShowResult(TSendResult result, const std::string& message) = 0;
+};
+
+// Sets the flags for a send of `text`; false (and nothing set) when a send
+// runs or there is nothing to send.
+bool PrepareSend(TSendFlags& flags, const TSendText& text);
+
+// Writes the lines until the byte count is used up.  The abort flag is looked
+// at every millisecond while a line goes out.  `reason` is set for srUnknown.
+TSendResult SendEditorLines(TComm& port, const TSendText& text, TSendFlags& flags, TSendHost& host,
+                            const TSendTiming& timing, std::string& reason);
+
+// The whole send after PrepareSend: open, pause, send, close (discarding what
+// is left after an abort, a time-out or a failure), show the result, and end
+// the sending state.
+TSendResult RunSend(TComm& port, const TSendText& text, TSendFlags& flags, TSendHost& host,
+                    const TSendTiming& timing);
+
+// "送信が完了しました" and the others; an unknown error is followed by the
+// reason on its own line when there is one.
+std::string SendResultMessage(TSendResult result, const std::string& reason = {});
+
+// "Line: %3d".
+std::string LinePanelText(int lineNumber);

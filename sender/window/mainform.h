@@ -1,0 +1,94 @@
+#pragma once
+// The sender's window: tool bar, send and abort buttons, progress bar, the
+// editor with the text to send and a two-panel status bar.
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStringList>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "aboutdlg.h"
+#include "auxdlg.h"
+#include "comend.h"
+#include "sendlines.h"
+
+// The editor, with a margin of its own left and right of the text.
+class TSendEditor : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    void SetSideMargins(int pixels) { setViewportMargins(pixels, 0, pixels, 0); }
+};
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // `parameters` are the command-line parameters after the program name.
+    explicit TMainForm(const QStringList& parameters, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    QToolBar* StandardToolBar;
+    QToolButton* SpeedButton1;
+    QToolButton* SpeedButton2;
+    QToolButton* SpeedButton3;
+    QToolButton* SpeedButton4;
+    QWidget* Splitter1;
+    QWidget* Splitter3;
+    QPushButton* Button1;
+    QPushButton* Button3;
+    QProgressBar* ProgressBar1;
+    TSendEditor* Editor;
+    QStatusBar* StatusBar;
+    QLabel* StatusPanel0;
+    QLabel* StatusPanel1;
+    TAboutBoxDlg* AboutBoxDlg1;
+    Tauxdlg auxdlg1;
+
+    TSendFlags Flags;
+    TSendTiming Timing;
+
+    void LoadSendFile(const QString& name);
+    void ShowCaretPosition();
+    void SetEditorFont();
+    void SetEditorMargins();
+    bool IsSending() const { return Flags.Sending; }
+    // The worker of the current or last send, while it exists.
+    comend* Worker() const { return worker_; }
+
+    // Run on the window's thread for the worker.
+    std::string OpenPortForSend();
+    void ClosePortAfterSend(bool discardOutput);
+    void ShowSendingLine(int lineNumber, const std::string& line);
+    void AdvanceProgress(int bytes);
+    void ShowSendResult(const std::string& message);
+
+public slots:
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void FileExit();
+    void Button1Click();
+    void Button3Click();
+    void EditorSelectionChange();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void MakeToolBar();
+    void MakeEditor();
+    void MakeStatusBar();
+    // True (after telling the user) while a send runs.
+    bool RefusedWhileSending();
+
+    QPointer<comend> worker_;
+    QString programFolder_;
+};

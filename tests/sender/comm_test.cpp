@@ -1,0 +1,113 @@
+#include "comm.h"
+
+#include <gtest/gtest.h>
+
+#include "ptypair.h"
+#include "tempconfig.h"
+
+namespace {
+
+TEST(DevicePath, PortNamesStandForDevices)
+{
+    TempConfig config;
+    IniWriteString(IniFileName(), "AUXDEV", "COM3", "/dev/ttyUSB0");
+    const std::pair<const char*, const char*> table[] = {
+        {"COM1", "/dev/ttyS0"}, {"COM2", "/dev/ttyS1"},     {"COM3", "/dev/ttyUSB0"},
+        {"COM8", "/dev/ttyS7"}, {"/dev/pts/7", "/dev/pts/7"}, {"/tmp/x", "/tmp/x"},
+    };
+    for (const auto& [name, device] : table)
+        EXPECT_EQ(DevicePathOf(name), device) << name;
+}
+
+TEST(DevicePath, OtherNamesAreRefused)
+{
+    TempConfig config;
+    for (const char* name : {"", "COM0", "COM9", "com1", "COM1 ", "ttyS0", "AUX1"})
+        EXPECT_THROW(DevicePathOf(name), ECommsError) << '"' << name << '"';
+}
+
+struct OpenFailure {
+    const char* what;
+    std::string commName;
+    const char* reasonPart;
+};
+
+class CommOpenFailure : public ::testing::TestWithParam<OpenFailure> {
+protected:
+    TempConfig config;
+};
+
+TEST_P(CommOpenFailure, ThrowsWithTheReasonAndStaysClosed)
+{
+    const OpenFailure& c = GetParam();
+    std::string name = c.commName;
+    if (name == "<regular file>")
+        name = config.WriteFile("plain.txt", "text");
+    TComm port;
+    port.Settings.CommName = name;
+    try {
+        port.Open();
+        FAIL() << "opened " << name;
+    } catch (const ECommsError& error) {
+        EXPECT_NE(std::string(error.what()).find(c.reasonPart), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(port.IsOpen());
+    port.Write("x", 1);  // nothing happens on a closed port
+    EXPECT_FALSE(port.SendDataEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommOpenFailure,
+    ::testing::Values(OpenFailure{"empty", "", "ポート名がありません"},
+                      OpenFailure{"wrong", "COM9", "COM9"},
+                      OpenFailure{"missing", "/dev/no-such-tty", "No such file"},
+                      OpenFailure{"folder", "/tmp", "端末装置ではありません"},
+                      OpenFailure{"regular", "<regular file>", "端末装置ではありません"},
+                      OpenFailure{"notTerminal", "/dev/null", "端末装置ではありません"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(CommOpen, UnknownRateIsRefused)
+{
+    TempConfig config;
+    PtyPair pty;
+    TComm port;
+    port.Settings.CommName = pty.SlavePath();
+    port.Settings.BaudRate = 12345;
+    EXPECT_THROW(port.Open(), ECommsError);
+    EXPECT_FALSE(port.IsOpen());
+}
+
+TEST(CommOpen, BusyPortIsRefused)
+{
+    TempConfig config;
+    PtyPair pty;
+    TComm first, second;
+    first.Settings.CommName = second.Settings.CommName = pty.SlavePath();
+    first.Open();
+    try {
+        second.Open();
+        FAIL() << "opened twice";
+    } catch (const ECommsError& error) {
+        EXPECT_NE(std::string(error.what()).find("使用中"), std::string::npos) << error.what();
+    }
+    first.Close();
+    EXPECT_NO_THROW(second.Open()) << "free again once closed";
+}
+
+TEST(CommOpen, PseudoTerminalOpensDespiteMissingModemLines)
+{
+    TempConfig config;
+    PtyPair pty;
+    TComm port;
+    port.Settings = {pty.SlavePath(), 38400, TByteSize::bs8, TParity::paMark, TStopBits::sb1_5};
+    ASSERT_NO_THROW(port.Open());
+    EXPECT_TRUE(port.IsOpen());
+    EXPECT_TRUE(port.SendDataEmpty()) << "the transmit queue starts empty";
+    port.Write("S9\r\n");
+    EXPECT_EQ(pty.ReadAtLeast(4), "S9\r\n");
+    EXPECT_TRUE(port.SendDataEmpty());
+    port.Close();
+    EXPECT_FALSE(port.IsOpen());
+}
+
+}  // namespace

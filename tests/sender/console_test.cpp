@@ -1,0 +1,72 @@
+// The console face: `talbrook FILE` on a machine without a display.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "ptypair.h"
+#include "tempconfig.h"
+
+namespace {
+
+struct ConsoleRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ConsoleRun RunTalbrook(const TempConfig& config, const std::string& file)
+{
+    const std::string errFile = config.Path("stderr.txt");
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" + config.Folder() + "' '" +
+                                TALBROOK_PROGRAM + "' '" + file + "' 2>'" + errFile + "'";
+    ConsoleRun run{};
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ostringstream err;
+    err << std::ifstream(errFile).rdbuf();
+    run.err = err.str();
+    return run;
+}
+
+TEST(ConsoleFace, SendsTheFileWithTheIniSettings)
+{
+    TempConfig config;
+    PtyPair pty;
+    config.SetAux("COMMNAME", pty.SlavePath());
+    config.SetAux("BPS", "19200");
+    const std::string file = config.WriteFile("three.mot", "S0\r\nS1\r\nS9");
+    const ConsoleRun run = RunTalbrook(config, file);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Line:   1\nLine:   2\nLine:   3\nTALBROOK: 送信が完了しました\n");
+    EXPECT_EQ(pty.ReadAvailable(), "S0\r\nS1\r\nS9\r\n");
+    EXPECT_EQ(ReadLastFolder(), config.Folder() + "/");
+}
+
+TEST(ConsoleFace, FailedOpenExitsWithOne)
+{
+    TempConfig config;
+    const std::string file = config.WriteFile("one.hex", ":00000001FF\n");
+    const ConsoleRun run = RunTalbrook(config, file);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "TALBROOK: 不明なエラーです\nポート名がありません\n");
+}
+
+TEST(ConsoleFace, UnreadableFileExitsWithOne)
+{
+    TempConfig config;
+    const ConsoleRun run = RunTalbrook(config, config.Path("missing.mot"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("missing.mot"), std::string::npos) << run.err;
+}
+
+}  // namespace

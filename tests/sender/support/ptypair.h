@@ -1,0 +1,29 @@
+#pragma once
+// A pseudo-terminal pair for sends: the sender opens the slave by its path,
+// the test reads (or stops reading) the master side.
+
+#include <chrono>
+#include <string>
+
+class PtyPair {
+public:
+    PtyPair();
+    ~PtyPair();
+    PtyPair(const PtyPair&) = delete;
+    PtyPair& operator=(const PtyPair&) = delete;
+
+    const std::string& SlavePath() const { return slavePath_; }
+    int SlaveFd() const { return slave_; }
+
+    // Everything the master can read now, without waiting.
+    std::string ReadAvailable();
+    // Reads until `count` bytes came or `limit` passed.
+    std::string ReadAtLeast(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // Closes the master side: writes to the slave fail from then on.
+    void CloseMaster();
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::string slavePath_;
+};
