@@ -1,0 +1,129 @@
+// The register pool and the parts of the address cache that evict, remove
+// and flush entries.
+
+#include "../frame/emit_fixture.h"
+#include "exprtree.h"
+
+namespace {
+
+using RegPoolTest = EmitFixture;
+
+// Enters a cached designator (a bare leaf stands for its tree) with a text.
+void CacheEntry(int i, const char* text)
+{
+    NewExprNode(Work.AddrRegCache[i].Tree);
+    Work.AddrRegCache[i].Text = text;
+}
+
+TEST_F(RegPoolTest, AllocationTakesTheFirstFreeRegister)
+{
+    String28 a, b, c;
+    AllocRegister(a);
+    AllocRegister(b);
+    AllocRegister(c);
+    EXPECT_EQ(a, "r0");
+    EXPECT_EQ(b, "r1");
+    EXPECT_EQ(c, "r2");
+    ReleaseRegister("r1");
+    AllocRegister(b);
+    EXPECT_EQ(b, "r1");
+}
+
+TEST_F(RegPoolTest, LockedRegistersAndWithBasesAreNotHandedOut)
+{
+    LockRegister("r0");
+    Work.WithBases[0].BaseText = "r1";
+    Work.WithBaseCount = 1;
+    String28 reg;
+    AllocRegister(reg);
+    EXPECT_EQ(reg, "r2");
+    UnlockRegister("r0");
+    AllocRegister(reg);
+    EXPECT_EQ(reg, "r0");
+}
+
+TEST_F(RegPoolTest, WithAllRegistersTakenAnAllocationEvictsTheOldestCacheEntry)
+{
+    String28 reg;
+    for (int i = 0; i < WorkRegisters; ++i)
+        AllocRegister(reg);
+    CacheEntry(0, "@(4,r3)");
+    CacheEntry(1, "@r5");
+    AllocRegister(reg);
+    EXPECT_EQ(reg, "r3");
+    EXPECT_EQ(Work.AddrRegCache[0].Text, "@r5");
+    EXPECT_EQ(Work.AddrRegCache[1].Tree, nullptr);
+}
+
+TEST_F(RegPoolTest, NoFreeRegisterAndNoCacheGivesRx)
+{
+    for (int n = 0; n < WorkRegisters; ++n)
+        LockRegister("r" + std::to_string(n));
+    String28 reg;
+    AllocRegister(reg);
+    EXPECT_EQ(reg, "rx");
+    LockRegister("rx");
+    ReleaseRegister("rx");
+}
+
+TEST_F(RegPoolTest, ReleasingKeepsARegisterThatACachedTextNames)
+{
+    String28 reg;
+    for (int i = 0; i < 4; ++i)
+        AllocRegister(reg);
+    CacheEntry(0, "@(6,r3)");
+    ReleaseRegister("@(2,r3)");
+    EXPECT_EQ(Work.RegPool[3].InUse, 1);
+    ReleaseRegister("@r2+");
+    EXPECT_EQ(Work.RegPool[2].InUse, 0);
+    ReleaseRegister("fp");
+    ReleaseRegister("#1");
+    ReleaseRegister("");
+    EXPECT_EQ(Work.RegPool[0].InUse, 1);
+}
+
+TEST_F(RegPoolTest, ReleaseUnlockedRegistersKeepsTheLockedOnes)
+{
+    String28 reg;
+    AllocRegister(reg);
+    AllocRegister(reg);
+    LockRegister("r1");
+    ReleaseUnlockedRegisters();
+    EXPECT_EQ(Work.RegPool[0].InUse, 0);
+    EXPECT_EQ(Work.RegPool[1].InUse, 1);
+    ClearRegisterPool();
+    EXPECT_EQ(Work.RegPool[1].Locked, 0);
+}
+
+TEST_F(RegPoolTest, EvictingAndRemovingEntriesKeepsThemPacked)
+{
+    String28 reg;
+    for (int i = 0; i < 5; ++i)
+        AllocRegister(reg);
+    CacheEntry(0, "@r2");
+    CacheEntry(1, "@(2,r4)");
+    CacheEntry(2, "@r1");
+    EvictRegisterFromCache(4);
+    EXPECT_EQ(Work.AddrRegCache[1].Text, "@r1");
+    EXPECT_EQ(Work.RegPool[4].InUse, 0);
+    AddrCacheRemove(0);
+    EXPECT_EQ(Work.AddrRegCache[0].Text, "@r1");
+    EXPECT_EQ(Work.AddrRegCache[1].Tree, nullptr);
+    EXPECT_EQ(Work.RegPool[2].InUse, 1);     // removal gives no register back
+}
+
+TEST_F(RegPoolTest, FlushingTheCacheEmptiesItAndKeepsItsRegistersInUse)
+{
+    String28 reg;
+    for (int i = 0; i < 4; ++i)
+        AllocRegister(reg);
+    CacheEntry(0, "@(4,r3)");
+    FlushAddressCache();
+    EXPECT_EQ(Work.AddrRegCache[0].Tree, nullptr);
+    EXPECT_TRUE(Work.AddrRegCache[0].Text.empty());
+    EXPECT_EQ(Work.RegPool[3].InUse, 1);
+    ReleaseRegister("r3");
+    EXPECT_EQ(Work.RegPool[3].InUse, 0);
+}
+
+} // namespace
