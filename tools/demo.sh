@@ -12,4 +12,11 @@ status=0
 env -u DISPLAY -u WAYLAND_DISPLAY "$build/compiler/tarvel" "$work/hello.pas" || status=$?
 echo "---- hello.asm ----"
 cat "$work/hello.asm" 2>/dev/null || echo "(no .asm file was written)"
-exit $status
+# Exit status 1 is a compile error of the example, which the report above
+# shows; the demo itself only fails when the compiler could not run.
+case $status in
+0) echo "---- compiled without errors ----" ;;
+1) echo "---- the compiler reported an error ----" ;;
+*) echo "---- the compiler did not run (status $status) ----"; exit "$status" ;;
+esac
+exit 0

@@ -1,0 +1,3 @@
+PROGRAM Hello;
+BEGIN
+END.
