@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -116,7 +117,14 @@ void TMainForm::BuildForm()
 
 void TMainForm::BuildSpeedBar()
 {
-    SpeedBar = new QWidget(centralWidget());
+    // A raised panel in the button face colour, as the bar over the aqua form.
+    auto* bar = new QFrame(centralWidget());
+    bar->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    bar->setAutoFillBackground(true);
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+    bar->setPalette(palette);
+    SpeedBar = bar;
     SpeedBar->setObjectName("SpeedBar");
     SpeedBar->setGeometry(0, 0, ClientWidth, SpeedBarHeight);
     SpeedButton1 = MakeSpeedButton(SpeedBar, "SpeedButton1", QStyle::SP_DialogOpenButton, "開く", 4);
