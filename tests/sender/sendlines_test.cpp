@@ -122,7 +122,8 @@ TEST_F(PtySend, CountsInCp932BytesSoNoLineIsLost)
 TEST_F(PtySend, AbortWhileTheReaderStopsReading)
 {
     Start("first\n" + BigLine + "\nlast\n");
-    EXPECT_EQ(pty.ReadAtLeast(7), "first\r\n");
+    std::string received = pty.ReadAtLeast(7);
+    EXPECT_EQ(received.substr(0, 7), "first\r\n");
     WaitForLine(2);
     flags.AbortRequested = true;
     EXPECT_EQ(Finish(), srAborted);
@@ -133,11 +134,11 @@ TEST_F(PtySend, AbortWhileTheReaderStopsReading)
 
     // What the terminal had passed on before the abort may still be read;
     // the rest was discarded and the last line never went.
-    std::string after = pty.ReadAvailable();
+    received += pty.ReadAvailable();
     std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(pty.ReadAvailable(), "") << "nothing more arrives";
-    EXPECT_LT(after.size(), BigLine.size());
-    EXPECT_EQ(after.find("last"), std::string::npos);
+    EXPECT_EQ(pty.ReadAvailable().size(), 0u) << "nothing more arrives";
+    EXPECT_LT(received.size(), 7 + BigLine.size());
+    EXPECT_EQ(received.find("last"), std::string::npos);
 }
 
 TEST_F(PtySend, ReaderThatNeverReadsTimesOut)

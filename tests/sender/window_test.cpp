@@ -228,7 +228,9 @@ private slots:
         QCOMPARE(form->Editor->toPlainText(), QString("X1\nX2"));
 
         const std::string expected = "first\r\n" + BigLine + "\r\nthird\r\n";
-        QCOMPARE(ReadWhileRunning(expected.size()), expected);
+        const std::string received = ReadWhileRunning(expected.size());
+        QCOMPARE(received.size(), expected.size());
+        QVERIFY(received == expected);
         WaitUntilIdle(*form);
         QCOMPARE(TextsOf(*recorder), std::vector<std::string>{"送信が完了しました"});
     }
