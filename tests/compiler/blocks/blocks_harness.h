@@ -1,0 +1,105 @@
+#pragma once
+// A compilation opened by hand: the source is the main file, the compiler
+// is set up as CompileFile does it up to the first token, and the tests
+// then call the block, scope and statement routines directly.
+
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compile_helper.h"
+#include "driver.h"
+#include "errors.h"
+#include "message.h"
+#include "predefined.h"
+#include "scanner.h"
+#include "symbols.h"
+#include "workdef.h"
+
+class SourceSession {
+public:
+    explicit SourceSession(std::string_view source, int scopeLevel = 1)
+    {
+        PrepareCompileEnvironment();
+        OpenSourceFile(folder_.Write("t.pas", source));
+        ResetCompiler();
+        Work.InterfaceVarOffset = 0;
+        InitKeywords();
+        DeclarePredefined();
+        ClearModuleNames();
+        Work.ScopeLevel = scopeLevel;
+        Work.SourceAsComments = false;
+        NextToken();
+    }
+    ~SourceSession()
+    {
+        CloseSourceFiles();
+        if (Work.OutputFile)
+            std::fclose(Work.OutputFile);
+        Work.OutputFile = nullptr;
+    }
+    SourceSession(const SourceSession&) = delete;
+    SourceSession& operator=(const SourceSession&) = delete;
+
+    // Runs the step; the number of the compile error it raised, 0 for none.
+    template <typename Step>
+    int Run(Step step)
+    {
+        try {
+            step();
+            return 0;
+        } catch (const tokeninvalid&) {
+            return LastErrorNumber();
+        }
+    }
+
+    int LastErrorNumber() const
+    {
+        static const std::regex number("Error:(-?[0-9]+)");
+        std::smatch match;
+        for (auto it = recorder_.messages().rbegin(); it != recorder_.messages().rend(); ++it)
+            if (std::regex_search(it->text, match, number))
+                return std::stoi(match[1]);
+        return 0;
+    }
+
+    const std::vector<RecordedMessage>& Messages() const { return recorder_.messages(); }
+
+    // What the ".asm" file holds so far.
+    std::string Asm() const
+    {
+        if (Work.OutputFile)
+            std::fflush(Work.OutputFile);
+        return folder_.Read("t.asm");
+    }
+
+private:
+    TempFolder folder_;
+    MessageRecorder recorder_;
+};
+
+// The buffered lines as "label|opcode|operand1|operand2".
+inline std::vector<std::string> BufferedLines()
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < Work.LineCount; ++i) {
+        const TAsmLine& line = Work.InstrBuffer[i];
+        lines.push_back(line.Label.str() + "|" + line.Opcode.str() + "|" + line.Operand1.str() + "|" +
+                        line.Operand2.str());
+    }
+    return lines;
+}
+
+// A symbol made as the declarations make them, entered at the current level.
+inline TSymbol* DeclareTestSymbol(std::string_view name, TSymbolKind kind, int declNumber)
+{
+    TSymbol* symbol = nullptr;
+    NewSymbol(symbol);
+    symbol->Name = name;
+    symbol->Kind = kind;
+    symbol->DeclNumber = declNumber;
+    InsertSymbol(Work.SymbolTrees[Work.ScopeLevel], symbol);
+    return symbol;
+}
