@@ -1,0 +1,127 @@
+// The scanner: source snippets against the tokens and values they give,
+// comments and Shift-JIS text, and the errors of malformed tokens.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scan_helper.h"
+#include "typedef.h"
+
+namespace {
+
+using Tokens = std::vector<std::string>;
+
+std::string Code(TToken t)
+{
+    return "tok " + std::to_string(t);
+}
+
+struct TokenCase {
+    const char* what;
+    std::string source;
+    Tokens tokens;
+};
+
+TEST(Scanner, SnippetsGiveTheirTokens)
+{
+    const std::string id30 = "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD";
+    const TokenCase cases[] = {
+        {"statement on one line", "a := b;", {"id A", Code(tkAssign), "id B", Code(tkSemicolon)}},
+        {"statement over lines", "a\r\n  :=\r\n\tb\r\n;", {"id A", Code(tkAssign), "id B", Code(tkSemicolon)}},
+        {"underscore inside a name", "x1_y", {"id X1_Y"}},
+        {"23 significant characters", id30 + " " + id30.substr(0, 23) + "Q", {"id " + id30.substr(0, 23), "id " + id30.substr(0, 23)}},
+        {"reserved words in any case", "begin Begin BEGIN end", {Code(tkBegin), Code(tkBegin), Code(tkBegin), Code(tkEnd)}},
+        {"longest reserved word", "implementation implementations", {Code(tkImplementation), "id IMPLEMENTATIONS"}},
+        {"one letter is a name", "x", {"id X"}},
+        {"largest integer", "2147483647", {"int 2147483647"}},
+        {"beyond it a real", "2147483648", {"real a0 00 00 00 00 00"}},
+        {"exponent", "1E5", {"real 91 00 00 00 50 43"}},
+        {"fraction", "0.5", {"real 80 00 00 00 00 00"}},
+        {"pi rounds to nearest", "3.14159265358979", {"real 82 21 a2 da 0f 49"}},
+        {"too small becomes zero", "1E-300", {"real 00 00 00 00 00 00"}},
+        {"range", "1..10", {"int 1", Code(tkDotDot), "int 10"}},
+        {"number then name", "12AB", {"int 12", "id AB"}},
+        {"hexadecimal", "$1F $ff", {"int 31", "int 255"}},
+        {"eight hex digits", "$FFFFFFFF", {"int -1"}},
+        {"character constant", "'a'", {"char a"}},
+        {"doubled quote", "'It''s'", {"str It's"}},
+        {"empty string", "''", {"str "}},
+        {"long string in pieces", "'abcdefghijklmnopq'", {"str abcdefghijklmnopq"}},
+        {"Shift-JIS in a string", "'\x82\xa0\x82\xa2'", {"str \x82\xa0\x82\xa2"}},
+        {"comments of three kinds", "a {one} b (* two *) c // three\r\nd", {"id A", "id B", "id C", "id D"}},
+        {"comment over lines", "a { one\r\ntwo } b", {"id A", "id B"}},
+        {"paren-star needs star and paren", "a (* ) * *) b", {"id A", "id B"}},
+        {"Shift-JIS in a comment", "a {\x82\xa0\x83\x7d} b", {"id A", "id B"}},
+        {"brace after a lead byte does not close", "a {\x94}} b", {"id A", "id B"}},
+        {"brace after other bytes closes", "a {\x85} b", {"id A", "id B"}},
+        {"operators",
+         "+ - * / := = <> < <= > >= . , ; : ^ .. ( ) [ ] @ } *)",
+         {Code(tkPlus), Code(tkMinus), Code(tkStar), Code(tkSlash), Code(tkAssign), Code(tkEqual),
+          Code(tkNotEqual), Code(tkLess), Code(tkLessEqual), Code(tkGreater), Code(tkGreaterEqual),
+          Code(tkPeriod), Code(tkComma), Code(tkSemicolon), Code(tkColon), Code(tkCaret), Code(tkDotDot),
+          Code(tkLParen), Code(tkRParen), Code(tkLBracket), Code(tkRBracket), Code(tkAt), Code(tkRBrace),
+          Code(tkStarRParen)}},
+        {"operators without blanks", "a:=b<>c", {"id A", Code(tkAssign), "id B", Code(tkNotEqual), "id C"}},
+    };
+    for (const TokenCase& c : cases) {
+        const ScanOutcome outcome = ScanText(c.source);
+        EXPECT_EQ(outcome.tokens, c.tokens) << c.what;
+        EXPECT_EQ(outcome.error, 91) << c.what;
+    }
+}
+
+TEST(Scanner, RegisterNamesOnlyWhereAllowed)
+{
+    for (const char* name : {"R0", "r7", "FP", "sp"})
+        EXPECT_EQ(ScanText(name).error, 68) << name;
+    EXPECT_EQ(ScanText("R8 SPX").tokens, (Tokens{"id R8", "id SPX"}));
+}
+
+struct ErrorCase {
+    const char* what;
+    std::string source;
+    int error;
+    Tokens before;
+};
+
+TEST(Scanner, MalformedTokensAreErrors)
+{
+    const ErrorCase cases[] = {
+        {"name starting with underscore", "_x", 102, {}},
+        {"exclamation mark", "a ! b", 102, {"id A"}},
+        {"full-width character outside comments", "a \x82\xa0", 102, {"id A"}},
+        {"backslash", "\\", 102, {}},
+        {"exponent without digits", "1E ", 45, {}},
+        {"ninth hex digit", "$123456789", 45, {}},
+        {"dollar without digit", "$ x", 45, {}},
+        {"number longer than its buffer", std::string(33, '1'), 45, {}},
+        {"32 digits still fit", std::string(32, '1') + " !", 102, {"real e8 ee b1 ef 3d 0c"}},
+        {"real beyond the format", "1E39", 45, {}},
+        {"string past the line end", "'abc\r\n'", 55, {}},
+        {"invalid character in a switched-off region", "{$IFDEF X} ! {$ENDIF}", 102, {}},
+    };
+    for (const ErrorCase& c : cases) {
+        const ScanOutcome outcome = ScanText(c.source);
+        EXPECT_EQ(outcome.error, c.error) << c.what;
+        EXPECT_EQ(outcome.tokens, c.before) << c.what;
+    }
+}
+
+TEST(Scanner, LineTooLongForItsEndMarkerStillEnds)
+{
+    const std::string line = "B" + std::string(250, ' ') + "CDEF";   // 255 after the cut
+    const ScanOutcome outcome = ScanText(line + "G\r\nH");
+    EXPECT_EQ(outcome.tokens, (Tokens{"id B", "id CDEF", "id H"}));
+}
+
+TEST(Scanner, SourceLinesBecomeCommentsCutTo48)
+{
+    const std::string longLine = "  a" + std::string(60, ' ') + "b";
+    const ScanOutcome outcome = ScanText("x\r\n" + longLine + "\r\n", true);
+    const std::string expected = "; x\r\n; " + std::string("a" + std::string(60, ' ')).substr(0, 46) + "\r\n";
+    EXPECT_EQ(outcome.asmText.substr(0, expected.size()), expected);
+}
+
+}  // namespace
