@@ -218,7 +218,7 @@ void TMainForm::ConvertNamedFile(const std::string& name)
 {
     try {
         SaveLastFolder(name);
-        ConvertHexFile(ShortString<255>(name).str(), *this);
+        ConvertHexFile(name, *this);
     } catch (const std::exception& failure) {
         ShowMessageBox(failure.what(), ConverterCaption, MessageIcon::Error);
     }
