@@ -9,6 +9,8 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int c
     : QGroupBox(caption, parent), buttons_(new QButtonGroup(this))
 {
     auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(6, 2, 6, 2);
+    layout->setSpacing(2);
     const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
@@ -77,6 +79,7 @@ Taux::Taux(QWidget* parent) : QDialog(parent)
     buttons->addWidget(OkButton);
     buttons->addWidget(CanButton);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(PageControl1);
     layout->addLayout(buttons);
     setMinimumSize(299, 211);
@@ -86,11 +89,11 @@ QWidget* Taux::MakeHardwarePage()
 {
     auto* page = new QWidget;
     RadioGroup1 = new TRadioGroup(QString::fromUtf8("ポート"),
-                                  {"AUX1", "AUX2", "AUX3", "AUX4", "AUX5", "AUX6", "AUX7", "AUX8"}, 2, page);
+                                  {"AUX1", "AUX2", "AUX3", "AUX4", "AUX5", "AUX6", "AUX7", "AUX8"}, 4, page);
     RadioGroup2 = new TRadioGroup(QString::fromUtf8("DATA ビット"), {"6", "7", "8"}, 3, page);
     RadioGroup3 = new TRadioGroup(QString::fromUtf8("STOP ビット"), {"1", "1.5", "2"}, 3, page);
     RadioGroup4 = new TRadioGroup(QString::fromUtf8("PARITY ビット"),
-                                  {"NONE", "ODD", "EVEN", "ALWAYS 1", "ALWAYS 0"}, 2, page);
+                                  {"NONE", "ODD", "EVEN", "ALWAYS 1", "ALWAYS 0"}, 3, page);
     Label1 = new QLabel(QString::fromUtf8("通信速度"), page);
     ComboBox1 = new QComboBox(page);
     ComboBox1->addItems({"  300", "  600", " 1200", " 2400", " 4800", " 9600", "19200", "38400"});
@@ -100,11 +103,13 @@ QWidget* Taux::MakeHardwarePage()
     rate->addWidget(ComboBox1);
     rate->addStretch();
     auto* grid = new QGridLayout(page);
-    grid->addWidget(RadioGroup1, 0, 0);
-    grid->addLayout(rate, 0, 1);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setSpacing(4);
+    grid->addWidget(RadioGroup1, 0, 0, 1, 2);
     grid->addWidget(RadioGroup2, 1, 0);
     grid->addWidget(RadioGroup3, 1, 1);
     grid->addWidget(RadioGroup4, 2, 0, 1, 2);
+    grid->addLayout(rate, 0, 2, 3, 1);
     return page;
 }
 

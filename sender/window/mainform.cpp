@@ -103,9 +103,11 @@ void TMainForm::MakeToolBar()
     Splitter1 = Spacing(StandardToolBar);
     Button1 = new QPushButton(U("送信"), StandardToolBar);
     Button1->setToolTip(U("下のデータを送信する"));
+    Button1->setFixedWidth(48);
     StandardToolBar->addWidget(Button1);
     Button3 = new QPushButton(U("中止"), StandardToolBar);
     Button3->setToolTip(U("送信を中止する"));
+    Button3->setFixedWidth(48);
     StandardToolBar->addWidget(Button3);
     Splitter3 = Spacing(StandardToolBar);
     ProgressBar1 = new QProgressBar(StandardToolBar);
