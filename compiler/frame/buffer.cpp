@@ -13,9 +13,6 @@
 
 namespace {
 
-// Inserting into a buffer that already holds every line it can.
-constexpr int ErrBufferFullOnInsert = 952;
-
 TAsmLine& Line(int i) { return Work.InstrBuffer[static_cast<std::size_t>(i)]; }
 
 void WriteOutputBytes(std::string_view bytes)

@@ -11,6 +11,8 @@
 // A label or second operand that would be cut to fit its field: the cut
 // text would no longer match the label's other uses.
 constexpr int ErrTextWouldBeCut = 950;
+// A line inserted into a buffer that already holds every line it can.
+constexpr int ErrBufferFullOnInsert = 952;
 
 // Writes the bytes of a text and CR LF to the output file; a failed write
 // raises EInOutError.

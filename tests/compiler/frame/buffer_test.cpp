@@ -204,3 +204,14 @@ TEST_F(BufferTest, AFailedWriteRaisesTheInputOutputError)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BufferTest, InsertingIntoAFullBufferIsAnError)
+{
+    for (int i = 0; i < BufferCapacity; ++i)
+        Store("", "mov.w", "r0", "r1");
+    EXPECT_EQ(ErrorOf([] { InsertEmptyLine(0); }), ErrBufferFullOnInsert);
+}
+
+} // namespace
