@@ -9,6 +9,7 @@
 #include "cp932.h"
 #include "driver.h"
 #include "errors.h"
+#include "workdef.h"
 
 namespace {
 
@@ -44,6 +45,118 @@ TEST(OpenSourceFile, RefusedNamesShowOnlyTheMessageBox)
     EXPECT_FALSE(folder.Exists("test.asm"));
     EXPECT_FALSE(folder.Exists("missing.asm"));
     EXPECT_FALSE(folder.Exists("dir.asm"));
+}
+
+}  // namespace
+
+namespace {
+
+const std::string EmptyProgram = "PROGRAM P;\r\nBEGIN\r\nEND.\r\n";
+
+bool EndsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST(CompileFile, NamesWithoutOrWithAnyCaseOfPasCompile)
+{
+    PrepareCompileEnvironment();
+    TempFolder folder;
+    folder.Write("TEST.pas", EmptyProgram);
+    folder.Write("other.Pas", EmptyProgram);
+    MessageRecorder recorder;
+    EXPECT_TRUE(CompileFile(folder.Path() + "TEST"));
+    EXPECT_TRUE(CompileFile(folder.Path() + "other.Pas"));
+    EXPECT_TRUE(folder.Exists("TEST.asm"));
+    EXPECT_TRUE(folder.Exists("other.asm"));
+}
+
+TEST(CompileFile, FinishedProgramEndsWithItsClosingLinesAndTheEndMessage)
+{
+    const CompileOutcome outcome = CompileSource(EmptyProgram);
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_TRUE(EndsWith(outcome.asmText, "\r\n\\eoc\tequ\t($+1)/2*2\r\n; (pas lines) 3\r\n"
+                                          "; (asm lines) 15-0=15\r\n\tend\r\n"));
+    EXPECT_EQ(outcome.asmText.find("; (# Warning)"), std::string::npos);
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_EQ(outcome.messages[0].text, "コンパイル終了  0:00:00");
+    EXPECT_EQ(outcome.messages[0].caption, "Pelmar");
+    EXPECT_EQ(outcome.messages[0].icon, MessageIcon::Information);
+}
+
+TEST(CompileFile, ListingUnusedAlwaysWritesTheWarningLine)
+{
+    const CompileOutcome outcome = CompileSource("{$U+}" + EmptyProgram);
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_NE(outcome.asmText.find("\r\n; (# Warning) 0\r\n; (pas lines) 3\r\n"), std::string::npos);
+}
+
+TEST(CompileFile, TextAfterTheFinalPeriodIsIgnored)
+{
+    EXPECT_TRUE(CompileSource("PROGRAM P; BEGIN END. ! \x82\xa0\r\n_ junk").finished);
+}
+
+TEST(CompileFile, UnitHasItsMemoryLinesAndWorkAreaButNoEndOfCode)
+{
+    const CompileOutcome outcome =
+        CompileSource("UNIT Lcd;\r\n{$M $FFE000,$FFEF00,$1000}\r\nINTERFACE\r\nIMPLEMENTATION\r\nEND.\r\n");
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_NE(outcome.asmText.find("; INTERFACE\r\n\\ram\tequ\th'00ffe000\r\n\\stack\tequ\th'00ffef00\r\n"
+                                   "\\rom\tequ\th'00001000\r\n\torg\t\\rom\r\n"),
+              std::string::npos);
+    EXPECT_NE(outcome.asmText.find("\r\nLCD.WORK\tequ\t\\stack\r\n"), std::string::npos);
+    EXPECT_EQ(outcome.asmText.find("\\eoc"), std::string::npos);
+    EXPECT_TRUE(EndsWith(outcome.asmText, "\tend\r\n"));
+}
+
+TEST(CompileFile, StructuralErrorsEndTheCompilationWithoutTheEndMessage)
+{
+    struct Case {
+        const char* source;
+        int error;
+    } cases[] = {
+        {"BEGIN END.", 77},
+        {"PROGRAM P; USES Crt; BEGIN END.", 70},
+        {"PROGRAM P; BEGIN END;", 10},
+        {"PROGRAM P; BEGIN END", 91},
+        {"UNIT U; IMPLEMENTATION END.", 73},
+    };
+    for (const Case& c : cases) {
+        const CompileOutcome outcome = CompileSource(c.source);
+        EXPECT_FALSE(outcome.finished) << c.source;
+        ASSERT_EQ(outcome.messages.size(), 1u) << c.source;
+        EXPECT_EQ(outcome.messages[0].text, Utf8Message(c.error)) << c.source;
+        EXPECT_TRUE(EndsWith(outcome.asmText, "\r\n\tend\r\n\r\n")) << c.source;
+    }
+}
+
+TEST(CompileFile, NextCompilationStartsFromTheDefaults)
+{
+    const CompileOutcome fresh = CompileSource(EmptyProgram);
+    CompileSource("{$C-}{$V-}{$I+}{$U+}{$CPU 2000}{$M 1,2,3}{$DEFINE X} PROGRAM P; BEGIN x");
+    const CompileOutcome again = CompileSource(EmptyProgram);
+    EXPECT_EQ(again.asmText, fresh.asmText);
+    EXPECT_TRUE(Work.CpuIs300H);
+    EXPECT_FALSE(Work.CpuIs2000);
+    EXPECT_TRUE(Work.SourceAsComments);
+    EXPECT_TRUE(Work.SwitchV);
+    EXPECT_FALSE(Work.SwitchI || Work.ListUnused);
+    EXPECT_EQ(Work.LineCount, 0);
+    EXPECT_TRUE(Work.PendingLabel.empty());
+    EXPECT_EQ(Work.WithCount, 0);
+}
+
+TEST(CompileFile, OutputThatCannotBeCreatedPassesOutWithTheSourceClosed)
+{
+    PrepareCompileEnvironment();
+    TempFolder folder;
+    folder.Write("test.pas", EmptyProgram);
+    folder.Write("test.asm/blocker", "");
+    MessageRecorder recorder;
+    EXPECT_THROW(CompileFile(folder.Path() + "test.pas"), EInOutError);
+    EXPECT_EQ(Work.SourceFiles[0].SrcFile, nullptr);
+    EXPECT_EQ(Work.OutputFile, nullptr);
+    EXPECT_TRUE(recorder.messages().empty());
 }
 
 }  // namespace
