@@ -115,14 +115,18 @@ void InsertEmptyLine(int i)
 {
     if (Work.LineCount >= BufferCapacity)
         CompileError(ErrBufferFullOnInsert);
+    const bool linesFollow = i < Work.LineCount;
     for (int k = Work.LineCount; k > i; --k)
         Line(k) = Line(k - 1);
     TAsmLine& inserted = Line(i);
-    TAsmLine& moved = Line(i + 1);
     inserted = TAsmLine{};
     inserted.Opcode = "neop";
-    inserted.Label = moved.Label;
-    moved.Label.clear();
+    if (linesFollow) {
+        // The new line takes the place, and so the label, of the line at i.
+        TAsmLine& moved = Line(i + 1);
+        inserted.Label = moved.Label;
+        moved.Label.clear();
+    }
     ++Work.LineCount;
 }
 

@@ -113,6 +113,16 @@ TEST_F(BufferTest, RemoveAndInsertKeepTheSentinelAndTheLabels)
     EXPECT_EQ(Work.RemovedLines, 1);
 }
 
+TEST_F(BufferTest, AnInsertAtTheEndTakesNoLabelOfAWrittenLine)
+{
+    for (const char* label : {"$3", "$4", "$5"})
+        Store(label, "rts");
+    WriteAllLines();
+    Store("", "mov.w", "r0", "r1");
+    InsertEmptyLine(1);
+    EXPECT_EQ(Buffered(), "|mov.w|r0|r1\n|neop||\n");
+}
+
 TEST_F(BufferTest, TheLineAfterAFullBufferSpillsTheOldestUnchangedInCount)
 {
     for (int i = 0; i < BufferCapacity; ++i)
