@@ -10,7 +10,6 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <climits>
@@ -27,7 +26,6 @@ namespace {
 constexpr int ClientWidth = 329;
 constexpr int ClientHeight = 208;
 constexpr int SpeedBarHeight = 33;
-constexpr int CommandLineDelayMs = 250;
 // The status line and the bar are drawn at most this often while a file is
 // converted, so that drawing does not slow the conversion down.
 constexpr int DisplayIntervalMs = 100;
@@ -108,10 +106,6 @@ void TMainForm::BuildForm()
     AboutBoxDlg1->Version = "Version 1.3  by Ostrand";
     AboutBoxDlg1->ProductDate = "Jan 4 2014";
 
-    Timer1 = new QTimer(this);
-    Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
-
     setFixedSize(ClientWidth, ClientHeight);
 }
 
@@ -155,8 +149,10 @@ void TMainForm::FormActivate()
         deactivatedByOwnBox_ = false;
         return;
     }
+    // Converted as soon as the activation has been handled, so that the
+    // end message box does not open inside the activation itself.
     if (!commandLineFile_.empty())
-        Timer1->start(CommandLineDelayMs);
+        QMetaObject::invokeMethod(this, &TMainForm::ConvertCommandLineFile, Qt::QueuedConnection);
 }
 
 void TMainForm::FormDeactivate()
@@ -164,9 +160,8 @@ void TMainForm::FormDeactivate()
     deactivatedByOwnBox_ = QApplication::activeModalWidget() != nullptr;
 }
 
-void TMainForm::Timer1Timer()
+void TMainForm::ConvertCommandLineFile()
 {
-    Timer1->stop();
     if (commandLineFile_.empty())
         return;
     ConvertNamedFile(commandLineFile_);

@@ -1,7 +1,7 @@
 #pragma once
 // The converter's one window: open, exit and about buttons, a file-name label
 // and progress bar, and a status line showing the line being converted.  A
-// file named on the command line is converted 250 ms after the window is
+// file named on the command line is converted whenever the window is
 // activated from outside; every dropped or opened file at once.
 
 #include <QElapsedTimer>
@@ -16,7 +16,6 @@ class QFileDialog;
 class QLabel;
 class QProgressBar;
 class QStatusBar;
-class QTimer;
 class QToolButton;
 class QWidget;
 
@@ -35,13 +34,12 @@ public:
     QStatusBar* StatusLine;
     QFileDialog* OpenDialog;
     TAboutBoxDlg* AboutBoxDlg1;
-    QTimer* Timer1;
 
 public slots:
     void FileOpen();
     void FileExit();
     void HelpAbout();
-    void Timer1Timer();
+    void ConvertCommandLineFile();
     void WMDropfiles(const QString& name);
 
 protected:

@@ -138,8 +138,6 @@ private slots:
         QCoreApplication::sendEvent(&form, &deactivate);
         QEvent activate(QEvent::WindowActivate);
         QCoreApplication::sendEvent(&form, &activate);
-        QVERIFY(form.Timer1->isActive());
-        QCOMPARE(form.Timer1->interval(), 250);
         QTRY_COMPARE(EndMessages(recorder), 2);
     }
 
@@ -169,7 +167,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QTest::qWait(500);
         QCOMPARE(EndMessages(recorder), 1);
-        QVERIFY(!form.Timer1->isActive());
     }
 
     void cancelledOpenDialogConvertsNothingAndStoresNoFolder()
