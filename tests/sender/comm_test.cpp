@@ -32,6 +32,9 @@ struct OpenFailure {
     const char* reasonPart;
 };
 
+void PrintTo(const OpenFailure& c, std::ostream* out) { *out << c.what; }
+
+
 class CommOpenFailure : public ::testing::TestWithParam<OpenFailure> {
 protected:
     TempConfig config;

@@ -11,6 +11,9 @@ struct LineCase {
     bool parity, odd, stick, twoStops;
 };
 
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
+
+
 class LineSettingsTable : public ::testing::TestWithParam<LineCase> {};
 
 // A line as a terminal might hand it over: cooked, echoing, with flags the
