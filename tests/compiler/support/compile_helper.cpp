@@ -19,7 +19,7 @@ std::string FreshFolderName()
     static std::mt19937_64 random{std::random_device{}()};
     const fs::path base = fs::temp_directory_path();
     for (;;) {
-        fs::path candidate = base / ("tarvel-test-" + std::to_string(random()));
+        fs::path candidate = base / ("tarvel" + std::to_string(random() % 1000000000));
         if (fs::create_directory(candidate))
             return candidate.string() + "/";
     }

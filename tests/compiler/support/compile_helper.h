@@ -13,7 +13,8 @@
 // 2014-08-26 00:00:00 UTC.
 constexpr const char* FixedSourceDateEpoch = "1409011200";
 
-// A fresh temporary folder, removed with all its contents at the end.
+// A fresh temporary folder, removed with all its contents at the end.  Its
+// name has only letters and digits, so that sources can name it in {$I}.
 class TempFolder {
 public:
     TempFolder();
