@@ -1,0 +1,49 @@
+// Declaration parts of blocks.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "compile_helper.h"
+
+namespace {
+
+int ErrorOf(const CompileOutcome& outcome)
+{
+    const size_t at = outcome.asmText.find("Error:");
+    return at == std::string::npos ? 0 : std::stoi(outcome.asmText.substr(at + 6));
+}
+
+struct DeclarationCase {
+    const char* declarations;
+    int error;
+    friend void PrintTo(const DeclarationCase& c, std::ostream* os) { *os << c.declarations; }
+};
+
+class DeclarationPart : public ::testing::TestWithParam<DeclarationCase> {};
+
+TEST_P(DeclarationPart, DispatchesEachSection)
+{
+    const CompileOutcome outcome =
+        CompileSource(std::string("PROGRAM P;\r\n") + GetParam().declarations + "\r\nBEGIN\r\nEND.\r\n");
+    EXPECT_EQ(ErrorOf(outcome), GetParam().error) << outcome.asmText;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, DeclarationPart,
+    ::testing::Values(DeclarationCase{"TYPE A = 1..2;\r\nTYPE B = ^A;\r\nTYPE C = (X, Y);", 0},
+                      DeclarationCase{"X", 12},
+                      DeclarationCase{"USES CRT;", 70},
+                      // Not built yet.
+                      DeclarationCase{"VAR X: INTEGER;", 990},
+                      DeclarationCase{"CONST C = 1;", 990},
+                      DeclarationCase{"PROCEDURE Q; BEGIN END;", 990},
+                      DeclarationCase{"FUNCTION F: INTEGER; BEGIN END;", 990}));
+
+TEST(DeclarationPart, BeginExpectedIsReportedUnderTheFollowingToken)
+{
+    const CompileOutcome outcome = CompileSource("PROGRAM P;\r\nX Y\r\nBEGIN\r\nEND.\r\n");
+    EXPECT_NE(outcome.asmText.find("\r\nX Y\r\n  ^\r\nError:12  "), std::string::npos) << outcome.asmText;
+}
+
+}  // namespace

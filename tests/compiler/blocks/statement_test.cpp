@@ -1,0 +1,68 @@
+// Statement dispatch and compound statements.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "compile_helper.h"
+
+namespace {
+
+std::string Program(const std::string& statements)
+{
+    return "PROGRAM P;\r\nBEGIN\r\n" + statements + "\r\nEND.\r\n";
+}
+
+int ErrorOf(const CompileOutcome& outcome)
+{
+    const size_t at = outcome.asmText.find("Error:");
+    return at == std::string::npos ? 0 : std::stoi(outcome.asmText.substr(at + 6));
+}
+
+struct StatementCase {
+    const char* statements;
+    int error;      // 0: compiles
+    friend void PrintTo(const StatementCase& c, std::ostream* os) { *os << c.statements; }
+};
+
+class Statements : public ::testing::TestWithParam<StatementCase> {};
+
+TEST_P(Statements, CompileOrReachTheirRoutine)
+{
+    const CompileOutcome outcome = CompileSource(Program(GetParam().statements));
+    EXPECT_EQ(ErrorOf(outcome), GetParam().error) << outcome.asmText;
+    EXPECT_EQ(outcome.finished, GetParam().error == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, Statements,
+    ::testing::Values(StatementCase{"", 0},
+                      StatementCase{";;;", 0},
+                      StatementCase{"BEGIN END", 0},
+                      StatementCase{"BEGIN BEGIN END; ; BEGIN BEGIN END END; END;", 0},
+                      StatementCase{"BEGIN BEGIN END BEGIN END END", 14},
+                      StatementCase{"BEGIN ; END END", 10},
+                      StatementCase{"5", 14},
+                      StatementCase{"UNTIL", 14},
+                      StatementCase{"ELSE", 14},
+                      // Each statement reaches its own routine, not built yet.
+                      StatementCase{"X := 1", 990},
+                      StatementCase{"IF TRUE THEN", 990},
+                      StatementCase{"WHILE TRUE DO", 990},
+                      StatementCase{"REPEAT UNTIL TRUE", 990},
+                      StatementCase{"FOR I := 1 TO 2 DO", 990},
+                      StatementCase{"CASE 1 OF END", 990},
+                      StatementCase{"BEGIN BEGIN IF END END", 990},
+                      StatementCase{"WITH DATE DO", 990},
+                      StatementCase{"WITH NOSUCH DO", 41}));
+
+TEST(Statements, EmptyCompoundStatementsEmitNoCode)
+{
+    const CompileOutcome plain = CompileSource(Program(""));
+    const CompileOutcome nested = CompileSource(Program("BEGIN ; BEGIN END ; END"));
+    ASSERT_TRUE(nested.finished);
+    EXPECT_NE(nested.asmText.find("; (asm lines) 15-0=15\r\n"), std::string::npos) << nested.asmText;
+    EXPECT_NE(plain.asmText.find("; (asm lines) 15-0=15\r\n"), std::string::npos);
+}
+
+}  // namespace
