@@ -72,15 +72,21 @@ TEST(CloseScope, FreesTheTypesAndSymbolsOfTheLevel)
                   ParseTypeSection();
               }),
               0);
-    // A parameter in the level's tree belongs to its routine's list.
-    TSymbol* routine = DeclareTestSymbol("RUN", skProcedure, 3);
+    // A routine's parameter stands in the tree of the routine's own level but
+    // belongs to the routine's list, freed with the routine one level up.
     TSymbol* param = DeclareTestSymbol("X", skParameter, 3);
+    Work.ScopeLevel = 1;
+    TSymbol* routine = DeclareTestSymbol("RUN", skProcedure, 3);
     routine->Params = param;
+    Work.ScopeLevel = 2;
     ASSERT_NE(Work.TypeLists[2], nullptr);
     EXPECT_EQ(session.Run([] { CloseScope(); }), 0);
     EXPECT_EQ(Work.ScopeLevel, 1);
     EXPECT_EQ(Work.TypeLists[2], nullptr);
     EXPECT_EQ(Work.SymbolTrees[2], nullptr);
+    EXPECT_EQ(routine->Params, param);
+    EXPECT_EQ(session.Run([] { CloseScope(); }), 0);
+    EXPECT_EQ(Work.SymbolTrees[1], nullptr);
 }
 
 TEST(FreeSymbolTree, ClearsTheRoot)
