@@ -12,8 +12,7 @@ namespace {
 
 void FreeSymbol(TSymbol* symbol);
 
-// A list linked through Next (parameters, record fields), each freed by its
-// own kind's rules.
+// A record's field list, linked through Next.
 void FreeSymbolList(TSymbol* first)
 {
     while (first) {

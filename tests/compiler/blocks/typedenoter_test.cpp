@@ -113,6 +113,18 @@ TEST(TypeSection, SubrangeKeepsItsBoundsAndBaseType)
     EXPECT_EQ(t->BaseType, Work.ByteType);
 }
 
+TEST(TypeSection, NegatedConstantBoundLeavesTheConstantAlone)
+{
+    SourceSession session("TYPE A = ARRAY [-N..N] OF BYTE; BEGIN");
+    TSymbol* n = DeclareTestSymbol("N", skConstant, 1);
+    n->SymType = Work.IntegerType;
+    n->Value.IntValue = 5;
+    ASSERT_EQ(ParseTypes(session), 0);
+    EXPECT_EQ(TypeNamed("A")->Size, 11);
+    EXPECT_EQ(TypeNamed("A")->IndexType->Low.IntValue, -5);
+    EXPECT_EQ(n->Value.IntValue, 5);
+}
+
 TEST(TypeSection, StringTypeHasACharElementAndAnIndexFromZero)
 {
     SourceSession session("TYPE S = STRING[20]; BEGIN");
