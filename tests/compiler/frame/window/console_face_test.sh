@@ -1,0 +1,25 @@
+#!/bin/sh
+# tarvel FILE without a display: the end message or the error report is
+# printed, and the exit status tells which.
+set -u
+tarvel=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config" SOURCE_DATE_EPOCH=1409011200
+unset DISPLAY WAYLAND_DISPLAY
+fail() { echo "FAIL: $*"; exit 1; }
+
+printf 'PROGRAM P;\r\nBEGIN\r\nEND.\r\n' > "$work/good.pas"
+out=$("$tarvel" "$work/good.pas") || fail "a good program exits with $?"
+[ "$out" = "Pelmar: コンパイル終了  0:00:00" ] || fail "end message: $out"
+[ -f "$work/good.asm" ] || fail "no good.asm"
+
+printf 'BEGIN END.\r\n' > "$work/bad.pas"
+err=$("$tarvel" "$work/bad.pas" 2>&1 >/dev/null)
+status=$?
+[ $status -eq 1 ] || fail "a compile error exits with $status"
+[ "$err" = "Koldan: Error:77  PROGRAM が必要です !" ] || fail "error report: $err"
+
+"$tarvel" "$work/missing.pas" 2>/dev/null
+[ $? -eq 1 ] || fail "a missing file must exit with 1"
+echo "console face: 3 passed, 0 failed"

@@ -1,0 +1,182 @@
+// The compiler's window: the command-line file and its re-arming, drops,
+// the open dialog, the progress pairs, the status line and the about box.
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QWindow>
+#include <QtTest>
+#include <memory>
+
+#include "aboutdlg.h"
+#include "compile_helper.h"
+#include "lastfolder.h"
+#include "mainform.h"
+#include "message.h"
+
+namespace {
+
+const char* const EmptyProgram = "PROGRAM P;\r\nBEGIN\r\nEND.\r\n";
+
+int CountCaption(const MessageRecorder& recorder, const std::string& caption)
+{
+    int n = 0;
+    for (const RecordedMessage& m : recorder.messages())
+        n += m.caption == caption;
+    return n;
+}
+
+}  // namespace
+
+class MainFormTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempFolder> folder_;
+
+private slots:
+    void init()
+    {
+        PrepareCompileEnvironment();
+        folder_ = std::make_unique<TempFolder>();
+        setenv("XDG_CONFIG_HOME", (folder_->Path() + "config").c_str(), 1);
+        SetProgramName("tarvel");
+    }
+
+    void cleanup() { folder_.reset(); }
+
+    void argumentCompilesAQuarterSecondAfterActivation()
+    {
+        const std::string name = folder_->Write("arg.pas", EmptyProgram);
+        MessageRecorder recorder;
+        TMainForm form(name);
+        QElapsedTimer clock;
+        clock.start();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(form.Timer1->isActive());
+        QCOMPARE(form.Timer1->interval(), 250);
+        QTRY_COMPARE(CountCaption(recorder, "Pelmar"), 1);
+        QVERIFY(clock.elapsed() >= 240);
+        QVERIFY(folder_->Exists("arg.asm"));
+        QCOMPARE(QString::fromStdString(ReadLastFolder()), QString::fromStdString(folder_->Path()));
+    }
+
+    void closingOwnMessageBoxesDoesNotCompileAgain()
+    {
+        const std::string name = folder_->Write("again.pas", EmptyProgram);
+        MessageRecorder recorder;
+        // Real message boxes this time, each closed a moment after it opens.
+        MessageFunction recording = SetMessageFunction(nullptr);
+        SetMessageFunction([&](const std::string& text, const std::string& caption, MessageIcon icon) {
+            recording(text, caption, icon);
+            QMessageBox box(QMessageBox::Information, QString::fromStdString(caption), QString::fromStdString(text),
+                            QMessageBox::Ok, QApplication::activeWindow());
+            QTimer::singleShot(50, &box, &QMessageBox::accept);
+            box.exec();
+        });
+        TMainForm form(name);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTRY_COMPARE(CountCaption(recorder, "Pelmar"), 1);
+        form.activateWindow();
+        QTest::qWait(700);
+        QCOMPARE(CountCaption(recorder, "Pelmar"), 1);
+        QVERIFY(!form.Timer1->isActive());
+
+        // The about box is the application's own window too.
+        QTimer::singleShot(50, [] { TAboutBoxDlg::CurrentForm()->OKButton->click(); });
+        form.SpeedButton3->click();
+        form.activateWindow();
+        QTest::qWait(700);
+        QCOMPARE(CountCaption(recorder, "Pelmar"), 1);
+
+        // Coming back from another application compiles afresh.
+        form.ApplicationFocusChanged(nullptr);
+        form.ApplicationFocusChanged(form.windowHandle());
+        QTRY_COMPARE(CountCaption(recorder, "Pelmar"), 2);
+        SetMessageFunction(recording);
+    }
+
+    void droppingThreeFilesCompilesOnlyTheFirst()
+    {
+        QList<QUrl> urls;
+        for (const char* name : {"first.pas", "second.pas", "third.pas"})
+            urls << QUrl::fromLocalFile(QString::fromStdString(folder_->Write(name, EmptyProgram)));
+        MessageRecorder recorder;
+        TMainForm form("");
+        form.show();
+        QMimeData data;
+        data.setUrls(urls);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        form.WMDropfiles(&drop);
+        QTRY_COMPARE(CountCaption(recorder, "Pelmar"), 1);
+        QTest::qWait(50);
+        QCOMPARE(recorder.messages().size(), size_t{1});
+        QVERIFY(folder_->Exists("first.asm"));
+        QVERIFY(!folder_->Exists("second.asm"));
+        QVERIFY(!folder_->Exists("third.asm"));
+        QCOMPARE(ReadLastFolder(), folder_->Path());
+    }
+
+    void cancellingTheOpenDialogCompilesNothingAndStoresNoFolder()
+    {
+        folder_->Write("open.pas", EmptyProgram);
+        MessageRecorder recorder;
+        TMainForm form("");
+        form.show();
+        QTimer::singleShot(0, form.OpenDialog, &QFileDialog::reject);
+        form.SpeedButton1->click();
+        QCOMPARE(recorder.messages().size(), size_t{0});
+        QCOMPARE(ReadLastFolder(), std::string());
+        QVERIFY(!folder_->Exists("open.asm"));
+
+    }
+
+    void pairsAndStatusLineShowTheFiles()
+    {
+        const std::string name = folder_->Write("averyveryverylongsourcename_abcdef.pas",
+                                                "PROGRAM P;\r\n{$I inc}\r\nBEGIN\r\nEND.\r\n");
+        folder_->Write("inc.pas", "{ included }\r\n");
+        MessageRecorder recorder;
+        TMainForm form(name);
+        form.show();
+        QTRY_COMPARE(CountCaption(recorder, "Pelmar"), 1);
+        QCOMPARE(form.Labels[0]->text(), QString("AVERYVERYVERYLONGSOURCENAME_"));
+        QVERIFY(form.Labels[0]->isVisible());
+        QVERIFY(form.ProgressBars[0]->isVisible());
+        QCOMPARE(form.ProgressBars[0]->value(), form.ProgressBars[0]->maximum());
+        QCOMPARE(form.Labels[1]->text(), QString("INC.PAS"));
+        QVERIFY(form.Labels[1]->isHidden());
+        QVERIFY(form.ProgressBars[1]->isHidden());
+        QCOMPARE(form.StatusLine->currentMessage(), QString("4:  END."));
+    }
+
+    void buttonsCarryTheirHints()
+    {
+        TMainForm form("");
+        QCOMPARE(form.SpeedButton1->toolTip(), QString::fromUtf8("開く"));
+        QCOMPARE(form.SpeedButton2->toolTip(), QString::fromUtf8("終了"));
+        QCOMPARE(form.SpeedButton3->toolTip(), QString::fromUtf8("バージョン情報"));
+        QCOMPARE(form.windowTitle(), QString("Tarvel"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Tarvel");
+    MainFormTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "mainform_test.moc"
