@@ -246,7 +246,8 @@ void DirectiveL()
 void DirectiveMemory()
 {
     std::string word;
-    while (Work.CurChar != ' ' && Work.CurChar != '\t') {
+    // The word also ends at the comment's end, which it must not swallow.
+    while (Work.CurChar != ' ' && Work.CurChar != '\t' && Work.CurChar != '}' && Work.CurChar != '*') {
         word += Upper(Work.CurChar);
         NextChar();
     }

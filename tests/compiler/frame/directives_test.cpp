@@ -46,6 +46,7 @@ TEST(Directives, SetTheirWorkVariables)
         {"{$M 1}{$M 0,2}", [] { return Work.HeapText == "h'00000001" && Work.StackText == "h'00000002"; }},
         {"(*$M 4096*)", [] { return Work.HeapText == "h'00001000"; }},
         {"{$MX 1}", [] { return Work.HeapText.empty(); }},
+        {"{$M}{$M 5}", [] { return Work.HeapText == "h'00000005"; }},
     };
     for (const SwitchCase& c : cases) {
         const ScanOutcome outcome = ScanText(std::string(c.directive) + " x", true);
@@ -72,6 +73,7 @@ TEST(Directives, ConditionalsChooseTheTokens)
         {"{$DEFINE ABCDEFGHIJKLMNOPQRSTUVWXYZ} {$IFDEF ABCDEFGHIJKLMNOPQRSTUVWQQQ} a {$ENDIF}", {"id A"}},
         {"{$IFDEF X} {$C-} {$CPU 68K} {$DEFINE Y} {$ENDIF} {$IFDEF Y} a {$ENDIF} b", {"id B"}},
         {"(*$DEFINE P*) (*$IFDEF P*) a (*$ENDIF*)", {"id A"}},
+        {"{$IFDEF X} {$I MISSING} {$L LIB} {$ENDIF} b", {"id B"}},
         // A token read before the comment is not the comment's end.
         {"} {$C-} x", {"tok 28", "id X"}},
     };

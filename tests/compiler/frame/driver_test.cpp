@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <exception>
 #include <string>
 
 #include "compile_helper.h"
@@ -154,6 +157,19 @@ TEST(CompileFile, OutputThatCannotBeCreatedPassesOutWithTheSourceClosed)
     folder.Write("test.asm/blocker", "");
     MessageRecorder recorder;
     EXPECT_THROW(CompileFile(folder.Path() + "test.pas"), EInOutError);
+    EXPECT_EQ(Work.SourceFiles[0].SrcFile, nullptr);
+    EXPECT_EQ(Work.OutputFile, nullptr);
+    EXPECT_TRUE(recorder.messages().empty());
+}
+
+TEST(CompileFile, FailedWritePassesOutWithEveryFileClosed)
+{
+    PrepareCompileEnvironment();
+    TempFolder folder;
+    folder.Write("full.pas", EmptyProgram);
+    ASSERT_EQ(symlink("/dev/full", (folder.Path() + "full.asm").c_str()), 0);
+    MessageRecorder recorder;
+    EXPECT_THROW(CompileFile(folder.Path() + "full.pas"), std::exception);
     EXPECT_EQ(Work.SourceFiles[0].SrcFile, nullptr);
     EXPECT_EQ(Work.OutputFile, nullptr);
     EXPECT_TRUE(recorder.messages().empty());
