@@ -94,8 +94,18 @@ private slots:
         QVERIFY(!form.Timer1->isActive());
 
         // The about box is the application's own window too.
-        QTimer::singleShot(50, [] { TAboutBoxDlg::CurrentForm()->OKButton->click(); });
+        QString product, version, date;
+        QTimer::singleShot(50, [&] {
+            TAboutBox* about = TAboutBoxDlg::CurrentForm();
+            product = about->ProductName->text();
+            version = about->Version->text();
+            date = about->ProductDate->text();
+            about->OKButton->click();
+        });
         form.SpeedButton3->click();
+        QCOMPARE(product, QString("Tarvel"));
+        QCOMPARE(version, QString("Ver 8.11  by Ostrand"));
+        QCOMPARE(date, QString("Aug.26 2014"));
         form.activateWindow();
         QTest::qWait(700);
         QCOMPARE(CountCaption(recorder, "Pelmar"), 1);
@@ -145,7 +155,7 @@ private slots:
     void pairsAndStatusLineShowTheFiles()
     {
         const std::string name = folder_->Write("averyveryverylongsourcename_abcdef.pas",
-                                                "PROGRAM P;\r\n{$I inc}\r\nBEGIN\r\nEND.\r\n");
+                                                "PROGRAM P;\r\n{$I inc}\r\nBEGIN\r\nEND. { \x82\xa0 }\r\n");
         folder_->Write("inc.pas", "{ included }\r\n");
         MessageRecorder recorder;
         TMainForm form(name);
@@ -158,7 +168,7 @@ private slots:
         QCOMPARE(form.Labels[1]->text(), QString("INC.PAS"));
         QVERIFY(form.Labels[1]->isHidden());
         QVERIFY(form.ProgressBars[1]->isHidden());
-        QCOMPARE(form.StatusLine->currentMessage(), QString("4:  END."));
+        QCOMPARE(form.StatusLine->currentMessage(), QString::fromUtf8("4:  END. { あ }"));
     }
 
     void buttonsCarryTheirHints()
