@@ -181,7 +181,12 @@ void TMainForm::LoadSendFile(const QString& name)
     QStringList lines;
     for (const std::string& line : TSendText::FromBytes(bytes).Lines)
         lines << QString::fromStdString(Cp932ToUtf8(line));
-    Editor->setPlainText(lines.join('\n'));
+    QString text = lines.join('\n');
+    // A final line end starts no line when the text is sent, so an empty
+    // last line keeps one after it.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        text += '\n';
+    Editor->setPlainText(text);
 }
 
 void TMainForm::ShowCaretPosition()

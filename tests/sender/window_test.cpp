@@ -162,6 +162,30 @@ private slots:
         QVERIFY(!form->auxdlg1.IsOpen());
     }
 
+    void loadedFileIsSentAsItStands_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("final line end") << QByteArray("S1\r\nS9\r\n") << QByteArray("S1\r\nS9\r\n");
+        QTest::newRow("no final line end") << QByteArray("S1\nS9") << QByteArray("S1\r\nS9\r\n");
+        QTest::newRow("empty last line") << QByteArray("S1\r\n\r\n") << QByteArray("S1\r\n\r\n");
+        QTest::newRow("only a line end") << QByteArray("\r\n") << QByteArray("\r\n");
+        QTest::newRow("CR line ends") << QByteArray("S1\rS9\r\r") << QByteArray("S1\r\nS9\r\n\r\n");
+    }
+
+    void loadedFileIsSentAsItStands()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, sent);
+        UsePty();
+        const std::string name = config->WriteFile("loaded.mot", file.toStdString());
+        auto form = MakeForm({QString::fromStdString(name)});
+        form->Button1->click();
+        QCOMPARE(ReadWhileRunning(sent.size()), sent.toStdString());
+        WaitUntilIdle(*form);
+        QCOMPARE(TextsOf(*recorder), std::vector<std::string>{"送信が完了しました"});
+    }
+
     void emptyEditorSendsNothing()
     {
         UsePty();
