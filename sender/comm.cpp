@@ -58,13 +58,18 @@ void SetLine(int fd, const TPortSettings& settings, const std::string& path)
         throw ECommsError(SystemReason(path));
 }
 
+std::string BusyReason(const std::string& path)
+{
+    return path + ": 他のプログラムが使用中です";
+}
+
 // Exclusive use: TIOCEXCL keeps other users from opening the device, and the
 // lock also stops a second opener with the rights to pass TIOCEXCL.
 void TakeExclusively(int fd, const std::string& path)
 {
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK)
-            throw ECommsError(path + ": 他のプログラムが使用中です");
+            throw ECommsError(BusyReason(path));
         throw ECommsError(SystemReason(path));
     }
     if (ioctl(fd, TIOCEXCL) != 0)
@@ -108,7 +113,7 @@ void TComm::Open()
 
     int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw ECommsError(SystemReason(path));
+        throw ECommsError(errno == EBUSY ? BusyReason(path) : SystemReason(path));
     try {
         if (!isatty(fd))
             throw ECommsError(path + ": 端末装置ではありません");
@@ -186,6 +191,9 @@ void TComm::DiscardOutput()
 void TComm::Close()
 {
     const int fd = fd_.exchange(-1);
-    if (fd >= 0)
-        close(fd);
+    if (fd < 0)
+        return;
+    // The device keeps its exclusive mark while anyone else holds it open.
+    ioctl(fd, TIOCNXCL);
+    close(fd);
 }

@@ -1,6 +1,7 @@
 #include "comm.h"
 
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 
 #include "ptypair.h"
 #include "tempconfig.h"
@@ -94,6 +95,9 @@ TEST(CommOpen, BusyPortIsRefused)
         EXPECT_NE(std::string(error.what()).find("使用中"), std::string::npos) << error.what();
     }
     first.Close();
+    int exclusive = -1;
+    ASSERT_EQ(ioctl(pty.SlaveFd(), TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0) << "others may open the device again once closed";
     EXPECT_NO_THROW(second.Open()) << "free again once closed";
 }
 
