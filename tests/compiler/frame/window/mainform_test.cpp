@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
@@ -150,6 +151,25 @@ private slots:
         QCOMPARE(ReadLastFolder(), std::string());
         QVERIFY(!folder_->Exists("open.asm"));
 
+        // Typed into the dialog's name field, as a user would.
+        const QString typed = QString::fromStdString(folder_->Path() + "open.pas");
+        QTimer::singleShot(100, form.OpenDialog, [&] {
+            form.OpenDialog->findChild<QLineEdit*>("fileNameEdit")->setText(typed);
+            static_cast<QDialog*>(form.OpenDialog)->accept();
+        });
+        form.SpeedButton1->click();
+        QCOMPARE(CountCaption(recorder, "Pelmar"), 1);
+        QVERIFY(folder_->Exists("open.asm"));
+        QCOMPARE(ReadLastFolder(), folder_->Path());
+
+        // The next dialog starts in that folder.
+        QString shown;
+        QTimer::singleShot(0, form.OpenDialog, [&] {
+            shown = form.OpenDialog->directory().absolutePath() + "/";
+            form.OpenDialog->reject();
+        });
+        form.SpeedButton1->click();
+        QCOMPARE(shown, QString::fromStdString(folder_->Path()));
     }
 
     void pairsAndStatusLineShowTheFiles()
