@@ -21,6 +21,10 @@
 namespace {
 
 constexpr int ErrNestingTooDeep = 98;
+
+// The include name as the source wrote it: files are matched by it exactly
+// first, DirectiveFileName holding the upper-cased text.
+std::string nameAsWritten;
 constexpr int ErrInvalidDirective = 64;
 
 char Upper(char c)
@@ -315,8 +319,8 @@ void EmitAsmInclude()
 void OpenIncludeFile()
 {
     PutBackCurChar();
-    const std::string name = ResolveIncludeName(Work.DirectiveFileName.view(),
-                                                Work.SourceFiles[Work.FileDepth].Folder.view());
+    const std::string name =
+        ResolveIncludeName(nameAsWritten, Work.SourceFiles[Work.FileDepth].Folder.view());
     if (Work.FileDepth + 1 >= MaxSourceFiles)
         CompileError(ErrNestingTooDeep);
     ++Work.FileDepth;
@@ -396,9 +400,12 @@ void ReadDirectiveFileName()
         NextChar();
     }
     while (IsFileNameChar(Work.CurChar) && name.size() < String255::Capacity) {
-        name += Upper(Work.CurChar);
+        name += Work.CurChar;
         NextChar();
     }
+    nameAsWritten = name;
+    for (char& c : name)
+        c = Upper(c);
     if (!IsSwitchName(name) && IsEmptyFileName(name))
         CompileError(ErrInvalidDirective);
     Work.DirectiveFileName = name;

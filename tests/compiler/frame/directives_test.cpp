@@ -149,6 +149,20 @@ TEST(IncludeFiles, AbsoluteNameAndTheCharacterRightAfterTheDirective)
     EXPECT_NE(outcome.asmText.find("; { x }\r\n"), std::string::npos);
 }
 
+TEST(IncludeFiles, NameAsWrittenMatchesBeforeOtherCases)
+{
+    for (const char* written : {"inc", "Inc"}) {
+        const CompileOutcome outcome = CompileSources({
+            {"main.pas", ProgramHead + "{$I " + written + ".txt}\r\n" + ProgramBody},
+            {"inc.pas", "{ lower }\r\n"},
+            {"Inc.pas", "{ mixed }\r\n"},
+        });
+        const std::string expected = std::string(written) == "Inc" ? "; { mixed }" : "; { lower }";
+        EXPECT_NE(outcome.asmText.find(expected), std::string::npos) << written;
+        EXPECT_TRUE(outcome.finished) << written;
+    }
+}
+
 TEST(IncludeFiles, ErrorInsideAnIncludeReportsItsLineAndClosesEveryFile)
 {
     const CompileOutcome outcome = CompileSources({
