@@ -76,6 +76,8 @@ bool RetargetBranches(std::string_view oldLabel, std::string_view newLabel)
 
 bool RetargetTableEntries(std::string_view oldLabel, std::string_view newLabel)
 {
+    if (oldLabel.empty() || newLabel.empty())
+        return false;   // an empty label names no table entry
     const std::string oldKey = TableKey(oldLabel);
     const std::string newKey = newLabel.size() <= KeyWidth ? TableKey(newLabel) : std::string(newLabel);
     bool changed = false;

@@ -63,6 +63,10 @@ TEST_F(BranchesTest, NothingHappensWithAnEmptyLabel)
     SetLabelCount("$5", 1);
     EXPECT_FALSE(MergeLabels("", "$5"));
     EXPECT_FALSE(MergeLabels("$5", ""));
+    Store("", "dl", "  $5,x+$5");
+    EXPECT_FALSE(RetargetTableEntries("", "$5"));
+    EXPECT_FALSE(RetargetTableEntries("$5", ""));
+    EXPECT_EQ(Line(1).Operand1, "  $5,x+$5");
     EXPECT_TRUE(MergeLabels("$5", "$6"));
     EXPECT_EQ(LabelRefCount("$6"), 1);
 }
