@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <regex>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -145,6 +147,73 @@ INSTANTIATE_TEST_SUITE_P(
                     HexFault::AddressBeyond24Bits},
         DamagedCase{"DamageAfterTheEndRecord", ":00000001FF\r\n:00000001FE\r\n", 2, HexFault::WrongChecksum}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Read and write errors in the middle of a conversion: a warning, no end
+// message, and an earlier ".mot" stays as it was.
+
+// Files written by this process may not grow beyond the limit while it lives;
+// a write beyond it fails (SIGXFSZ ignored) as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
+
+TEST(FailedConversion, ReadErrorWarnsAndKeepsTheEarlierMot)
+{
+    TempFolder folder;
+    // A regular file by its status whose reading fails: this process's memory
+    // at address 0.
+    ASSERT_EQ(::symlink("/proc/self/mem", (folder / "image.hex").c_str()), 0);
+    folder.Write("image.mot", "OLD\r\n");
+    MessageRecorder recorder;
+
+    EXPECT_FALSE(ConvertHexFile(folder / "image.hex"));
+
+    ExpectSingleWarning(recorder, "ファイルの読み込みに失敗しました");
+    EXPECT_EQ(ReadWholeFile(folder / "image.mot"), "OLD\r\n");
+    EXPECT_EQ(folder.Entries(), (std::set<std::string>{"image.hex", "image.mot"})) << "no temporary file is left";
+}
+
+TEST(FailedConversion, WriteErrorWarnsAndKeepsTheEarlierMot)
+{
+    TempFolder folder;
+    std::string text;
+    for (int i = 0; i < 4000; ++i)
+        text += WorkedRecord + "\r\n";
+    const std::string input = folder.Write("image.hex", text);
+    folder.Write("image.mot", "OLD\r\n");
+    MessageRecorder recorder;
+
+    bool converted = true;
+    {
+        const FileSizeLimit limit(16 * 1024);
+        converted = ConvertHexFile(input);
+    }
+
+    EXPECT_FALSE(converted);
+    ExpectSingleWarning(recorder, "ファイルの書き込みに失敗しました");
+    EXPECT_EQ(ReadWholeFile(folder / "image.mot"), "OLD\r\n");
+    EXPECT_EQ(folder.Entries(), (std::set<std::string>{"image.hex", "image.mot"})) << "no temporary file is left";
+}
 
 // ---------------------------------------------------------------------------
 // Names
