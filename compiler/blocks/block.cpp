@@ -7,6 +7,7 @@
 #include "regpool.h"
 #include "scanner.h"
 #include "statement.h"
+#include "symbols.h"
 #include "typedenoter.h"
 #include "unused.h"
 #include "vardecl.h"
@@ -38,5 +39,5 @@ void CompileBlock(TSymbol* routine)
     ClearRegisterPool();
     CompileCompoundStatement(routine);
     EmitProcExit(routine);
-    ListUnusedSymbols(Work.SymbolTrees[Work.ScopeLevel]);
+    ListUnusedSymbols(CurrentScopeTree());
 }

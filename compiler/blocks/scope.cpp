@@ -6,6 +6,7 @@
 
 #include "errors.h"
 #include "exprtree.h"
+#include "symbols.h"
 #include "workdef.h"
 
 namespace {
@@ -110,8 +111,9 @@ void FreeSymbolTree(TSymbol*& root)
 
 void CloseScope()
 {
+    TSymbol*& tree = CurrentScopeTree();    // a level outside the tables is error 96
     const int level = Work.ScopeLevel;
     FreeTypeList(Work.TypeLists[level]);
-    FreeSymbolTree(Work.SymbolTrees[level]);
+    FreeSymbolTree(tree);
     Work.ScopeLevel = level - 1;
 }

@@ -21,8 +21,6 @@ void Expect(TToken token, int error)
         CompileError(error);
 }
 
-TSymbol*& CurrentTree() { return Work.SymbolTrees[Work.ScopeLevel]; }
-
 void NewNamedSymbol(TSymbol*& symbol, TSymbolKind kind)
 {
     NewSymbol(symbol);
@@ -59,7 +57,7 @@ TSymbol* NewForwardTarget()
     NewNamedSymbol(target, skType);
     target->SubCode = 1;
     target->SymType = Work.PointerType;
-    InsertSymbol(CurrentTree(), target);
+    InsertSymbol(CurrentScopeTree(), target);
     return target;
 }
 
@@ -95,7 +93,7 @@ void ParseEnumeration(TTypeDesc*& out)
         member->Value.Kind = ckInteger;
         member->Value.IntValue = count++;
         member->Next = previous;
-        InsertSymbol(CurrentTree(), member);
+        InsertSymbol(CurrentScopeTree(), member);
         previous = member;
         NextToken();
     } while (Work.Token == tkComma);
@@ -340,13 +338,13 @@ void ParseTypeSection()
     Expect(tkIdentifier, 58);
     do {
         TSymbol* name = nullptr;
-        FindSymbolInTree(CurrentTree(), name, skType);
+        FindSymbolInTree(CurrentScopeTree(), name, skType);
         if (name) {
             if (name->SubCode != 1)
                 CompileError(43);
         } else {
             NewNamedSymbol(name, skType);
-            InsertSymbol(CurrentTree(), name);
+            InsertSymbol(CurrentScopeTree(), name);
         }
         name->SubCode = 0;
         NextToken();

@@ -89,6 +89,14 @@ TEST(CloseScope, FreesTheTypesAndSymbolsOfTheLevel)
     EXPECT_EQ(Work.SymbolTrees[1], nullptr);
 }
 
+TEST(CloseScope, BelowLevelZeroIsReported)
+{
+    SourceSession session("BEGIN", 0);
+    EXPECT_EQ(session.Run([] { CloseScope(); }), 0);
+    EXPECT_EQ(session.Run([] { CloseScope(); }), 96);
+    EXPECT_EQ(Work.ScopeLevel, -1);
+}
+
 TEST(FreeSymbolTree, ClearsTheRoot)
 {
     SourceSession session("BEGIN");

@@ -185,6 +185,15 @@ TEST(TypeSection, PointerToAnUndeclaredNameLeavesAForwardTarget)
     EXPECT_EQ(node->SymType, Work.PointerType);
 }
 
+TEST(TypeSection, LevelOutsideTheTablesIsReported)
+{
+    for (const int level : {-1, MaxScopeLevels}) {
+        SourceSession session("TYPE T = 1..2; BEGIN", level);
+        EXPECT_EQ(ParseTypes(session), 96) << level;
+        Work.ScopeLevel = 1;
+    }
+}
+
 struct ErrorCase {
     const char* source;
     int error;
