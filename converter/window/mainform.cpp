@@ -226,7 +226,9 @@ void TMainForm::ShowConversionStart(const std::string& label, std::int64_t size)
     progressShift_ = 0;
     while ((size >> progressShift_) > INT_MAX)
         ++progressShift_;
-    ProgressBar1->setMaximum(static_cast<int>(size >> progressShift_));
+    // An empty file still gets a maximum of 1: a bar of maximum 0 is a busy
+    // indicator that would keep moving after the conversion.
+    ProgressBar1->setMaximum(static_cast<int>(std::max<std::int64_t>(size >> progressShift_, 1)));
     ProgressBar1->setValue(0);
     ProgressBar1->show();
     bytesRead_ = 0;

@@ -103,6 +103,24 @@ private slots:
         QCOMPARE(Q(ReadLastFolder()), Q(folder.path() + "/"));
     }
 
+    void emptyFileLeavesAStillBar()
+    {
+        TempFolder folder;
+        const std::string input = folder.CopyFixture("empty.hex", "empty.hex");
+        MessageRecorder recorder;
+        TMainForm form;
+        form.show();
+
+        Drop(form, {Q(input)});
+
+        QTRY_COMPARE(EndMessages(recorder), 1);
+        QVERIFY(form.ProgressBar1->isVisible());
+        // A bar whose maximum equals its minimum is a busy indicator that
+        // would keep moving after the conversion ended.
+        QVERIFY(form.ProgressBar1->maximum() > form.ProgressBar1->minimum());
+        QCOMPARE(form.ProgressBar1->value(), 0);
+    }
+
     void refusedDropWarnsAndLeavesTheOffendingLineInTheStatusLine()
     {
         TempFolder folder;
