@@ -78,6 +78,8 @@ void TMainForm::BuildForm()
     QFont labelFont(Text("ＭＳ ゴシック"));
     labelFont.setPixelSize(15);
     Label1->setFont(labelFont);
+    // A file name is never markup, whatever characters it holds.
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setGeometry(16, 56, 297, 20);
     Label1->hide();
 

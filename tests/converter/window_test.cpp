@@ -121,6 +121,25 @@ private slots:
         QCOMPARE(form.ProgressBar1->value(), 0);
     }
 
+    void labelShowsTheNameAsPlainText()
+    {
+        TempFolder folder;
+        const std::string tagged = folder.CopyFixture("worked.hex", "a<br>b.hex");
+        const std::string plain = folder.CopyFixture("worked.hex", "ab.hex");
+        MessageRecorder recorder;
+        TMainForm form;
+        form.show();
+
+        Drop(form, {Q(tagged)});
+        QTRY_COMPARE(EndMessages(recorder), 1);
+        QCOMPARE(form.Label1->text(), QString("A<BR>B.HEX"));
+        const int taggedHeight = form.Label1->sizeHint().height();
+        Drop(form, {Q(plain)});
+        QTRY_COMPARE(EndMessages(recorder), 2);
+
+        QCOMPARE(taggedHeight, form.Label1->sizeHint().height());
+    }
+
     void refusedDropWarnsAndLeavesTheOffendingLineInTheStatusLine()
     {
         TempFolder folder;
