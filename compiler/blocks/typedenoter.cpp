@@ -267,6 +267,15 @@ std::int32_t ArrayElementSize(const TTypeDesc* element)
     }
 }
 
+// (high - low + 1) * element size on 32 bits: a size beyond them wraps
+// around instead of overflowing.
+std::int32_t ArraySize(std::int32_t low, std::int32_t high, std::int32_t elementSize)
+{
+    const std::int64_t count = std::int64_t{high} - low + 1;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(count) *
+                                     static_cast<std::uint32_t>(elementSize));
+}
+
 void ParseArrayType(TTypeDesc*& out)
 {
     NextToken();
@@ -294,7 +303,7 @@ void ParseArrayType(TTypeDesc*& out)
         std::int32_t low = 0;
         std::int32_t high = 0;
         OrdinalBounds((*it)->IndexType, low, high);
-        (*it)->Size = (high - low + 1) * running;
+        (*it)->Size = ArraySize(low, high, running);
         running = (*it)->Size;
     }
     dimensions.back()->BaseType = element;
