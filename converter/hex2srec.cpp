@@ -5,11 +5,11 @@
 
 #include "clock.h"
 #include "message.h"
-#include "shortstring.h"
 #include "srecord.h"
 
 namespace {
 
+constexpr std::size_t MaxFileNameLength = 255;
 constexpr const char* InvalidFileNameText = "無効なファイル名です";
 constexpr const char* FileNotFoundText = "ファイルが見つかりません";
 constexpr const char* ReadFailedText = "ファイルの読み込みに失敗しました";
@@ -105,6 +105,12 @@ void OpenOutputFile(TConversionContext& context, const std::string& name)
 void OpenConversionFiles(TConversionContext& context, std::string name)
 {
     context.text.clear();
+    // A longer name is refused, not cut: the cut name could be another file,
+    // whose ".mot" would then be overwritten.
+    if (name.size() > MaxFileNameLength) {
+        Warn(InvalidFileNameText);
+        throw filnaminvalid(name);
+    }
     if (FileExtension(name).empty())
         name += ".HEX";
     if (AsciiUpper(FileExtension(name)) != ".HEX") {
@@ -223,7 +229,7 @@ bool ConvertHexFile(const std::string& name, TConversionView& view)
     const ElapsedTimer clock;
     TConversionContext context(view);
     try {
-        OpenConversionFiles(context, ShortString<255>(name).str());
+        OpenConversionFiles(context, name);
     } catch (const filnaminvalid&) {
         view.RefreshMainForm();
         return false;

@@ -19,7 +19,6 @@
 #include "lastfolder.h"
 #include "message.h"
 #include "qtmessage.h"
-#include "shortstring.h"
 
 namespace {
 
@@ -207,8 +206,7 @@ void TMainForm::dropEvent(QDropEvent* event)
 
 void TMainForm::WMDropfiles(const QString& name)
 {
-    // The shell hands the name over in a buffer of 255 bytes.
-    ConvertNamedFile(ShortString<254>(ToLocalName(name)).str());
+    ConvertNamedFile(ToLocalName(name));
 }
 
 void TMainForm::ConvertNamedFile(const std::string& name)

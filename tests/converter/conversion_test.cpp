@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <regex>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -270,6 +271,29 @@ INSTANTIATE_TEST_SUITE_P(Table, RefusedNames,
                                            RefusedName{"MissingFile", "missing.hex", "ファイルが見つかりません"},
                                            RefusedName{"Folder", "folder.hex", "ファイルが見つかりません"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Names, NameLongerThan255IsRefusedNotCut)
+{
+    // Cut to 255 characters, the name would read ".../prog" and then name
+    // prog.HEX, another file.
+    TempFolder folder;
+    std::filesystem::path dir = folder.path();
+    const std::size_t stemLength = 255 - std::string("/prog").size();
+    const std::string padding(stemLength - dir.string().size() - 1, 'd');
+    dir /= padding;
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(FixturePath("worked.hex"), dir / "prog.HEX");
+    std::filesystem::copy_file(FixturePath("worked.hex"), dir / "prog.hex");
+    const std::string longName = (dir / "prog.hex").string();
+    ASSERT_GT(longName.size(), 255u);
+    ASSERT_EQ((dir / "prog").string().size(), 255u);
+    MessageRecorder recorder;
+
+    EXPECT_FALSE(ConvertHexFile(longName));
+
+    ExpectSingleWarning(recorder, "無効なファイル名です");
+    EXPECT_FALSE(std::filesystem::exists(dir / "prog.mot"));
+}
 
 // ---------------------------------------------------------------------------
 // What the window is told
