@@ -5,13 +5,19 @@
 #include "errors.h"
 #include "ifstmt.h"
 #include "loopstmt.h"
+#include "nesting.h"
 #include "regpool.h"
 #include "scanner.h"
 #include "with.h"
 #include "workdef.h"
 
+namespace {
+int StatementDepth = 0;
+}
+
 void CompileStatement(TSymbol* routine)
 {
+    const NestingGuard nesting(StatementDepth);
     switch (Work.Token) {
     case tkIdentifier: CompileIdentifierStatement(routine); break;
     case tkBegin: CompileCompoundStatement(routine); break;

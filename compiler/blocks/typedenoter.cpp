@@ -6,6 +6,7 @@
 #include "errors.h"
 #include "exprparser.h"
 #include "exprtree.h"
+#include "nesting.h"
 #include "operands.h"
 #include "recordtype.h"
 #include "scanner.h"
@@ -14,6 +15,8 @@
 #include "workdef.h"
 
 namespace {
+
+int TypeDenoterDepth = 0;
 
 void Expect(TToken token, int error)
 {
@@ -328,6 +331,7 @@ void ParseConstExpression(TConstValue& value, TTypeDesc*& type)
 
 void ParseTypeDenoter(TTypeDesc*& out)
 {
+    const NestingGuard nesting(TypeDenoterDepth);
     out = nullptr;
     switch (Work.Token) {
     case tkIdentifier: ParseNamedType(out); break;

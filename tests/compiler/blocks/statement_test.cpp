@@ -65,4 +65,26 @@ TEST(Statements, EmptyCompoundStatementsEmitNoCode)
     EXPECT_NE(plain.asmText.find("; (asm lines) 15-0=15\r\n"), std::string::npos);
 }
 
+std::string Repeated(const std::string& text, int times)
+{
+    std::string result;
+    for (int i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
+
+TEST(Statements, NestingTooDeepEndsTheCompilationInsteadOfTheStack)
+{
+    // One statement per line: a source line holds at most 255 characters.
+    const auto nested = [](int depth) {
+        return Program(Repeated("BEGIN\r\n", depth) + Repeated("END\r\n", depth));
+    };
+    // The innermost compound statement holds one more, the empty statement.
+    EXPECT_EQ(ErrorOf(CompileSource(nested(1023))), 0);
+    EXPECT_EQ(ErrorOf(CompileSource(nested(1024))), 98);
+    EXPECT_EQ(ErrorOf(CompileSource(nested(200000))), 98);
+    // The count starts afresh after an error.
+    EXPECT_EQ(ErrorOf(CompileSource(nested(1023))), 0);
+}
+
 }  // namespace

@@ -194,6 +194,22 @@ TEST(TypeSection, LevelOutsideTheTablesIsReported)
     }
 }
 
+TEST(TypeSection, NestingTooDeepIsReported)
+{
+    const auto nested = [](int depth) {
+        std::string text = "TYPE T =";
+        for (int i = 0; i < depth; ++i)
+            text += "\r\nARRAY [1..2] OF";     // one per line: lines hold 255 characters
+        return text + " BYTE; BEGIN";
+    };
+    SourceSession fits(nested(1023));
+    EXPECT_EQ(ParseTypes(fits), 0);
+    SourceSession tooDeep(nested(1024));
+    EXPECT_EQ(ParseTypes(tooDeep), 98);
+    SourceSession stillFits(nested(1023));
+    EXPECT_EQ(ParseTypes(stillFits), 0);
+}
+
 struct ErrorCase {
     const char* source;
     int error;
