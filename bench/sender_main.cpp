@@ -76,24 +76,9 @@ private:
 };
 
 // Times each line from its display to its advance: write plus pacing.
-class TimingHost : public TSendHost {
+class TimingHost : public TOwnPortHost {
 public:
-    explicit TimingHost(TComm& port) : port_(port) {}
-    std::string OpenPort() override
-    {
-        try {
-            port_.Open();
-            return {};
-        } catch (const ECommsError& error) {
-            return error.what();
-        }
-    }
-    void ClosePort(bool discard) override
-    {
-        if (discard)
-            port_.DiscardOutput();
-        port_.Close();
-    }
+    explicit TimingHost(TComm& port) : TOwnPortHost(port) {}
     void ShowLine(int, const std::string&) override { lineStart_ = Clock::now(); }
     void Advance(int) override { lineTime += Clock::now() - lineStart_; }
     void ShowResult(TSendResult shown, const std::string&) override { result = shown; }
@@ -102,7 +87,6 @@ public:
     TSendResult result = srUnknown;
 
 private:
-    TComm& port_;
     Clock::time_point lineStart_;
 };
 

@@ -14,25 +14,10 @@
 namespace {
 
 // Prints the line numbers in place of the status panel; nothing to abort.
-class TConsoleHost : public TSendHost {
+class TConsoleHost : public TOwnPortHost {
 public:
-    explicit TConsoleHost(TComm& port) : port_(port) {}
+    explicit TConsoleHost(TComm& port) : TOwnPortHost(port) {}
 
-    std::string OpenPort() override
-    {
-        try {
-            port_.Open();
-            return {};
-        } catch (const ECommsError& error) {
-            return error.what();
-        }
-    }
-    void ClosePort(bool discardOutput) override
-    {
-        if (discardOutput)
-            port_.DiscardOutput();
-        port_.Close();
-    }
     void ShowLine(int lineNumber, const std::string&) override { std::cout << LinePanelText(lineNumber) << '\n'; }
     void Advance(int) override {}
     void ShowResult(TSendResult result, const std::string& message) override
@@ -40,9 +25,6 @@ public:
         std::cout.flush();
         ShowMessageBox(message, SenderTitle, result == srDone ? MessageIcon::Information : MessageIcon::Error);
     }
-
-private:
-    TComm& port_;
 };
 
 }  // namespace

@@ -110,3 +110,20 @@ std::string LinePanelText(int lineNumber)
     std::snprintf(text, sizeof text, "Line: %3d", lineNumber);
     return text;
 }
+
+std::string TOwnPortHost::OpenPort()
+{
+    try {
+        port_.Open();
+        return {};
+    } catch (const ECommsError& error) {
+        return error.what();
+    }
+}
+
+void TOwnPortHost::ClosePort(bool discardOutput)
+{
+    if (discardOutput)
+        port_.DiscardOutput();
+    port_.Close();
+}

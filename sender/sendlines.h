@@ -51,6 +51,18 @@ public:
     virtual void ShowResult(TSendResult result, const std::string& message) = 0;
 };
 
+// A host that opens and closes its port itself, on the thread that sends:
+// the console face, tests and benchmarks.
+class TOwnPortHost : public TSendHost {
+public:
+    explicit TOwnPortHost(TComm& port) : port_(port) {}
+    std::string OpenPort() override;
+    void ClosePort(bool discardOutput) override;
+
+protected:
+    TComm& port_;
+};
+
 // Sets the flags for a send of `text`; false (and nothing set) when a send
 // runs or there is nothing to send.
 bool PrepareSend(TSendFlags& flags, const TSendText& text);

@@ -7,25 +7,14 @@
 
 #include "sendlines.h"
 
-class RecordingHost : public TSendHost {
+class RecordingHost : public TOwnPortHost {
 public:
-    explicit RecordingHost(TComm& port) : port_(port) {}
+    explicit RecordingHost(TComm& port) : TOwnPortHost(port) {}
 
-    std::string OpenPort() override
-    {
-        try {
-            port_.Open();
-            return {};
-        } catch (const ECommsError& error) {
-            return error.what();
-        }
-    }
     void ClosePort(bool discardOutput) override
     {
         discarded = discardOutput;
-        if (discardOutput)
-            port_.DiscardOutput();
-        port_.Close();
+        TOwnPortHost::ClosePort(discardOutput);
         closed = true;
     }
     void ShowLine(int lineNumber, const std::string&) override
@@ -48,6 +37,4 @@ public:
     TSendResult result = srUnknown;
     std::string message;
 
-private:
-    TComm& port_;
 };
