@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "clock.h"
+#include "filenames.h"
 #include "message.h"
 #include "srecord.h"
 
@@ -24,29 +25,6 @@ void Warn(const std::string& text)
     ShowMessageBox(text, ConverterCaption, MessageIcon::Warning);
 }
 
-std::string::size_type ExtensionStart(const std::string& name)
-{
-    const auto dot = name.find_last_of('.');
-    const auto slash = name.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return std::string::npos;
-    return dot;
-}
-
-std::string AsciiUpper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-std::string NameWithoutFolder(const std::string& name)
-{
-    const auto slash = name.find_last_of('/');
-    return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
 bool IsUtf8Continuation(char c)
 {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -59,12 +37,6 @@ void RefuseConversion(TConversionContext& context, const char* fault)
 }
 
 }  // namespace
-
-std::string FileExtension(const std::string& name)
-{
-    const auto dot = ExtensionStart(name);
-    return dot == std::string::npos ? std::string() : name.substr(dot);
-}
 
 std::string MotFileName(const std::string& name)
 {
@@ -121,7 +93,7 @@ void OpenConversionFiles(TConversionContext& context, std::string name)
     }
     try {
         GetInputFileSize(context, name);
-        ShowConversionStart(context, NameWithoutFolder(name));
+        ShowConversionStart(context, WithoutFolder(name));
         if (!context.input.Open(name))
             throw filnaminvalid(name);
         OpenOutputFile(context, name);

@@ -72,7 +72,5 @@ const char* WriteDataRecord(TConversionContext& context);
 void ReadSegmentBase(TConversionContext& context);
 void ReadLinearBase(TConversionContext& context);
 
-// "PROG.HEX" gives "PROG.mot"; the part after the last "." of the file name
-// (not of its folders) is the extension.
-std::string FileExtension(const std::string& name);
+// "PROG.HEX" gives "PROG.mot".
 std::string MotFileName(const std::string& name);

@@ -1,0 +1,38 @@
+#include "filenames.h"
+
+#include <sys/stat.h>
+
+std::string::size_type ExtensionStart(const std::string& name)
+{
+    const auto slash = name.find_last_of('/');
+    const auto dot = name.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::string::npos;
+    return dot;
+}
+
+std::string FileExtension(const std::string& name)
+{
+    const auto dot = ExtensionStart(name);
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string WithoutFolder(const std::string& name)
+{
+    const auto slash = name.find_last_of('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::string AsciiUpper(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+bool IsRegularFile(const std::string& name)
+{
+    struct stat info {};
+    return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}

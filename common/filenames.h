@@ -1,0 +1,16 @@
+#pragma once
+// File-name pieces as the three programs use them: "/" separates folders,
+// the extension is the part from the last "." of the last name part on.
+
+#include <string>
+
+// Position of the extension's "." in the name, npos when it has none.
+std::string::size_type ExtensionStart(const std::string& name);
+// ".pas" of "dir/prog.pas"; empty when there is no extension.
+std::string FileExtension(const std::string& name);
+// "prog.pas" of "dir/prog.pas".
+std::string WithoutFolder(const std::string& name);
+// Letters a to z made upper case; other bytes (Shift-JIS too) stay.
+std::string AsciiUpper(std::string text);
+// True for an existing regular file (not a folder, device or FIFO).
+bool IsRegularFile(const std::string& name);
