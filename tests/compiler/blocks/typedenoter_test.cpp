@@ -199,7 +199,7 @@ TEST(TypeSection, NestingTooDeepIsReported)
     const auto nested = [](int depth) {
         std::string text = "TYPE T =";
         for (int i = 0; i < depth; ++i)
-            text += "\r\nARRAY [1..2] OF";     // one per line: lines hold 255 characters
+            text += "\r\nARRAY [1..1] OF";     // one per line: lines hold 255 characters
         return text + " BYTE; BEGIN";
     };
     SourceSession fits(nested(1023));
