@@ -162,6 +162,9 @@ void RaiseCompileError(int n)
 {
     std::string text = "Error:" + std::to_string(n) + "  ";
     text.append(ErrorMessage(n)).append(Work.ErrorDetail);
+    // The detail belongs to this message only: a later refused file name,
+    // reported before the next reset, must not show it again.
+    Work.ErrorDetail.clear();
     if (Work.OutputFile != nullptr) {
         // A failure here only ends the report early: the message box still shows.
         if (WriteReportLine(text) && WriteReportLine("\tend"))

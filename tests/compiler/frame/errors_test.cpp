@@ -71,6 +71,15 @@ TEST_F(NoFileOpen, NameDetailFollowsTheMessage)
     Work.ErrorDetail.clear();
 }
 
+TEST_F(NoFileOpen, DetailShowsWithItsOwnMessageOnly)
+{
+    MessageRecorder recorder;
+    EXPECT_THROW(CompileErrorWithName(59, " ( P )"), tokeninvalid);
+    EXPECT_THROW(CompileError(100), tokeninvalid);
+    ASSERT_EQ(recorder.messages().size(), 2u);
+    EXPECT_EQ(recorder.messages()[1].text, "Error:100  ファイルが見つかりません");
+}
+
 TEST_F(NoFileOpen, InternalErrorsNeedMoreDebug)
 {
     MessageRecorder recorder;
