@@ -47,7 +47,13 @@ void HexLong(std::int64_t value, String28& text)
     text = digits;
 }
 
-int AlignEven(int n) { return n >= 0 ? (n + 1) / 2 * 2 : (n - 1) / 2 * 2; }
+// Rounds away from zero to an even number; the extremes of int wrap around
+// as every other size computation of 32 bits does.
+int AlignEven(int n)
+{
+    const std::int64_t wide = n;
+    return static_cast<int>(wide >= 0 ? (wide + 1) / 2 * 2 : (wide - 1) / 2 * 2);
+}
 
 void RegisterName(int n, String28& text) { text = "r" + Decimal(n); }
 

@@ -27,7 +27,8 @@ TEST_F(OperandsTest, HexTextsHaveFixedWidths)
 
 TEST_F(OperandsTest, AlignEvenMovesAwayFromZero)
 {
-    const int cases[][2] = {{0, 0}, {1, 2}, {3, 4}, {4, 4}, {-1, -2}, {-3, -4}, {-4, -4}};
+    const int cases[][2] = {{0, 0}, {1, 2}, {3, 4}, {4, 4}, {-1, -2}, {-3, -4}, {-4, -4},
+                              {INT_MAX, INT_MIN}, {INT_MIN, INT_MIN}, {INT_MIN + 1, INT_MIN}};
     for (const auto& c : cases)
         EXPECT_EQ(AlignEven(c[0]), c[1]) << c[0];
 }
