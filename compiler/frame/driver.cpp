@@ -113,12 +113,10 @@ void WriteClosingLines()
     WriteOutputLine("\tend");
 }
 
+// The final "." may stand in an include file, which is then still open too.
 void CloseFinishedFiles()
 {
-    TSourceFile& main = Work.SourceFiles[0];
-    if (main.SrcFile != nullptr)
-        std::fclose(main.SrcFile);
-    main.SrcFile = nullptr;
+    CloseSourceFiles();
     std::FILE* out = Work.OutputFile;
     Work.OutputFile = nullptr;
     if (out != nullptr && std::fclose(out) != 0)

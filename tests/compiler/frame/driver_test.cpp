@@ -149,6 +149,17 @@ TEST(CompileFile, NextCompilationStartsFromTheDefaults)
     EXPECT_EQ(Work.WithCount, 0);
 }
 
+TEST(CompileFile, ProgramEndingInsideAnIncludeLeavesNoFileOpen)
+{
+    const CompileOutcome outcome = CompileSources({
+        {"main.pas", "PROGRAM P;\r\n{$I body}\r\n"},
+        {"body.pas", "BEGIN\r\nEND.\r\n"},
+    });
+    ASSERT_TRUE(outcome.finished);
+    for (const TSourceFile& source : Work.SourceFiles)
+        EXPECT_EQ(source.SrcFile, nullptr);
+}
+
 TEST(CompileFile, OutputThatCannotBeCreatedPassesOutWithTheSourceClosed)
 {
     PrepareCompileEnvironment();
