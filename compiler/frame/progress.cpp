@@ -16,6 +16,27 @@ char AsciiUpper(char c)
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// File names are UTF-8: a caption counts characters, not bytes, so a cut
+// never splits a character of a Japanese name.
+constexpr int CaptionCharacters = 28;
+
+bool StartsCharacter(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+
+std::string CaptionOf(std::string_view name)
+{
+    std::string caption;
+    int characters = 0;
+    for (char c : name) {
+        if (StartsCharacter(c) && ++characters > CaptionCharacters)
+            break;
+        caption += AsciiUpper(c);
+    }
+    return caption;
+}
+
 }  // namespace
 
 TCompileDisplay* SetCompileDisplay(TCompileDisplay* display)
@@ -32,12 +53,8 @@ void StoreFileSize(int d, std::string_view name)
 
 void ShowFileProgress(int d, std::string_view name)
 {
-    String28 caption = name;
-    std::string upper(caption.view());
-    for (char& c : upper)
-        c = AsciiUpper(c);
     if (currentDisplay != nullptr)
-        currentDisplay->ShowFileProgress(d, upper, Work.SourceFiles[d].FileSize);
+        currentDisplay->ShowFileProgress(d, CaptionOf(name), Work.SourceFiles[d].FileSize);
 }
 
 void StepFileProgress(int d, int bytes)

@@ -25,7 +25,8 @@ TCompileDisplay* SetCompileDisplay(TCompileDisplay* display);
 // Stores the size in bytes of the named file in SourceFiles[d] (0 when the
 // file cannot be looked at).
 void StoreFileSize(int d, std::string_view name);
-// Shows the pair of depth d: the name cut to 28 characters and upper-cased.
+// Shows the pair of depth d: the name cut to 28 characters (UTF-8) and
+// upper-cased.
 void ShowFileProgress(int d, std::string_view name);
 void StepFileProgress(int d, int bytes);
 void HideFileProgress(int d);

@@ -10,6 +10,7 @@
 
 #include "compile_helper.h"
 #include "cp932.h"
+#include "display_recorder.h"
 #include "driver.h"
 #include "errors.h"
 #include "workdef.h"
@@ -147,6 +148,29 @@ TEST(CompileFile, NextCompilationStartsFromTheDefaults)
     EXPECT_EQ(Work.LineCount, 0);
     EXPECT_TRUE(Work.PendingLabel.empty());
     EXPECT_EQ(Work.WithCount, 0);
+}
+
+TEST(CompileFile, MainFileLabelShowsTheNameCutTo28CharactersInUpperCase)
+{
+    struct Case {
+        const char* name;
+        const char* caption;
+    } cases[] = {
+        {"short.pas", "SHORT.PAS"},
+        {"averyveryverylongsourcename_abcdef.pas", "AVERYVERYVERYLONGSOURCENAME_"},
+        // 30 characters of three bytes each, then the extension
+        {"あいうえおかきくけこさしすせそ"
+         "たちつてとなにぬねのはひふへほ.pas",
+         "あいうえおかきくけこさしすせそ"
+         "たちつてとなにぬねのはひふ"},
+        {"あb.pas", "あB.PAS"},
+    };
+    for (const Case& c : cases) {
+        DisplayRecorder display;
+        ASSERT_TRUE(CompileSources({{c.name, EmptyProgram}}).finished) << c.name;
+        ASSERT_FALSE(display.PairEvents().empty()) << c.name;
+        EXPECT_EQ(display.PairEvents()[0], std::string("show 0 ") + c.caption + " 25") << c.name;
+    }
 }
 
 TEST(CompileFile, ProgramEndingInsideAnIncludeLeavesNoFileOpen)
