@@ -1,5 +1,8 @@
 #include "scanner.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -184,8 +187,9 @@ void ConvertNumber(const std::string& text)
         Work.Token = tkInteger;
         return;
     }
-    errno = 0;
-    const double value = std::strtod(text.c_str(), &end);
+    // The decimal point is ".", whatever locale the window's toolkit set.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const double value = strtod_l(text.c_str(), &end, cLocale);
     if (*end != '\0' || !std::isfinite(value) || !RoundToReal48(value, Work.TokenReal))
         CompileError(45);
     Work.Token = tkReal;
@@ -438,9 +442,12 @@ bool RoundToReal48(double value, TReal48& real)
 void InitScanner()
 {
     Work.InStringLiteral = false;
-    Current().Rest = std::string_view(&EndMarker, 1);
     Work.CurChar = ' ';
     Work.SourceLineCount = 0;
+    // With no source file open (FileDepth -1) there is no entry to reset.
+    if (Work.FileDepth < 0 || Work.FileDepth >= MaxSourceFiles)
+        return;
+    Current().Rest = std::string_view(&EndMarker, 1);
     Current().Line.clear();
 }
 

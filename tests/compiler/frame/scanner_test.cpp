@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "compile_helper.h"
 #include "scan_helper.h"
+#include "scanner.h"
 #include "typedef.h"
+#include "workdef.h"
 
 namespace {
 
@@ -77,6 +82,43 @@ TEST(Scanner, RegisterNamesOnlyWhereAllowed)
     for (const char* name : {"R0", "r7", "FP", "sp"})
         EXPECT_EQ(ScanText(name).error, 68) << name;
     EXPECT_EQ(ScanText("R8 SPX").tokens, (Tokens{"id R8", "id SPX"}));
+}
+
+// Sets LC_NUMERIC to a locale whose decimal point is ",", as the window's
+// toolkit does for a user with such a locale; builds one with localedef
+// into the folder when none is installed.  False when there is none.
+bool UseCommaDecimalLocale(const TempFolder& folder)
+{
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE.utf8", "fr_FR.utf8"})
+        if (std::setlocale(LC_NUMERIC, name) != nullptr)
+            return true;
+    const std::string command = "localedef -i de_DE -f UTF-8 " + folder.Path() + "de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return false;
+    setenv("LOCPATH", folder.Path().c_str(), 1);
+    const bool set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    unsetenv("LOCPATH");
+    return set;
+}
+
+TEST(Scanner, RealsReadTheSameInEveryLocale)
+{
+    TempFolder locales;
+    if (!UseCommaDecimalLocale(locales))
+        GTEST_SKIP() << "no locale with a decimal comma";
+    const ScanOutcome outcome = ScanText("0.5 1.5E3");
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(outcome.tokens, (Tokens{"real 80 00 00 00 00 00", "real 8b 00 00 00 80 3b"}));
+    EXPECT_EQ(outcome.error, 91);
+}
+
+TEST(Scanner, ResetWithNoSourceOpenTouchesNoEntry)
+{
+    Work.FileDepth = -1;
+    Work.SourceFiles[0].Rest = "x";
+    InitScanner();
+    EXPECT_EQ(Work.SourceFiles[0].Rest, "x");
+    EXPECT_EQ(Work.CurChar, ' ');
 }
 
 struct ErrorCase {
