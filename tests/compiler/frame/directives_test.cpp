@@ -137,6 +137,20 @@ TEST(IncludeFiles, TwoLevelsDeepShowAndHideTheirPairs)
     EXPECT_NE(outcome.asmText.find("; (pas lines) 9\r\n"), std::string::npos);
 }
 
+TEST(IncludeFiles, EachLineReadStepsItsBarAndShowsItsNumberAndText)
+{
+    DisplayRecorder display;
+    const CompileOutcome outcome = CompileSources({
+        {"main.pas", ProgramHead + "  {$I inc}\r\n" + ProgramBody},
+        {"inc.pas", "\t{ one }\r\n"},
+    });
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_EQ(display.Events(),
+              (Tokens{"show 0 MAIN.PAS 37", "step 0 12", "status 1:  PROGRAM P;", "step 0 12", "status 2:    {$I inc}",
+                      "show 1 INC.PAS 10", "step 1 10", "status 1:  \t{ one }", "hide 1", "step 0 7", "status 3:  BEGIN",
+                      "step 0 6", "status 4:  END."}));
+}
+
 TEST(IncludeFiles, AbsoluteNameAndTheCharacterRightAfterTheDirective)
 {
     TempFolder library;
