@@ -64,6 +64,8 @@ bool ClosesNoComment(unsigned char previous)
 }
 
 // One line of the file without its line end; false at the end of the file.
+// Only as much is kept as a line can hold (and one more byte for a CR), so a
+// huge file without line ends costs no memory.
 bool ReadTextLine(TSourceFile& source, std::string& line)
 {
     line.clear();
@@ -73,7 +75,8 @@ bool ReadTextLine(TSourceFile& source, std::string& line)
         any = true;
         if (c == '\n')
             break;
-        line.push_back(static_cast<char>(c));
+        if (line.size() <= String255::Capacity)
+            line.push_back(static_cast<char>(c));
     }
     if (std::ferror(source.SrcFile))
         RaiseInOutError("cannot read", source.Path);

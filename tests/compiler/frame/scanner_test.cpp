@@ -156,6 +156,10 @@ TEST(Scanner, LineTooLongForItsEndMarkerStillEnds)
     const std::string line = "B" + std::string(250, ' ') + "CDEF";   // 255 after the cut
     const ScanOutcome outcome = ScanText(line + "G\r\nH");
     EXPECT_EQ(outcome.tokens, (Tokens{"id B", "id CDEF", "id H"}));
+    const ScanOutcome huge = ScanText(std::string(100000, 'x') + "\r\nH");
+    EXPECT_EQ(huge.tokens, (Tokens{"id " + std::string(23, 'X'), "id H"}));
+    const ScanOutcome crAfterFullLine = ScanText(std::string(255, 'y') + "\r\nH");
+    EXPECT_EQ(crAfterFullLine.tokens, (Tokens{"id " + std::string(23, 'Y'), "id H"}));
 }
 
 TEST(Scanner, SourceLinesBecomeCommentsCutTo48)
