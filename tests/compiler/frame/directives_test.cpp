@@ -76,6 +76,8 @@ TEST(Directives, ConditionalsChooseTheTokens)
         {"{$IFDEF X} {$I MISSING} {$L LIB} {$ENDIF} b", {"id B"}},
         // A token read before the comment is not the comment's end.
         {"} {$C-} x", {"tok 28", "id X"}},
+        // The character right after an assembler include is read once.
+        {"{$L MATH}x;", {"id X", "tok 19"}},
     };
     for (const TokenCase& c : cases) {
         const ScanOutcome outcome = ScanText(c.source);

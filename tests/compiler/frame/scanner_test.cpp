@@ -44,6 +44,7 @@ TEST(Scanner, SnippetsGiveTheirTokens)
         {"beyond it a real", "2147483648", {"real a0 00 00 00 00 00"}},
         {"exponent", "1E5", {"real 91 00 00 00 50 43"}},
         {"fraction", "0.5", {"real 80 00 00 00 00 00"}},
+        {"fraction with a signed exponent", "1.5e-3", {"real 77 54 e3 a5 9b 44"}},
         {"pi rounds to nearest", "3.14159265358979", {"real 82 21 a2 da 0f 49"}},
         {"too small becomes zero", "1E-300", {"real 00 00 00 00 00 00"}},
         {"range", "1..10", {"int 1", Code(tkDotDot), "int 10"}},
