@@ -9,6 +9,7 @@
 #include "buffer.h"
 #include "emitter.h"
 #include "errors.h"
+#include "filenames.h"
 #include "exprparser.h"
 #include "exprtree.h"
 #include "lastfolder.h"
@@ -105,18 +106,6 @@ std::string MatchPathPart(const std::string& folder, const std::string& part)
         if (EqualIgnoringAsciiCase(entry->d_name, part))
             return folder + entry->d_name;
     return exact;
-}
-
-bool IsRegularFile(const std::string& name)
-{
-    struct stat info {};
-    return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-std::string WithoutFolder(const std::string& name)
-{
-    const size_t slash = name.find_last_of('/');
-    return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
 // Puts the character after the directive back in front of the current line

@@ -1,7 +1,5 @@
 #include "driver.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <thread>
 
@@ -9,6 +7,7 @@
 #include "buffer.h"
 #include "clock.h"
 #include "errors.h"
+#include "filenames.h"
 #include "lastfolder.h"
 #include "message.h"
 #include "predefined.h"
@@ -26,35 +25,6 @@ std::chrono::milliseconds compilePause{200};
 // The compiler keeps file names of at most this many characters; a longer
 // name is refused rather than cut, since a cut name could name another file.
 constexpr size_t MaxFileName = 255;
-
-size_t ExtensionStart(const std::string& name)
-{
-    const size_t slash = name.find_last_of('/');
-    const size_t dot = name.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return std::string::npos;
-    return dot;
-}
-
-std::string AsciiUpper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-bool IsRegularFile(const std::string& name)
-{
-    struct stat info {};
-    return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-std::string WithoutFolder(const std::string& name)
-{
-    const size_t slash = name.find_last_of('/');
-    return slash == std::string::npos ? name : name.substr(slash + 1);
-}
 
 void CloseAllFiles()
 {
