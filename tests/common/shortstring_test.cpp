@@ -19,7 +19,7 @@ TEST(ShortString, KeepsBytesAsTheyAre)
     ShortString<8> s = std::string_view(sjis.data(), 4);
     ASSERT_EQ(s.size(), 4u);
     EXPECT_EQ(s.view(), std::string_view(sjis.data(), 4));
-    EXPECT_EQ(s[10], '\0');
+    EXPECT_EQ(s[6], '\0');  // beyond the length
 }
 
 TEST(ShortString, EraseFrontAndTruncate)
