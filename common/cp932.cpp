@@ -7,7 +7,7 @@
 namespace {
 
 // Converts with iconv; an input sequence that does not convert is replaced
-// and conversion resumes `skip` bytes later.
+// and conversion goes on after it (after the whole character for UTF-8 input).
 std::string Convert(const char* to, const char* from, std::string_view input, std::string_view replacement)
 {
     iconv_t cd = iconv_open(to, from);

@@ -53,7 +53,7 @@ struct TConversionContext {
 };
 
 // Converts the named file and shows the end message, or a warning when the
-// file is refused; true on success.  The name is cut to 255 bytes.
+// file is refused; true on success.  A name longer than 255 bytes is refused.
 bool ConvertHexFile(const std::string& name, TConversionView& view);
 bool ConvertHexFile(const std::string& name);
 
