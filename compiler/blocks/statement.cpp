@@ -11,13 +11,9 @@
 #include "with.h"
 #include "workdef.h"
 
-namespace {
-int StatementDepth = 0;
-}
-
 void CompileStatement(TSymbol* routine)
 {
-    const NestingGuard nesting(StatementDepth);
+    const NestingGuard nesting(Work.StatementDepth);
     switch (Work.Token) {
     case tkIdentifier: CompileIdentifierStatement(routine); break;
     case tkBegin: CompileCompoundStatement(routine); break;

@@ -16,8 +16,6 @@
 
 namespace {
 
-int TypeDenoterDepth = 0;
-
 void Expect(TToken token, int error)
 {
     if (Work.Token != token)
@@ -331,7 +329,7 @@ void ParseConstExpression(TConstValue& value, TTypeDesc*& type)
 
 void ParseTypeDenoter(TTypeDesc*& out)
 {
-    const NestingGuard nesting(TypeDenoterDepth);
+    const NestingGuard nesting(Work.TypeDenoterDepth);
     out = nullptr;
     switch (Work.Token) {
     case tkIdentifier: ParseNamedType(out); break;

@@ -22,10 +22,6 @@
 namespace {
 
 constexpr int ErrNestingTooDeep = 98;
-
-// The include name as the source wrote it: files are matched by it exactly
-// first, DirectiveFileName holding the upper-cased text.
-std::string nameAsWritten;
 constexpr int ErrInvalidDirective = 64;
 
 char Upper(char c)
@@ -309,7 +305,7 @@ void OpenIncludeFile()
 {
     PutBackCurChar();
     const std::string name =
-        ResolveIncludeName(nameAsWritten, Work.SourceFiles[Work.FileDepth].Folder.view());
+        ResolveIncludeName(Work.DirectiveNameAsWritten, Work.SourceFiles[Work.FileDepth].Folder.view());
     if (Work.FileDepth + 1 >= MaxSourceFiles)
         CompileError(ErrNestingTooDeep);
     ++Work.FileDepth;
@@ -392,7 +388,7 @@ void ReadDirectiveFileName()
         name += Work.CurChar;
         NextChar();
     }
-    nameAsWritten = name;
+    Work.DirectiveNameAsWritten = name;
     for (char& c : name)
         c = Upper(c);
     if (!IsSwitchName(name) && IsEmptyFileName(name))

@@ -29,7 +29,8 @@ struct TWorkVars {
     std::int32_t SourceLineCount = 0;
     bool IncludePending = false;
     bool AsmIncludePending = false;
-    String255 DirectiveFileName;
+    String255 DirectiveFileName;       // upper case
+    std::string DirectiveNameAsWritten; // the same name as written: files match it exactly first
     String255 MainFolder;
 
     // Scanner
@@ -80,6 +81,10 @@ struct TWorkVars {
     TTypeDesc* WordParamType = nullptr;
     std::array<TSymbol*, MaxWithScopes> WithScopes{};
     int WithCount = 0;
+
+    // How deeply statements and type denoters nest right now (see NestingGuard)
+    int StatementDepth = 0;
+    int TypeDenoterDepth = 0;
 
     // Program or unit being compiled
     TToken FirstToken = tkNone;
