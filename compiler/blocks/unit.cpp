@@ -35,9 +35,8 @@ bool IsSectionKeyword(TToken token)
 }
 
 // The sections of an interface or implementation part; routines go to the
-// given handler, variables into the unit's work area.
-template <typename RoutineHandler>
-void ParseUnitSections(RoutineHandler routineHandler)
+// given parser, variables into the unit's work area.
+void ParseUnitSections(void (*parseRoutine)(TToken keyword))
 {
     while (IsSectionKeyword(Work.Token)) {
         const TToken section = Work.Token;
@@ -46,7 +45,7 @@ void ParseUnitSections(RoutineHandler routineHandler)
         case tkVar: ParseVarSection(Work.InterfaceVarOffset, false); break;
         case tkType: ParseTypeSection(); break;
         case tkConst: ParseConstSection(); break;
-        default: routineHandler(section); break;
+        default: parseRoutine(section); break;
         }
     }
 }
@@ -82,7 +81,7 @@ void ParseUnitHeading()
 
 void ParseInterfacePart()
 {
-    ParseUnitSections([](TToken keyword) { ParseInterfaceProcHeading(keyword); });
+    ParseUnitSections(ParseInterfaceProcHeading);
 }
 
 void ParseInterfaceProcHeading(TToken keyword)
@@ -118,5 +117,5 @@ void EmitInterfaceStub(TSymbol* routine)
 void ParseImplementationPart()
 {
     ExpectAndSkip(tkImplementation, 71);
-    ParseUnitSections([](TToken keyword) { ParseProcDeclaration(keyword); });
+    ParseUnitSections(ParseProcDeclaration);
 }
