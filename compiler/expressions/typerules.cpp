@@ -18,19 +18,17 @@ constexpr bool AssignRules[8][8] = {
     /* PTR   */ {false, false, false, false, false, false, false, true},
 };
 
-void FindInOrder(TSymbol* node, TSymbol*& found, TSymbolKind kind, bool& done)
+// The first symbol of that kind named TokenName in the tree's order; nil
+// when there is none.
+TSymbol* FindInOrder(TSymbol* node, TSymbolKind kind)
 {
-    if (!node || done)
-        return;
-    FindInOrder(node->Left, found, kind, done);
-    if (done)
-        return;
-    if (node->Kind == kind && node->Name == Work.TokenName) {
-        found = node;
-        done = true;
-        return;
-    }
-    FindInOrder(node->Right, found, kind, done);
+    if (!node)
+        return nullptr;
+    if (TSymbol* left = FindInOrder(node->Left, kind))
+        return left;
+    if (node->Kind == kind && node->Name == Work.TokenName)
+        return node;
+    return FindInOrder(node->Right, kind);
 }
 
 } // namespace
@@ -136,6 +134,6 @@ std::int32_t ParamListSize(const TSymbol* first)
 
 void FindSymbolInTree(TSymbol* root, TSymbol*& found, TSymbolKind kind)
 {
-    bool done = false;
-    FindInOrder(root, found, kind, done);
+    if (TSymbol* symbol = FindInOrder(root, kind))
+        found = symbol;
 }
