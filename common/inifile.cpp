@@ -66,6 +66,63 @@ void MakeFolders(const std::string& path)
         mkdir(path.substr(0, slash).c_str(), 0700);
 }
 
+// Puts the "key=value" entry in place of the key's line in its section, or
+// after the section's last line that is not blank, or in a new section at the
+// end of the file.
+void PlaceEntry(std::vector<std::string>& lines, const std::string& section, const std::string& key,
+                const std::string& entry)
+{
+    bool inSection = false;
+    size_t sectionEnd = std::string::npos;  // index after the last line of the section
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (auto name = SectionOf(lines[i])) {
+            inSection = SameName(*name, section);
+            if (inSection)
+                sectionEnd = i + 1;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        std::string k, v;
+        if (SplitKey(lines[i], k, v) && SameName(k, key)) {
+            lines[i] = entry;
+            return;
+        }
+        if (!Trim(lines[i]).empty())
+            sectionEnd = i + 1;
+    }
+    if (sectionEnd == std::string::npos) {
+        if (!lines.empty() && !Trim(lines.back()).empty())
+            lines.push_back("");
+        lines.push_back("[" + section + "]");
+        lines.push_back(entry);
+    } else {
+        lines.insert(lines.begin() + static_cast<long>(sectionEnd), entry);
+    }
+}
+
+// Writes the lines, each with CR LF, to a temporary file beside `path` and
+// renames it over `path`, so that a failed write leaves the old file whole.
+bool ReplaceFile(const std::string& path, const std::vector<std::string>& lines)
+{
+    const std::string temporary = path + ".tmp" + std::to_string(getpid());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        for (const std::string& line : lines)
+            out << line << "\r\n";
+        out.flush();
+        if (!out) {
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string IniReadString(const std::string& path, const std::string& section, const std::string& key)
@@ -87,56 +144,9 @@ bool IniWriteString(const std::string& path, const std::string& section, const s
                     const std::string& value)
 {
     std::vector<std::string> lines = ReadLines(path);
-    const std::string entry = key + "=" + value;
-
-    bool inSection = false;
-    bool written = false;
-    size_t sectionEnd = std::string::npos;  // index after the last line of the section
-    for (size_t i = 0; i < lines.size() && !written; ++i) {
-        if (auto name = SectionOf(lines[i])) {
-            inSection = SameName(*name, section);
-            if (inSection)
-                sectionEnd = i + 1;
-            continue;
-        }
-        if (!inSection)
-            continue;
-        std::string k, v;
-        if (SplitKey(lines[i], k, v) && SameName(k, key)) {
-            lines[i] = entry;
-            written = true;
-        } else if (!Trim(lines[i]).empty()) {
-            sectionEnd = i + 1;
-        }
-    }
-    if (!written) {
-        if (sectionEnd == std::string::npos) {
-            if (!lines.empty() && !Trim(lines.back()).empty())
-                lines.push_back("");
-            lines.push_back("[" + section + "]");
-            lines.push_back(entry);
-        } else {
-            lines.insert(lines.begin() + static_cast<long>(sectionEnd), entry);
-        }
-    }
-
+    PlaceEntry(lines, section, key, key + "=" + value);
     MakeFolders(path);
-    const std::string temporary = path + ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        for (const std::string& line : lines)
-            out << line << "\r\n";
-        out.flush();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return ReplaceFile(path, lines);
 }
 
 std::string ConfigFolder()
