@@ -70,28 +70,17 @@ void ParseConstantName(TExprNode*& slot)
 
 void MakeCharConst(TExprNode*& slot, TByte code)
 {
-    DisposeExpression(slot);
-    NewExprNode(slot);
-    slot->IsLeaf = 1;
-    slot->Mode = omConstant;
-    slot->ExprType = Work.CharType;
-    slot->Value.Kind = ckChar;
-    slot->Value.Ord = code;
+    NewConstLeaf(slot, ckChar, Work.CharType)->Value.Ord = code;
 }
 
 void ConstLeafFromSymbol(TExprNode*& slot, const TSymbol* symbol)
 {
-    DisposeExpression(slot);
-    NewExprNode(slot);
-    slot->IsLeaf = 1;
-    slot->Mode = omConstant;
-    slot->ExprType = symbol->SymType;
-    if (symbol->SymType && symbol->SymType->Kind == tyString) {
-        slot->Value.Kind = ckString;
-        slot->Value.Pieces = CopyStringPieces(symbol->Value.Pieces);
-    } else {
-        slot->Value = symbol->Value;
-    }
+    const bool isString = symbol->SymType && symbol->SymType->Kind == tyString;
+    TExprNode* leaf = NewConstLeaf(slot, isString ? ckString : symbol->Value.Kind, symbol->SymType);
+    if (isString)
+        leaf->Value.Pieces = CopyStringPieces(symbol->Value.Pieces);
+    else
+        leaf->Value = symbol->Value;
 }
 
 void ParseExpression(TExprNode*& slot)

@@ -6,18 +6,6 @@
 
 namespace {
 
-// Makes the slot a fresh constant leaf of the given kind and type.
-TExprNode* NewConstLeaf(TExprNode*& slot, TConstKind kind, TTypeDesc* type)
-{
-    DisposeExpression(slot);
-    NewExprNode(slot);
-    slot->IsLeaf = 1;
-    slot->Mode = omConstant;
-    slot->ExprType = type;
-    slot->Value.Kind = kind;
-    return slot;
-}
-
 bool IsDesignatorMode(TOperandMode mode)
 {
     switch (mode) {
@@ -50,6 +38,17 @@ void DisposeLeafPayload(TExprNode* leaf)
 } // namespace
 
 void NewExprNode(TExprNode*& slot) { slot = new TExprNode{}; }
+
+TExprNode* NewConstLeaf(TExprNode*& slot, TConstKind kind, TTypeDesc* type)
+{
+    DisposeExpression(slot);
+    NewExprNode(slot);
+    slot->IsLeaf = 1;
+    slot->Mode = omConstant;
+    slot->ExprType = type;
+    slot->Value.Kind = kind;
+    return slot;
+}
 
 void MakeBooleanConst(TExprNode*& slot, int value)
 {

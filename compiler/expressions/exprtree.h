@@ -7,6 +7,9 @@
 #include "typedef.h"
 
 void NewExprNode(TExprNode*& slot);
+// Disposes the slot's tree and puts a fresh constant leaf of the kind and
+// type there; returns the leaf for its value to be filled in.
+TExprNode* NewConstLeaf(TExprNode*& slot, TConstKind kind, TTypeDesc* type);
 void MakeBooleanConst(TExprNode*& slot, int value);
 void MakeIntegerConst(TExprNode*& slot, std::int32_t value);
 void MakeRealConst(TExprNode*& slot, const TReal48& value);
