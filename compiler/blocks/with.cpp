@@ -136,17 +136,11 @@ int NewWithMarker()
 
 void ResolveWithMarker(int labelNumber)
 {
-    const std::string marker = "@" + std::to_string(labelNumber);
-    for (int i = Work.LineCount - 1; i >= 0; --i) {
-        TAsmLine& line = Work.InstrBuffer[i];
-        if (line.Label == marker) {
-            line.Label.clear();
-            line.Opcode = "nop";
-            line.Operand1.clear();
-            line.Operand2.clear();
-            return;
-        }
-    }
+    const int i = FindLabelledLine("@" + std::to_string(labelNumber));
+    if (i < 0)
+        return;
+    Work.InstrBuffer[i].Label.clear();
+    MakeNop(i);
 }
 
 void DropUnusedBaseSave(std::string_view baseText, std::string_view slotText)

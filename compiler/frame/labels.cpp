@@ -6,6 +6,7 @@
 #include "buffer.h"
 #include "emitter.h"
 #include "errors.h"
+#include "nops.h"
 #include "operands.h"
 #include "regpool.h"
 #include "workdef.h"
@@ -185,9 +186,7 @@ void ResolvePlaceholder(std::string_view marker, String28& operand, bool isLong)
     TAsmLine& line = Line(k);
     line.Label.clear();
     if (!CallBetween(k, Work.LineCount - 1)) {
-        line.Opcode = "nop";
-        line.Operand1.clear();
-        line.Operand2.clear();
+        MakeNop(k);
         return;
     }
     // A call follows: save the register at the placeholder, take the value
