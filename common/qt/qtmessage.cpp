@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QUrl>
+#include <optional>
 
 #include "message.h"
 
@@ -22,27 +23,32 @@ void InstallQtMessageFunction()
     });
 }
 
-QString FirstDroppedLocalFile(const QDropEvent* event)
+namespace {
+
+// The first local file among the URLs that a drag or a drop carries.
+std::optional<QUrl> FirstLocalUrl(const QDropEvent* event)
 {
     const QMimeData* data = event->mimeData();
     if (data == nullptr)
-        return {};
+        return std::nullopt;
     for (const QUrl& url : data->urls())
         if (url.isLocalFile())
-            return url.toLocalFile();
-    return {};
+            return url;
+    return std::nullopt;
+}
+
+}  // namespace
+
+QString FirstDroppedLocalFile(const QDropEvent* event)
+{
+    const std::optional<QUrl> url = FirstLocalUrl(event);
+    return url ? url->toLocalFile() : QString();
 }
 
 void AcceptFileDrag(QDragEnterEvent* event)
 {
-    const QMimeData* data = event->mimeData();
-    if (data == nullptr)
-        return;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) {
-            event->acceptProposedAction();
-            return;
-        }
+    if (FirstLocalUrl(event))
+        event->acceptProposedAction();
 }
 
 std::string ToLocalName(const QString& name)
