@@ -121,19 +121,14 @@ void TComm::Open()
         SetLine(fd, Settings, path);
         RaiseDtr(fd, path);
         tcflush(fd, TCIOFLUSH);
-    } catch (const ECommsError& error) {
-        FailOpen(fd, error.what());
+    } catch (const ECommsError&) {
+        close(fd);
+        throw;
     }
     pending_.clear();
     pendingSent_ = 0;
     writeError_.clear();
     fd_ = fd;
-}
-
-void TComm::FailOpen(int fd, const std::string& reason)
-{
-    close(fd);
-    throw ECommsError(reason);
 }
 
 void TComm::Write(const char* bytes, size_t length)

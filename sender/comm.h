@@ -53,7 +53,6 @@ public:
 
 private:
     bool PushPending();
-    [[noreturn]] void FailOpen(int fd, const std::string& reason);
 
     std::atomic<int> fd_{-1};
     std::string pending_;
