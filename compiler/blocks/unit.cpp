@@ -16,12 +16,6 @@
 
 namespace {
 
-void Expect(TToken token, int error)
-{
-    if (Work.Token != token)
-        CompileError(error);
-}
-
 void ExpectAndSkip(TToken token, int error)
 {
     Expect(token, error);

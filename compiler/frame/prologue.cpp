@@ -21,12 +21,6 @@ constexpr int IdentifierExpected = 41;
 
 constexpr std::string_view DefaultHeapText = "(\\eoc+1)/2*2";   // first even address after the code
 
-void ExpectIdentifier()
-{
-    if (Work.Token != tkIdentifier)
-        CompileError(IdentifierExpected);
-}
-
 std::string EquLine(std::string_view label, std::string_view value)
 {
     return std::string(label).append("\tequ\t").append(value);
@@ -75,7 +69,7 @@ void EmitStartupCode()
 void ParseProgramHeading()
 {
     NextToken();
-    ExpectIdentifier();
+    Expect(tkIdentifier, IdentifierExpected);
     Work.ProgramLabel = "\\" + Work.TokenName;
     NextToken();
     Work.ScopeLevel = 1;
@@ -93,7 +87,7 @@ void SkipProgramParameters()
 {
     do {
         NextToken();
-        ExpectIdentifier();
+        Expect(tkIdentifier, IdentifierExpected);
         NextToken();
     } while (Work.Token == tkComma);
     if (Work.Token != tkRParen)

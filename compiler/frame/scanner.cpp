@@ -493,6 +493,12 @@ void SetTokenAndAdvance(TToken code)
     NextChar();
 }
 
+void Expect(TToken token, int n)
+{
+    if (Work.Token != token)
+        CompileError(n);
+}
+
 void NextToken()
 {
     for (;;) {

@@ -9,6 +9,8 @@ void NextToken();
 void NextChar();
 void ReadSourceLine();
 void SetTokenAndAdvance(TToken code);
+// Error n unless the current token is the given one.
+void Expect(TToken token, int n);
 
 // Identifiers keep this many significant characters.
 constexpr int SignificantLength = 23;
