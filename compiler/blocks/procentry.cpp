@@ -8,6 +8,7 @@
 #include "errors.h"
 #include "labels.h"
 #include "operands.h"
+#include "runtime.h"
 #include "workdef.h"
 
 namespace {
@@ -48,11 +49,11 @@ void EmitResultSlot(const TSymbol* function)
 // The main program keeps the caller's \ram+12 and puts its own fp there.
 void EmitMainFrame()
 {
-    Emit("mov.l", "\\ram+12", "r0");
+    Emit("mov.l", MainFrameCell, "r0");
     Emit("mov.l", "r0", "@-sp");
     Emit("mov.l", "fp", "@-sp");
     Emit("mov.l", "sp", "fp");
-    Emit("mov.l", "fp", "\\ram+12");
+    Emit("mov.l", "fp", MainFrameCell);
     Emit("mov.l", "fp", "@-sp");
 }
 
@@ -61,7 +62,7 @@ void EmitForwardFrame()
 {
     Emit("mov.l", "fp", "@-sp");
     Emit("mov.l", "sp", "fp");
-    Emit("mov.l", "\\ram+12", "r0");
+    Emit("mov.l", MainFrameCell, "r0");
     Emit("mov.l", "r0", "@-sp");
     Emit("mov.l", "fp", "@-sp");
 }
@@ -76,7 +77,7 @@ void EmitInterruptEntry()
             Emit("mov.l", "r" + std::to_string(r), "@-sp");
     }
     Emit("mov.l", "sp", "fp");
-    Emit("mov.l", "\\ram+12", "r0");
+    Emit("mov.l", MainFrameCell, "r0");
     Emit("mov.l", "r0", "@-sp");
     Emit("mov.l", "fp", "@-sp");
 }
@@ -170,7 +171,7 @@ void EmitProcedureExit(TSymbol* routine)
     if (Work.ScopeLevel == 1) {
         EmitFramePop();
         Emit("mov.l", "@sp+", "r0");
-        Emit("mov.l", "r0", "\\ram+12");
+        Emit("mov.l", "r0", MainFrameCell);
         Emit("rts");
     } else if (routine->Offset > 0) {
         EmitExitStub('p', routine);
