@@ -1,10 +1,9 @@
 #pragma once
-// Blocks of programs and routines, and units.
+// Blocks of programs and routines.
 
 #include <cstdint>
 
 #include "typedef.h"
-#include "unit.h"
 
 // Declarations, entry code, statement part, exit code and unused listing of
 // the block of routine; returns with the token after the block's END.

@@ -16,6 +16,7 @@
 #include "regpool.h"
 #include "scanner.h"
 #include "scope.h"
+#include "unit.h"
 #include "workdef.h"
 
 namespace {
