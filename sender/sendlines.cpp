@@ -111,19 +111,29 @@ std::string LinePanelText(int lineNumber)
     return text;
 }
 
-std::string TOwnPortHost::OpenPort()
+std::string OpenSendPort(TComm& port)
 {
     try {
-        port_.Open();
+        port.Open();
         return {};
     } catch (const ECommsError& error) {
         return error.what();
     }
 }
 
-void TOwnPortHost::ClosePort(bool discardOutput)
+void CloseSendPort(TComm& port, bool discardOutput)
 {
     if (discardOutput)
-        port_.DiscardOutput();
-    port_.Close();
+        port.DiscardOutput();
+    port.Close();
+}
+
+std::string TOwnPortHost::OpenPort()
+{
+    return OpenSendPort(port_);
+}
+
+void TOwnPortHost::ClosePort(bool discardOutput)
+{
+    CloseSendPort(port_, discardOutput);
 }

@@ -51,6 +51,12 @@ public:
     virtual void ShowResult(TSendResult result, const std::string& message) = 0;
 };
 
+// Opens the port for a send: an empty text when it is open, else the reason.
+std::string OpenSendPort(TComm& port);
+// Closes the port after a send, dropping first what it still holds when
+// `discardOutput` is set.
+void CloseSendPort(TComm& port, bool discardOutput);
+
 // A host that opens and closes its port itself, on the thread that sends:
 // the console face, tests and benchmarks.
 class TOwnPortHost : public TSendHost {

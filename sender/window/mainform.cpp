@@ -299,19 +299,12 @@ void TMainForm::dropEvent(QDropEvent* event)
 
 std::string TMainForm::OpenPortForSend()
 {
-    try {
-        auxdlg1.Open();
-        return {};
-    } catch (const ECommsError& error) {
-        return error.what();
-    }
+    return OpenSendPort(auxdlg1);
 }
 
 void TMainForm::ClosePortAfterSend(bool discardOutput)
 {
-    if (discardOutput)
-        auxdlg1.DiscardOutput();
-    auxdlg1.Close();
+    CloseSendPort(auxdlg1, discardOutput);
 }
 
 void TMainForm::ShowSendingLine(int lineNumber, const std::string& line)
