@@ -76,7 +76,6 @@ void OpenOutputFile(TConversionContext& context, const std::string& name)
 
 void OpenConversionFiles(TConversionContext& context, std::string name)
 {
-    context.text.clear();
     // A longer name is refused, not cut: the cut name could be another file,
     // whose ".mot" would then be overwritten.
     if (name.size() > MaxFileNameLength) {
@@ -124,9 +123,10 @@ const char* WriteDataRecord(TConversionContext& context)
     std::size_t done = 0;
     do {
         const std::size_t piece = std::min(MaxS2DataBytes, std::size_t{record.count} - done);
-        context.text.clear();
-        AppendS2Record(context.text, static_cast<std::uint32_t>(start + done), record.data.data() + done, piece);
-        context.output.Write(context.text);
+        std::string& line = context.recordText;
+        line.clear();
+        AppendS2Record(line, static_cast<std::uint32_t>(start + done), record.data.data() + done, piece);
+        context.output.Write(line);
         done += piece;
     } while (done < record.count);
     return nullptr;
