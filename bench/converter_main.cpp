@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "hex2srec.h"
+#include "hexdigits.h"
 #include "message.h"
 
 namespace {
@@ -28,11 +29,7 @@ constexpr std::size_t RecordBytes = 32;
 void AppendRecord(std::string& line, std::uint16_t address, std::uint8_t type, const std::uint8_t* data,
                   std::size_t count)
 {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    auto put = [&](std::uint8_t byte) {
-        line += digits[byte >> 4];
-        line += digits[byte & 15];
-    };
+    auto put = [&](std::uint8_t byte) { AppendHexByte(line, byte); };
     std::uint8_t sum = static_cast<std::uint8_t>(count + (address >> 8) + address + type);
     line += ':';
     put(static_cast<std::uint8_t>(count));
