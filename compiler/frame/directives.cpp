@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <memory>
 
 #include "buffer.h"
@@ -12,7 +11,6 @@
 #include "filenames.h"
 #include "exprparser.h"
 #include "exprtree.h"
-#include "lastfolder.h"
 #include "operands.h"
 #include "progress.h"
 #include "scanner.h"
@@ -312,16 +310,11 @@ void OpenIncludeFile()
     TSourceFile& source = Work.SourceFiles[Work.FileDepth];
     source.Rest = std::string_view("\0", 1);
     source.Line.clear();
-    StoreFileSize(Work.FileDepth, name);
-    source.Folder = FolderOf(name);
-    source.Path = name;
-    source.SrcFile = IsRegularFile(name) ? std::fopen(name.c_str(), "rb") : nullptr;
-    if (source.SrcFile == nullptr) {
+    if (!OpenSourceEntry(Work.FileDepth, name)) {
         --Work.FileDepth;
         CompileError(100);
     }
     ShowFileProgress(Work.FileDepth, WithoutFolder(name));
-    source.LineNumber = 0;
 }
 
 }  // namespace

@@ -139,16 +139,10 @@ void OpenSourceFile(const std::string& fileName)
     const size_t dot = ExtensionStart(name);
     if (AsciiUpper(name.substr(dot)) != ".PAS" || name.size() > MaxFileName)
         CompileError(101);
-    TSourceFile& main = Work.SourceFiles[0];
-    StoreFileSize(0, name);
-    main.Folder = Work.MainFolder;
-    main.Path = name;
-    main.SrcFile = IsRegularFile(name) ? std::fopen(name.c_str(), "rb") : nullptr;
-    if (main.SrcFile == nullptr)
+    if (!OpenSourceEntry(0, name))
         CompileError(100);
     Work.FileDepth = 0;
     ShowFileProgress(0, WithoutFolder(name));
-    main.LineNumber = 0;
     Work.OutputPath = name.substr(0, dot) + ".asm";
     Work.OutputFile = std::fopen(Work.OutputPath.c_str(), "wb");
     if (Work.OutputFile == nullptr)

@@ -14,6 +14,8 @@
 #include "buffer.h"
 #include "directives.h"
 #include "errors.h"
+#include "filenames.h"
+#include "lastfolder.h"
 #include "progress.h"
 #include "workdef.h"
 
@@ -474,6 +476,19 @@ void ReadSourceLine()
     // The including file goes on after the directive, or with its next line.
     EndIncludeFile();
     ReadSourceLine();
+}
+
+bool OpenSourceEntry(int d, const std::string& name)
+{
+    TSourceFile& source = Work.SourceFiles[d];
+    StoreFileSize(d, name);
+    source.Folder = FolderOf(name);
+    source.Path = name;
+    source.SrcFile = IsRegularFile(name) ? std::fopen(name.c_str(), "rb") : nullptr;
+    if (source.SrcFile == nullptr)
+        return false;
+    source.LineNumber = 0;
+    return true;
 }
 
 void NextChar()
