@@ -29,18 +29,17 @@ constexpr std::size_t RecordBytes = 32;
 void AppendRecord(std::string& line, std::uint16_t address, std::uint8_t type, const std::uint8_t* data,
                   std::size_t count)
 {
-    auto put = [&](std::uint8_t byte) { AppendHexByte(line, byte); };
     std::uint8_t sum = static_cast<std::uint8_t>(count + (address >> 8) + address + type);
     line += ':';
-    put(static_cast<std::uint8_t>(count));
-    put(static_cast<std::uint8_t>(address >> 8));
-    put(static_cast<std::uint8_t>(address));
-    put(type);
+    AppendHexByte(line, static_cast<std::uint8_t>(count));
+    AppendHexByte(line, static_cast<std::uint8_t>(address >> 8));
+    AppendHexByte(line, static_cast<std::uint8_t>(address));
+    AppendHexByte(line, type);
     for (std::size_t i = 0; i < count; ++i) {
-        put(data[i]);
+        AppendHexByte(line, data[i]);
         sum = static_cast<std::uint8_t>(sum + data[i]);
     }
-    put(static_cast<std::uint8_t>(-sum));
+    AppendHexByte(line, static_cast<std::uint8_t>(-sum));
     line += "\r\n";
 }
 
