@@ -382,8 +382,7 @@ void ReadDirectiveFileName()
         NextChar();
     }
     Work.DirectiveNameAsWritten = name;
-    for (char& c : name)
-        c = Upper(c);
+    name = AsciiUpper(name);
     if (!IsSwitchName(name) && IsEmptyFileName(name))
         CompileError(ErrInvalidDirective);
     Work.DirectiveFileName = name;

@@ -5,16 +5,12 @@
 #include <string>
 #include <utility>
 
+#include "filenames.h"
 #include "workdef.h"
 
 namespace {
 
 TCompileDisplay* currentDisplay = nullptr;
-
-char AsciiUpper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // File names are UTF-8: a caption counts characters, not bytes, so a cut
 // never splits a character of a Japanese name.
@@ -32,9 +28,9 @@ std::string CaptionOf(std::string_view name)
     for (char c : name) {
         if (StartsCharacter(c) && ++characters > CaptionCharacters)
             break;
-        caption += AsciiUpper(c);
+        caption += c;
     }
-    return caption;
+    return AsciiUpper(caption);
 }
 
 }  // namespace
