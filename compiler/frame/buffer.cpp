@@ -1,6 +1,5 @@
 #include "buffer.h"
 
-#include <cctype>
 #include <cerrno>
 #include <string>
 
@@ -42,8 +41,8 @@ bool IsGlobalLabel(std::string_view label)
 {
     if (label.empty())
         return false;
-    const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
-    return (first >= 'A' && first <= 'Z') || first == '\\';
+    const char first = label[0];
+    return (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') || first == '\\';
 }
 
 } // namespace

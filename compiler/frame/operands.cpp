@@ -1,6 +1,5 @@
 #include "operands.h"
 
-#include <cctype>
 #include <cstdio>
 #include <string>
 
