@@ -115,7 +115,7 @@ QWidget* Taux::MakeHardwarePage()
 
 void Taux::ShowBaudRate(const TPortSettings& settings)
 {
-    int index = ComboBox1->findText(QString::number(9600).rightJustified(5));
+    int index = ComboBox1->findText(" 9600");
     for (int i = 0; i < ComboBox1->count(); ++i)
         if (ComboBox1->itemText(i).trimmed().toInt() == settings.BaudRate)
             index = i;
