@@ -219,7 +219,7 @@ void ProcLabel(TSymbol* routine, String28& label)
     const TRoutineState state = routine->State;
     const bool suffix = routine->Kind == skInterruptProc
                             ? state == rsBodyPending || state == rsForward
-                            : !(state == 3 || state == rsExternal || state == rsInterface);
+                            : !(state == rsExternal || state == rsInterface);
     std::string text(name);
     if (suffix)
         text += "." + std::to_string(routine->DeclNumber);
@@ -264,6 +264,8 @@ void EmitProcExit(TSymbol* routine)
         EmitFunctionExit(routine);
     else
         EmitProcedureExit(routine);
+    // The buffer's walks stop at the first free slot: none may look used
+    // right after the last line.
     Work.InstrBuffer[Work.LineCount].Opcode.clear();
 }
 
