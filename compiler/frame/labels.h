@@ -14,8 +14,7 @@ void ResetLabels();
 int NewLabelNumber();
 
 // The number of a label: the decimal digits after its first character, read
-// from its first 8 characters
-// ("$12" is 12, "$00" is 0; no digits count as 0).
+// from its first 8 characters ("$12" is 12, "$00" is 0; no digits count as 0).
 int LabelNumber(std::string_view label);
 int LabelRefCount(std::string_view label);
 // The count kept under a label's number, whatever its first character.
