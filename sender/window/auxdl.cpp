@@ -48,11 +48,6 @@ QString TRadioGroup::SelectedText() const
     return ItemText(ItemIndex());
 }
 
-int TRadioGroup::Count() const
-{
-    return static_cast<int>(buttons_->buttons().size());
-}
-
 Taux::Taux(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QString::fromUtf8("AUX の設定"));

@@ -24,7 +24,6 @@ public:
     QString ItemText(int index) const;
     // The text of the chosen item, or empty.
     QString SelectedText() const;
-    int Count() const;
 
 private:
     QButtonGroup* buttons_;
