@@ -34,6 +34,8 @@ std::string_view ErrorMessage(int n);
 
 // The empty line, the source line and the caret under its column.
 void WriteErrorPosition(int column, std::string_view line);
+// CompileError's last step: the error line closes the ".asm" file, the
+// message box shows, and tokeninvalid is raised.
 [[noreturn]] void RaiseCompileError(int n);
 
 // Closes every open source file, from the current one down to the main file.
