@@ -63,6 +63,11 @@ std::string BusyReason(const std::string& path)
     return path + ": 他のプログラムが使用中です";
 }
 
+std::string NotTerminalReason(const std::string& path)
+{
+    return path + ": 端末装置ではありません";
+}
+
 // Exclusive use: TIOCEXCL keeps other users from opening the device, and the
 // lock also stops a second opener with the rights to pass TIOCEXCL.
 void TakeExclusively(int fd, const std::string& path)
@@ -109,14 +114,14 @@ void TComm::Open()
     if (stat(path.c_str(), &info) != 0)
         throw ECommsError(SystemReason(path));
     if (!S_ISCHR(info.st_mode))
-        throw ECommsError(path + ": 端末装置ではありません");
+        throw ECommsError(NotTerminalReason(path));
 
     int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw ECommsError(errno == EBUSY ? BusyReason(path) : SystemReason(path));
     try {
         if (!isatty(fd))
-            throw ECommsError(path + ": 端末装置ではありません");
+            throw ECommsError(NotTerminalReason(path));
         TakeExclusively(fd, path);
         SetLine(fd, Settings, path);
         RaiseDtr(fd, path);
