@@ -85,6 +85,7 @@ void OpenConversionFiles(TConversionContext& context, std::string name)
     if (FileExtension(name).empty())
         name += ".HEX";
     if (AsciiUpper(FileExtension(name)) != ".HEX") {
+        // The refused name is still shown, over an empty bar of maximum 100.
         context.fileSize = 100;
         ShowConversionStart(context, name);
         Warn(InvalidFileNameText);
