@@ -10,8 +10,7 @@ namespace {
 
 int ErrorOf(const CompileOutcome& outcome)
 {
-    const size_t at = outcome.asmText.find("Error:");
-    return at == std::string::npos ? 0 : std::stoi(outcome.asmText.substr(at + 6));
+    return ErrorNumberIn(outcome.asmText);
 }
 
 struct DeclarationCase {

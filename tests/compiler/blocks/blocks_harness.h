@@ -4,7 +4,6 @@
 // then call the block, scope and statement routines directly.
 
 #include <cstdio>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,11 +56,9 @@ public:
 
     int LastErrorNumber() const
     {
-        static const std::regex number("Error:(-?[0-9]+)");
-        std::smatch match;
         for (auto it = recorder_.messages().rbegin(); it != recorder_.messages().rend(); ++it)
-            if (std::regex_search(it->text, match, number))
-                return std::stoi(match[1]);
+            if (it->text.find("Error:") != std::string::npos)
+                return ErrorNumberIn(it->text);
         return 0;
     }
 

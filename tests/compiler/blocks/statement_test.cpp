@@ -15,8 +15,7 @@ std::string Program(const std::string& statements)
 
 int ErrorOf(const CompileOutcome& outcome)
 {
-    const size_t at = outcome.asmText.find("Error:");
-    return at == std::string::npos ? 0 : std::stoi(outcome.asmText.substr(at + 6));
+    return ErrorNumberIn(outcome.asmText);
 }
 
 struct StatementCase {

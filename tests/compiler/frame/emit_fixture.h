@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -15,6 +14,7 @@
 #include <unistd.h>
 
 #include "buffer.h"
+#include "compile_helper.h"
 #include "errors.h"
 #include "labels.h"
 #include "message.h"
@@ -82,10 +82,7 @@ protected:
         try {
             action();
         } catch (const tokeninvalid&) {
-            for (const RecordedMessage& message : recorder.messages())
-                if (message.text.rfind("Error:", 0) == 0)
-                    return std::atoi(message.text.c_str() + 6);
-            return 0;
+            return ReportedErrorNumber(recorder.messages(), 0);
         }
         return -1;
     }

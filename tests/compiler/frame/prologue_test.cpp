@@ -26,12 +26,7 @@ public:
 
 int ReportedError(const CompileOutcome& outcome)
 {
-    for (const RecordedMessage& m : outcome.messages) {
-        const auto at = m.text.find("Error:");
-        if (at != std::string::npos)
-            return std::stoi(m.text.substr(at + 6));
-    }
-    return -1;
+    return ReportedErrorNumber(outcome.messages);
 }
 
 // Start-up lines written straight through the emitter into an output file,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "compile_helper.h"
 #include "errors.h"
 #include "message.h"
 #include "symbols.h"
@@ -23,9 +24,7 @@ int ErrorNumberOf(const std::function<void()>& action)
     } catch (const tokeninvalid&) {
         if (recorder.messages().empty())
             return 0;
-        const std::string& text = recorder.messages().back().text;
-        const auto at = text.find("Error:");
-        return at == std::string::npos ? 0 : std::stoi(text.substr(at + 6));
+        return ErrorNumberIn(recorder.messages().back().text);
     }
     return -1;
 }

@@ -98,3 +98,17 @@ std::string ReadFixture(const std::string& name)
 {
     return ReadWholeFile(fs::path(TARVEL_FIXTURES) / name);
 }
+
+int ErrorNumberIn(std::string_view text, int none)
+{
+    const size_t at = text.find("Error:");
+    return at == std::string_view::npos ? none : std::stoi(std::string(text.substr(at + 6)));
+}
+
+int ReportedErrorNumber(const std::vector<RecordedMessage>& messages, int none)
+{
+    for (const RecordedMessage& message : messages)
+        if (message.text.find("Error:") != std::string::npos)
+            return ErrorNumberIn(message.text);
+    return none;
+}

@@ -55,6 +55,13 @@ CompileOutcome CompileSource(std::string_view source);
 // Writes every file, then compiles the first one.
 CompileOutcome CompileSources(const std::vector<SourceText>& files);
 
+// The number after the first "Error:" in a text (a report or a message);
+// `none` when the text holds no report.
+int ErrorNumberIn(std::string_view text, int none = 0);
+// The number of the first recorded message that reports a compile error;
+// `none` when no message does.
+int ReportedErrorNumber(const std::vector<RecordedMessage>& messages, int none = -1);
+
 // The bytes of a file in tests/compiler/fixtures.
 std::string ReadFixture(const std::string& name);
 

@@ -38,14 +38,6 @@ std::string Describe()
     }
 }
 
-int ErrorNumber(const std::vector<RecordedMessage>& messages)
-{
-    for (const RecordedMessage& m : messages)
-        if (m.caption == "Koldan" && m.text.rfind("Error:", 0) == 0)
-            return std::stoi(m.text.substr(6));
-    return -1;
-}
-
 }  // namespace
 
 ScanOutcome ScanText(std::string_view source, bool sourceAsComments)
@@ -66,7 +58,7 @@ ScanOutcome ScanText(std::string_view source, bool sourceAsComments)
             outcome.tokens.push_back(Describe());
         }
     } catch (const tokeninvalid&) {
-        outcome.error = ErrorNumber(recorder.messages());
+        outcome.error = ReportedErrorNumber(recorder.messages());
     }
     outcome.asmText = folder.Read("scan.asm");
     return outcome;
