@@ -1,6 +1,7 @@
 #include "exprparser.h"
 
 #include "errors.h"
+#include "arith32.h"
 #include "exprtree.h"
 #include "scanner.h"
 #include "symbols.h"
@@ -51,7 +52,7 @@ void ParseSignedInteger(TExprNode*& slot)
         CompileError(ErrNotBuiltYet);
     MakeIntegerConst(slot, Work.TokenInt);
     if (negate)
-        slot->Value.IntValue = -slot->Value.IntValue;
+        slot->Value.IntValue = NegWrap(slot->Value.IntValue);
     NextToken();
 }
 

@@ -1,0 +1,9 @@
+#include "fold.h"
+
+void FoldOperatorNode(TExprNode*&)
+{
+}
+
+void FoldExpression(TExprNode*&)
+{
+}
