@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="cmake g++ make ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-dev \
-libbenchmark-dev fonts-ipafont-gothic"
+libbenchmark-dev fonts-ipafont-gothic python3 binutils-h8300-hms locales"
 
 missing=""
 for pkg in $PACKAGES; do
