@@ -19,7 +19,3 @@ void Expect(TToken token, int n);
 
 // Identifiers keep this many significant characters.
 constexpr int SignificantLength = 23;
-
-// Rounds a value to the compiler's 48-bit real; values too small become 0.
-// False when the value is beyond the format's range.
-bool RoundToReal48(double value, TReal48& real);
