@@ -4,6 +4,10 @@ void FoldOperatorNode(TExprNode*&)
 {
 }
 
+void SimplifyBooleanOp(TExprNode*&)
+{
+}
+
 void FoldExpression(TExprNode*&)
 {
 }
