@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "fold.h"
+#include "operands.h"
+#include "regpool.h"
 #include "workdef.h"
 
 namespace {
@@ -35,18 +38,33 @@ void DisposeLeafPayload(TExprNode* leaf)
     }
 }
 
+TExprNode* NewLeaf(TExprNode*& slot, TOperandMode mode, TTypeDesc* type)
+{
+    DisposeExpression(slot);
+    NewExprNode(slot);
+    slot->IsLeaf = 1;
+    slot->Mode = mode;
+    slot->ExprType = type;
+    return slot;
+}
+
+// The slot becomes (left op right) of the type; the node takes over both.
+void MakeOperatorNode(TExprNode*& slot, TToken op, TExprNode* left, TExprNode* right, TTypeDesc* type)
+{
+    NewExprNode(slot);
+    slot->Op = op;
+    slot->Left = left;
+    slot->Right = right;
+    slot->ExprType = type;
+}
+
 } // namespace
 
 void NewExprNode(TExprNode*& slot) { slot = new TExprNode{}; }
 
 TExprNode* NewConstLeaf(TExprNode*& slot, TConstKind kind, TTypeDesc* type)
 {
-    DisposeExpression(slot);
-    NewExprNode(slot);
-    slot->IsLeaf = 1;
-    slot->Mode = omConstant;
-    slot->ExprType = type;
-    slot->Value.Kind = kind;
+    NewLeaf(slot, omConstant, type)->Value.Kind = kind;
     return slot;
 }
 
@@ -66,10 +84,74 @@ void MakeRealConst(TExprNode*& slot, const TReal48& value)
     NewConstLeaf(slot, ckReal, Work.RealType)->Value.RealValue = value;
 }
 
+void MakeRegisterLeaf(TExprNode*& slot, std::string_view regText, TTypeDesc* type)
+{
+    const TByte pending = slot != nullptr ? slot->Pending : 0;
+    TExprNode* leaf = NewLeaf(slot, omRegister, type);
+    leaf->Pending = pending;
+    leaf->RegNumber = RegisterNumber(regText);
+    leaf->RegSize = type != nullptr ? type->Size : 0;
+    if (IsWorkRegister(regText) && leaf->RegNumber >= 0 && leaf->RegNumber < WorkRegisters)
+        Work.RegPool[leaf->RegNumber].InUse = 1;
+}
+
+void MakeStackedLeaf(TExprNode*& slot, TTypeDesc* type)
+{
+    NewLeaf(slot, omStacked, type);
+    ReleaseUnlockedRegisters();
+}
+
+void MakeFlagsLeaf(TExprNode*& slot)
+{
+    NewLeaf(slot, omFlags, nullptr);
+    ReleaseUnlockedRegisters();
+}
+
+void MakeScaledNode(TExprNode*& slot, std::int32_t factor)
+{
+    if (factor == 1)
+        return;
+    TExprNode* tree = slot;
+    TExprNode* scale = nullptr;
+    MakeIntegerConst(scale, factor);
+    MakeOperatorNode(slot, tkStar, scale, tree, Work.LongintType);
+    FoldExpression(slot);
+}
+
+void MakeSumNode(TExprNode*& sum, TExprNode* term)
+{
+    if (sum == nullptr) {
+        sum = term;
+        return;
+    }
+    TExprNode* left = sum;
+    MakeOperatorNode(sum, tkPlus, left, term, Work.IntegerType);
+    FoldExpression(sum);
+}
+
+void CharConstToInteger(TExprNode* leaf)
+{
+    if (leaf == nullptr || leaf->ExprType == nullptr || leaf->ExprType->Kind != tyChar)
+        return;
+    leaf->Value.Kind = ckInteger;
+    leaf->Value.IntValue = leaf->Value.Ord;
+}
+
 bool IsConstLeaf(const TExprNode* node) { return node != nullptr && node->IsLeaf != 0 && node->Mode == omConstant; }
 bool IsIntegerConst(const TExprNode* node) { return IsConstLeaf(node) && node->Value.Kind == ckInteger; }
 bool IsStringConst(const TExprNode* node) { return IsConstLeaf(node) && node->Value.Kind == ckString; }
 bool IsBooleanConst(const TExprNode* node) { return IsConstLeaf(node) && node->Value.Kind == ckBoolean; }
+
+void SetOperatorTypes(TExprNode* node, TTypeDesc* type)
+{
+    if (type != nullptr && type->Kind == tyBoolean)
+        return;
+    if (node == nullptr || node->IsLeaf != 0)
+        return;
+    node->ExprType = type;
+    SetOperatorTypes(node->Left, type);
+    SetOperatorTypes(node->Right, type);
+}
 
 void FlattenStringConst(TStringPiece*& pieces, String255& result)
 {
