@@ -1,114 +1,162 @@
+// The operator levels of the expression parser: relations, adding and
+// multiplying operators, NOT and the sign.
 #include "exprparser.h"
 
+#include <initializer_list>
+
 #include "errors.h"
-#include "arith32.h"
 #include "exprtree.h"
+#include "fold.h"
+#include "regpool.h"
 #include "scanner.h"
-#include "symbols.h"
+#include "typerules.h"
 #include "workdef.h"
 
 namespace {
 
-constexpr int ErrNotBuiltYet = 990;
+constexpr int ErrTypeMismatch = 44;
 
-bool IsOperatorToken(TToken token)
+// The pending-flag codes of CombineUnaryFlags: four times the parent's
+// flags (minus, NOT) plus the operand's own.
+constexpr int MinusOverOperand = 4 * ufNegate;
+constexpr int NotOverOperand = 4 * ufNot;
+
+bool IsRelationalOperator(TToken token)
+{
+    return (token >= tkEqual && token <= tkGreaterEqual) || token == tkIn;
+}
+
+bool IsAddingOperator(TToken token)
+{
+    return token == tkPlus || token == tkMinus || token == tkOr || token == tkXor;
+}
+
+bool IsMultiplyingOperator(TToken token)
 {
     switch (token) {
-    case tkPlus: case tkMinus: case tkStar: case tkSlash:
-    case tkEqual: case tkNotEqual: case tkLess: case tkLessEqual: case tkGreater: case tkGreaterEqual:
-    case tkIn: case tkOr: case tkXor: case tkAnd: case tkDiv: case tkMod: case tkShl: case tkShr:
-    case tkLParen: case tkLBracket: case tkPeriod: case tkCaret:
+    case tkStar: case tkSlash: case tkAnd: case tkDiv: case tkMod: case tkShl: case tkShr:
         return true;
     default:
         return false;
     }
 }
 
-TStringPiece* CopyStringPieces(const TStringPiece* source)
+void MakeOperatorNode(TExprNode*& slot, TToken op, TExprNode* left, TExprNode* right, TTypeDesc* type)
 {
-    TStringPiece* first = nullptr;
-    TStringPiece** tail = &first;
-    for (; source; source = source->Next) {
-        *tail = new TStringPiece{source->Text, nullptr};
-        tail = &(*tail)->Next;
+    NewExprNode(slot);
+    slot->Op = op;
+    slot->Left = left;
+    slot->Right = right;
+    slot->ExprType = type;
+}
+
+// A product shifted left or right keeps all 32 bits of the product.
+void WidenShiftedProduct(TExprNode* node)
+{
+    if (node->IsLeaf || (node->Op != tkShl && node->Op != tkShr))
+        return;
+    TExprNode* product = node->Left;
+    if (product->IsLeaf || product->Op != tkStar)
+        return;
+    node->ExprType = Work.LongintType;
+    product->ExprType = Work.LongintType;
+}
+
+// Parses operands with the level below and joins them left to right while
+// the token is one of the level's operators.
+void ParseLeftAssociative(TExprNode*& slot, bool (*isOperator)(TToken), void (*parseOperand)(TExprNode*&))
+{
+    parseOperand(slot);
+    while (isOperator(Work.Token)) {
+        const TToken op = Work.Token;
+        NextToken();
+        TExprNode* right = nullptr;
+        parseOperand(right);
+        TExprNode* left = slot;
+        slot = nullptr;
+        MakeOperatorNode(slot, op, left, right, nullptr);
+        slot->ExprType = BinaryResultType(left, right, op);
+        SimplifyBooleanOp(slot);
+        WidenShiftedProduct(slot);
     }
-    return first;
 }
 
-// What folding does to a lone constant leaf: an INTEGER constant whose
-// bits 8 to 15 are clear (0..255) becomes a BYTE.
-void FoldConstantLeaf(TExprNode* leaf)
+bool KindIsOneOf(const TExprNode* node, std::initializer_list<TTypeKind> kinds)
 {
-    if (leaf->Value.Kind == ckInteger && leaf->ExprType && leaf->ExprType->Kind == tyInteger &&
-        (leaf->Value.IntValue & 0xFF00) == 0)
-        leaf->ExprType = Work.ByteType;
-}
-
-void ParseSignedInteger(TExprNode*& slot)
-{
-    const bool negate = Work.Token == tkMinus;
-    NextToken();
-    if (Work.Token != tkInteger)
-        CompileError(ErrNotBuiltYet);
-    MakeIntegerConst(slot, Work.TokenInt);
-    if (negate)
-        slot->Value.IntValue = NegWrap(slot->Value.IntValue);
-    NextToken();
-}
-
-void ParseConstantName(TExprNode*& slot)
-{
-    TSymbol* symbol = LookupIdentifier(KindsFactor);
-    if (!symbol)
-        CompileError(41);
-    if (symbol->Kind != skConstant)
-        CompileError(ErrNotBuiltYet);
-    NextToken();
-    ConstLeafFromSymbol(slot, symbol);
+    const TTypeDesc* type = OperandType(node);
+    if (!type)
+        return false;
+    for (TTypeKind kind : kinds)
+        if (type->Kind == kind)
+            return true;
+    return false;
 }
 
 } // namespace
 
-void MakeCharConst(TExprNode*& slot, TByte code)
-{
-    NewConstLeaf(slot, ckChar, Work.CharType)->Value.Ord = code;
-}
-
-void ConstLeafFromSymbol(TExprNode*& slot, const TSymbol* symbol)
-{
-    const bool isString = symbol->SymType && symbol->SymType->Kind == tyString;
-    TExprNode* leaf = NewConstLeaf(slot, isString ? ckString : symbol->Value.Kind, symbol->SymType);
-    if (isString)
-        leaf->Value.Pieces = CopyStringPieces(symbol->Value.Pieces);
-    else
-        leaf->Value = symbol->Value;
-}
-
 void ParseExpression(TExprNode*& slot)
 {
+    ParseSimpleExpression(slot);
+    FoldExpression(slot);
+    if (!IsRelationalOperator(Work.Token))
+        return;
+    const TToken op = Work.Token;
+    NextToken();
+    TExprNode* right = nullptr;
+    ParseSimpleExpression(right);
+    TExprNode* left = slot;
     slot = nullptr;
-    switch (Work.Token) {
-    case tkInteger:
-        MakeIntegerConst(slot, Work.TokenInt);
+    MakeOperatorNode(slot, op, left, right, Work.BooleanType);
+    CheckComparison(slot);
+    if (slot->IsLeaf)
+        return;
+    SimplifyBooleanOp(slot);
+    FoldExpression(slot);
+}
+
+void ParseSimpleExpression(TExprNode*& slot)
+{
+    ParseLeftAssociative(slot, IsAddingOperator, ParseTerm);
+}
+
+void ParseTerm(TExprNode*& slot)
+{
+    ParseLeftAssociative(slot, IsMultiplyingOperator, ParseNotFactor);
+}
+
+// One NOT, over a signed factor (NOT -x is accepted, - NOT x is not).
+void ParseNotFactor(TExprNode*& slot)
+{
+    const bool negated = Work.Token == tkNot;
+    if (negated)
         NextToken();
-        break;
-    case tkPlus:
-    case tkMinus:
-        ParseSignedInteger(slot);
-        break;
-    case tkChar:
-        MakeCharConst(slot, static_cast<TByte>(Work.TokenChar));
+    ParseSignedFactor(slot);
+    if (!negated) {
+        CombineUnaryFlags(slot, slot->Pending);
+        return;
+    }
+    if (!KindIsOneOf(slot, {tyInteger, tyByte, tyBoolean, tyLongint, tyAddress}))
+        CompileError(ErrTypeMismatch);
+    CombineUnaryFlags(slot, NotOverOperand + slot->Pending);
+}
+
+void ParseSignedFactor(TExprNode*& slot)
+{
+    const bool minus = Work.Token == tkMinus;
+    if (minus || Work.Token == tkPlus)
         NextToken();
-        break;
-    case tkIdentifier:
-        ParseConstantName(slot);
-        break;
-    default:
-        CompileError(ErrNotBuiltYet);
+    ParseFactor(slot);
+    if (!minus) {
+        CombineUnaryFlags(slot, slot->Pending);
+        return;
     }
-    if (IsOperatorToken(Work.Token)) {
-        DisposeExpression(slot);
-        CompileError(ErrNotBuiltYet);
-    }
-    FoldConstantLeaf(slot);
+    if (!KindIsOneOf(slot, {tyInteger, tyByte, tyWord, tyLongint, tyReal}))
+        CompileError(ErrTypeMismatch);
+    CombineUnaryFlags(slot, MinusOverOperand + slot->Pending);
+}
+
+void ForgetRegisterContents()
+{
+    FlushAddressCache();
+    ReleaseUnlockedRegisters();
 }

@@ -1,40 +1,176 @@
 #include "typerules.h"
 
-#include "operands.h"
+#include "errors.h"
+#include "exprtree.h"
 #include "workdef.h"
 
 namespace {
 
-// Allowed (target class, value class) pairs of an assignment, classes 0..7.
-constexpr bool AssignRules[8][8] = {
-    //            BOOL   CHAR   INT    BYTE   STR    REAL   LONG   PTR
-    /* BOOL  */ {true,  false, false, false, false, false, false, false},
-    /* CHAR  */ {false, true,  false, false, false, false, false, false},
-    /* INT   */ {false, false, true,  true,  false, false, true,  false},
-    /* BYTE  */ {false, false, true,  true,  false, false, true,  false},
-    /* STR   */ {false, true,  false, false, true,  false, false, false},
-    /* REAL  */ {false, false, true,  true,  false, true,  true,  false},
-    /* LONG  */ {false, false, true,  true,  false, false, true,  false},
-    /* PTR   */ {false, false, false, false, false, false, false, true},
+constexpr int ErrTypeMismatch = 44;
+constexpr int ErrOutOfRange = 45;
+
+// Result codes of OpResultTypes: the predefined type each stands for, or
+// "-" for an operator the operand classes do not take.
+constexpr signed char X = -1;
+constexpr signed char B = 0, C = 1, I = 2, Y = 3, S = 4, R = 5, L = 6;
+
+// Result types of the binary operators by group, left class and right
+// class (BOOLEAN, CHAR, INTEGER, BYTE, STRING, REAL, LONGINT).
+constexpr signed char OpResultTypes[6][7][7] = {
+    {   // + (and any operator not listed)
+        {X, X, X, X, X, X, X},
+        {X, S, X, X, S, X, X},
+        {X, X, I, I, X, R, L},
+        {X, X, I, Y, X, R, L},
+        {X, S, X, X, S, X, X},
+        {X, X, R, R, X, R, R},
+        {X, X, L, L, X, R, L},
+    },
+    {   // -
+        {X, X, X, X, X, X, X},
+        {X, X, X, X, X, X, X},
+        {X, X, I, I, X, R, L},
+        {X, X, I, Y, X, R, L},
+        {X, X, X, X, X, X, X},
+        {X, X, R, R, X, R, R},
+        {X, X, L, L, X, R, L},
+    },
+    {   // *
+        {X, X, X, X, X, X, X},
+        {X, X, X, X, X, X, X},
+        {X, X, L, I, X, R, L},
+        {X, X, I, I, X, R, L},
+        {X, X, X, X, X, X, X},
+        {X, X, R, R, X, R, R},
+        {X, X, L, L, X, R, L},
+    },
+    {   // DIV MOD SHL SHR
+        {X, X, X, X, X, X, X},
+        {X, X, X, X, X, X, X},
+        {X, X, I, I, X, X, L},
+        {X, X, Y, Y, X, X, L},
+        {X, X, X, X, X, X, X},
+        {X, X, X, X, X, X, X},
+        {X, X, L, L, X, X, L},
+    },
+    {   // AND OR XOR
+        {B, X, X, X, X, X, X},
+        {X, X, X, X, X, X, X},
+        {X, X, I, I, X, X, L},
+        {X, X, I, Y, X, X, L},
+        {X, X, X, X, X, X, X},
+        {X, X, X, X, X, X, X},
+        {X, X, L, L, X, X, L},
+    },
+    {   // /
+        {X, X, X, X, X, X, X},
+        {X, X, X, X, X, X, X},
+        {X, X, R, R, X, R, R},
+        {X, X, R, R, X, R, R},
+        {X, X, X, X, X, X, X},
+        {X, X, R, R, X, R, R},
+        {X, X, R, R, X, R, R},
+    },
 };
 
-// The first symbol of that kind named TokenName in the tree's order; nil
-// when there is none.
-TSymbol* FindInOrder(TSymbol* node, TSymbolKind kind)
+// Allowed class pairs of a comparison by group (= <>; < <= > >=; IN), left
+// class and right class (... LONGINT, POINTER).  For IN the right class is
+// the element type of the set constructor.
+constexpr bool CompareRules[3][8][8] = {
+    {   //    BOOL  CHAR  INT   BYTE  STR   REAL  LONG  PTR
+        {1, 0, 0, 0, 0, 0, 0, 0},
+        {0, 1, 0, 0, 1, 0, 0, 0},
+        {0, 0, 1, 1, 0, 1, 1, 0},
+        {0, 0, 1, 1, 0, 1, 1, 0},
+        {0, 1, 0, 0, 1, 0, 0, 0},
+        {0, 0, 1, 1, 0, 1, 0, 0},
+        {0, 0, 1, 1, 0, 0, 1, 0},
+        {0, 0, 0, 0, 0, 0, 0, 1},
+    },
+    {
+        {1, 0, 0, 0, 0, 0, 0, 0},
+        {0, 1, 0, 0, 0, 0, 0, 0},
+        {0, 0, 1, 1, 0, 1, 1, 0},
+        {0, 0, 1, 1, 0, 1, 1, 0},
+        {0, 0, 0, 0, 1, 0, 0, 0},
+        {0, 0, 1, 1, 0, 1, 0, 0},
+        {0, 0, 1, 1, 0, 0, 1, 0},
+        {0, 0, 0, 0, 0, 0, 0, 0},
+    },
+    {
+        {1, 0, 0, 0, 0, 0, 0, 0},
+        {0, 1, 0, 0, 0, 0, 0, 0},
+        {0, 0, 0, 1, 0, 0, 0, 0},
+        {0, 0, 0, 1, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0, 0, 0},
+        {0, 0, 0, 1, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0, 0, 0},
+    },
+};
+
+// Allowed (target class, value class) pairs of an assignment.
+constexpr bool AssignRules[8][8] = {
+    //   BOOL  CHAR  INT   BYTE  STR   REAL  LONG  PTR
+    {1, 0, 0, 0, 0, 0, 0, 0},
+    {0, 1, 0, 0, 0, 0, 0, 0},
+    {0, 0, 1, 1, 0, 0, 1, 0},
+    {0, 0, 1, 1, 0, 0, 1, 0},
+    {0, 1, 0, 0, 1, 0, 0, 0},
+    {0, 0, 1, 1, 0, 1, 1, 0},
+    {0, 0, 1, 1, 0, 0, 1, 0},
+    {0, 0, 0, 0, 0, 0, 0, 1},
+};
+
+int OperatorGroup(TToken op)
 {
-    if (!node)
-        return nullptr;
-    if (TSymbol* left = FindInOrder(node->Left, kind))
-        return left;
-    if (node->Kind == kind && node->Name == Work.TokenName)
-        return node;
-    return FindInOrder(node->Right, kind);
+    switch (op) {
+    case tkMinus: return 1;
+    case tkStar: return 2;
+    case tkDiv: case tkMod: case tkShl: case tkShr: return 3;
+    case tkAnd: case tkOr: case tkXor: return 4;
+    case tkSlash: return 5;
+    default: return 0;
+    }
+}
+
+int ComparisonGroup(TToken op)
+{
+    switch (op) {
+    case tkEqual: case tkNotEqual: return 0;
+    case tkIn: return 2;
+    default: return 1;
+    }
+}
+
+TTypeDesc* ResultTypeOfCode(signed char code)
+{
+    TTypeDesc* const types[] = {Work.BooleanType, Work.CharType, Work.IntegerType, Work.ByteType,
+                                Work.StringType, Work.RealType, Work.LongintType};
+    return types[code];
+}
+
+bool IsSetConstant(const TExprNode* node)
+{
+    return IsConstLeaf(node) && node->Value.Kind == ckSet;
+}
+
+bool IsEmptySetConstructor(const TExprNode* node)
+{
+    return IsSetConstant(node) && node->ExprType == nullptr;
+}
+
+bool IsIntegerOrByte(const TTypeDesc* type)
+{
+    return type && (type->Kind == tyInteger || type->Kind == tyByte);
 }
 
 } // namespace
 
 TTypeClass TypeClassOf(const TTypeDesc* type)
 {
+    if (!type)
+        return tcStructured;
     switch (type->Kind) {
     case tyBoolean: return tcBoolean;
     case tyChar: return tcChar;
@@ -52,6 +188,68 @@ TTypeClass TypeClassOf(const TTypeDesc* type)
     }
 }
 
+TTypeDesc* OperandType(const TExprNode* node)
+{
+    if (!node || IsSetConstant(node))
+        return nullptr;
+    return node->ExprType;
+}
+
+TTypeDesc* BinaryResultType(const TExprNode* left, const TExprNode* right, TToken op)
+{
+    const TTypeClass l = TypeClassOf(OperandType(left));
+    const TTypeClass r = TypeClassOf(OperandType(right));
+    if (l > tcLongint || r > tcLongint)
+        CompileError(ErrTypeMismatch);
+    const signed char code = OpResultTypes[OperatorGroup(op)][l][r];
+    if (code == X)
+        CompileError(ErrTypeMismatch);
+    return ResultTypeOfCode(code);
+}
+
+void CheckComparison(TExprNode*& slot)
+{
+    TExprNode* node = slot;
+    if (node->Op == tkIn) {
+        if (IsEmptySetConstructor(node->Right)) {
+            MakeBooleanConst(slot, 0);
+            return;
+        }
+        if (!IsSetConstant(node->Right))
+            CompileError(ErrTypeMismatch);
+    }
+    const TTypeDesc* leftType = OperandType(node->Left);
+    // The right of IN is the set constructor: its element type is compared.
+    const TTypeDesc* rightType = node->Op == tkIn ? node->Right->ExprType : OperandType(node->Right);
+    const TTypeClass l = TypeClassOf(leftType);
+    const TTypeClass r = TypeClassOf(rightType);
+    if (l == tcEnum && r == tcEnum) {
+        if (leftType != rightType)
+            CompileError(ErrTypeMismatch);
+        return;
+    }
+    if (l > tcPointer || r > tcPointer || !CompareRules[ComparisonGroup(node->Op)][l][r])
+        CompileError(ErrTypeMismatch);
+}
+
+bool CheckAssignCompatible(const TTypeDesc* target, const TExprNode* value)
+{
+    if (!target)
+        return true;
+    const TTypeDesc* valueType = OperandType(value);
+    if (target->Kind == tySubrange && IsIntegerOrByte(valueType)) {
+        if (IsConstLeaf(value)) {
+            const std::int32_t v = value->Value.IntValue;
+            if (v < ConstOrdinal(target->Low) || v > ConstOrdinal(target->High))
+                CompileError(ErrOutOfRange);
+        }
+        return true;
+    }
+    if (target->Kind == tyChar && valueType && valueType->Kind == tyEnum)
+        return true;
+    return TypesCompatible(target, valueType);
+}
+
 bool AssignRuleAllowed(const TTypeDesc* target, const TTypeDesc* value)
 {
     const TTypeClass t = TypeClassOf(target);
@@ -63,7 +261,7 @@ bool AssignRuleAllowed(const TTypeDesc* target, const TTypeDesc* value)
 
 bool PointersCompatible(const TTypeDesc* target, const TTypeDesc* value)
 {
-    if (target->Kind != value->Kind)
+    if (!target || !value || target->Kind != value->Kind)
         return false;
     if (value == Work.PointerType || !target->BaseSymbol)
         return true;
@@ -72,7 +270,7 @@ bool PointersCompatible(const TTypeDesc* target, const TTypeDesc* value)
 
 bool ArraysCompatible(const TTypeDesc* a, const TTypeDesc* b)
 {
-    return a->Kind == b->Kind && a->BaseType == b->BaseType;
+    return a && b && a->Kind == b->Kind && a->BaseType == b->BaseType;
 }
 
 bool TypesCompatible(const TTypeDesc* target, const TTypeDesc* value)
@@ -90,50 +288,4 @@ bool TypesCompatible(const TTypeDesc* target, const TTypeDesc* value)
     case tyRecord: return false;
     default: return AssignRuleAllowed(target, value);
     }
-}
-
-std::int32_t ConstOrdinal(const TConstValue& value)
-{
-    if (value.Kind == ckChar || value.Kind == ckBoolean)
-        return value.Ord;
-    return value.IntValue;
-}
-
-void OrdinalBounds(const TTypeDesc* type, std::int32_t& low, std::int32_t& high)
-{
-    if (type->Kind == tyEnum) {
-        low = 0;
-        high = type->BaseSymbol ? type->BaseSymbol->Value.IntValue : 0;
-    } else if (type->Kind == tySubrange) {
-        low = ConstOrdinal(type->Low);
-        high = ConstOrdinal(type->High);
-    }
-}
-
-std::int32_t ElementSize(const TTypeDesc* type)
-{
-    switch (type->Kind) {
-    case tyPointer: return 4;
-    case tyArray: return type->BaseType ? type->BaseType->Size : 0;
-    case tyString: return 1;
-    default: return type->Size;
-    }
-}
-
-std::int32_t ParamListSize(const TSymbol* first)
-{
-    std::int32_t size = 0;
-    for (const TSymbol* param = first; param; param = param->Next) {
-        if (param->SubCode == 1)
-            size += 4;
-        else if (param->SymType)
-            size += AlignEven(param->SymType->Size);
-    }
-    return size;
-}
-
-void FindSymbolInTree(TSymbol* root, TSymbol*& found, TSymbolKind kind)
-{
-    if (TSymbol* symbol = FindInOrder(root, kind))
-        found = symbol;
 }
