@@ -1,10 +1,12 @@
 #include "hex2srec.h"
 
 #include <algorithm>
+#include <exception>
 #include <sys/stat.h>
 
 #include "clock.h"
 #include "filenames.h"
+#include "lastfolder.h"
 #include "message.h"
 #include "srecord.h"
 
@@ -220,4 +222,21 @@ bool ConvertHexFile(const std::string& name)
 {
     TConversionView silent;
     return ConvertHexFile(name, silent);
+}
+
+bool ConvertNamedFile(const std::string& name, TConversionView& view)
+{
+    try {
+        SaveLastFolder(name);
+        return ConvertHexFile(name, view);
+    } catch (const std::exception& failure) {
+        ShowMessageBox(failure.what(), ConverterCaption, MessageIcon::Error);
+        return false;
+    }
+}
+
+bool ConvertNamedFile(const std::string& name)
+{
+    TConversionView silent;
+    return ConvertNamedFile(name, silent);
 }

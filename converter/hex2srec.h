@@ -58,6 +58,12 @@ struct TConversionContext {
 bool ConvertHexFile(const std::string& name, TConversionView& view);
 bool ConvertHexFile(const std::string& name);
 
+// The one way a named file is converted, whether the window or the console
+// face was given it: remembers the file's folder, converts the file and shows
+// any other failure as a message; no exception leaves here.  True on success.
+bool ConvertNamedFile(const std::string& name, TConversionView& view);
+bool ConvertNamedFile(const std::string& name);
+
 // The label of a conversion: the name cut to 16 characters, in upper case.
 std::string ConversionLabelText(std::string_view name);
 

@@ -51,6 +51,14 @@ void AcceptFileDrag(QDragEnterEvent* event)
         event->acceptProposedAction();
 }
 
+QString AcceptFileDrop(QDropEvent* event)
+{
+    const QString name = FirstDroppedLocalFile(event);
+    if (!name.isEmpty())
+        event->acceptProposedAction();
+    return name;
+}
+
 std::string ToLocalName(const QString& name)
 {
     QByteArray bytes = QFile::encodeName(name);

@@ -14,6 +14,9 @@ void InstallQtMessageFunction();
 QString FirstDroppedLocalFile(const QDropEvent* event);
 // Accepts a drag that carries at least one local file.
 void AcceptFileDrag(QDragEnterEvent* event);
+// The first local file of a drop, the drop accepted; an empty text (and the
+// drop left unaccepted) when it holds none.
+QString AcceptFileDrop(QDropEvent* event);
 
 // Local file names are byte strings to the cores.
 std::string ToLocalName(const QString& name);

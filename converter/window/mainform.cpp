@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QEvent>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
@@ -13,12 +12,12 @@
 #include <QToolButton>
 #include <algorithm>
 #include <climits>
-#include <exception>
 
+#include "activation.h"
 #include "cp932.h"
 #include "lastfolder.h"
-#include "message.h"
 #include "qtmessage.h"
+#include "speedbutton.h"
 
 namespace {
 
@@ -34,14 +33,10 @@ QString Text(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-QToolButton* MakeSpeedButton(QWidget* bar, const char* name, QStyle::StandardPixmap glyph, const char* hint, int left)
+// A speed button at `left` in the bar, 25 pixels square.
+QToolButton* PlaceSpeedButton(QWidget* bar, const char* name, QStyle::StandardPixmap glyph, const char* hint, int left)
 {
-    auto* button = new QToolButton(bar);
-    button->setObjectName(name);
-    button->setIcon(bar->style()->standardIcon(glyph));
-    button->setAutoRaise(true);
-    // The hint "開く|" is the tool tip "開く" with an empty long hint.
-    button->setToolTip(Text(hint));
+    QToolButton* button = NewSpeedButton(bar, name, glyph, hint);
     button->setGeometry(left, 4, 25, 25);
     return button;
 }
@@ -122,9 +117,9 @@ void TMainForm::BuildSpeedBar()
     SpeedBar = bar;
     SpeedBar->setObjectName("SpeedBar");
     SpeedBar->setGeometry(0, 0, ClientWidth, SpeedBarHeight);
-    SpeedButton1 = MakeSpeedButton(SpeedBar, "SpeedButton1", QStyle::SP_DialogOpenButton, "開く", 4);
-    SpeedButton2 = MakeSpeedButton(SpeedBar, "SpeedButton2", QStyle::SP_DialogCloseButton, "終了", 29);
-    SpeedButton3 = MakeSpeedButton(SpeedBar, "SpeedButton3", QStyle::SP_MessageBoxInformation, "バージョン情報", 62);
+    SpeedButton1 = PlaceSpeedButton(SpeedBar, "SpeedButton1", QStyle::SP_DialogOpenButton, "開く|", 4);
+    SpeedButton2 = PlaceSpeedButton(SpeedBar, "SpeedButton2", QStyle::SP_DialogCloseButton, "終了|", 29);
+    SpeedButton3 = PlaceSpeedButton(SpeedBar, "SpeedButton3", QStyle::SP_MessageBoxInformation, "バージョン情報|", 62);
     connect(SpeedButton1, &QToolButton::clicked, this, &TMainForm::FileOpen);
     connect(SpeedButton2, &QToolButton::clicked, this, &TMainForm::FileExit);
     connect(SpeedButton3, &QToolButton::clicked, this, &TMainForm::HelpAbout);
@@ -133,39 +128,22 @@ void TMainForm::BuildSpeedBar()
 void TMainForm::FormCreate()
 {
     setAcceptDrops(true);
-}
-
-bool TMainForm::event(QEvent* event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        FormActivate();
-    else if (event->type() == QEvent::WindowDeactivate)
-        FormDeactivate();
-    return QMainWindow::event(event);
+    Activation = new TActivationWatcher(this, [this] { FormActivate(); });
 }
 
 void TMainForm::FormActivate()
 {
-    if (deactivatedByOwnBox_) {
-        deactivatedByOwnBox_ = false;
-        return;
-    }
     // Converted as soon as the activation has been handled, so that the
     // end message box does not open inside the activation itself.
     if (!commandLineFile_.empty())
         QMetaObject::invokeMethod(this, &TMainForm::ConvertCommandLineFile, Qt::QueuedConnection);
 }
 
-void TMainForm::FormDeactivate()
-{
-    deactivatedByOwnBox_ = QApplication::activeModalWidget() != nullptr;
-}
-
 void TMainForm::ConvertCommandLineFile()
 {
     if (commandLineFile_.empty())
         return;
-    ConvertNamedFile(commandLineFile_);
+    ConvertNamedFile(commandLineFile_, *this);
 }
 
 void TMainForm::FileOpen()
@@ -175,7 +153,7 @@ void TMainForm::FileOpen()
         OpenDialog->setDirectory(FromLocalName(lastFolder));
     if (OpenDialog->exec() != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty())
         return;
-    ConvertNamedFile(ToLocalName(OpenDialog->selectedFiles().first()));
+    ConvertNamedFile(ToLocalName(OpenDialog->selectedFiles().first()), *this);
 }
 
 void TMainForm::FileExit()
@@ -195,10 +173,9 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 
 void TMainForm::dropEvent(QDropEvent* event)
 {
-    const QString name = FirstDroppedLocalFile(event);
+    const QString name = AcceptFileDrop(event);
     if (name.isEmpty())
         return;
-    event->acceptProposedAction();
     // The drop is finished before the conversion starts, as the drag source
     // waits for it.
     QMetaObject::invokeMethod(this, [this, name] { WMDropfiles(name); }, Qt::QueuedConnection);
@@ -206,17 +183,7 @@ void TMainForm::dropEvent(QDropEvent* event)
 
 void TMainForm::WMDropfiles(const QString& name)
 {
-    ConvertNamedFile(ToLocalName(name));
-}
-
-void TMainForm::ConvertNamedFile(const std::string& name)
-{
-    try {
-        SaveLastFolder(name);
-        ConvertHexFile(name, *this);
-    } catch (const std::exception& failure) {
-        ShowMessageBox(failure.what(), ConverterCaption, MessageIcon::Error);
-    }
+    ConvertNamedFile(ToLocalName(name), *this);
 }
 
 void TMainForm::ShowConversionStart(const std::string& label, std::int64_t size)

@@ -14,6 +14,7 @@
 
 class QFileDialog;
 class QLabel;
+class TActivationWatcher;
 class QProgressBar;
 class QStatusBar;
 class QToolButton;
@@ -34,6 +35,9 @@ public:
     QStatusBar* StatusLine;
     QFileDialog* OpenDialog;
     TAboutBoxDlg* AboutBoxDlg1;
+    // Calls FormActivate when the window is activated from outside the
+    // program, not when the focus comes back from one of its own boxes.
+    TActivationWatcher* Activation;
 
 public slots:
     void FileOpen();
@@ -43,7 +47,6 @@ public slots:
     void WMDropfiles(const QString& name);
 
 protected:
-    bool event(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -52,8 +55,6 @@ private:
     void BuildSpeedBar();
     void FormCreate();
     void FormActivate();
-    void FormDeactivate();
-    void ConvertNamedFile(const std::string& name);
 
     void ShowConversionStart(const std::string& label, std::int64_t size) override;
     void AdvanceProgress(std::int64_t bytes) override;
@@ -63,10 +64,6 @@ private:
     void ShowProgressNow();
 
     std::string commandLineFile_;
-    // True when the window lost its activation to one of the program's own
-    // modal boxes: closing the box activates the window again, and that must
-    // not convert the command-line file once more.
-    bool deactivatedByOwnBox_ = false;
     // The progress bar counts in units of 2^progressShift bytes, so that a
     // file beyond the range of int still fits.
     int progressShift_ = 0;

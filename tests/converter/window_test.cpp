@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QtTest>
 
+#include "activation.h"
 #include "lastfolder.h"
 #include "mainform.h"
 #include "message.h"
@@ -170,11 +171,9 @@ private slots:
         QTRY_COMPARE(EndMessages(recorder), 1);
         QCOMPARE(Q(ReadLastFolder()), Q(folder.path() + "/"));
 
-        // Another program took the activation and gave it back.
-        QEvent deactivate(QEvent::WindowDeactivate);
-        QCoreApplication::sendEvent(&form, &deactivate);
-        QEvent activate(QEvent::WindowActivate);
-        QCoreApplication::sendEvent(&form, &activate);
+        // Another program took the focus and gave it back.
+        form.Activation->FocusChanged(nullptr);
+        form.Activation->FocusChanged(form.windowHandle());
         QTRY_COMPARE(EndMessages(recorder), 2);
     }
 
