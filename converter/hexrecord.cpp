@@ -15,6 +15,13 @@ bool AllHexDigits(std::string_view digits)
     return true;
 }
 
+// Blanks and TABs after the checksum are no part of the record.
+std::string_view WithoutTrailingBlanks(std::string_view line)
+{
+    const std::size_t end = line.find_last_not_of(" \t");
+    return line.substr(0, end == std::string_view::npos ? 0 : end + 1);
+}
+
 bool HasFixedLength(const THexRecord& record)
 {
     const bool addressRecord = record.type == rtSegmentAddress || record.type == rtLinearAddress;
@@ -25,6 +32,7 @@ bool HasFixedLength(const THexRecord& record)
 
 const char* ParseHexRecord(std::string_view line, THexRecord& record)
 {
+    line = WithoutTrailingBlanks(line);
     if (line.size() < EmptyRecordLength)
         return HexFault::WrongLength;
     if (!AllHexDigits(line.substr(1)))

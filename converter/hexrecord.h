@@ -33,5 +33,6 @@ inline constexpr const char* AddressBeyond24Bits = "アドレスが24ビット�
 // Reads a line that begins with ":" into the record.  Returns nullptr for a
 // sound record, otherwise the fault: the line's length must match its count,
 // every character after the colon must be a digit, the checksum must hold and
-// the type must be one of 00 to 05 (02 and 04 with two data bytes).
+// the type must be one of 00 to 05 (02 and 04 with two data bytes).  Blanks
+// and TABs may follow the checksum; any other character after it is a fault.
 const char* ParseHexRecord(std::string_view line, THexRecord& record);

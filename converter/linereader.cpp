@@ -1,5 +1,6 @@
 #include "linereader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -53,12 +54,11 @@ bool THexLineReader::Refill()
 
 void THexLineReader::Keep(const char* bytes, std::size_t count)
 {
-    const std::size_t room = MaxKeptLength - line_.size();
-    if (count > room) {
+    const std::size_t kept = std::min(count, MaxKeptLength - line_.size());
+    line_.append(bytes, kept);
+    const std::string_view dropped(bytes + kept, count - kept);
+    if (dropped.find_first_not_of(" \t\r") != std::string_view::npos)
         lineCut_ = true;
-        count = room;
-    }
-    line_.append(bytes, count);
 }
 
 // The CR of a CR LF may have been kept, or only counted when the line was cut.

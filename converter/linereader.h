@@ -29,7 +29,8 @@ public:
 
     // The line without its line end (its first MaxKeptLength bytes).
     std::string_view Line() const { return line_; }
-    // True when the line was longer than what Line() holds.
+    // True when the line went on beyond what Line() holds with more than
+    // blanks, TABs and CRs.
     bool LineCut() const { return lineCut_; }
     // The bytes the line took in the file, line end included.
     std::uint64_t BytesTaken() const { return bytesTaken_; }

@@ -98,6 +98,24 @@ TEST(Conversion, ReplacesAnEarlierMotFileAndGivesItTheUsualMode)
     EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
 }
 
+TEST(Conversion, BlanksAndTabsAfterTheChecksumAreRead)
+{
+    // Every line of worked.hex with the tail after its checksum.
+    const std::string records[] = {WorkedRecord, ":020000021000EC", WorkedRecord, ":00000001FF"};
+    for (const std::string& tail : {std::string("  "), std::string("\t"), std::string(" \t "), std::string(2000, ' ')}) {
+        std::string text;
+        for (const std::string& record : records)
+            text += record + tail + "\r\n";
+        TempFolder folder;
+        const std::string input = folder.Write("image.hex", text);
+        MessageRecorder recorder;
+
+        EXPECT_TRUE(ConvertHexFile(input)) << tail.size() << " characters";
+
+        EXPECT_EQ(ReadWholeFile(folder / "image.mot"), ReadWholeFile(FixturePath("worked.mot")));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Damaged inputs: the whole file is refused, the warning names the line and
 // the fault, and an earlier ".mot" stays as it was.
@@ -146,7 +164,14 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"RecordCrossingThe24BitLimit",
                     ":0200000400FFFB\r\n:10FFF80000000000000000000000000000000000F9\r\n", 2,
                     HexFault::AddressBeyond24Bits},
-        DamagedCase{"DamageAfterTheEndRecord", ":00000001FF\r\n:00000001FE\r\n", 2, HexFault::WrongChecksum}),
+        DamagedCase{"DamageAfterTheEndRecord", ":00000001FF\r\n:00000001FE\r\n", 2, HexFault::WrongChecksum},
+        // Blanks after the checksum are read, so the checksum still decides.
+        DamagedCase{"BadChecksumBeforeBlanks", ":0100000000FE \t\r\n", 1, HexFault::WrongChecksum},
+        DamagedCase{"TextAfterTheChecksum", WorkedRecord + " x\r\n", 1, HexFault::NotHexDigit},
+        DamagedCase{"CommentAfterTheChecksum", WorkedRecord + "\t; start\r\n", 1, HexFault::NotHexDigit},
+        DamagedCase{"BlankInsideTheRecord", ":10010000 214601360121470136007EFE09D2190140\r\n", 1, HexFault::NotHexDigit},
+        DamagedCase{"TextFarBeyondTheBlanks", WorkedRecord + std::string(2000, ' ') + "x\r\n", 1,
+                    HexFault::WrongLength}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
