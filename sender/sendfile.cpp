@@ -7,9 +7,9 @@
 #include <iterator>
 #include <sys/stat.h>
 
+#include "cp932.h"
 #include "lastfolder.h"
 #include "message.h"
-#include "sendlines.h"
 
 namespace {
 
@@ -49,14 +49,40 @@ bool ReadSendFile(const std::string& fileName, std::string& bytes, std::string& 
     return true;
 }
 
-int RunConsoleSend(const std::string& fileName)
+bool LoadSendFile(const std::string& fileName, std::string& bytes)
 {
     SaveLastFolder(fileName);
-    std::string bytes, reason;
-    if (!ReadSendFile(fileName, bytes, reason)) {
-        ShowMessageBox(reason, SenderTitle, MessageIcon::Error);
-        return 1;
+    std::string reason;
+    if (ReadSendFile(fileName, bytes, reason))
+        return true;
+    ShowMessageBox(reason, SenderTitle, MessageIcon::Error);
+    return false;
+}
+
+std::string EditorTextOf(std::string_view bytes)
+{
+    const TSendText text = TSendText::FromBytes(bytes);
+    std::string editorText;
+    for (std::size_t i = 0; i < text.Lines.size(); ++i) {
+        if (i > 0)
+            editorText += '\n';
+        editorText += Cp932ToUtf8(text.Lines[i]);
     }
+    if (!text.Lines.empty() && text.Lines.back().empty())
+        editorText += '\n';
+    return editorText;
+}
+
+TSendText SnapshotOf(std::string_view editorText)
+{
+    return TSendText::FromBytes(Utf8ToCp932(editorText));
+}
+
+int RunConsoleSend(const std::string& fileName)
+{
+    std::string bytes;
+    if (!LoadSendFile(fileName, bytes))
+        return 1;
     const TSendText text = TSendText::FromBytes(bytes);
     TSendFlags flags;
     if (!PrepareSend(flags, text))

@@ -1,12 +1,28 @@
 #pragma once
-// Reading the file to send, and the console face that sends it without a
+// The file to send: read from disk, shown in the editor, taken from the
+// editor when a send starts; and the console face that sends it without a
 // window.
 
 #include <string>
+#include <string_view>
+
+#include "sendlines.h"
 
 // The file's bytes; false with the reason when it cannot be read (a folder
 // or a device counts as unreadable).
 bool ReadSendFile(const std::string& fileName, std::string& bytes, std::string& reason);
+
+// Remembers the file's folder and reads the file; when it cannot be read,
+// shows the reason and returns false.
+bool LoadSendFile(const std::string& fileName, std::string& bytes);
+
+// The editor's text (UTF-8) for the file's bytes (CP932): the lines as a
+// send would take them, joined by "\n".  A final line end starts no line
+// when the text is sent, so an empty last line keeps one after it.
+std::string EditorTextOf(std::string_view bytes);
+
+// The editor's text as the lines to send: CP932 bytes.
+TSendText SnapshotOf(std::string_view editorText);
 
 // `talbrook FILE` without a display: remembers the file's folder, loads it,
 // sends it with the INI file's port settings, prints the line numbers and the

@@ -13,6 +13,7 @@
 #include "message.h"
 #include "qtmessage.h"
 #include "sendfile.h"
+#include "speedbutton.h"
 
 namespace {
 
@@ -23,12 +24,10 @@ QString U(const char* text)
     return QString::fromUtf8(text);
 }
 
-QToolButton* SpeedButton(QToolBar* bar, QStyle::StandardPixmap glyph, const char* hint)
+// A speed button of 25 by 25 pixels at the end of the tool bar.
+QToolButton* AddSpeedButton(QToolBar* bar, const char* name, QStyle::StandardPixmap glyph, const char* hint)
 {
-    auto* button = new QToolButton(bar);
-    button->setIcon(bar->style()->standardIcon(glyph));
-    button->setToolTip(U(hint));
-    button->setAutoRaise(true);
+    QToolButton* button = NewSpeedButton(bar, name, glyph, hint);
     button->setFixedSize(25, 25);
     bar->addWidget(button);
     return button;
@@ -40,12 +39,6 @@ QWidget* Spacing(QToolBar* bar)
     gap->setFixedWidth(6);
     bar->addWidget(gap);
     return gap;
-}
-
-// The editor's text as the lines to send: CP932 bytes.
-TSendText SnapshotOf(const QPlainTextEdit* editor)
-{
-    return TSendText::FromBytes(Utf8ToCp932(editor->toPlainText().toStdString()));
 }
 
 }  // namespace
@@ -95,10 +88,12 @@ void TMainForm::MakeToolBar()
     StandardToolBar->setFloatable(false);
     StandardToolBar->setIconSize(QSize(16, 16));
     StandardToolBar->setContentsMargins(4, 2, 2, 2);
-    SpeedButton1 = SpeedButton(StandardToolBar, QStyle::SP_DialogOpenButton, "送信ファイルを開く");
-    SpeedButton2 = SpeedButton(StandardToolBar, QStyle::SP_FileDialogDetailedView, "通信モードを設定する");
-    SpeedButton3 = SpeedButton(StandardToolBar, QStyle::SP_MessageBoxInformation, "バージョン情報を表示する");
-    SpeedButton4 = SpeedButton(StandardToolBar, QStyle::SP_DialogCloseButton, "終了する");
+    SpeedButton1 = AddSpeedButton(StandardToolBar, "SpeedButton1", QStyle::SP_DialogOpenButton, "送信ファイルを開く");
+    SpeedButton2 =
+        AddSpeedButton(StandardToolBar, "SpeedButton2", QStyle::SP_FileDialogDetailedView, "通信モードを設定する");
+    SpeedButton3 =
+        AddSpeedButton(StandardToolBar, "SpeedButton3", QStyle::SP_MessageBoxInformation, "バージョン情報を表示する");
+    SpeedButton4 = AddSpeedButton(StandardToolBar, "SpeedButton4", QStyle::SP_DialogCloseButton, "終了する");
     Splitter1 = Spacing(StandardToolBar);
     Button1 = new QPushButton(U("送信"), StandardToolBar);
     Button1->setToolTip(U("下のデータを送信する"));
@@ -171,22 +166,9 @@ void TMainForm::SetEditorMargins()
 
 void TMainForm::LoadSendFile(const QString& name)
 {
-    const std::string localName = ToLocalName(name);
-    SaveLastFolder(localName);
-    std::string bytes, reason;
-    if (!ReadSendFile(localName, bytes, reason)) {
-        ShowMessageBox(reason, SenderTitle, MessageIcon::Error);
-        return;
-    }
-    QStringList lines;
-    for (const std::string& line : TSendText::FromBytes(bytes).Lines)
-        lines << QString::fromStdString(Cp932ToUtf8(line));
-    QString text = lines.join('\n');
-    // A final line end starts no line when the text is sent, so an empty
-    // last line keeps one after it.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        text += '\n';
-    Editor->setPlainText(text);
+    std::string bytes;
+    if (::LoadSendFile(ToLocalName(name), bytes))
+        Editor->setPlainText(QString::fromStdString(EditorTextOf(bytes)));
 }
 
 void TMainForm::ShowCaretPosition()
@@ -264,7 +246,7 @@ void TMainForm::Button1Click()
 {
     if (auxdlg1.IsOpen() || Flags.Sending)
         return;
-    TSendText text = SnapshotOf(Editor);
+    TSendText text = SnapshotOf(Editor->toPlainText().toStdString());
     if (!PrepareSend(Flags, text))
         return;
     ProgressBar1->setRange(0, Flags.BytesLeft);
@@ -290,11 +272,9 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 
 void TMainForm::dropEvent(QDropEvent* event)
 {
-    const QString name = FirstDroppedLocalFile(event);
-    if (name.isEmpty())
-        return;
-    LoadSendFile(name);
-    event->acceptProposedAction();
+    const QString name = AcceptFileDrop(event);
+    if (!name.isEmpty())
+        LoadSendFile(name);
 }
 
 std::string TMainForm::OpenPortForSend()

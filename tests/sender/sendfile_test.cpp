@@ -1,0 +1,75 @@
+// The file to send on its way: bytes on disk, text in the editor, bytes sent.
+
+#include "sendfile.h"
+
+#include <gtest/gtest.h>
+
+#include "cp932.h"
+#include "message.h"
+#include "tempconfig.h"
+
+namespace {
+
+struct EditorCase {
+    const char* what;
+    std::string file;        // bytes on disk
+    std::string editorText;  // UTF-8, as the editor shows it
+    std::string sent;        // the bytes that go down the line
+};
+
+std::string SentBytes(const TSendText& text)
+{
+    std::string bytes;
+    for (const std::string& line : text.Lines)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+TEST(EditorText, FileBytesBecomeEditorTextAndGoOutAsTheFileStands)
+{
+    const EditorCase table[] = {
+        {"final line end", "S1\r\nS9\r\n", "S1\nS9", "S1\r\nS9\r\n"},
+        {"no final line end", "S1\nS9", "S1\nS9", "S1\r\nS9\r\n"},
+        {"empty last line", "S1\r\n\r\n", "S1\n\n", "S1\r\n\r\n"},
+        {"only a line end", "\r\n", "\n", "\r\n"},
+        {"CR line ends", "S1\rS9\r\r", "S1\nS9\n\n", "S1\r\nS9\r\n\r\n"},
+        {"empty file", "", "", ""},
+        {"Shift-JIS", Utf8ToCp932("送信\r\nＳ１\r\n"), "送信\nＳ１", Utf8ToCp932("送信\r\nＳ１\r\n")},
+    };
+    for (const EditorCase& c : table) {
+        const std::string editorText = EditorTextOf(c.file);
+        EXPECT_EQ(editorText, c.editorText) << c.what;
+        EXPECT_EQ(SentBytes(SnapshotOf(editorText)), c.sent) << c.what;
+    }
+}
+
+TEST(LoadSendFile, ReadsTheFileAndRemembersItsFolder)
+{
+    TempConfig config;
+    const std::string name = config.WriteFile("prog.mot", "S0\r\nS9\r\n");
+    MessageRecorder recorder;
+    std::string bytes;
+
+    EXPECT_TRUE(LoadSendFile(name, bytes));
+
+    EXPECT_EQ(bytes, "S0\r\nS9\r\n");
+    EXPECT_EQ(ReadLastFolder(), config.Folder() + "/");
+    EXPECT_TRUE(recorder.messages().empty());
+}
+
+TEST(LoadSendFile, UnreadableFileIsReportedByName)
+{
+    TempConfig config;
+    MessageRecorder recorder;
+    std::string bytes;
+
+    EXPECT_FALSE(LoadSendFile(config.Path("missing.hex"), bytes));
+    EXPECT_FALSE(LoadSendFile(config.Folder(), bytes)) << "a folder is no file to send";
+
+    ASSERT_EQ(recorder.messages().size(), 2u);
+    EXPECT_NE(recorder.messages()[0].text.find("missing.hex"), std::string::npos);
+    EXPECT_EQ(recorder.messages()[0].caption, SenderTitle);
+    EXPECT_EQ(recorder.messages()[0].icon, MessageIcon::Error);
+}
+
+}  // namespace
