@@ -84,7 +84,7 @@ protected:
     TComm port;
     TSendFlags flags;
     TSendText text;
-    TSendTiming timing{std::chrono::milliseconds(40), std::chrono::milliseconds(10000)};
+    TSendTiming timing;  // the program's own
     RecordingHost host{port};
     TSendResult result = srUnknown;
     std::thread worker;
@@ -154,14 +154,14 @@ TEST_F(PtySend, ReaderThatNeverReadsTimesOut)
     EXPECT_FALSE(flags.Sending);
 }
 
-TEST_F(PtySend, RealTimeOutIsAboutTenSeconds)
+// The timing the window and the console face send with: a 40 ms pause after
+// the port opens, and 10 seconds for each line to leave the port.  How a
+// time-out ends a send is shown above with a short budget.
+TEST(SendTiming, DefaultsArePauseFortyMillisecondsAndTenSecondsALine)
 {
-    ElapsedTimer elapsed;
-    Start(BigLine + "\n");
-    EXPECT_EQ(Finish(), srTimeout);
-    EXPECT_GE(elapsed.elapsed(), 10s);
-    EXPECT_LT(elapsed.elapsed(), 15s);
-    EXPECT_EQ(host.message, "タイムアウトです");
+    const TSendTiming timing;
+    EXPECT_EQ(timing.OpenPause, 40ms);
+    EXPECT_EQ(timing.WaitBudget, 10s);
 }
 
 TEST_F(PtySend, ReaderGoneEndsWithTheReason)

@@ -186,6 +186,13 @@ private slots:
         QCOMPARE(TextsOf(*recorder), std::vector<std::string>{"送信が完了しました"});
     }
 
+    void sendsWithTheDefaultTiming()
+    {
+        auto form = MakeForm();
+        QCOMPARE(form->Timing.OpenPause, std::chrono::milliseconds(40));
+        QCOMPARE(form->Timing.WaitBudget, std::chrono::milliseconds(10000));
+    }
+
     void emptyEditorSendsNothing()
     {
         UsePty();
