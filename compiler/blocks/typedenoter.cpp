@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "arith32.h"
 #include "errors.h"
 #include "exprparser.h"
 #include "exprtree.h"
@@ -207,10 +208,11 @@ void ParseLiteralSubrange(TTypeDesc*& out)
     ParseSubrange(low, lowType, out);
 }
 
+// A signed bound: the negation wraps at 32 bits as the target's would.
 void Negate(TConstValue& value, bool negate)
 {
     if (negate)
-        value.IntValue = -value.IntValue;
+        value.IntValue = NegWrap(value.IntValue);
 }
 
 // One index type of an array: an enumeration or subrange type name, or a
