@@ -2,37 +2,13 @@
 
 #include <string>
 
-#include "exprtree.h"
+#include "errors.h"
 #include "operands.h"
 #include "workdef.h"
 
 namespace {
 
-constexpr int CacheEntries = WorkRegisters;
-
-std::string RegText(int n) { return "r" + std::to_string(n); }
-
-// The pool number of a text that is exactly a work register r0..r5, or -1.
-int PoolNumber(std::string_view text)
-{
-    if (text.size() < 2 || text[0] != 'r' || text[1] < '0' || text[1] > '5')
-        return -1;
-    return text[1] - '0';
-}
-
-// The register an operand text holds or addresses through: "@" is dropped,
-// and "(d,rN)" gives the two characters after its comma.
-std::string RegisterPartOf(std::string_view operand)
-{
-    std::string text(String32(operand).view());
-    if (!text.empty() && text[0] == '@')
-        text.erase(0, 1);
-    if (!text.empty() && text[0] == '(') {
-        const std::size_t comma = text.find(',');
-        text = comma == std::string::npos ? std::string() : text.substr(comma + 1, 2);
-    }
-    return text;
-}
+String28 RegText(int n) { return String28("r" + std::to_string(n)); }
 
 bool CacheNames(std::string_view reg)
 {
@@ -42,18 +18,39 @@ bool CacheNames(std::string_view reg)
     return false;
 }
 
-void ShiftCacheDown(int i)
+int OldestCacheEntry()
 {
-    for (int k = i; k < CacheEntries - 1; ++k)
-        Work.AddrRegCache[k] = Work.AddrRegCache[k + 1];
-    Work.AddrRegCache[CacheEntries - 1] = TAddrCacheEntry{};
+    for (int i = 0; i < WorkRegisters; ++i)
+        if (Work.AddrRegCache[i].Tree != nullptr)
+            return i;
+    return -1;
 }
 
 } // namespace
 
+int PoolIndex(std::string_view text)
+{
+    if (text.size() < 2 || text[0] != 'r' || text[1] < '0' || text[1] >= '0' + WorkRegisters)
+        return -1;
+    return text[1] - '0';
+}
+
+String28 RegisterOfOperand(std::string_view operand)
+{
+    std::string_view text = operand.substr(0, String32::Capacity);
+    if (!text.empty() && text.front() == '@')
+        text.remove_prefix(1);
+    if (!text.empty() && text.front() == '(') {
+        const std::size_t comma = text.find(',');
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    const int n = PoolIndex(text);
+    return n < 0 ? String28() : RegText(n);
+}
+
 bool IsWithBaseRegister(int n)
 {
-    const std::string reg = RegText(n);
+    const String28 reg = RegText(n);
     for (int k = 0; k < Work.WithBaseCount && k < MaxWithBases; ++k)
         if (Work.WithBases[k].BaseText == reg)
             return true;
@@ -76,18 +73,18 @@ void TakeFreeRegister(String28& text)
 void AllocRegister(String28& text)
 {
     TakeFreeRegister(text);
-    while (text.empty() && Work.AddrRegCache[0].Tree != nullptr) {
-        EvictCacheEntry(0);
+    for (int i = OldestCacheEntry(); text.empty() && i >= 0; i = OldestCacheEntry()) {
+        EvictCacheEntry(i);
         TakeFreeRegister(text);
     }
     if (text.empty())
-        text = "rx";
+        CompileError(ErrNoFreeRegister);
 }
 
 void ReleaseRegister(std::string_view text)
 {
-    const std::string reg = RegisterPartOf(text);
-    const int n = PoolNumber(reg);
+    const String28 reg = RegisterOfOperand(text);
+    const int n = PoolIndex(reg);
     if (n < 0)
         return;
     if (CacheNames(reg)) {
@@ -99,14 +96,14 @@ void ReleaseRegister(std::string_view text)
 
 void LockRegister(std::string_view text)
 {
-    const int n = PoolNumber(text);
+    const int n = PoolIndex(text);
     if (n >= 0)
         Work.RegPool[n].Locked = 1;
 }
 
 void UnlockRegister(std::string_view text)
 {
-    const int n = PoolNumber(text);
+    const int n = PoolIndex(text);
     if (n >= 0)
         Work.RegPool[n].Locked = 0;
 }
@@ -122,50 +119,4 @@ void ClearRegisterPool()
 {
     for (TRegSlot& slot : Work.RegPool)
         slot = TRegSlot{};
-}
-
-void EvictCacheEntry(int i)
-{
-    const String28 text = Work.AddrRegCache[i].Text;
-    DisposeExpression(Work.AddrRegCache[i].Tree);
-    ShiftCacheDown(i);
-    ReleaseRegister(text);
-}
-
-void EvictRegisterFromCache(int n)
-{
-    const std::string reg = RegText(n);
-    for (int i = 0; i < CacheEntries; ++i)
-        if (TextContains(Work.AddrRegCache[i].Text, reg)) {
-            EvictCacheEntry(i);
-            return;
-        }
-}
-
-void AddrCacheRemove(int i)
-{
-    DisposeExpression(Work.AddrRegCache[i].Tree);
-    Work.AddrRegCache[i].Text.clear();
-    ShiftCacheDown(i);
-}
-
-// The registers stay marked in use: the code that made the cached texts
-// still owns them.
-void FlushAddressCache()
-{
-    for (TAddrCacheEntry& entry : Work.AddrRegCache) {
-        if (entry.Tree == nullptr)
-            continue;
-        ReleaseRegister(entry.Text);
-        DisposeExpression(entry.Tree);
-        entry.Text.clear();
-    }
-}
-
-void ClearAddressCache()
-{
-    for (TAddrCacheEntry& entry : Work.AddrRegCache) {
-        entry.Tree = nullptr;
-        entry.Text.clear();
-    }
 }

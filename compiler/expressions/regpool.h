@@ -1,22 +1,35 @@
 #pragma once
-// The work registers r0..r5 and the address-register cache.  "rx" stands
-// for the lack of a free register.
+// The work registers r0..r5: which hold a value, which are locked while
+// another operand is evaluated.  fp and sp are never handed out.  The pool
+// and the address cache work together: a register that a cached text names
+// stays in use, and an allocation evicts cached addresses when it must.
 
 #include <string_view>
 
+#include "addrcache.h"
 #include "typedef.h"
 
+// No work register is free, locked or not, and the cache holds none to give back.
+constexpr int ErrNoFreeRegister = 98;
+
+// The pool index of a text that begins with a work register ("r" and 0..5:
+// r3, r3l, r3h), or -1 for any other text (fp, sp, labels, immediates).
+int PoolIndex(std::string_view text);
+// The register that an operand text holds or addresses through, as "rN":
+// r3 for r3l, @r3, @r3+ and @(4,r3); empty when it names no work register.
+String28 RegisterOfOperand(std::string_view operand);
+
 bool IsWithBaseRegister(int n);
+// The first register neither in use, locked nor a WITH base, marked in use;
+// empty when there is none.
 void TakeFreeRegister(String28& text);
+// A free register; evicts cached addresses, oldest first, until one is
+// free; error 98 when none can be had.
 void AllocRegister(String28& text);
+// Frees the register the operand text names, unless a cached text still
+// names it (then it stays in use).
 void ReleaseRegister(std::string_view text);
 void LockRegister(std::string_view text);
 void UnlockRegister(std::string_view text);
 void ReleaseUnlockedRegisters();
 void ClearRegisterPool();
-
-void EvictCacheEntry(int i);
-void EvictRegisterFromCache(int n);
-void AddrCacheRemove(int i);
-void FlushAddressCache();
-void ClearAddressCache();

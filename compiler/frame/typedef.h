@@ -183,6 +183,7 @@ struct TRegSlot {
 struct TAddrCacheEntry {
     TExprNode* Tree = nullptr;      // private copy, owned; nil = free entry
     String28 Text;
+    std::uint64_t Serial = 0;       // never repeats within a compilation; 0 = free entry
 };
 
 struct TWithBase {

@@ -107,6 +107,7 @@ struct TWorkVars {
     bool OddAddress = false;
     bool CallEmitted = false;
     std::array<TAddrCacheEntry, WorkRegisters> AddrRegCache;
+    std::uint64_t AddrCacheSerial = 0;  // the serial number of the newest cache entry
     std::array<TRegSlot, WorkRegisters> RegPool;
     std::array<TWithBase, MaxWithBases> WithBases;
     int WithBaseCount = 0;

@@ -55,15 +55,40 @@ TEST_F(RegPoolTest, WithAllRegistersTakenAnAllocationEvictsTheOldestCacheEntry)
     EXPECT_EQ(Work.AddrRegCache[1].Tree, nullptr);
 }
 
-TEST_F(RegPoolTest, NoFreeRegisterAndNoCacheGivesRx)
+TEST_F(RegPoolTest, NoFreeRegisterAndNoCacheIsError98)
 {
     for (int n = 0; n < WorkRegisters; ++n)
         LockRegister("r" + std::to_string(n));
     String28 reg;
-    AllocRegister(reg);
-    EXPECT_EQ(reg, "rx");
-    LockRegister("rx");
-    ReleaseRegister("rx");
+    EXPECT_EQ(ErrorOf([&] { AllocRegister(reg); }), ErrNoFreeRegister);
+    EXPECT_TRUE(reg.empty());
+}
+
+// Texts that name no work register leave the pool as it is.
+TEST_F(RegPoolTest, TextsOutsideR0ToR5AreNotInThePool)
+{
+    for (const char* text : {"rx", "r6", "r9", "fp", "sp", "#1", "", "@-sp", "@(4,fp)", "@(A)", "R1"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(PoolIndex(text), -1);
+        LockRegister(text);
+        ReleaseRegister(text);
+        for (const TRegSlot& slot : Work.RegPool)
+            EXPECT_EQ(slot.Locked, 0);
+    }
+    EXPECT_EQ(PoolIndex("r5"), 5);
+    EXPECT_EQ(PoolIndex("r0l"), 0);
+}
+
+// The register of an operand is found in each form a text takes.
+TEST_F(RegPoolTest, ReleaseFindsTheRegisterOfEveryOperandForm)
+{
+    for (const char* text : {"r2", "r2l", "@r2", "@r2+", "@(6,r2)", "@(A+4,r2)"}) {
+        SCOPED_TRACE(text);
+        Work.RegPool[2] = TRegSlot{1, 1};
+        ReleaseRegister(text);
+        EXPECT_EQ(Work.RegPool[2].InUse, 0);
+        EXPECT_EQ(Work.RegPool[2].Locked, 0);
+    }
 }
 
 TEST_F(RegPoolTest, ReleasingKeepsARegisterThatACachedTextNames)
