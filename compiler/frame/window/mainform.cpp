@@ -13,35 +13,21 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <algorithm>
 #include <climits>
-#include <exception>
 
 #include "aboutdlg.h"
+#include "activation.h"
 #include "cp932.h"
-#include "driver.h"
 #include "lastfolder.h"
-#include "message.h"
+#include "namedfile.h"
 #include "qtmessage.h"
+#include "speedbutton.h"
 #include "version.h"
 
 namespace {
 
 constexpr int TimerInterval = 250;  // ms after an activation
-
-QToolButton* NewSpeedButton(QWidget* parent, const char* name, QStyle::StandardPixmap glyph, const char* hint)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(QApplication::style()->standardIcon(glyph));
-    button->setAutoRaise(true);
-    // The hint before the bar is the tool tip; the long hint after it is empty.
-    const QString text = QString::fromUtf8(hint);
-    button->setToolTip(text.section('|', 0, 0));
-    button->setStatusTip(text.section('|', 1));
-    return button;
-}
 
 }  // namespace
 
@@ -51,7 +37,7 @@ TMainForm::TMainForm(const std::string& commandLineFile, QWidget* parent)
       commandLineFile_(commandLineFile)
 {
     setObjectName("MainForm");
-    setWindowTitle("Tarvel");
+    setWindowTitle(CompilerTitle);
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     BuildSpeedBar();
@@ -82,7 +68,7 @@ TMainForm::TMainForm(const std::string& commandLineFile, QWidget* parent)
 
     // FormCreate: the window takes dropped files.
     setAcceptDrops(true);
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &TMainForm::ApplicationFocusChanged);
+    Activation = new TActivationWatcher(this, [this] { FormActivate(); });
     previousDisplay_ = SetCompileDisplay(this);
     setFixedSize(sizeHint());
 }
@@ -134,19 +120,6 @@ void TMainForm::BuildFilePairs(QWidget* area)
     static_cast<QVBoxLayout*>(area->layout())->addLayout(grid);
 }
 
-void TMainForm::ApplicationFocusChanged(QWindow* focusWindow)
-{
-    if (focusWindow == nullptr) {
-        focusOutside_ = true;
-        return;
-    }
-    const bool toMainForm = focusWindow == windowHandle();
-    const bool fromOutside = focusOutside_;
-    focusOutside_ = false;
-    if (toMainForm && fromOutside)
-        FormActivate();
-}
-
 void TMainForm::FormActivate()
 {
     if (commandLineFile_.empty())
@@ -170,14 +143,11 @@ void TMainForm::FileOpen()
     CompileNamedFile(ToLocalName(OpenDialog->selectedFiles().constFirst()));
 }
 
-void TMainForm::WMDropfiles(const QDropEvent* event)
+void TMainForm::WMDropfiles(const QString& name)
 {
-    const QString name = FirstDroppedLocalFile(event);
-    if (name.isEmpty())
-        return;
     // The drop completes first; the compilation follows from the event loop.
     const std::string fileName = ToLocalName(name);
-    QTimer::singleShot(0, this, [this, fileName] { CompileNamedFile(fileName); });
+    QTimer::singleShot(0, this, [fileName] { CompileNamedFile(fileName); });
 }
 
 void TMainForm::FileExit()
@@ -190,16 +160,6 @@ void TMainForm::HelpAbout()
     AboutBoxDlg1->Execute();
 }
 
-void TMainForm::CompileNamedFile(const std::string& fileName)
-{
-    SaveLastFolder(fileName);
-    try {
-        CompileFile(fileName);
-    } catch (const std::exception& failure) {
-        ShowMessageBox(failure.what(), "Tarvel", MessageIcon::Error);
-    }
-}
-
 void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 {
     AcceptFileDrag(event);
@@ -207,8 +167,9 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 
 void TMainForm::dropEvent(QDropEvent* event)
 {
-    event->acceptProposedAction();
-    WMDropfiles(event);
+    const QString name = AcceptFileDrop(event);
+    if (!name.isEmpty())
+        WMDropfiles(name);
 }
 
 void TMainForm::ShowFileProgress(int depth, std::string_view caption, std::int64_t size)

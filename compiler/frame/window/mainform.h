@@ -18,8 +18,8 @@ class QProgressBar;
 class QStatusBar;
 class QTimer;
 class QToolButton;
-class QWindow;
 class TAboutBoxDlg;
+class TActivationWatcher;
 
 class TMainForm : public QMainWindow, public TCompileDisplay {
     Q_OBJECT
@@ -38,18 +38,17 @@ public:
     QFileDialog* OpenDialog;
     QTimer* Timer1;
     TAboutBoxDlg* AboutBoxDlg1;
+    // Calls FormActivate when the window is activated from outside the
+    // program, not when the focus comes back from one of its own boxes.
+    TActivationWatcher* Activation;
 
     void FormActivate();
     void Timer1Timer();
     void FileOpen();
-    void WMDropfiles(const QDropEvent* event);
+    // The first dropped file; further ones are ignored.
+    void WMDropfiles(const QString& name);
     void FileExit();
     void HelpAbout();
-
-    // The focus moved to the window (nullptr: away from the application).
-    // The form counts as activated only when the focus comes from outside,
-    // not back from one of the application's own message boxes or dialogs.
-    void ApplicationFocusChanged(QWindow* focusWindow);
 
     void ShowFileProgress(int depth, std::string_view caption, std::int64_t size) override;
     void StepFileProgress(int depth, int bytes) override;
@@ -63,10 +62,7 @@ protected:
 private:
     void BuildSpeedBar();
     void BuildFilePairs(QWidget* area);
-    // Remembers the folder and compiles; no exception leaves here.
-    void CompileNamedFile(const std::string& fileName);
 
     std::string commandLineFile_;
-    bool focusOutside_ = true;
     TCompileDisplay* previousDisplay_;
 };

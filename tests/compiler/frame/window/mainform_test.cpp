@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "aboutdlg.h"
+#include "activation.h"
 #include "compile_helper.h"
 #include "lastfolder.h"
 #include "mainform.h"
@@ -112,8 +113,8 @@ private slots:
         QCOMPARE(CountCaption(recorder, "Pelmar"), 1);
 
         // Coming back from another application compiles afresh.
-        form.ApplicationFocusChanged(nullptr);
-        form.ApplicationFocusChanged(form.windowHandle());
+        form.Activation->FocusChanged(nullptr);
+        form.Activation->FocusChanged(form.windowHandle());
         QTRY_COMPARE(CountCaption(recorder, "Pelmar"), 2);
         SetMessageFunction(recording);
     }
@@ -128,8 +129,12 @@ private slots:
         form.show();
         QMimeData data;
         data.setUrls(urls);
+        // As the platform delivers a drop: the drag enters first.
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&form, &enter);
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        form.WMDropfiles(&drop);
+        QCoreApplication::sendEvent(&form, &drop);
+        QVERIFY(drop.isAccepted());
         QTRY_COMPARE(CountCaption(recorder, "Pelmar"), 1);
         QTest::qWait(50);
         QCOMPARE(recorder.messages().size(), size_t{1});
