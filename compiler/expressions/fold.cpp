@@ -1,13 +1,286 @@
+// FoldOperatorNode: the node is computed when its operands are constants,
+// otherwise the identities of an operand 0 or 1 (or -1), an empty string
+// and the same operand twice are applied.
+
 #include "fold.h"
 
-void FoldOperatorNode(TExprNode*&)
+#include <cmath>
+#include <cstdint>
+
+#include "arith32.h"
+#include "errors.h"
+#include "exprtree.h"
+#include "foldrules.h"
+
+namespace {
+
+bool IsUnit(const TExprNode* node)
 {
+    return IsIntegerValue(node, 1) || IsIntegerValue(node, -1);
 }
 
-void SimplifyBooleanOp(TExprNode*&)
+// The node is replaced by one operand, negated when the dropped operand is
+// the unit -1.
+void KeepScaled(TExprNode*& slot, bool keepLeft, const TExprNode* unit)
 {
+    const bool negate = IsIntegerValue(unit, -1);
+    if (keepLeft)
+        ReplaceByLeft(slot);
+    else
+        ReplaceByRight(slot);
+    if (negate)
+        NegateInSlot(slot);
 }
 
-void FoldExpression(TExprNode*&)
+void FoldIntegerProduct(TExprNode*& slot)
 {
+    const TExprNode* node = slot;
+    if (IsUnit(node->Left))
+        KeepScaled(slot, false, node->Left);
+    else if (IsIntegerValue(node->Left, 0))
+        ReplaceByLeft(slot);
+    else if (IsUnit(node->Right))
+        KeepScaled(slot, true, node->Right);
+    else if (IsIntegerValue(node->Right, 0))
+        ReplaceByRight(slot);
+    else
+        FoldIntegerConsts(slot);
+}
+
+void FoldIntegerDivision(TExprNode*& slot)
+{
+    const TExprNode* node = slot;
+    const TExprNode* right = node->Right;
+    if (IsIntegerValue(right, 0))
+        CompileError(ErrDivisionByZero);
+    if (node->Op == tkMod) {
+        FoldIntegerConsts(slot);
+    } else if (IsUnit(right)) {
+        KeepScaled(slot, true, right);
+    } else if (IsIntegerConst(right) && std::abs(static_cast<std::int64_t>(right->Value.IntValue)) >= 256 &&
+               HasTypeKind(node->Left, tyByte)) {
+        // A byte divided by 256 or more is 0.
+        ReplaceByRight(slot);
+        slot->Value.IntValue = 0;
+    } else {
+        FoldIntegerConsts(slot);
+    }
+}
+
+// Same operands: the node is one of them; complementary operands (x and
+// NOT x): all bits clear for AND, all set for OR.
+void FoldIntegerLogic(TExprNode*& slot)
+{
+    const TExprNode* node = slot;
+    const TExprNode* left = node->Left;
+    const TExprNode* right = node->Right;
+    const bool isAnd = node->Op == tkAnd;
+    const bool call = left->IsLeaf != 0 && left->Mode == omCall;
+    const bool same = !call && TreesEqual(left, right, true);
+    const bool complementary = !call && ((left->Pending | right->Pending) & ufNegate) == 0 &&
+                               (left->Pending ^ right->Pending) == ufNot && TreesEqual(left, right, false);
+    const std::int32_t absorbing = isAnd ? 0 : -1;     // x AND 0, x OR -1
+    const std::int32_t neutral = isAnd ? -1 : 0;       // x AND -1, x OR 0
+    if (same)
+        ReplaceByRight(slot);
+    else if (complementary)
+        MakeIntegerConst(slot, absorbing);
+    else if (IsIntegerValue(left, absorbing) || IsIntegerValue(right, neutral))
+        ReplaceByLeft(slot);
+    else if (IsIntegerValue(left, neutral) || IsIntegerValue(right, absorbing))
+        ReplaceByRight(slot);
+    else
+        FoldIntegerConsts(slot);
+}
+
+void FoldShift(TExprNode*& slot)
+{
+    const TExprNode* node = slot;
+    if (!IsIntegerConst(node->Left) || !IsIntegerConst(node->Right))
+        return;
+    const std::int32_t a = node->Left->Value.IntValue;
+    const std::int32_t count = node->Right->Value.IntValue;
+    MakeIntegerConst(slot, node->Op == tkShl ? ShlWrap(a, count) : ShrWrap(a, count));
+}
+
+// ------------------------------------------------------------------ REAL
+
+bool IsRealZero(const TExprNode* node)
+{
+    return IsNumericConst(node) && NumericValue(node) == 0.0;
+}
+
+bool IsRealUnit(const TExprNode* node)
+{
+    return IsNumericConst(node) && std::fabs(NumericValue(node)) == 1.0;
+}
+
+// The REAL node becomes one of its operands (negated when asked).  The
+// result must stay REAL: an operand of another type is kept only when it is
+// a constant, which becomes the REAL constant of its value; otherwise the
+// node stays as it is and false is returned.
+bool KeepRealOperand(TExprNode*& slot, bool keepLeft, bool negate)
+{
+    const TExprNode* kept = keepLeft ? slot->Left : slot->Right;
+    if (!HasTypeKind(kept, tyReal) && !IsNumericConst(kept))
+        return false;
+    if (keepLeft)
+        ReplaceByLeft(slot);
+    else
+        ReplaceByRight(slot);
+    if (negate)
+        NegateInSlot(slot);
+    if (IsIntegerConst(slot))
+        MakeRealConstOf(slot, static_cast<double>(slot->Value.IntValue));
+    return true;
+}
+
+bool IsNegativeUnit(const TExprNode* node)
+{
+    return NumericValue(node) < 0;
+}
+
+void FoldRealNode(TExprNode*& slot)
+{
+    const TExprNode* node = slot;
+    const TExprNode* left = node->Left;
+    const TExprNode* right = node->Right;
+    bool done = false;
+    switch (node->Op) {
+    case tkPlus:
+        done = (IsRealZero(left) && KeepRealOperand(slot, false, false)) ||
+               (IsRealZero(right) && KeepRealOperand(slot, true, false));
+        break;
+    case tkMinus:
+        done = (IsRealZero(right) && KeepRealOperand(slot, true, false)) ||
+               (IsRealZero(left) && KeepRealOperand(slot, false, true));
+        break;
+    case tkStar:
+        done = (IsRealUnit(left) && KeepRealOperand(slot, false, IsNegativeUnit(left))) ||
+               (IsRealZero(left) && KeepRealOperand(slot, true, false)) ||
+               (IsRealUnit(right) && KeepRealOperand(slot, true, IsNegativeUnit(right))) ||
+               (IsRealZero(right) && KeepRealOperand(slot, false, false));
+        break;
+    default:
+        if (IsRealZero(right))
+            CompileError(ErrDivisionByZero);
+        done = IsRealUnit(right) && KeepRealOperand(slot, true, IsNegativeUnit(right));
+        break;
+    }
+    if (!done)
+        FoldRealConsts(slot);
+}
+
+void FoldStringSum(TExprNode*& slot)
+{
+    if (IsEmptyStringConst(slot->Left))
+        ReplaceByRight(slot);
+    else if (IsEmptyStringConst(slot->Right))
+        ReplaceByLeft(slot);
+    else
+        ConcatStringConsts(slot);
+}
+
+} // namespace
+
+// ------------------------------------------------------ replacing a node
+
+void ReplaceByChild(TExprNode*& slot, TExprNode*& drop, TExprNode*& keep)
+{
+    TExprNode* node = slot;
+    TExprNode* kept = keep;
+    keep = nullptr;
+    DisposeExpression(drop);
+    const int code = node->Pending * 4 + kept->Pending;
+    delete node;
+    slot = kept;
+    CombineUnaryFlags(slot, code);
+}
+
+void ReplaceByLeft(TExprNode*& slot) { ReplaceByChild(slot, slot->Right, slot->Left); }
+void ReplaceByRight(TExprNode*& slot) { ReplaceByChild(slot, slot->Left, slot->Right); }
+void NegateInSlot(TExprNode*& slot) { CombineUnaryFlags(slot, ufNegate * 4 + slot->Pending); }
+void NotInSlot(TExprNode*& slot) { CombineUnaryFlags(slot, ufNot * 4 + slot->Pending); }
+
+void NormaliseCommutative(TExprNode*& slot)
+{
+    TExprNode* node = slot;
+    const TToken op = node->Op;
+    if (op != tkPlus && op != tkStar && op != tkOr && op != tkAnd && op != tkXor)
+        return;
+    if (node->Left->Pending == 0 && node->Right->Pending != 0) {
+        SwapPointers(node->Left, node->Right);
+    } else if ((op == tkOr || op == tkAnd) && node->Left->Pending == ufNot && node->Right->Pending == ufNot) {
+        // (NOT a) op (NOT b) = NOT (a op' b)
+        node->Op = op == tkOr ? tkAnd : tkOr;
+        node->Pending ^= ufNot;
+        node->Left->Pending = 0;
+        node->Right->Pending = 0;
+    }
+}
+
+// ------------------------------------------------------------ dispatch
+
+void FoldOperatorNode(TExprNode*& slot)
+{
+    TExprNode* node = slot;
+    if (node == nullptr || node->IsLeaf != 0)
+        return;
+    const bool real = HasTypeKind(node, tyReal);
+    const bool booleanLeft = HasTypeKind(node->Left, tyBoolean);
+    switch (node->Op) {
+    case tkPlus:
+        if (real)
+            FoldRealNode(slot);
+        else if (HasTypeKind(node, tyString))
+            FoldStringSum(slot);
+        else
+            FoldIntegerConsts(slot);
+        break;
+    case tkMinus:
+        if (real)
+            FoldRealNode(slot);
+        else
+            FoldIntegerConsts(slot);
+        break;
+    case tkStar:
+        if (real)
+            FoldRealNode(slot);
+        else
+            FoldIntegerProduct(slot);
+        break;
+    case tkSlash:
+    case tkDiv:
+    case tkMod:
+        if (real)
+            FoldRealNode(slot);
+        else
+            FoldIntegerDivision(slot);
+        break;
+    case tkAnd:
+    case tkOr:
+        if (booleanLeft)
+            SimplifyBooleanOp(slot);
+        else
+            FoldIntegerLogic(slot);
+        break;
+    case tkShl:
+    case tkShr:
+        FoldShift(slot);
+        break;
+    case tkXor:
+        // Two integer constants are computed like AND and OR; a BOOLEAN XOR
+        // is simplified like the other BOOLEAN operators.
+        if (booleanLeft)
+            SimplifyBooleanOp(slot);
+        else if (IsIntegerConst(node->Left) && IsIntegerConst(node->Right))
+            FoldIntegerConsts(slot);
+        break;
+    default:
+        if (booleanLeft)
+            SimplifyBooleanOp(slot);
+        else
+            FoldComparison(slot);
+        break;
+    }
 }

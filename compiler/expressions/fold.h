@@ -5,6 +5,8 @@
 // complementary AND-terms below a BOOLEAN OR (DropComplementTerms).
 // Every operation rewrites the tree in the slot it is given.
 
+#include <cstdint>
+
 #include "typedef.h"
 
 // Errors of the folder.
@@ -47,3 +49,8 @@ int OperatorFamily(TToken op);
 // + and - exchange; * becomes / on a REAL node, else DIV; / and DIV become
 // *; internal error 913 otherwise.
 void InvertOperator(TExprNode* node);
+
+// TRUNC of a constant real: truncated toward zero, the low 32 bits kept.
+// The value is reduced modulo 2^32 as a double first, so that a real
+// beyond 32 bits never meets an undefined conversion.
+std::int32_t TruncWrap(double value);

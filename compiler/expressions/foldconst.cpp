@@ -1,0 +1,211 @@
+// Arithmetic on constants at compile time: integers on 32 bits with
+// wrap-around, reals through double, BOOLEAN operators and the joining of
+// string constants.
+
+#include <cmath>
+#include <cstdint>
+
+#include "arith32.h"
+#include "errors.h"
+#include "exprtree.h"
+#include "fold.h"
+#include "foldrules.h"
+#include "real48.h"
+#include "workdef.h"
+
+namespace {
+
+// STAND-IN (h4): the value of a 48-bit real, until real48.h declares the
+// decoding; to be replaced by that function.
+double Real48Value(const TReal48& real)
+{
+    if (real[0] == 0)
+        return 0.0;
+    std::uint64_t mantissa = real[5] & 0x7fu;
+    for (int i = 4; i >= 1; --i)
+        mantissa = mantissa << 8 | real[i];
+    const double fraction = 1.0 + static_cast<double>(mantissa) / 549755813888.0;   // 2^39
+    const double value = std::ldexp(fraction, real[0] - 129);
+    return (real[5] & 0x80u) != 0 ? -value : value;
+}
+
+std::int32_t IntegerResult(TToken op, std::int32_t a, std::int32_t b)
+{
+    switch (op) {
+    case tkPlus: return AddWrap(a, b);
+    case tkMinus: return SubWrap(a, b);
+    case tkStar: return MulWrap(a, b);
+    case tkOr: return a | b;
+    case tkAnd: return a & b;
+    case tkXor: return a ^ b;
+    case tkDiv:
+    case tkMod:
+        if (b == 0)
+            CompileError(ErrDivisionByZero);
+        return op == tkDiv ? DivWrap(a, b) : ModWrap(a, b);
+    default:
+        CompileError(ErrFoldInteger);
+    }
+}
+
+int BooleanResult(TToken op, int b, int c)
+{
+    switch (op) {
+    case tkEqual: return b == c;
+    case tkNotEqual: return b != c;
+    case tkLess: return b < c;
+    case tkLessEqual: return b <= c;
+    case tkGreater: return b > c;
+    case tkGreaterEqual: return b >= c;
+    case tkOr: return b | c;
+    case tkAnd: return b & c;
+    case tkXor: return b ^ c;
+    default:
+        CompileError(ErrFoldBoolean);
+    }
+}
+
+TStringPiece* LastPiece(TStringPiece* piece)
+{
+    while (piece->Next != nullptr)
+        piece = piece->Next;
+    return piece;
+}
+
+} // namespace
+
+std::int32_t TruncWrap(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    constexpr double Modulus = 4294967296.0;    // 2^32
+    double low = std::fmod(std::trunc(value), Modulus);
+    if (low < 0)
+        low += Modulus;
+    return Wrap32(static_cast<std::uint32_t>(low));
+}
+
+// ------------------------------------------------------------ node tests
+
+bool HasTypeKind(const TExprNode* node, TTypeKind kind)
+{
+    return node != nullptr && node->ExprType != nullptr && node->ExprType->Kind == kind;
+}
+
+bool IsNumericConst(const TExprNode* node)
+{
+    return IsConstLeaf(node) && (node->Value.Kind == ckInteger || node->Value.Kind == ckReal);
+}
+
+bool IsIntegerValue(const TExprNode* node, std::int32_t value)
+{
+    return IsIntegerConst(node) && node->Value.IntValue == value;
+}
+
+double NumericValue(const TExprNode* node)
+{
+    if (node->Value.Kind == ckReal)
+        return Real48Value(node->Value.RealValue);
+    return static_cast<double>(node->Value.IntValue);
+}
+
+bool IsEmptyStringConst(const TExprNode* node)
+{
+    return IsStringConst(node) && node->Value.Pieces == nullptr;
+}
+
+bool IsTextConst(const TExprNode* node)
+{
+    return IsConstLeaf(node) && (node->Value.Kind == ckString || node->Value.Kind == ckChar);
+}
+
+// ------------------------------------------------------ constant values
+
+void MakeRealConstOf(TExprNode*& slot, double value)
+{
+    TReal48 real{};
+    if (!std::isfinite(value) || !RoundToReal48(value, real))
+        CompileError(45);
+    MakeRealConst(slot, real);
+}
+
+void FoldIntegerConsts(TExprNode*& slot)
+{
+    TExprNode* node = slot;
+    if (node->Op == tkIn)
+        return;
+    if (IsIntegerConst(node->Left) && IsIntegerConst(node->Right)) {
+        MakeIntegerConst(slot, IntegerResult(node->Op, node->Left->Value.IntValue,
+                                             node->Right->Value.IntValue));
+        return;
+    }
+    NormaliseCommutative(slot);
+}
+
+void FoldRealConsts(TExprNode*& slot)
+{
+    TExprNode* node = slot;
+    if (!IsNumericConst(node->Left) || !IsNumericConst(node->Right))
+        return;
+    const double a = NumericValue(node->Left);
+    const double b = NumericValue(node->Right);
+    switch (node->Op) {
+    case tkPlus: MakeRealConstOf(slot, a + b); break;
+    case tkMinus: MakeRealConstOf(slot, a - b); break;
+    case tkStar: MakeRealConstOf(slot, a * b); break;
+    case tkSlash:
+        if (b == 0.0)
+            CompileError(ErrDivisionByZero);
+        MakeRealConstOf(slot, a / b);
+        break;
+    default:
+        CompileError(ErrFoldReal);
+    }
+}
+
+void FoldBooleanConsts(TExprNode*& slot)
+{
+    const TExprNode* node = slot;
+    MakeBooleanConst(slot, BooleanResult(node->Op, node->Left->Value.Ord, node->Right->Value.Ord));
+}
+
+void CharConstToString(TExprNode*& slot)
+{
+    TExprNode* leaf = slot;
+    if (!IsConstLeaf(leaf) || leaf->Value.Kind != ckChar)
+        return;
+    auto* piece = new TStringPiece;
+    piece->Text = std::string_view(reinterpret_cast<const char*>(&leaf->Value.Ord), 1);
+    leaf->Value.Kind = ckString;
+    leaf->Value.Pieces = piece;
+    leaf->ExprType = Work.StringType;
+}
+
+void JoinStringConsts(TExprNode*& left, TExprNode*& right)
+{
+    CharConstToString(left);
+    CharConstToString(right);
+    TStringPiece*& tail = left->Value.Pieces == nullptr ? left->Value.Pieces
+                                                         : LastPiece(left->Value.Pieces)->Next;
+    tail = right->Value.Pieces;
+    right->Value.Pieces = nullptr;
+}
+
+void ConcatStringConsts(TExprNode*& slot)
+{
+    TExprNode* node = slot;
+    if (!IsTextConst(node->Left) || !IsTextConst(node->Right))
+        return;
+    JoinStringConsts(node->Left, node->Right);
+    TStringPiece* joined = node->Left->Value.Pieces;
+    node->Left->Value.Pieces = nullptr;
+    DisposeExpression(node->Left);
+    DisposeExpression(node->Right);
+    node->Pending = 0;
+    node->IsLeaf = 1;
+    node->Op = tkNone;
+    node->Mode = omConstant;
+    node->Value = TConstValue{};
+    node->Value.Kind = ckString;
+    node->Value.Pieces = joined;
+}

@@ -1,0 +1,307 @@
+// Folding of one node at a time: constants computed on 32 bits with
+// wrap-around, reals, strings and BOOLEANs; the identities of 0, 1 and -1,
+// of the same operand twice and of a BYTE against an unreachable constant.
+
+#include <cstdint>
+
+#include "fold_harness.h"
+#include "exprparser.h"
+
+namespace {
+
+struct FoldCase {
+    const char* tree;
+    const char* folded;
+    const char* type;   // of the folded root
+};
+
+void ExpectFolds(FoldTest& test, const FoldCase* begin, const FoldCase* end)
+{
+    for (const FoldCase* c = begin; c != end; ++c) {
+        EXPECT_EQ(test.Folded(c->tree), c->folded) << c->tree;
+        EXPECT_EQ(TypeName(test.slot_->ExprType), c->type) << c->tree;
+    }
+}
+
+using FoldNodeTest = FoldTest;
+
+TEST_F(FoldNodeTest, IntegerConstantsWrapAt32BitsAsTheTargetDoes)
+{
+    const FoldCase cases[] = {
+        {"(7 DIV -2)", "-3", "INTEGER"},
+        {"(7 MOD -2)", "1", "INTEGER"},
+        {"(-7 DIV 2)", "-3", "INTEGER"},
+        {"(-7 MOD 2)", "-1", "INTEGER"},
+        {"(1 SHL 33)", "2", "INTEGER"},
+        {"(-1 SHR 28)", "15", "INTEGER"},
+        {"(1 SHL -1)", "-2147483648", "LONGINT"},
+        {"(-8 SHR 1)", "2147483644", "LONGINT"},
+        {"($80000000 DIV -1)", "-2147483648", "LONGINT"},
+        {"($80000000 MOD -1)", "0", "INTEGER"},
+        {"(5 MOD -1)", "0", "INTEGER"},
+        {"($7FFFFFFF + 1)", "-2147483648", "LONGINT"},
+        {"($80000000 - 1)", "2147483647", "LONGINT"},
+        {"(65535 * 65535)", "-131071", "LONGINT"},
+        {"($10000 * $10000)", "0", "INTEGER"},
+        {"(-$80000000 * -1)", "-2147483648", "LONGINT"},
+        {"(12 AND 10)", "8", "INTEGER"},
+        {"(12 OR 3)", "15", "INTEGER"},
+        {"(12 XOR 10)", "6", "INTEGER"},
+        {"((3 * 4) + 1)", "13", "INTEGER"},
+        {"(1000 * 70)", "70000", "LONGINT"},
+    };
+    ExpectFolds(*this, std::begin(cases), std::end(cases));
+}
+
+TEST_F(FoldNodeTest, IntegerIdentities)
+{
+    const FoldCase cases[] = {
+        {"(i DIV 1)", "i", "INTEGER"},
+        {"(i DIV -1)", "-i", "INTEGER"},
+        {"(i MOD 1)", "(i MOD 1)", "INTEGER"},
+        {"(b DIV 300)", "0", "INTEGER"},
+        {"(b DIV -256)", "0", "INTEGER"},
+        {"(b DIV 200)", "(b DIV 200)", "BYTE"},
+        {"(i DIV 300)", "(i DIV 300)", "INTEGER"},
+        {"(0 * f)", "0", "BYTE"},
+        {"(f * 0)", "0", "BYTE"},
+        {"(i * -1)", "-i", "INTEGER"},
+        {"(-1 * i)", "-i", "INTEGER"},
+        {"(1 * l)", "l", "LONGINT"},
+        {"(i AND i)", "i", "INTEGER"},
+        {"(i AND NOT i)", "0", "INTEGER"},
+        {"(i OR NOT i)", "-1", "INTEGER"},
+        {"(i AND -i)", "(-i AND i)", "INTEGER"},
+        {"(f AND f)", "(F AND F)", "INTEGER"},
+        {"(i AND 0)", "0", "BYTE"},
+        {"(-1 AND i)", "i", "INTEGER"},
+        {"(i OR -1)", "-1", "INTEGER"},
+        {"(0 OR i)", "i", "INTEGER"},
+        {"(NOT i AND NOT j)", "NOT (i OR j)", "INTEGER"},
+        {"(i + -j)", "(-j + i)", "INTEGER"},
+        {"(i XOR 5)", "(i XOR 5)", "INTEGER"},
+    };
+    ExpectFolds(*this, std::begin(cases), std::end(cases));
+}
+
+// A REAL identity keeps a REAL result: an integer operand that would be
+// the result stays inside the node, an integer constant becomes a real.
+TEST_F(FoldNodeTest, RealConstantsAndIdentities)
+{
+    const FoldCase cases[] = {
+        {"(3 / 2)", "1.5R", "REAL"},
+        {"(1.5 + 2.25)", "3.75R", "REAL"},
+        {"(1 + 0.5)", "1.5R", "REAL"},
+        {"(0.5 - 2)", "-1.5R", "REAL"},
+        {"(1.0 * r)", "r", "REAL"},
+        {"(2.0 * r)", "(2R * r)", "REAL"},
+        {"(r * 1)", "r", "REAL"},
+        {"(r * -1)", "-r", "REAL"},
+        {"(-1.0 * r)", "-r", "REAL"},
+        {"(r + 0)", "r", "REAL"},
+        {"(0.0 - r)", "-r", "REAL"},
+        {"(r / -1)", "-r", "REAL"},
+        {"(1.0 * i)", "(1R * i)", "REAL"},
+        {"(i / 1)", "(i / 1)", "REAL"},
+        {"(i + 0.0)", "(i + 0R)", "REAL"},
+        {"(r * 0)", "0R", "REAL"},
+        {"(0 * r)", "0R", "REAL"},
+        {"(i * 0.0)", "0R", "REAL"},
+        {"(1.0 * 3)", "3R", "REAL"},
+    };
+    ExpectFolds(*this, std::begin(cases), std::end(cases));
+}
+
+TEST_F(FoldNodeTest, StringConstantsJoinAndCompare)
+{
+    const FoldCase cases[] = {
+        {"('AB' + 'C')", "'ABC'", "STRING"},
+        {"('A' + 'B')", "'AB'", "STRING"},
+        {"('ABCDEFGH' + 'IJ')", "'ABCDEFGHIJ'", "STRING"},
+        {"('' + s)", "s", "STRING"},
+        {"(s + '')", "s", "STRING"},
+        {"(s + 'AB')", "(s + 'AB')", "STRING"},
+        {"('AB' < 'ABC')", "TRUE", "BOOLEAN"},
+        {"('BA' > 'AB')", "TRUE", "BOOLEAN"},
+        {"('AB' = 'A')", "FALSE", "BOOLEAN"},
+        {"('ab' > 'AB')", "TRUE", "BOOLEAN"},
+        {"('AB' <> 'AB')", "FALSE", "BOOLEAN"},
+        {"('' <= 'A')", "TRUE", "BOOLEAN"},
+        {"(s = 'AB')", "(s = 'AB')", "BOOLEAN"},
+    };
+    ExpectFolds(*this, std::begin(cases), std::end(cases));
+}
+
+TEST_F(FoldNodeTest, ComparisonsOfConstantsAndOfAByteWithAnUnreachableConstant)
+{
+    const FoldCase cases[] = {
+        {"(2 < 3)", "TRUE", "BOOLEAN"},
+        {"(-1 > 65535)", "FALSE", "BOOLEAN"},
+        {"($80000000 < 0)", "TRUE", "BOOLEAN"},
+        {"(1.5 = 1.5)", "TRUE", "BOOLEAN"},
+        {"(2.5 > 1)", "TRUE", "BOOLEAN"},
+        // a real constant on the right is compared as a real, never read
+        // as an integer or by the byte-range rule
+        {"(1 < 2.5)", "TRUE", "BOOLEAN"},
+        {"(b < 2.5)", "(b < 2.5R)", "BOOLEAN"},
+        {"(b < 0)", "FALSE", "BOOLEAN"},
+        {"(b >= 0)", "TRUE", "BOOLEAN"},
+        {"(b <= 255)", "TRUE", "BOOLEAN"},
+        {"(b > 255)", "FALSE", "BOOLEAN"},
+        {"(b = 256)", "FALSE", "BOOLEAN"},
+        {"(b <> -1)", "TRUE", "BOOLEAN"},
+        {"(b < 1)", "(b < 1)", "BOOLEAN"},
+        {"(b < 100)", "(b < 100)", "BOOLEAN"},
+        {"(300 > b)", "TRUE", "BOOLEAN"},
+        {"(100 > b)", "(b < 100)", "BOOLEAN"},
+        {"(i < 0)", "(i < 0)", "BOOLEAN"},
+        // a BYTE constant is its low byte: NOT 5 is 250, -6 of INTEGER is not
+        {"(b = NOT 5)", "(b = -6)", "BOOLEAN"},
+        {"(b <> NOT 5)", "(b <> -6)", "BOOLEAN"},
+        {"(b = -6)", "FALSE", "BOOLEAN"},
+        {"(b < NOT 0)", "(b < -1)", "BOOLEAN"},
+        {"(b <= NOT 0)", "TRUE", "BOOLEAN"},
+    };
+    ExpectFolds(*this, std::begin(cases), std::end(cases));
+}
+
+TEST_F(FoldNodeTest, BooleanConstantsAndIdentities)
+{
+    const FoldCase cases[] = {
+        {"(TRUE XOR FALSE)", "TRUE", "BOOLEAN"},
+        {"(FALSE < TRUE)", "TRUE", "BOOLEAN"},
+        {"(TRUE <= FALSE)", "FALSE", "BOOLEAN"},
+        {"(TRUE AND FALSE)", "FALSE", "BOOLEAN"},
+        {"(p AND NOT p)", "FALSE", "BOOLEAN"},
+        {"(p OR NOT p)", "TRUE", "BOOLEAN"},
+        {"(p AND p)", "p", "BOOLEAN"},
+        {"(TRUE XOR p)", "NOT p", "BOOLEAN"},
+        {"(p XOR FALSE)", "p", "BOOLEAN"},
+        {"(p = TRUE)", "p", "BOOLEAN"},
+        {"(FALSE = p)", "NOT p", "BOOLEAN"},
+        {"(p <> TRUE)", "NOT p", "BOOLEAN"},
+        {"(TRUE < p)", "FALSE", "BOOLEAN"},
+        {"(FALSE < p)", "p", "BOOLEAN"},
+        {"(p < TRUE)", "NOT p", "BOOLEAN"},
+        {"(p <= FALSE)", "NOT p", "BOOLEAN"},
+        {"(FALSE <= p)", "TRUE", "BOOLEAN"},
+        {"(p > FALSE)", "p", "BOOLEAN"},
+        {"(TRUE > p)", "NOT p", "BOOLEAN"},
+        {"(p >= TRUE)", "p", "BOOLEAN"},
+        {"(FALSE >= p)", "NOT p", "BOOLEAN"},
+        {"(p AND TRUE)", "p", "BOOLEAN"},
+        {"(FALSE AND g)", "FALSE", "BOOLEAN"},
+        {"(p OR FALSE)", "p", "BOOLEAN"},
+        {"(TRUE OR q)", "TRUE", "BOOLEAN"},
+        {"(p = q)", "(p = q)", "BOOLEAN"},
+        {"(g AND g)", "(G AND G)", "BOOLEAN"},
+    };
+    ExpectFolds(*this, std::begin(cases), std::end(cases));
+}
+
+TEST_F(FoldNodeTest, DivisionByAConstantZeroAndARealBeyondTheFormat)
+{
+    const struct {
+        const char* tree;
+        int error;
+    } cases[] = {
+        {"(i DIV 0)", 54}, {"(i MOD 0)", 54}, {"(7 DIV 0)", 54}, {"(r / 0)", 54},
+        {"(r / 0.0)", 54}, {"(1E30 * 1E30)", 45}, {"(1E20 * -1E20)", 45},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FoldError(c.tree), c.error) << c.tree;
+}
+
+TEST_F(FoldNodeTest, FoldOperatorNodeLeavesLeavesAndDeeperOperandsAlone)
+{
+    EXPECT_EQ(Node("i"), "i");
+    EXPECT_EQ(Node("((1 + 2) + 3)"), "((1 + 2) + 3)");
+    TExprNode* empty = nullptr;
+    FoldOperatorNode(empty);
+    FoldExpression(empty);
+    SimplifyBooleanOp(empty);
+    EXPECT_EQ(empty, nullptr);
+}
+
+// SimplifyBooleanOp alone, as the parser calls it on each node it builds:
+// only a node with a BOOLEAN left operand is touched, and IN never.
+TEST_F(FoldNodeTest, SimplifyBooleanOpTouchesOnlyBooleanLeftOperands)
+{
+    const auto simplify = [](TExprNode*& s) { SimplifyBooleanOp(s); };
+    EXPECT_EQ(After("(p AND TRUE)", simplify), "p");
+    EXPECT_EQ(After("((p AND TRUE) AND TRUE)", simplify), "p");
+    EXPECT_EQ(After("((i < j) AND TRUE)", simplify), "(i < j)");
+    EXPECT_EQ(After("(NOT (i < j) = FALSE)", simplify), "(i < j)");
+    EXPECT_EQ(After("(2 < 3)", simplify), "(2 < 3)");
+    EXPECT_EQ(After("(i AND 0)", simplify), "(i AND 0)");
+    EXPECT_EQ(After("(p IN p)", simplify), "(p IN p)");
+}
+
+TEST(TruncWrapTest, KeepsTheLow32BitsOfTheTruncatedValue)
+{
+    const struct {
+        double value;
+        std::int32_t result;
+    } cases[] = {
+        {2.5, 2}, {-2.5, -2}, {0.0, 0}, {2147483647.0, 2147483647},
+        {2147483648.0, INT32_MIN}, {-2147483649.0, 2147483647}, {4294967298.7, 2},
+        {-4294967296.0, 0}, {1e20, 1661992960}, {-1e20, -1661992960},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TruncWrap(c.value), c.result) << c.value;
+}
+
+// Constant expressions as the parser reads them, folded on the way.
+class ParsedConstantTest : public ::testing::Test {
+protected:
+    std::string Parsed(const char* source, std::string* type)
+    {
+        SourceSession session(std::string(source) + " ;");
+        TExprNode* tree = nullptr;
+        const int error = session.Run([&] { ParseExpression(tree); });
+        std::string text = error != 0 ? "error " + std::to_string(error) : TreeText(tree);
+        *type = error == 0 && tree != nullptr ? TypeName(tree->ExprType) : "none";
+        DisposeExpression(tree);
+        return text;
+    }
+};
+
+TEST_F(ParsedConstantTest, EveryConstantExpressionFoldsToOneConstant)
+{
+    const FoldCase cases[] = {
+        {"1024*4", "4096", "INTEGER"},
+        {"3*4+1", "13", "INTEGER"},
+        {"-(3*4+1)", "-13", "INTEGER"},
+        {"2*8", "16", "INTEGER"},
+        {"$7FFFFFFF+1", "-2147483648", "LONGINT"},
+        {"$80000000 DIV -1", "-2147483648", "LONGINT"},
+        {"7 MOD -1", "0", "INTEGER"},
+        {"1 SHL 33", "2", "INTEGER"},
+        {"-1 SHR 28", "15", "INTEGER"},
+        {"NOT 0", "-1", "BYTE"},
+        {"5 XOR 3", "6", "INTEGER"},
+        {"5 AND NOT 1", "4", "INTEGER"},
+        {"200", "200", "BYTE"},
+        {"65536", "65536", "LONGINT"},
+        {"3/2", "1.5R", "REAL"},
+        {"1.5*2", "3R", "REAL"},
+        {"-1.5", "-1.5R", "REAL"},
+        {"'AB'+'C'", "'ABC'", "STRING"},
+        {"'X'", "'X'", "CHAR"},
+        {"2 < 3", "TRUE", "BOOLEAN"},
+        {"(1 < 2) AND NOT (3 > 4)", "TRUE", "BOOLEAN"},
+        {"TRUE XOR TRUE", "FALSE", "BOOLEAN"},
+        {"'AB' < 'ABC'", "TRUE", "BOOLEAN"},
+        {"1 < 2.5", "TRUE", "BOOLEAN"},
+        {"10 - 3 - 2", "5", "INTEGER"},
+        {"100 DIV 7 MOD 3", "2", "INTEGER"},
+        {"7 DIV 0", "error 54", "none"},
+    };
+    for (const auto& c : cases) {
+        std::string type;
+        EXPECT_EQ(Parsed(c.tree, &type), c.folded) << c.tree;
+        EXPECT_EQ(type, c.type) << c.tree;
+    }
+}
+
+} // namespace
