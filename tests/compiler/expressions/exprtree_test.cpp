@@ -428,9 +428,9 @@ TEST_F(ExprTreeTest, CopiesAreDeepAndLeaveOutWhatHasOneOwner)
     EXPECT_EQ(copy->RegNumber, 2);
     EXPECT_EQ(copy->RegSize, 4);
 
-    TExprNode* none = Int(1);
+    TExprNode* none = Own(Int(1));
     CopyExpression(nullptr, none);
-    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(none, nullptr) << "the slot is overwritten, not disposed";
 }
 
 TEST_F(ExprTreeTest, CopiedCallKeepsItsArgumentsButNotItsMarks)
@@ -498,7 +498,7 @@ TEST_F(ExprTreeTest, StructuralEquality)
         {"a + b, b + a", sum(Var(-2), Var(-4)), sum(Var(-4), Var(-2)), true},
         {"a - b, b - a", difference(Var(-2), Var(-4)), difference(Var(-4), Var(-2)), false},
         {"a - b, a - b", difference(Var(-2), Var(-4)), difference(Var(-2), Var(-4)), true},
-        {"calls", Leaf(omCall, "F"), Leaf(omCall, "F"), false},
+        {"calls", bare(omCall), bare(omCall), false},
         {"TRUE, FALSE", boolean(1), boolean(0), false},
         {"TRUE, TRUE", boolean(1), boolean(1), true},
         {"devices", Leaf(omNamedOffset, "con", 4), Leaf(omNamedOffset, "aux", 4), false},
