@@ -33,9 +33,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DeclarationCase{"TYPE A = 1..2;\r\nTYPE B = ^A;\r\nTYPE C = (X, Y);", 0},
                       DeclarationCase{"X", 12},
                       DeclarationCase{"USES CRT;", 70},
+                      DeclarationCase{"CONST C = 1;", 0},
                       // Not built yet.
                       DeclarationCase{"VAR X: INTEGER;", 990},
-                      DeclarationCase{"CONST C = 1;", 990},
                       DeclarationCase{"PROCEDURE Q; BEGIN END;", 990},
                       DeclarationCase{"FUNCTION F: INTEGER; BEGIN END;", 990}));
 

@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
     Blocks, TypeDenoter,
     ::testing::Values(DenoterCase{"(A, B, C, D)", tyEnum, 1},
                       DenoterCase{"1..10", tySubrange, 2},
+                      DenoterCase{"1..2+3", tySubrange, 2},
+                      DenoterCase{"RECORD X: INTEGER END", tyRecord, 2},
                       DenoterCase{"RED..BLUE", tySubrange, 2},
                       DenoterCase{"STRING[20]", tyString, 21},
                       DenoterCase{"STRING", tyString, 256},
@@ -256,9 +258,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"TYPE T = ARRAY [INTEGER] OF BYTE;", 30},
                       ErrorCase{"TYPE C = (A, B); T = ARRAY [-C] OF BYTE;", 30},
                       ErrorCase{"TYPE T = ARRAY ['A'..'B'] OF BYTE;", 30},
-                      ErrorCase{"TYPE T = ARRAY [NOSUCH] OF BYTE;", 41},
-                      // Not built yet: records and expressions beyond one constant.
-                      ErrorCase{"TYPE T = RECORD X: INTEGER END;", 990},
-                      ErrorCase{"TYPE T = 1..2+3;", 990}));
+                      ErrorCase{"TYPE T = ARRAY [NOSUCH] OF BYTE;", 41}));
 
 }  // namespace

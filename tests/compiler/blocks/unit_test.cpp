@@ -43,10 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"UNIT U;\r\nINTERFACE\r\nPROCEDURE 5;\r\nIMPLEMENTATION\r\nEND.\r\n", 41},
                       ErrorCase{"UNIT U;\r\nINTERFACE\r\nTYPE T = 1..2;\r\nIMPLEMENTATION\r\nBEGIN END.\r\n",
                                 14},
-                      // Not built yet: routine headings, variables and constants.
+                      ErrorCase{"UNIT U;\r\nINTERFACE\r\nIMPLEMENTATION\r\nCONST 5;\r\nEND.\r\n", 58},
+                      // Not built yet: routine headings and variables.
                       ErrorCase{"UNIT U;\r\nINTERFACE\r\nPROCEDURE INIT;\r\nIMPLEMENTATION\r\nEND.\r\n", 990},
-                      ErrorCase{"UNIT U;\r\nINTERFACE\r\nVAR X: INTEGER;\r\nIMPLEMENTATION\r\nEND.\r\n", 990},
-                      ErrorCase{"UNIT U;\r\nINTERFACE\r\nIMPLEMENTATION\r\nCONST C = 1;\r\nEND.\r\n", 990}));
+                      ErrorCase{"UNIT U;\r\nINTERFACE\r\nVAR X: INTEGER;\r\nIMPLEMENTATION\r\nEND.\r\n", 990}));
 
 struct StubCase {
     const char* name;

@@ -8,3 +8,8 @@
 #include <vector>
 
 std::vector<std::string> BufferedItems();
+// The same for the instruction lines of a ".asm" text (comment and raw
+// equ lines left out), from the item after `from` up to, not including,
+// the item `to`; the whole rest when `to` does not follow.
+std::vector<std::string> AsmItemsBetween(const std::string& asmText, const std::string& from,
+                                         const std::string& to);
