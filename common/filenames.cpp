@@ -23,12 +23,10 @@ std::string WithoutFolder(const std::string& name)
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-std::string AsciiUpper(std::string text)
+std::string FolderOf(const std::string& fileName)
 {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
+    const auto slash = fileName.find_last_of('/');
+    return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
 }
 
 bool IsRegularFile(const std::string& name)

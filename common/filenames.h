@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "asciitext.h"
+
 // Position of the extension's "." in the name, npos when it has none.
 std::string::size_type ExtensionStart(const std::string& name);
 // ".pas" of "dir/prog.pas"; empty when there is no extension.
 std::string FileExtension(const std::string& name);
 // "prog.pas" of "dir/prog.pas".
 std::string WithoutFolder(const std::string& name);
-// Letters a to z made upper case; other bytes (Shift-JIS too) stay.
-std::string AsciiUpper(std::string text);
+// The folder part of the name (up to and including the last "/"), or empty.
+std::string FolderOf(const std::string& fileName);
 // True for an existing regular file (not a folder, device or FIFO).
 bool IsRegularFile(const std::string& name);

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "filenames.h"
+#include "asciitext.h"
 
 namespace {
 
@@ -20,11 +20,6 @@ std::string Trim(const std::string& text)
         return "";
     size_t last = text.find_last_not_of(blanks);
     return text.substr(first, last - first + 1);
-}
-
-bool SameName(const std::string& a, const std::string& b)
-{
-    return AsciiUpper(a) == AsciiUpper(b);
 }
 
 std::vector<std::string> ReadLines(const std::string& path)
@@ -76,7 +71,7 @@ void PlaceEntry(std::vector<std::string>& lines, const std::string& section, con
     size_t sectionEnd = std::string::npos;  // index after the last line of the section
     for (size_t i = 0; i < lines.size(); ++i) {
         if (auto name = SectionOf(lines[i])) {
-            inSection = SameName(*name, section);
+            inSection = SameAsciiText(*name, section);
             if (inSection)
                 sectionEnd = i + 1;
             continue;
@@ -84,7 +79,7 @@ void PlaceEntry(std::vector<std::string>& lines, const std::string& section, con
         if (!inSection)
             continue;
         std::string k, v;
-        if (SplitKey(lines[i], k, v) && SameName(k, key)) {
+        if (SplitKey(lines[i], k, v) && SameAsciiText(k, key)) {
             lines[i] = entry;
             return;
         }
@@ -130,11 +125,11 @@ std::string IniReadString(const std::string& path, const std::string& section, c
     bool inSection = false;
     for (const std::string& line : ReadLines(path)) {
         if (auto name = SectionOf(line)) {
-            inSection = SameName(*name, section);
+            inSection = SameAsciiText(*name, section);
             continue;
         }
         std::string k, v;
-        if (inSection && SplitKey(line, k, v) && SameName(k, key))
+        if (inSection && SplitKey(line, k, v) && SameAsciiText(k, key))
             return v;
     }
     return "";

@@ -3,6 +3,7 @@
 #include <climits>
 #include <unistd.h>
 
+#include "filenames.h"
 #include "inifile.h"
 
 namespace {
@@ -38,12 +39,6 @@ std::string IniFileName()
     if (dot != std::string::npos && dot > 0)
         name.erase(dot);
     return ConfigFolder() + name + ".ini";
-}
-
-std::string FolderOf(const std::string& fileName)
-{
-    size_t slash = fileName.find_last_of('/');
-    return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
 }
 
 void SaveLastFolder(const std::string& fileName)

@@ -12,8 +12,5 @@ std::string ProgramName();
 // The INI file: the program's name with ".ini", in the configuration folder.
 std::string IniFileName();
 
-// The folder part of the name (up to and including the last "/"), or empty.
-std::string FolderOf(const std::string& fileName);
-
 void SaveLastFolder(const std::string& fileName);
 std::string ReadLastFolder();

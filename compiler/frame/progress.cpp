@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "filenames.h"
+#include "asciitext.h"
 #include "workdef.h"
 
 namespace {
@@ -15,23 +15,6 @@ TCompileDisplay* currentDisplay = nullptr;
 // File names are UTF-8: a caption counts characters, not bytes, so a cut
 // never splits a character of a Japanese name.
 constexpr int CaptionCharacters = 28;
-
-bool StartsCharacter(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-}
-
-std::string CaptionOf(std::string_view name)
-{
-    std::string caption;
-    int characters = 0;
-    for (char c : name) {
-        if (StartsCharacter(c) && ++characters > CaptionCharacters)
-            break;
-        caption += c;
-    }
-    return AsciiUpper(caption);
-}
 
 }  // namespace
 
@@ -50,7 +33,7 @@ void StoreFileSize(int d, std::string_view name)
 void ShowFileProgress(int d, std::string_view name)
 {
     if (currentDisplay != nullptr)
-        currentDisplay->ShowFileProgress(d, CaptionOf(name), Work.SourceFiles[d].FileSize);
+        currentDisplay->ShowFileProgress(d, CutUpper(name, CaptionCharacters), Work.SourceFiles[d].FileSize);
 }
 
 void StepFileProgress(int d, int bytes)

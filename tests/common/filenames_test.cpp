@@ -17,9 +17,16 @@ TEST(FileNames, ExtensionIsTakenFromTheLastNamePartOnly)
     }
 }
 
-TEST(FileNames, UpperCaseByAsciiRulesOnly)
+TEST(FileNames, FolderKeepsItsSeparator)
 {
-    EXPECT_EQ(AsciiUpper("abc.Pas\x82\xa0z"), "ABC.PAS\x82\xa0Z");
+    struct { const char* name; const char* folder; } cases[] = {
+        {"/a.b/prog.pas", "/a.b/"},
+        {"prog.pas", ""},
+        {"dir/", "dir/"},
+        {"/", "/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FolderOf(c.name), c.folder) << c.name;
 }
 
 TEST(FileNames, OnlyRegularFilesCount)
