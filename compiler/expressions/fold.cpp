@@ -11,6 +11,7 @@
 #include "errors.h"
 #include "exprtree.h"
 #include "foldrules.h"
+#include "real48.h"
 
 namespace {
 
@@ -107,12 +108,12 @@ void FoldShift(TExprNode*& slot)
 
 bool IsRealZero(const TExprNode* node)
 {
-    return IsNumericConst(node) && NumericValue(node) == 0.0;
+    return IsNumericConst(node) && NumericValue(node) == 0;
 }
 
 bool IsRealUnit(const TExprNode* node)
 {
-    return IsNumericConst(node) && std::fabs(NumericValue(node)) == 1.0;
+    return IsNumericConst(node) && std::fabs(NumericValue(node)) == 1;
 }
 
 // The REAL node becomes one of its operands (negated when asked).  The
@@ -131,7 +132,7 @@ bool KeepRealOperand(TExprNode*& slot, bool keepLeft, bool negate)
     if (negate)
         NegateInSlot(slot);
     if (IsIntegerConst(slot))
-        MakeRealConstOf(slot, static_cast<double>(slot->Value.IntValue));
+        MakeRealConst(slot, IntegerToReal48(slot->Value.IntValue));
     return true;
 }
 

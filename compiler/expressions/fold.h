@@ -51,6 +51,6 @@ int OperatorFamily(TToken op);
 void InvertOperator(TExprNode* node);
 
 // TRUNC of a constant real: truncated toward zero, the low 32 bits kept.
-// The value is reduced modulo 2^32 as a double first, so that a real
+// The value is reduced modulo 2^32 in floating point first, so that a real
 // beyond 32 bits never meets an undefined conversion.
-std::int32_t TruncWrap(double value);
+std::int32_t TruncWrap(long double value);

@@ -1,5 +1,5 @@
 // Arithmetic on constants at compile time: integers on 32 bits with
-// wrap-around, reals through double, BOOLEAN operators and the joining of
+// wrap-around, reals in long double, BOOLEAN operators and the joining of
 // string constants.
 
 #include <cmath>
@@ -14,20 +14,6 @@
 #include "workdef.h"
 
 namespace {
-
-// STAND-IN (h4): the value of a 48-bit real, until real48.h declares the
-// decoding; to be replaced by that function.
-double Real48Value(const TReal48& real)
-{
-    if (real[0] == 0)
-        return 0.0;
-    std::uint64_t mantissa = real[5] & 0x7fu;
-    for (int i = 4; i >= 1; --i)
-        mantissa = mantissa << 8 | real[i];
-    const double fraction = 1.0 + static_cast<double>(mantissa) / 549755813888.0;   // 2^39
-    const double value = std::ldexp(fraction, real[0] - 129);
-    return (real[5] & 0x80u) != 0 ? -value : value;
-}
 
 std::int32_t IntegerResult(TToken op, std::int32_t a, std::int32_t b)
 {
@@ -74,12 +60,12 @@ TStringPiece* LastPiece(TStringPiece* piece)
 
 } // namespace
 
-std::int32_t TruncWrap(double value)
+std::int32_t TruncWrap(long double value)
 {
     if (!std::isfinite(value))
         return 0;
-    constexpr double Modulus = 4294967296.0;    // 2^32
-    double low = std::fmod(std::trunc(value), Modulus);
+    constexpr long double Modulus = 4294967296.0L;     // 2^32
+    long double low = std::fmod(std::trunc(value), Modulus);
     if (low < 0)
         low += Modulus;
     return Wrap32(static_cast<std::uint32_t>(low));
@@ -102,11 +88,11 @@ bool IsIntegerValue(const TExprNode* node, std::int32_t value)
     return IsIntegerConst(node) && node->Value.IntValue == value;
 }
 
-double NumericValue(const TExprNode* node)
+long double NumericValue(const TExprNode* node)
 {
     if (node->Value.Kind == ckReal)
-        return Real48Value(node->Value.RealValue);
-    return static_cast<double>(node->Value.IntValue);
+        return Real48ToFloat(node->Value.RealValue);
+    return static_cast<long double>(node->Value.IntValue);
 }
 
 bool IsEmptyStringConst(const TExprNode* node)
@@ -121,11 +107,10 @@ bool IsTextConst(const TExprNode* node)
 
 // ------------------------------------------------------ constant values
 
-void MakeRealConstOf(TExprNode*& slot, double value)
+void MakeRealConstOf(TExprNode*& slot, long double value)
 {
     TReal48 real{};
-    if (!std::isfinite(value) || !RoundToReal48(value, real))
-        CompileError(45);
+    StoreFoldedReal(value, real);
     MakeRealConst(slot, real);
 }
 
@@ -147,14 +132,14 @@ void FoldRealConsts(TExprNode*& slot)
     TExprNode* node = slot;
     if (!IsNumericConst(node->Left) || !IsNumericConst(node->Right))
         return;
-    const double a = NumericValue(node->Left);
-    const double b = NumericValue(node->Right);
+    const long double a = NumericValue(node->Left);
+    const long double b = NumericValue(node->Right);
     switch (node->Op) {
     case tkPlus: MakeRealConstOf(slot, a + b); break;
     case tkMinus: MakeRealConstOf(slot, a - b); break;
     case tkStar: MakeRealConstOf(slot, a * b); break;
     case tkSlash:
-        if (b == 0.0)
+        if (b == 0)
             CompileError(ErrDivisionByZero);
         MakeRealConstOf(slot, a / b);
         break;

@@ -17,7 +17,7 @@ bool IsNumericConst(const TExprNode* node);
 // The integer constant of that value.
 bool IsIntegerValue(const TExprNode* node, std::int32_t value);
 // A numeric constant's value; a real exactly as its 48 bits give it.
-double NumericValue(const TExprNode* node);
+long double NumericValue(const TExprNode* node);
 // A string constant without pieces.
 bool IsEmptyStringConst(const TExprNode* node);
 // A constant leaf of kind ckString or ckChar.
@@ -27,7 +27,7 @@ bool IsTextConst(const TExprNode* node);
 
 // The slot becomes the REAL constant nearest to the value; error 45 when the
 // value is beyond the 48-bit format.
-void MakeRealConstOf(TExprNode*& slot, double value);
+void MakeRealConstOf(TExprNode*& slot, long double value);
 // Both operands integer constants: the node becomes +, -, *, DIV, MOD, AND,
 // OR or XOR of them (32 bits, wrapping).  Otherwise NormaliseCommutative.
 void FoldIntegerConsts(TExprNode*& slot);

@@ -22,6 +22,7 @@
 #include "exprtree.h"
 #include "fold.h"
 #include "foldrules.h"
+#include "real48.h"
 #include "typerules.h"
 #include "workdef.h"
 
@@ -123,6 +124,13 @@ private:
         }
     }
 
+    static TReal48 ReadReal(const std::string& number)
+    {
+        TReal48 real{};
+        EXPECT_TRUE(DecimalToReal48(number, real)) << number;
+        return real;
+    }
+
     void ReadNumber(TExprNode*& slot)
     {
         const size_t start = pos_;
@@ -135,7 +143,7 @@ private:
         if (hex)
             MakeIntegerConst(slot, static_cast<std::int32_t>(std::strtoul(number.c_str() + 1, nullptr, 16)));
         else if (number.find_first_of(".E") != std::string::npos)
-            MakeRealConstOf(slot, std::strtod(number.c_str(), nullptr));
+            MakeRealConst(slot, ReadReal(number));
         else
             MakeIntegerConst(slot, static_cast<std::int32_t>(std::strtoll(number.c_str(), nullptr, 10)));
         if (unsigned_)
@@ -213,7 +221,7 @@ inline std::string ConstText(const TExprNode* leaf)
     case ckChar: return "'" + std::string(1, static_cast<char>(value.Ord)) + "'";
     case ckReal: {
         char text[32];
-        std::snprintf(text, sizeof text, "%.10gR", NumericValue(leaf));
+        std::snprintf(text, sizeof text, "%.10LgR", NumericValue(leaf));
         return text;
     }
     case ckString: {

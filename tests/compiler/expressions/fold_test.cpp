@@ -240,11 +240,11 @@ TEST_F(FoldNodeTest, SimplifyBooleanOpTouchesOnlyBooleanLeftOperands)
 TEST(TruncWrapTest, KeepsTheLow32BitsOfTheTruncatedValue)
 {
     const struct {
-        double value;
+        long double value;
         std::int32_t result;
     } cases[] = {
         {2.5, 2}, {-2.5, -2}, {0.0, 0}, {2147483647.0, 2147483647},
-        {2147483648.0, INT32_MIN}, {-2147483649.0, 2147483647}, {4294967298.7, 2},
+        {2147483648.0, INT32_MIN}, {-2147483649.0, 2147483647}, {4294967298.7L, 2},
         {-4294967296.0, 0}, {1e20, 1661992960}, {-1e20, -1661992960},
     };
     for (const auto& c : cases)
