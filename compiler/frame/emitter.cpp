@@ -9,6 +9,7 @@ namespace {
 
 void RunRewritingRules(TNewInstruction& n)
 {
+    RestoreZeroTest(n);
     CountLabelReference(n);
     ForgetRegistersOnCall(n);
     UseXorClear(n);

@@ -191,6 +191,19 @@ struct TWithBase {
     std::int32_t SaveSlot = 0;      // frame offset of its save slot (negative)
 };
 
+// A test of a register against zero that the on-emit rules left out (the
+// flags of an earlier line answer it) or wrote as "and": C, and V after an
+// arithmetic line, are not those the compare would have set, so a branch
+// that reads them needs the compare back.  Lives for one emitted line.
+struct TZeroTest {
+    String8 Opcode;                 // "cmp.b", "cmp.w" or "cmp.l"; empty = none
+    String48 Operand2;              // the register tested
+    int EmittedLines = -1;          // EmittedLines when the compare was emitted
+    int LineCount = -1;             // LineCount then
+    bool Dropped = false;           // left out, else buffered as "and"
+    bool OverflowStale = false;     // the flags come from an arithmetic line
+};
+
 // ------------------------------------------------- buffered assembly lines
 
 struct TRawLine {

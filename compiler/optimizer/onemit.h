@@ -13,6 +13,10 @@ struct TNewInstruction {
     String48 Operand2;
 };
 
+// Before the rules: a branch that reads C (or V) right after a compare with
+// zero that DropRedundantCompare left out or wrote as "and" gets it back.
+void RestoreZeroTest(TNewInstruction& n);
+
 // Rewriting rules, in the order the emitter runs them.
 void CountLabelReference(TNewInstruction& n);
 void ForgetRegistersOnCall(TNewInstruction& n);

@@ -45,6 +45,29 @@ TEST_F(EmitterTest, ACallForgetsTheUnlockedRegistersAndTheAddressCache)
     EXPECT_EQ(Work.RegPool[1].Locked, 1);
 }
 
+TEST_F(EmitterTest, ADroppedInstructionLeavesItsLabelPendingAndIsNotCounted)
+{
+    DefineLabel(false, "$4");
+    EmitInstruction("add.w", "#0", "r1");
+    EXPECT_EQ(Work.LineCount, 0);
+    EXPECT_EQ(Work.PendingLabel, "$4");
+    EmitInstruction("rts", "", "");
+    EXPECT_EQ(Buffered(), "$4|rts||\n");
+    EXPECT_EQ(Work.EmittedLines, 1);
+}
+
+TEST_F(EmitterTest, ACallThatARuleFoldsAwayStillForgetsTheRegisters)
+{
+    EmitInstruction("bsr", "\\lodc", "");
+    String28 reg;
+    AllocRegister(reg);
+    Work.CallEmitted = false;
+    EmitInstruction("bsr", "\\addss", "");
+    EXPECT_EQ(Buffered(), "|bsr|\\addc|\n");
+    EXPECT_TRUE(Work.CallEmitted);
+    EXPECT_EQ(Work.RegPool[0].InUse, 0);
+}
+
 TEST_F(EmitterTest, AnOrgLineHandsItsLabelOnToTheNextLine)
 {
     DefineLabel(false, "$3");

@@ -107,12 +107,12 @@ TEST_F(LabelsTest, ALabelThatWouldBeCutIsAnError)
 
 TEST_F(LabelsTest, AnOddAddressIsPaddedBeforeALabelAndTheRawLinesFollowThePad)
 {
-    Store("", "db", "  1");
+    Store("", "db", "'abc'");  // a string ends the line: the pad cannot join it
     EmitRawLine("raw after data");
     DefineLabel(false, "$3");   // pending, no pad needed yet
     Work.OddAddress = true;
     DefineLabel(false, "$4");
-    EXPECT_EQ(Buffered(), "|db|  1|\n|db|  0|\n$3|nop||\n");
+    EXPECT_EQ(Buffered(), "|db|'abc'|\n|db|  0|\n$3|nop||\n");
     EXPECT_EQ(Line(0).RawLines, nullptr);
     ASSERT_NE(Line(1).RawLines, nullptr);
     EXPECT_EQ(Line(1).RawLines->Text, "raw after data");

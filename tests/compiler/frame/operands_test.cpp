@@ -110,7 +110,7 @@ TEST_F(OperandsTest, StackReserveAndReleaseInstructions)
         {true, 2, "|subs|#2|sp\n"},
         {true, 3, "|subs|#4|sp\n"},
         {true, 10, "|sub.l|#10|sp\n"},
-        {true, 0, "|sub.l|#0|sp\n"},
+        {true, 0, ""},  // "sub.l #0,sp" is dropped as it is emitted
         {false, 0, ""},
         {false, 2, "|adds|#2|sp\n"},
         {false, 4, "|adds|#4|sp\n"},

@@ -1,0 +1,107 @@
+#include "predicates.h"
+
+#include "operands.h"
+#include "workdef.h"
+
+namespace {
+
+const TAsmLine& Line(int i) { return Work.InstrBuffer[static_cast<std::size_t>(i)]; }
+
+std::string_view Prefix(int i) { return Line(i).Opcode.view().substr(0, 4); }
+
+std::string_view Cut(std::string_view s, std::size_t n) { return s.substr(0, n); }
+
+// The operand an instruction writes: operand 2, or operand 1 of a
+// one-operand instruction (inc.w #1,r0 writes r0, neg.w r1 writes r1).
+std::string_view Destination(const TAsmLine& line)
+{
+    return line.Operand2.empty() ? line.Operand1.view() : line.Operand2.view();
+}
+
+} // namespace
+
+bool LineUnlabelled(int i) { return Line(i).Label.empty(); }
+bool Op1EqualsOp2(int a, int b) { return Line(a).Operand1.view() == Line(b).Operand2.view(); }
+bool Op1EqualsOp1(int a, int b) { return Line(a).Operand1 == Line(b).Operand1; }
+bool Op2EqualsOp2(int a, int b) { return Line(a).Operand2 == Line(b).Operand2; }
+bool LabelEqualsOp1(int a, int b) { return Line(a).Label.view() == Line(b).Operand1.view(); }
+bool SameOpcode(int a, int b) { return Line(a).Opcode == Line(b).Opcode; }
+bool SameInstruction(int a, int b) { return SameOpcode(a, b) && Op1EqualsOp1(a, b) && Op2EqualsOp2(a, b); }
+
+bool IsClearRegister(int i) { return Prefix(i) == "xor." && Line(i).Operand1.view() == Line(i).Operand2.view(); }
+
+bool IsMoveInto(int i, std::string_view s) { return Prefix(i) == "mov." && Line(i).Operand2 == Cut(s, 8); }
+
+bool LoadsOperand(int i, std::string_view s)
+{
+    return IsMoveInto(i, s) || (IsClearRegister(i) && Line(i).Operand1 == Cut(s, 8));
+}
+
+bool IsMoveToWorkRegister(int i) { return Prefix(i) == "mov." && IsWorkRegister(Line(i).Operand2); }
+bool IsMoveFromWorkRegister(int i) { return Prefix(i) == "mov." && IsWorkRegister(Line(i).Operand1); }
+
+// Compares and bit tests only read; extu.l is left out as well.
+bool WritesOperand(int i, std::string_view s)
+{
+    const TAsmLine& line = Line(i);
+    if (line.Opcode == "nop" || line.Opcode == "btst" || line.Opcode == "extu.l" || Prefix(i) == "cmp.")
+        return false;
+    return Destination(line) == Cut(s, 28);
+}
+
+bool MentionsOperand(int i, std::string_view s)
+{
+    const TAsmLine& line = Line(i);
+    const std::string_view part = Cut(s, 8);
+    return (!line.Operand1.empty() && TextContains(line.Operand1, part)) ||
+           (!line.Operand2.empty() && TextContains(line.Operand2, part));
+}
+
+bool LineClobbers(int i, std::string_view a, std::string_view b)
+{
+    const TAsmLine& line = Line(i);
+    return line.Opcode == "bsr" || line.Opcode == "trapa" || WritesOperand(i, a) || WritesOperand(i, b);
+}
+
+void BaseRegister(std::string_view text, String8& reg)
+{
+    const std::string_view cut = Cut(text, 32);
+    for (std::string_view candidate : {"fp", "r0", "r1", "r2", "r3", "r4", "r5"}) {
+        if (TextContains(cut, candidate)) {
+            reg = candidate;
+            return;
+        }
+    }
+    reg.clear();
+}
+
+int BitNumberOfMask(std::string_view text)
+{
+    std::int64_t value = 0;
+    if (text.empty() || text[0] != '#' || !ReadDecimal(text.substr(1), value))
+        return -1;
+    for (int bit = 0; bit < 8; ++bit)
+        if (value == (std::int64_t{1} << bit))
+            return bit;
+    return -1;
+}
+
+bool ReadDecimal(std::string_view text, std::int64_t& value)
+{
+    constexpr std::size_t MaxDigits = 18;   // stays far inside 64 bits
+    bool negative = false;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.size() > MaxDigits)
+        return false;
+    std::int64_t result = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        result = result * 10 + (c - '0');
+    }
+    value = negative ? -result : result;
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Tests of buffered lines that the peephole rules and the statement passes
+// ask over and over.  Arguments are line indexes into Work.InstrBuffer;
+// texts compare exactly.  Nothing here changes the buffer.
+
+#include <cstdint>
+#include <string_view>
+
+#include "typedef.h"
+
+bool LineUnlabelled(int i);
+bool Op1EqualsOp2(int a, int b);
+bool Op1EqualsOp1(int a, int b);
+bool Op2EqualsOp2(int a, int b);
+// Line b branches to line a.
+bool LabelEqualsOp1(int a, int b);
+bool SameOpcode(int a, int b);
+// Opcode and both operands equal; labels are not compared.
+bool SameInstruction(int a, int b);
+
+// xor of a register with itself.
+bool IsClearRegister(int i);
+bool IsMoveInto(int i, std::string_view s);
+bool LoadsOperand(int i, std::string_view s);
+bool IsMoveToWorkRegister(int i);
+bool IsMoveFromWorkRegister(int i);
+// The line's destination (operand 2, or operand 1 when it stands alone) is s.
+bool WritesOperand(int i, std::string_view s);
+bool MentionsOperand(int i, std::string_view s);
+// A call, or a write of a or of b.
+bool LineClobbers(int i, std::string_view a, std::string_view b);
+
+// The register through which an operand addresses memory ("fp" for
+// @(-4,fp), "r2" for @r2+); empty when it names none.
+void BaseRegister(std::string_view text, String8& reg);
+
+// The bit number 0..7 of an immediate "#1", "#2", "#4" ... "#128"; -1 for
+// any other text.
+int BitNumberOfMask(std::string_view text);
+
+// Reads a whole text as a decimal integer with an optional sign; false when
+// it is none (empty, other characters, more digits than 18).
+bool ReadDecimal(std::string_view text, std::int64_t& value);
