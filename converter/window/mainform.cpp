@@ -1,8 +1,6 @@
 #include "mainform.h"
 
 #include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
@@ -15,9 +13,9 @@
 
 #include "activation.h"
 #include "cp932.h"
+#include "formparts.h"
 #include "lastfolder.h"
 #include "qtmessage.h"
-#include "speedbutton.h"
 
 namespace {
 
@@ -44,7 +42,7 @@ QToolButton* PlaceSpeedButton(QWidget* bar, const char* name, QStyle::StandardPi
 }  // namespace
 
 TMainForm::TMainForm(std::string commandLineFile, QWidget* parent)
-    : QMainWindow(parent), commandLineFile_(std::move(commandLineFile))
+    : TDropForm(parent), commandLineFile_(std::move(commandLineFile))
 {
     BuildForm();
     FormCreate();
@@ -83,19 +81,11 @@ void TMainForm::BuildForm()
     ProgressBar1->setTextVisible(false);
     ProgressBar1->hide();
 
-    StatusLine = new QStatusBar(this);
-    StatusLine->setObjectName("StatusLine");
-    StatusLine->setSizeGripEnabled(false);
-    setStatusBar(StatusLine);
-
-    OpenDialog = new QFileDialog(this);
-    OpenDialog->setObjectName("OpenDialog");
-    OpenDialog->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
-    // Only the descriptions are shown, as the filter gives them; "*.hex" too
-    // because file names here are case-sensitive.
+    StatusLine = NewStatusLine(this);
+    // "*.hex" too because file names here are case-sensitive.
+    OpenDialog = NewOpenDialog(this, {Text("HEXファイル   (*.HEX (*.HEX *.hex)"), Text("すべてのファイル(*.*) (*)")});
+    // Only the descriptions are shown, as the filter gives them.
     OpenDialog->setOption(QFileDialog::HideNameFilterDetails);
-    OpenDialog->setNameFilters({Text("HEXファイル   (*.HEX (*.HEX *.hex)"), Text("すべてのファイル(*.*) (*)")});
 
     AboutBoxDlg1 = new TAboutBoxDlg(this);
     AboutBoxDlg1->ProductName = "Wendlow";
@@ -166,24 +156,12 @@ void TMainForm::HelpAbout()
     AboutBoxDlg1->Execute();
 }
 
-void TMainForm::dragEnterEvent(QDragEnterEvent* event)
-{
-    AcceptFileDrag(event);
-}
-
-void TMainForm::dropEvent(QDropEvent* event)
-{
-    const QString name = AcceptFileDrop(event);
-    if (name.isEmpty())
-        return;
-    // The drop is finished before the conversion starts, as the drag source
-    // waits for it.
-    QMetaObject::invokeMethod(this, [this, name] { WMDropfiles(name); }, Qt::QueuedConnection);
-}
-
 void TMainForm::WMDropfiles(const QString& name)
 {
-    ConvertNamedFile(ToLocalName(name), *this);
+    // The drop is finished before the conversion starts, as the drag source
+    // waits for it.
+    const std::string fileName = ToLocalName(name);
+    QMetaObject::invokeMethod(this, [this, fileName] { ConvertNamedFile(fileName, *this); }, Qt::QueuedConnection);
 }
 
 void TMainForm::ShowConversionStart(const std::string& label, std::int64_t size)

@@ -5,11 +5,11 @@
 // activated from outside; every dropped or opened file at once.
 
 #include <QElapsedTimer>
-#include <QMainWindow>
 #include <QString>
 #include <string>
 
 #include "aboutdlg.h"
+#include "dropform.h"
 #include "hex2srec.h"
 
 class QFileDialog;
@@ -20,7 +20,7 @@ class QStatusBar;
 class QToolButton;
 class QWidget;
 
-class TMainForm : public QMainWindow, private TConversionView {
+class TMainForm : public TDropForm, private TConversionView {
     Q_OBJECT
 public:
     // commandLineFile: the first command-line parameter (empty for none).
@@ -44,11 +44,8 @@ public slots:
     void FileExit();
     void HelpAbout();
     void ConvertCommandLineFile();
-    void WMDropfiles(const QString& name);
-
-protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    // Converts the dropped file once the drop is over.
+    void WMDropfiles(const QString& name) override;
 
 private:
     void BuildForm();

@@ -2,18 +2,16 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileDialog>
 #include <QStyle>
 #include <QTextBlock>
 
 #include "cp932.h"
+#include "formparts.h"
 #include "lastfolder.h"
 #include "message.h"
 #include "qtmessage.h"
 #include "sendfile.h"
-#include "speedbutton.h"
 
 namespace {
 
@@ -43,7 +41,7 @@ QWidget* Spacing(QToolBar* bar)
 
 }  // namespace
 
-TMainForm::TMainForm(const QStringList& parameters, QWidget* parent) : QMainWindow(parent)
+TMainForm::TMainForm(const QStringList& parameters, QWidget* parent) : TDropForm(parent)
 {
     setWindowTitle(U("AUX 送信"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -265,16 +263,9 @@ void TMainForm::Button3Click()
     Flags.AbortRequested = true;
 }
 
-void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+void TMainForm::WMDropfiles(const QString& name)
 {
-    AcceptFileDrag(event);
-}
-
-void TMainForm::dropEvent(QDropEvent* event)
-{
-    const QString name = AcceptFileDrop(event);
-    if (!name.isEmpty())
-        LoadSendFile(name);
+    LoadSendFile(name);
 }
 
 std::string TMainForm::OpenPortForSend()

@@ -3,7 +3,6 @@
 // editor with the text to send and a two-panel status bar.
 
 #include <QLabel>
-#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -16,6 +15,7 @@
 #include "aboutdlg.h"
 #include "auxdlg.h"
 #include "comend.h"
+#include "dropform.h"
 #include "sendlines.h"
 
 // The editor, with a margin of its own left and right of the text.
@@ -26,7 +26,7 @@ public:
     void SetSideMargins(int pixels) { setViewportMargins(pixels, 0, pixels, 0); }
 };
 
-class TMainForm : public QMainWindow {
+class TMainForm : public TDropForm {
     Q_OBJECT
 public:
     // `parameters` are the command-line parameters after the program name.
@@ -54,6 +54,8 @@ public:
     TSendTiming Timing;
 
     void LoadSendFile(const QString& name);
+    // Loads the dropped file, also while a send runs.
+    void WMDropfiles(const QString& name) override;
     void ShowCaretPosition();
     void SetEditorFont();
     void SetEditorMargins();
@@ -79,8 +81,6 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
     void MakeToolBar();

@@ -1,8 +1,6 @@
 #include "mainform.h"
 
 #include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,10 +17,10 @@
 #include "aboutdlg.h"
 #include "activation.h"
 #include "cp932.h"
+#include "formparts.h"
 #include "lastfolder.h"
 #include "namedfile.h"
 #include "qtmessage.h"
-#include "speedbutton.h"
 #include "version.h"
 
 namespace {
@@ -32,7 +30,7 @@ constexpr int TimerInterval = 250;  // ms after an activation
 }  // namespace
 
 TMainForm::TMainForm(const std::string& commandLineFile, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : TDropForm(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       commandLineFile_(commandLineFile)
 {
@@ -45,17 +43,9 @@ TMainForm::TMainForm(const std::string& commandLineFile, QWidget* parent)
     BuildFilePairs(central);
     setCentralWidget(central);
 
-    StatusLine = new QStatusBar(this);
-    StatusLine->setObjectName("StatusLine");
-    StatusLine->setSizeGripEnabled(false);
-    setStatusBar(StatusLine);
-
-    OpenDialog = new QFileDialog(this);
-    OpenDialog->setObjectName("OpenDialog");
-    OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
-    OpenDialog->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog->setNameFilters({QString::fromUtf8("パスカルファイル  (.*.PAS) (*.PAS *.pas)"),
-                                QString::fromUtf8("すべてのファイル  (*.*) (*)")});
+    StatusLine = NewStatusLine(this);
+    OpenDialog = NewOpenDialog(this, {QString::fromUtf8("パスカルファイル  (.*.PAS) (*.PAS *.pas)"),
+                                      QString::fromUtf8("すべてのファイル  (*.*) (*)")});
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
@@ -158,18 +148,6 @@ void TMainForm::FileExit()
 void TMainForm::HelpAbout()
 {
     AboutBoxDlg1->Execute();
-}
-
-void TMainForm::dragEnterEvent(QDragEnterEvent* event)
-{
-    AcceptFileDrag(event);
-}
-
-void TMainForm::dropEvent(QDropEvent* event)
-{
-    const QString name = AcceptFileDrop(event);
-    if (!name.isEmpty())
-        WMDropfiles(name);
 }
 
 void TMainForm::ShowFileProgress(int depth, std::string_view caption, std::int64_t size)

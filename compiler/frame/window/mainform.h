@@ -3,15 +3,13 @@
 // progress bar per open source file, the status line, the open dialog and
 // the timer that compiles the command-line file.
 
-#include <QMainWindow>
 #include <QString>
 #include <array>
 #include <string>
 
+#include "dropform.h"
 #include "progress.h"
 
-class QDragEnterEvent;
-class QDropEvent;
 class QFileDialog;
 class QLabel;
 class QProgressBar;
@@ -21,7 +19,7 @@ class QToolButton;
 class TAboutBoxDlg;
 class TActivationWatcher;
 
-class TMainForm : public QMainWindow, public TCompileDisplay {
+class TMainForm : public TDropForm, public TCompileDisplay {
     Q_OBJECT
 public:
     // commandLineFile: the first command-line parameter, empty when none.
@@ -45,8 +43,8 @@ public:
     void FormActivate();
     void Timer1Timer();
     void FileOpen();
-    // The first dropped file; further ones are ignored.
-    void WMDropfiles(const QString& name);
+    // Compiles the dropped file once the drop is over.
+    void WMDropfiles(const QString& name) override;
     void FileExit();
     void HelpAbout();
 
@@ -54,10 +52,6 @@ public:
     void StepFileProgress(int depth, int bytes) override;
     void HideFileProgress(int depth) override;
     void ShowStatusLine(std::string_view text) override;
-
-protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildSpeedBar();
