@@ -4,6 +4,7 @@
 #include <exception>
 #include <sys/stat.h>
 
+#include "asciitext.h"
 #include "clock.h"
 #include "filenames.h"
 #include "lastfolder.h"
@@ -27,11 +28,6 @@ void Warn(const std::string& text)
     ShowMessageBox(text, ConverterCaption, MessageIcon::Warning);
 }
 
-bool IsUtf8Continuation(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
 void RefuseConversion(TConversionContext& context, const char* fault)
 {
     context.view.RefreshMainForm();
@@ -47,14 +43,7 @@ std::string MotFileName(const std::string& name)
 
 std::string ConversionLabelText(std::string_view name)
 {
-    // Cut by characters, never inside a multi-byte one.
-    std::size_t end = 0;
-    for (std::size_t characters = 0; end < name.size() && characters < LabelLength; ++characters) {
-        ++end;
-        while (end < name.size() && IsUtf8Continuation(name[end]))
-            ++end;
-    }
-    return AsciiUpper(std::string(name.substr(0, end)));
+    return CutUpper(name, LabelLength);
 }
 
 void ShowConversionStart(TConversionContext& context, std::string_view name)
