@@ -1,6 +1,5 @@
 #include "mainform.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -31,7 +30,7 @@ constexpr int TimerInterval = 250;  // ms after an activation
 
 TMainForm::TMainForm(const std::string& commandLineFile, QWidget* parent)
     : TDropForm(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       commandLineFile_(commandLineFile)
 {
     setObjectName("MainForm");
