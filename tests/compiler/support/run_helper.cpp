@@ -1,0 +1,164 @@
+#include "run_helper.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "driver.h"
+#include "message.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool IsExecutable(const std::string& path)
+{
+    return !path.empty() && access(path.c_str(), X_OK) == 0 && fs::is_regular_file(path);
+}
+
+// Runs the tool with the arguments; its standard streams go to and come
+// from files of the folder.  The exit status, or -1 when it did not start.
+int RunTool(const std::string& tool, const std::vector<std::string>& arguments, const TempFolder& folder)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string in = folder.Path() + "stdin.txt";
+    const std::string out = folder.Path() + "stdout.txt";
+    const std::string err = folder.Path() + "stderr.txt";
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(tool.c_str()));
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) == -1)
+        if (errno != EINTR)
+            return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The label of the ".asm" file that an assembler symbol stands for: h8run
+// writes \name as _bs_name and a plain NAME as _u_NAME.
+std::string AsmLabelOf(const std::string& symbol)
+{
+    if (symbol.rfind("_bs_", 0) == 0)
+        return "\\" + symbol.substr(4);
+    if (symbol.rfind("_u_", 0) == 0)
+        return symbol.substr(3);
+    return {};
+}
+
+// The image and the symbol table that --keep left in the folder; the
+// image starts at the address of the program's text.
+void ReadImage(const std::string& keep, RunOutcome& outcome)
+{
+    outcome.image = ReadWholeFile(keep + "/prog.bin");
+    const std::string command = "h8300-hms-nm '" + keep + "/prog.x' 2>/dev/null";
+    FILE* nm = popen(command.c_str(), "r");
+    if (!nm)
+        return;
+    char line[512];
+    while (std::fgets(line, sizeof line, nm)) {
+        char type = 0;
+        char name[400];
+        unsigned long address = 0;
+        if (std::sscanf(line, "%lx %c %399s", &address, &type, name) != 3)
+            continue;
+        const std::string symbol = name;
+        if (symbol == ".text")
+            outcome.imageBase = static_cast<std::uint32_t>(address);
+        const std::string label = AsmLabelOf(symbol);
+        if (!label.empty())
+            outcome.labels[label] = static_cast<std::uint32_t>(address);
+    }
+    pclose(nm);
+}
+
+}  // namespace
+
+std::string H8RunPath()
+{
+    const char* fromEnvironment = std::getenv("H8RUN");
+    if (fromEnvironment && IsExecutable(fromEnvironment))
+        return fromEnvironment;
+    // The fixtures lie in <project>/tests/compiler/fixtures.
+    const fs::path beside = fs::path(TARVEL_FIXTURES) / "../../../../shared/tools/h8run/h8run";
+    const std::string path = beside.lexically_normal().string();
+    return IsExecutable(path) ? path : std::string();
+}
+
+RunOutcome CompileAndRun(std::string_view source, const RunOptions& options)
+{
+    PrepareCompileEnvironment();
+    RunOutcome outcome;
+    TempFolder folder;
+    const std::string pas = folder.Write("test.pas", source);
+    folder.Write("stdin.txt", options.input);
+    {
+        MessageRecorder recorder;
+        outcome.compile.finished = CompileFile(pas);
+        outcome.compile.messages = recorder.messages();
+    }
+    outcome.compile.folder = folder.Path();
+    outcome.compile.asmWritten = folder.Exists("test.asm");
+    outcome.compile.asmText = folder.Read("test.asm");
+    const std::string tool = H8RunPath();
+    if (!outcome.compile.finished || tool.empty())
+        return outcome;
+    std::vector<std::string> arguments{"--max-steps", std::to_string(options.maxSteps)};
+    if (options.dump)
+        arguments.push_back("--dump");
+    const std::string keep = folder.Path() + "keep";
+    if (options.keepImage) {
+        arguments.push_back("--keep");
+        arguments.push_back(keep);
+    }
+    arguments.push_back(folder.Path() + "test.asm");
+    outcome.status = RunTool(tool, arguments, folder);
+    outcome.ran = outcome.status != -1;
+    outcome.output = folder.Read("stdout.txt");
+    outcome.diagnostics = folder.Read("stderr.txt");
+    if (options.keepImage)
+        ReadImage(keep, outcome);
+    return outcome;
+}
+
+std::string BytesAt(const RunOutcome& outcome, const std::string& label, std::size_t n)
+{
+    const auto found = outcome.labels.find(label);
+    if (found == outcome.labels.end() || found->second < outcome.imageBase)
+        return {};
+    const std::size_t at = found->second - outcome.imageBase;
+    return at >= outcome.image.size() ? std::string() : outcome.image.substr(at, n);
+}
+
+RunOutcome CompileAndDump(std::string_view source)
+{
+    RunOptions options;
+    options.dump = true;
+    return CompileAndRun(source, options);
+}

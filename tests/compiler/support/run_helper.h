@@ -1,0 +1,53 @@
+#pragma once
+// The execution check: a source compiled as "test.pas" and its ".asm" run
+// on the simulated H8/300H by h8run, with what the program printed and how
+// it ended.  Tests that use it start with SKIP_WITHOUT_H8RUN(), so that a
+// checkout without the tool still passes.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "compile_helper.h"
+
+struct RunOptions {
+    bool dump = false;          // --dump: the main program's variables on stderr
+    long maxSteps = 5000000;    // --max-steps
+    std::string input;          // the program's standard input
+    bool keepImage = false;     // --keep: the linked image and its symbols are read back
+};
+
+struct RunOutcome {
+    CompileOutcome compile;
+    bool ran = false;           // the compilation finished and h8run was started
+    int status = -1;            // h8run's exit status: 0 halted, 3 step limit, 4 fault
+    std::string output;         // what the program wrote (stdout)
+    std::string diagnostics;    // h8run's warnings, faults and the dump (stderr)
+    // With keepImage: the linked program's bytes from its first address,
+    // and the addresses of its labels by their name in the ".asm" file.
+    std::string image;
+    std::uint32_t imageBase = 0;
+    std::map<std::string, std::uint32_t> labels;
+};
+
+// The tool named by the environment variable H8RUN, else the one beside the
+// project (../shared/tools/h8run/h8run); empty when neither exists.
+std::string H8RunPath();
+
+// Compiles the source and, when that finished, runs the ".asm" file.
+RunOutcome CompileAndRun(std::string_view source, const RunOptions& options = {});
+// The same with --dump.
+RunOutcome CompileAndDump(std::string_view source);
+
+// The n bytes of the image at the label (\T, T.12); fewer when the
+// label is unknown or the image ends before.
+std::string BytesAt(const RunOutcome& outcome, const std::string& label, std::size_t n);
+
+#define SKIP_WITHOUT_H8RUN()                                                                      \
+    do {                                                                                          \
+        if (H8RunPath().empty())                                                                  \
+            GTEST_SKIP() << "h8run not found: set H8RUN or provide ../shared/tools/h8run/h8run"; \
+    } while (0)
