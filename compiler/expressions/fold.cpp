@@ -211,8 +211,10 @@ void NormaliseCommutative(TExprNode*& slot)
         return;
     if (node->Left->Pending == 0 && node->Right->Pending != 0) {
         SwapPointers(node->Left, node->Right);
-    } else if ((op == tkOr || op == tkAnd) && node->Left->Pending == ufNot && node->Right->Pending == ufNot) {
-        // (NOT a) op (NOT b) = NOT (a op' b)
+    } else if ((op == tkOr || op == tkAnd) && node->Left->Pending == ufNot && node->Right->Pending == ufNot &&
+               (node->Pending & ufNegate) == 0) {
+        // (NOT a) op (NOT b) = NOT (a op' b); not below a pending minus,
+        // which would leave both flags on the node with no order between them
         node->Op = op == tkOr ? tkAnd : tkOr;
         node->Pending ^= ufNot;
         node->Left->Pending = 0;

@@ -78,6 +78,7 @@ TEST_F(FoldNodeTest, IntegerIdentities)
         {"(i OR -1)", "-1", "INTEGER"},
         {"(0 OR i)", "i", "INTEGER"},
         {"(NOT i AND NOT j)", "NOT (i OR j)", "INTEGER"},
+        {"-(NOT i AND NOT j)", "-(NOT i AND NOT j)", "INTEGER"},
         {"(i + -j)", "(-j + i)", "INTEGER"},
         {"(i XOR 5)", "(i XOR 5)", "INTEGER"},
     };
