@@ -92,6 +92,19 @@ bool KindIsOneOf(const TExprNode* node, std::initializer_list<TTypeKind> kinds)
     return false;
 }
 
+// The sign or NOT read before the operand (if present) joins the operand's
+// own pending flags; the operand's type must be one the prefix takes.
+void ApplyUnaryPrefix(TExprNode*& slot, bool present, int parentCode, std::initializer_list<TTypeKind> allowed)
+{
+    if (!present) {
+        CombineUnaryFlags(slot, slot->Pending);
+        return;
+    }
+    if (!KindIsOneOf(slot, allowed))
+        CompileError(ErrTypeMismatch);
+    CombineUnaryFlags(slot, parentCode + slot->Pending);
+}
+
 } // namespace
 
 void ParseExpression(TExprNode*& slot)
@@ -131,13 +144,7 @@ void ParseNotFactor(TExprNode*& slot)
     if (negated)
         NextToken();
     ParseSignedFactor(slot);
-    if (!negated) {
-        CombineUnaryFlags(slot, slot->Pending);
-        return;
-    }
-    if (!KindIsOneOf(slot, {tyInteger, tyByte, tyBoolean, tyLongint, tyAddress}))
-        CompileError(ErrTypeMismatch);
-    CombineUnaryFlags(slot, NotOverOperand + slot->Pending);
+    ApplyUnaryPrefix(slot, negated, NotOverOperand, {tyInteger, tyByte, tyBoolean, tyLongint, tyAddress});
 }
 
 void ParseSignedFactor(TExprNode*& slot)
@@ -146,13 +153,7 @@ void ParseSignedFactor(TExprNode*& slot)
     if (minus || Work.Token == tkPlus)
         NextToken();
     ParseFactor(slot);
-    if (!minus) {
-        CombineUnaryFlags(slot, slot->Pending);
-        return;
-    }
-    if (!KindIsOneOf(slot, {tyInteger, tyByte, tyWord, tyLongint, tyReal}))
-        CompileError(ErrTypeMismatch);
-    CombineUnaryFlags(slot, MinusOverOperand + slot->Pending);
+    ApplyUnaryPrefix(slot, minus, MinusOverOperand, {tyInteger, tyByte, tyWord, tyLongint, tyReal});
 }
 
 void ForgetRegisterContents()

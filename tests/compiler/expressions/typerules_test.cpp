@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 
 #include "expr_harness.h"
@@ -38,6 +39,26 @@ protected:
         return node;
     }
 
+    // A comparison node over two operands, owned by the fixture.
+    TExprNode*& Comparison(TExprNode* left, TToken op, TExprNode* right)
+    {
+        TExprNode*& node = owned_.emplace_back();
+        NewExprNode(node);
+        node->Op = op;
+        node->ExprType = Work.BooleanType;
+        node->Left = left;
+        node->Right = right;
+        return node;
+    }
+
+    // Operand, not owned by the fixture: for a node to take over.
+    TExprNode* Loose(const std::string& what)
+    {
+        TExprNode* node = Operand(what);
+        owned_.pop_back();
+        return node;
+    }
+
     template <typename Step>
     int ErrorOf(Step step)
     {
@@ -45,7 +66,7 @@ protected:
     }
 
     ExprSession s_;
-    std::vector<TExprNode*> owned_;
+    std::deque<TExprNode*> owned_;   // references to its elements stay valid
 };
 
 TEST_F(TypeRulesTest, EveryKindHasItsClassAndNoTypeIsInNoRule)
@@ -162,16 +183,9 @@ TEST_F(TypeRulesTest, ComparisonsAllowThePairsOfTheirGroup)
         {"INTEGER", tkIn, "BYTE", 44}, {"INTEGER", tkIn, "#1", 44},
     };
     for (const CompareCase& c : cases) {
-        TExprNode* node = nullptr;
-        NewExprNode(node);
-        node->Op = c.op;
-        node->ExprType = Work.BooleanType;
-        node->Left = Operand(c.left);
-        node->Right = Operand(c.right);
-        owned_.pop_back();
-        owned_.pop_back();
-        owned_.push_back(node);
-        EXPECT_EQ(ErrorOf([&] { CheckComparison(owned_.back()); }), c.error)
+        TExprNode* left = Loose(c.left);
+        TExprNode*& node = Comparison(left, c.op, Loose(c.right));
+        EXPECT_EQ(ErrorOf([&] { CheckComparison(node); }), c.error)
             << c.left << " " << OperatorText(c.op) << " " << c.right;
     }
 }
@@ -188,31 +202,18 @@ TEST_F(TypeRulesTest, InTestsCompareWithTheElementTypeOfTheSet)
         {"BYTE", "INTEGER", 44},
     };
     for (const auto& c : cases) {
-        TExprNode* set = Operand("[1]");
+        TExprNode* set = Loose("[1]");
         set->ExprType = s_.Type(c.element);
-        TExprNode* node = nullptr;
-        NewExprNode(node);
-        node->Op = tkIn;
-        node->Left = Operand(c.left);
-        node->Right = set;
-        owned_.pop_back();
-        owned_.pop_back();
-        owned_.push_back(node);
-        EXPECT_EQ(ErrorOf([&] { CheckComparison(owned_.back()); }), c.error) << c.left << " IN " << c.element;
+        TExprNode*& node = Comparison(Loose(c.left), tkIn, set);
+        EXPECT_EQ(ErrorOf([&] { CheckComparison(node); }), c.error) << c.left << " IN " << c.element;
     }
 }
 
 TEST_F(TypeRulesTest, InTheEmptySetIsTheConstantFalse)
 {
     for (const char* left : {"INTEGER", "[]"}) {
-        TExprNode*& node = owned_.emplace_back();
-        NewExprNode(node);
-        node->Op = tkIn;
-        node->ExprType = Work.BooleanType;
-        node->Left = VariableOperand(s_.Type("INTEGER"));
-        if (std::string(left) == "[]")
-            NewConstLeaf(node->Left, ckSet, nullptr);
-        NewConstLeaf(node->Right, ckSet, nullptr);
+        TExprNode* l = Loose(left);
+        TExprNode*& node = Comparison(l, tkIn, Loose("[]"));
         ASSERT_EQ(ErrorOf([&] { CheckComparison(node); }), 0);
         ASSERT_TRUE(IsBooleanConst(node));
         EXPECT_EQ(node->Value.Ord, 0);
