@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         // the data ends odd: the program's entry label is padded
         DataCase{"CONST C: CHAR = 'A';", {"\\C:", "db  65", "db   0"}},
         DataCase{"CONST B: BOOLEAN = TRUE; F: BOOLEAN = FALSE;", {"\\B:", "db   1", "db   0", "\\F:", "db   0", "db   0"}},
+        // a byte item holds the value's low byte, as a store of it would
+        DataCase{"CONST B: BYTE = 300; M: BYTE = -1;", {"\\B:", "db  44", "db   0", "\\M:", "db 255", "db   0"}},
         DataCase{"CONST L: LONGINT = 100000;", {"\\L:", "dl h'000186a0"}},
         DataCase{"CONST L: LONGINT = -2;", {"\\L:", "dl h'fffffffe"}},
         DataCase{"CONST R: REAL = 1;", {"\\R:", "db 129", "db   0", "db   0", "db   0", "db   0", "db   0"}},
@@ -182,6 +184,27 @@ TEST(TypedConst, AVariableAddressNeedsALevelOneVariableOfAProgramWithAStack)
     leaf.Level = 1;
     Work.StackText.clear();
     EXPECT_EQ(session.Run([&] { AddressDataOperand(&leaf, operand); }), 25);
+}
+
+TEST(EquLines, PutTheValueInTheOperandColumn)
+{
+    const struct {
+        const char* name;
+        std::int32_t value;
+        const char* line;
+    } cases[] = {
+        {"V", -17, "V\t\tequ\t-17"},
+        {"SEVENCH", 4, "SEVENCH\t\tequ\t4"},
+        {"EIGHTCHR", 4, "EIGHTCHR\tequ\t4"},
+        {"COUNT.57", 0, "COUNT.57\tequ\t0"},
+        {"", 1, "\tequ\t1"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", 2, "ABCDEFGHIJKLMNOPQRSTUVWXYZ01\tequ\t2"},
+    };
+    for (const auto& c : cases) {
+        String64 line;
+        FormatEquLine(c.name, c.value, line);
+        EXPECT_EQ(line, c.line) << c.name;
+    }
 }
 
 TEST(UntypedConst, NamesItsValueAfterTheValueIsRead)

@@ -56,4 +56,23 @@ TEST(TypedConstProgram, AssemblesAndHoldsItsDataAtItsLabels)
     }
 }
 
+TEST(TypedConstProgram, ADumpRunShowsTheMainFrame)
+{
+    SKIP_WITHOUT_H8RUN();
+    const RunOutcome run = CompileAndDump(ReadFixture("constdecl/typed_consts.pas"));
+    ASSERT_TRUE(run.ran) << run.compile.asmText;
+    EXPECT_EQ(run.status, 0) << run.diagnostics;
+    EXPECT_NE(run.diagnostics.find("global variables"), std::string::npos) << run.diagnostics;
+}
+
+// The negated bound of an index wraps at 32 bits: -M of the most negative
+// constant is that constant again.
+TEST(TypedConstProgram, ANegatedIndexBoundWraps)
+{
+    const CompileOutcome outcome = CompileSource(
+        "PROGRAM P;\r\nCONST M = -2147483647 - 1;\r\n  A: ARRAY [-M..-M] OF INTEGER = (7);\r\nBEGIN\r\nEND.\r\n");
+    EXPECT_TRUE(outcome.finished) << outcome.asmText;
+    EXPECT_NE(outcome.asmText.find("\\A:\tdw\th'0007\r\n"), std::string::npos) << outcome.asmText;
+}
+
 }  // namespace
