@@ -61,18 +61,9 @@ void PruneAndTerms(TExprNode*& slot, const TExprNode* operand)
 
 TToken NegateRelation(TToken op)
 {
-    switch (op) {
-    case tkEqual: return tkNotEqual;
-    case tkNotEqual: return tkEqual;
-    case tkLess: return tkGreaterEqual;
-    case tkLessEqual: return tkGreater;
-    case tkGreater: return tkLessEqual;
-    case tkGreaterEqual: return tkLess;
-    case tkOr: return tkAnd;
-    case tkAnd: return tkOr;
-    default:
+    if (!IsRelation(op) && op != tkAnd && op != tkOr)
         CompileError(ErrNoRelation);
-    }
+    return NegateComparison(op);
 }
 
 TToken MirrorComparison(TToken op)

@@ -24,13 +24,7 @@ bool IsUnit(const TExprNode* node)
 // the unit -1.
 void KeepScaled(TExprNode*& slot, bool keepLeft, const TExprNode* unit)
 {
-    const bool negate = IsIntegerValue(unit, -1);
-    if (keepLeft)
-        ReplaceByLeft(slot);
-    else
-        ReplaceByRight(slot);
-    if (negate)
-        NegateInSlot(slot);
+    KeepOperand(slot, keepLeft, IsIntegerValue(unit, -1) ? ufNegate : 0);
 }
 
 void FoldIntegerProduct(TExprNode*& slot)
@@ -125,12 +119,7 @@ bool KeepRealOperand(TExprNode*& slot, bool keepLeft, bool negate)
     const TExprNode* kept = keepLeft ? slot->Left : slot->Right;
     if (!HasTypeKind(kept, tyReal) && !IsNumericConst(kept))
         return false;
-    if (keepLeft)
-        ReplaceByLeft(slot);
-    else
-        ReplaceByRight(slot);
-    if (negate)
-        NegateInSlot(slot);
+    KeepOperand(slot, keepLeft, negate ? ufNegate : 0);
     if (IsIntegerConst(slot))
         MakeRealConst(slot, IntegerToReal48(slot->Value.IntValue));
     return true;
@@ -200,8 +189,16 @@ void ReplaceByChild(TExprNode*& slot, TExprNode*& drop, TExprNode*& keep)
 
 void ReplaceByLeft(TExprNode*& slot) { ReplaceByChild(slot, slot->Right, slot->Left); }
 void ReplaceByRight(TExprNode*& slot) { ReplaceByChild(slot, slot->Left, slot->Right); }
-void NegateInSlot(TExprNode*& slot) { CombineUnaryFlags(slot, ufNegate * 4 + slot->Pending); }
-void NotInSlot(TExprNode*& slot) { CombineUnaryFlags(slot, ufNot * 4 + slot->Pending); }
+
+void KeepOperand(TExprNode*& slot, bool keepLeft, TByte flag)
+{
+    if (keepLeft)
+        ReplaceByLeft(slot);
+    else
+        ReplaceByRight(slot);
+    if (flag != 0)
+        CombineUnaryFlags(slot, flag * 4 + slot->Pending);
+}
 
 void NormaliseCommutative(TExprNode*& slot)
 {

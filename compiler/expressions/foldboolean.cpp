@@ -36,14 +36,10 @@ void SimplifyAndOr(TExprNode*& slot)
     SimplifyBooleanOp(slot);
 }
 
-void KeepOperand(TExprNode*& slot, bool keepLeft, bool negate)
+// The node becomes one operand, or its NOT.
+void KeepOrNot(TExprNode*& slot, bool keepLeft, bool negate)
 {
-    if (keepLeft)
-        ReplaceByLeft(slot);
-    else
-        ReplaceByRight(slot);
-    if (negate)
-        NotInSlot(slot);
+    KeepOperand(slot, keepLeft, negate ? ufNot : 0);
 }
 
 } // namespace
@@ -56,48 +52,48 @@ void SimplifyBooleanWithConst(TExprNode*& slot)
     switch (node->Op) {
     case tkEqual:
         if (IsTrue(left) || IsFalse(left))
-            KeepOperand(slot, false, IsFalse(left));
+            KeepOrNot(slot, false, IsFalse(left));
         else if (IsTrue(right) || IsFalse(right))
-            KeepOperand(slot, true, IsFalse(right));
+            KeepOrNot(slot, true, IsFalse(right));
         break;
     case tkNotEqual:
     case tkXor:
         if (IsTrue(left) || IsFalse(left))
-            KeepOperand(slot, false, IsTrue(left));
+            KeepOrNot(slot, false, IsTrue(left));
         else if (IsTrue(right) || IsFalse(right))
-            KeepOperand(slot, true, IsTrue(right));
+            KeepOrNot(slot, true, IsTrue(right));
         break;
     case tkLess:
         if (IsTrue(left) || IsFalse(right))
             MakeBooleanConst(slot, 0);
         else if (IsFalse(left))
-            KeepOperand(slot, false, false);
+            KeepOrNot(slot, false, false);
         else if (IsTrue(right))
-            KeepOperand(slot, true, true);
+            KeepOrNot(slot, true, true);
         break;
     case tkLessEqual:
         if (IsFalse(left) || IsTrue(right))
             MakeBooleanConst(slot, 1);
         else if (IsTrue(left))
-            KeepOperand(slot, false, false);
+            KeepOrNot(slot, false, false);
         else if (IsFalse(right))
-            KeepOperand(slot, true, true);
+            KeepOrNot(slot, true, true);
         break;
     case tkGreater:
         if (IsFalse(left) || IsTrue(right))
             MakeBooleanConst(slot, 0);
         else if (IsFalse(right))
-            KeepOperand(slot, true, false);
+            KeepOrNot(slot, true, false);
         else if (IsTrue(left))
-            KeepOperand(slot, false, true);
+            KeepOrNot(slot, false, true);
         break;
     case tkGreaterEqual:
         if (IsTrue(left) || IsFalse(right))
             MakeBooleanConst(slot, 1);
         else if (IsTrue(right))
-            KeepOperand(slot, true, false);
+            KeepOrNot(slot, true, false);
         else if (IsFalse(left))
-            KeepOperand(slot, false, true);
+            KeepOrNot(slot, false, true);
         break;
     case tkAnd:
     case tkOr:

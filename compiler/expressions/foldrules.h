@@ -60,9 +60,9 @@ void FoldByteRangeCompare(TExprNode*& slot);
 void ReplaceByChild(TExprNode*& slot, TExprNode*& drop, TExprNode*& keep);
 void ReplaceByLeft(TExprNode*& slot);
 void ReplaceByRight(TExprNode*& slot);
-// A unary minus or NOT over the tree in the slot.
-void NegateInSlot(TExprNode*& slot);
-void NotInSlot(TExprNode*& slot);
+// The node becomes one of its operands, with the unary flag (ufNegate or
+// ufNot; 0 for none) applied over it.
+void KeepOperand(TExprNode*& slot, bool keepLeft, TByte flag);
 // For +, *, AND, OR and XOR: the operand with pending flags goes to the
 // left, or (NOT a) op (NOT b) becomes NOT (a op' b) for AND and OR.
 void NormaliseCommutative(TExprNode*& slot);

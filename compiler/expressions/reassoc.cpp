@@ -186,6 +186,29 @@ void QuotientDivisionRule(TExprNode*& slot)
     FoldOperatorNode(node->Right);
 }
 
+// N becomes (k inner c) outer x, and the new inner node is folded.
+void GatherConstants(TExprNode*& slot, bool constantLeft, TToken inner, TToken outer)
+{
+    TExprNode* node = slot;
+    TExprNode* left = node->Left;
+    TExprNode*& x = constantLeft ? left->Right : left->Left;
+    TExprNode* moved = x;
+    x = node->Right;
+    if (!constantLeft)
+        SwapPointers(left->Left, left->Right);
+    node->Right = moved;
+    left->Op = inner;
+    node->Op = outer;
+    FoldOperatorNode(node->Left);
+}
+
+// N becomes (c op1 k) op x: c takes x's place.
+void ConstantForOperand(TExprNode*& slot, TExprNode*& x)
+{
+    SwapPointers(x, slot->Right);
+    FoldOperatorNode(slot->Left);
+}
+
 void ConstantLeafRules(TExprNode*& slot, bool constantLeft)
 {
     TExprNode* node = slot;
@@ -208,35 +231,24 @@ void ConstantLeafRules(TExprNode*& slot, bool constantLeft)
         break;
     case 1:
         // (k + x) - c becomes (k - c) + x
-        if (ConstantsMeet(left, k, node->Right)) {
-            TExprNode* moved = x;
-            x = node->Right;
-            if (!constantLeft)
-                SwapPointers(left->Left, left->Right);
-            node->Right = moved;
-            left->Op = tkMinus;
-            node->Op = tkPlus;
-            FoldOperatorNode(node->Left);
-        }
+        if (ConstantsMeet(left, k, node->Right))
+            GatherConstants(slot, constantLeft, tkMinus, tkPlus);
         break;
     case 10:
         // (x - k) + c becomes (c - k) + x; (k - x) + c becomes (k + c) - x
-        if (ConstantsMeet(left, k, node->Right)) {
-            SwapPointers(x, node->Right);
-            if (constantLeft) {
-                left->Op = tkPlus;
-                node->Op = tkMinus;
-            }
-            FoldOperatorNode(node->Left);
-        }
+        if (!ConstantsMeet(left, k, node->Right))
+            break;
+        if (constantLeft)
+            GatherConstants(slot, true, tkPlus, tkMinus);
+        else
+            ConstantForOperand(slot, x);
         break;
     case 11:
         if (!ConstantsMeet(left, k, node->Right))
             break;
         if (constantLeft) {
             // (k - x) - c becomes (k - c) - x
-            SwapPointers(x, node->Right);
-            FoldOperatorNode(node->Left);
+            GatherConstants(slot, true, tkMinus, tkMinus);
         } else {
             // (x - k) - c becomes x - (c + k)
             TExprNode* moved = x;
@@ -255,26 +267,17 @@ void ConstantLeafRules(TExprNode*& slot, bool constantLeft)
         // (k * x) / c and (x * k) / c become (k / c) * x, a REAL quotient
         if (ConstantsMeet(node, k, node->Right)) {
             left->ExprType = node->ExprType;
-            TExprNode* moved = x;
-            x = node->Right;
-            if (!constantLeft)
-                SwapPointers(left->Left, left->Right);
-            node->Right = moved;
-            left->Op = tkSlash;
-            node->Op = tkStar;
-            FoldOperatorNode(node->Left);
+            GatherConstants(slot, constantLeft, tkSlash, tkStar);
         }
         break;
     case 32:
         // (x / k) * c becomes (c / k) * x; (k / x) * c becomes (k * c) / x
-        if (left->Op == tkSlash && ConstantsMeet(left, k, node->Right)) {
-            SwapPointers(x, node->Right);
-            if (constantLeft) {
-                left->Op = tkStar;
-                node->Op = tkSlash;
-            }
-            FoldOperatorNode(node->Left);
-        }
+        if (left->Op != tkSlash || !ConstantsMeet(left, k, node->Right))
+            break;
+        if (constantLeft)
+            GatherConstants(slot, true, tkStar, tkSlash);
+        else
+            ConstantForOperand(slot, x);
         break;
     case 33:
         // Only the same operator twice: (x DIV k) / c is not x / (c * k).
@@ -295,8 +298,7 @@ void ConstantLeafRules(TExprNode*& slot, bool constantLeft)
         } else if (!ConstantsMeet(left, k, node->Right)) {
             break;
         }
-        SwapPointers(x, node->Right);
-        FoldOperatorNode(node->Left);
+        GatherConstants(slot, true, left->Op, node->Op);
         break;
     case 56:
         // (x AND k) OR c is x OR c when k OR c has all 32 bits set

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "../blocks/blocks_harness.h"
+#include "expr_harness.h"
 #include "exprtree.h"
 #include "fold.h"
 #include "foldrules.h"
@@ -245,29 +245,8 @@ inline std::string TreeText(const TExprNode* node)
         text += "NOT ";
     if (node->Pending & ufNegate)
         text += "-";
-    if (node->IsLeaf == 0) {
-        static const char* const names[] = {"+", "-", "*", "/"};
-        std::string op;
-        switch (node->Op) {
-        case tkPlus: case tkMinus: case tkStar: case tkSlash: op = names[node->Op - tkPlus]; break;
-        case tkDiv: op = "DIV"; break;
-        case tkMod: op = "MOD"; break;
-        case tkAnd: op = "AND"; break;
-        case tkOr: op = "OR"; break;
-        case tkXor: op = "XOR"; break;
-        case tkShl: op = "SHL"; break;
-        case tkShr: op = "SHR"; break;
-        case tkEqual: op = "="; break;
-        case tkNotEqual: op = "<>"; break;
-        case tkLess: op = "<"; break;
-        case tkLessEqual: op = "<="; break;
-        case tkGreater: op = ">"; break;
-        case tkGreaterEqual: op = ">="; break;
-        case tkIn: op = "IN"; break;
-        default: op = "?"; break;
-        }
-        return text + "(" + TreeText(node->Left) + " " + op + " " + TreeText(node->Right) + ")";
-    }
+    if (node->IsLeaf == 0)
+        return text + "(" + TreeText(node->Left) + " " + OperatorText(node->Op) + " " + TreeText(node->Right) + ")";
     return text + (node->Mode == omConstant ? ConstText(node) : node->Name.str());
 }
 
