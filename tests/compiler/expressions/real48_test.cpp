@@ -130,3 +130,31 @@ TEST_F(Real48Test, IntegersAreExact)
 }
 
 } // namespace
+
+namespace {
+
+// A REAL that a constant expression folds beyond the range stops the
+// compilation with error 45; one that stays inside compiles.
+TEST(Real48CompileTest, FoldedRealsBeyondTheRangeAreError45)
+{
+    const struct {
+        const char* constant;
+        int error;
+    } cases[] = {
+        {"1E38 * 10.0", 45},
+        {"-1E38 * 10", 45},
+        {"1E38 / 0.1", 45},
+        {"1.7E38 + 1.7E38", 45},
+        {"1E39", 45},
+        {"1E38 * 1.5", 0},
+        {"1E-38 * 1E-38", 0},       // too small: zero
+        {"0.1 + 0.2", 0},
+    };
+    for (const auto& c : cases) {
+        const CompileOutcome outcome =
+            CompileSource(std::string("PROGRAM P;\r\nCONST X = ") + c.constant + ";\r\nBEGIN\r\nEND.\r\n");
+        EXPECT_EQ(ReportedErrorNumber(outcome.messages, 0), c.error) << c.constant << "\n" << outcome.asmText;
+    }
+}
+
+} // namespace
