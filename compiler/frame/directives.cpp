@@ -5,15 +5,15 @@
 
 #include <memory>
 
+#include "asciitext.h"
 #include "buffer.h"
 #include "emitter.h"
 #include "errors.h"
-#include "filenames.h"
 #include "exprparser.h"
 #include "exprtree.h"
 #include "operands.h"
-#include "progress.h"
 #include "scanner.h"
+#include "sourcefiles.h"
 #include "symbols.h"
 #include "workdef.h"
 
@@ -22,20 +22,15 @@ namespace {
 constexpr int ErrNestingTooDeep = 98;
 constexpr int ErrInvalidDirective = 64;
 
-char Upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool IsWordChar(char c)
 {
-    const char u = Upper(c);
+    const char u = AsciiUpper(c);
     return (u >= 'A' && u <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 bool IsFileNameChar(char c)
 {
-    const char u = Upper(c);
+    const char u = AsciiUpper(c);
     return (u >= 'A' && u <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == ':' || c == '\\';
 }
 
@@ -71,16 +66,6 @@ bool IsEmptyFileName(std::string_view name)
     return base.empty();
 }
 
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Upper(a[i]) != Upper(b[i]))
-            return false;
-    return true;
-}
-
 bool PathExists(const std::string& path)
 {
     struct stat info {};
@@ -97,21 +82,9 @@ std::string MatchPathPart(const std::string& folder, const std::string& part)
     if (dir == nullptr)
         return exact;
     while (const dirent* entry = readdir(dir.get()))
-        if (EqualIgnoringAsciiCase(entry->d_name, part))
+        if (SameAsciiText(entry->d_name, part))
             return folder + entry->d_name;
     return exact;
-}
-
-// Puts the character after the directive back in front of the current line
-// and leaves a blank in its place, so that it is scanned exactly once.
-void PutBackCurChar()
-{
-    TSourceFile& source = Work.SourceFiles[Work.FileDepth];
-    String255 rest;
-    rest += Work.CurChar;
-    rest += source.Rest.view();
-    source.Rest = rest;
-    Work.CurChar = ' ';
 }
 
 // ------------------------------------------------------------ the letters
@@ -119,14 +92,14 @@ void PutBackCurChar()
 void DirectiveCpu()
 {
     NextChar();
-    if (Upper(Work.CurChar) != 'U')
+    if (AsciiUpper(Work.CurChar) != 'U')
         return;
     NextChar();
     SkipBlanks();
     std::string word(1, Work.CurChar);
     NextChar();
     while (IsWordChar(Work.CurChar) && Work.CurChar != '_') {
-        word += Upper(Work.CurChar);
+        word += AsciiUpper(Work.CurChar);
         NextChar();
     }
     Work.CpuIs300H = word == "300H";
@@ -149,7 +122,7 @@ bool ReadSwitch(bool& flag)
 void DirectiveC()
 {
     NextChar();
-    if (!ReadSwitch(Work.SourceAsComments) && Upper(Work.CurChar) == 'P')
+    if (!ReadSwitch(Work.SourceAsComments) && AsciiUpper(Work.CurChar) == 'P')
         DirectiveCpu();
 }
 
@@ -217,7 +190,7 @@ void DirectiveI()
     NextChar();
     if (ReadSwitch(Work.SwitchI))
         return;
-    if (Upper(Work.CurChar) == 'F')
+    if (AsciiUpper(Work.CurChar) == 'F')
         return DirectiveIfdef();
     Work.IncludePending = true;
     ReadDirectiveFileName();
@@ -235,7 +208,7 @@ void DirectiveMemory()
     std::string word;
     // The word also ends at the comment's end, which it must not swallow.
     while (Work.CurChar != ' ' && Work.CurChar != '\t' && Work.CurChar != '}' && Work.CurChar != '*') {
-        word += Upper(Work.CurChar);
+        word += AsciiUpper(Work.CurChar);
         NextChar();
     }
     if (word != "M" && word != "MEM")
@@ -265,20 +238,20 @@ void DirectiveV()
 void Dispatch()
 {
     const bool on = TopCond();
-    switch (Upper(Work.CurChar)) {
+    switch (AsciiUpper(Work.CurChar)) {
     case 'E': return DirectiveElseEndif();
     case 'I':
         if (on)
             return DirectiveI();
         NextChar();
-        if (Upper(Work.CurChar) == 'F')
+        if (AsciiUpper(Work.CurChar) == 'F')
             DirectiveIfdef();
         return;
     default: break;
     }
     if (!on)
         return;
-    switch (Upper(Work.CurChar)) {
+    switch (AsciiUpper(Work.CurChar)) {
     case 'C': return DirectiveC();
     case 'D': return DirectiveD();
     case 'L': return DirectiveL();
@@ -302,19 +275,7 @@ void EmitAsmInclude()
 void OpenIncludeFile()
 {
     PutBackCurChar();
-    const std::string name =
-        ResolveIncludeName(Work.DirectiveNameAsWritten, Work.SourceFiles[Work.FileDepth].Folder.view());
-    if (Work.FileDepth + 1 >= MaxSourceFiles)
-        CompileError(ErrNestingTooDeep);
-    ++Work.FileDepth;
-    TSourceFile& source = Work.SourceFiles[Work.FileDepth];
-    source.Rest = std::string_view("\0", 1);
-    source.Line.clear();
-    if (!OpenSourceEntry(Work.FileDepth, name)) {
-        --Work.FileDepth;
-        CompileError(100);
-    }
-    ShowFileProgress(Work.FileDepth, WithoutFolder(name));
+    PushSourceFile(ResolveIncludeName(Work.DirectiveNameAsWritten, CurrentSource().Folder.view()));
 }
 
 }  // namespace
@@ -362,7 +323,7 @@ std::string ReadDirectiveWord()
     SkipBlanks();
     std::string word;
     while (IsWordChar(Work.CurChar)) {
-        word += Upper(Work.CurChar);
+        word += AsciiUpper(Work.CurChar);
         NextChar();
     }
     return word;

@@ -8,14 +8,13 @@
 #include "clock.h"
 #include "errors.h"
 #include "filenames.h"
-#include "lastfolder.h"
 #include "message.h"
 #include "predefined.h"
-#include "progress.h"
 #include "prologue.h"
 #include "regpool.h"
 #include "scanner.h"
 #include "scope.h"
+#include "sourcefiles.h"
 #include "unit.h"
 #include "workdef.h"
 
@@ -139,10 +138,7 @@ void OpenSourceFile(const std::string& fileName)
     const size_t dot = ExtensionStart(name);
     if (AsciiUpper(name.substr(dot)) != ".PAS" || name.size() > MaxFileName)
         CompileError(101);
-    if (!OpenSourceEntry(0, name))
-        CompileError(100);
-    Work.FileDepth = 0;
-    ShowFileProgress(0, WithoutFolder(name));
+    PushSourceFile(name);
     Work.OutputPath = name.substr(0, dot) + ".asm";
     Work.OutputFile = std::fopen(Work.OutputPath.c_str(), "wb");
     if (Work.OutputFile == nullptr)

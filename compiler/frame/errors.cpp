@@ -10,6 +10,7 @@
 #include "buffer.h"
 #include "cp932.h"
 #include "message.h"
+#include "sourcefiles.h"
 #include "workdef.h"
 
 namespace {
@@ -139,16 +140,6 @@ std::string_view ErrorMessage(int n)
     return entry == std::end(MessageTable) ? NeedMoreDebug : std::string_view(entry->Text);
 }
 
-void CloseSourceFiles()
-{
-    for (int d = std::min(Work.FileDepth, MaxSourceFiles - 1); d >= 0; --d) {
-        TSourceFile& source = Work.SourceFiles[d];
-        if (source.SrcFile != nullptr)
-            std::fclose(source.SrcFile);
-        source.SrcFile = nullptr;
-    }
-}
-
 void WriteErrorPosition(int column, std::string_view line)
 {
     const std::string caret = std::string(static_cast<size_t>(std::max(column, 0)), ' ') + "^";
@@ -185,7 +176,7 @@ void CompileError(int n)
         if (Work.OutputFile != nullptr) {
             if (std::fflush(Work.OutputFile) != 0)
                 RaiseInOutError("cannot write", Work.OutputPath);
-            WriteErrorPosition(Work.TokenColumn, Work.SourceFiles[Work.FileDepth].Line);
+            WriteErrorPosition(Work.TokenColumn, CurrentSource().Line);
         }
         CloseSourceFiles();
     }

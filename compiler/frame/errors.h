@@ -38,5 +38,3 @@ void WriteErrorPosition(int column, std::string_view line);
 // message box shows, and tokeninvalid is raised.
 [[noreturn]] void RaiseCompileError(int n);
 
-// Closes every open source file, from the current one down to the main file.
-void CloseSourceFiles();

@@ -11,36 +11,19 @@
 #include <string>
 #include <string_view>
 
-#include "buffer.h"
+#include "asciitext.h"
 #include "directives.h"
 #include "errors.h"
-#include "filenames.h"
-#include "lastfolder.h"
-#include "progress.h"
 #include "real48.h"
+#include "sourcefiles.h"
 #include "workdef.h"
 
 namespace {
-
-// Every line in Rest ends with a blank and this marker; the marker alone
-// means the line is used up.
-constexpr char EndMarker = '\0';
-constexpr std::string_view BlankAndEnd(" \0", 2);
 
 // The number buffer holds at most this many characters; a longer number is
 // refused, not shortened.
 constexpr size_t NumberBufferSize = 32;
 constexpr int MaxHexDigits = 8;
-
-TSourceFile& Current()
-{
-    return Work.SourceFiles[Work.FileDepth];
-}
-
-char Upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 bool IsDigit(char c)
 {
@@ -49,14 +32,14 @@ bool IsDigit(char c)
 
 bool IsLetter(char c)
 {
-    return Upper(c) >= 'A' && Upper(c) <= 'Z';
+    return AsciiUpper(c) >= 'A' && AsciiUpper(c) <= 'Z';
 }
 
 int HexValue(char c)
 {
     if (IsDigit(c))
         return c - '0';
-    const char u = Upper(c);
+    const char u = AsciiUpper(c);
     return u >= 'A' && u <= 'F' ? u - 'A' + 10 : -1;
 }
 
@@ -64,51 +47,6 @@ int HexValue(char c)
 bool ClosesNoComment(unsigned char previous)
 {
     return (previous >= 0x81 && previous <= 0x84) || (previous >= 0x88 && previous <= 0x98);
-}
-
-// One line of the file without its line end; false at the end of the file.
-// Only as much is kept as a line can hold (and one more byte for a CR), so a
-// huge file without line ends costs no memory.
-bool ReadTextLine(TSourceFile& source, std::string& line)
-{
-    line.clear();
-    bool any = false;
-    int c;
-    while ((c = std::fgetc(source.SrcFile)) != EOF) {
-        any = true;
-        if (c == '\n')
-            break;
-        if (line.size() <= String255::Capacity)
-            line.push_back(static_cast<char>(c));
-    }
-    if (std::ferror(source.SrcFile))
-        RaiseInOutError("cannot read", source.Path);
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return any;
-}
-
-void EndIncludeFile()
-{
-    TSourceFile& source = Current();
-    std::fclose(source.SrcFile);
-    source.SrcFile = nullptr;
-    HideFileProgress(Work.FileDepth);
-    --Work.FileDepth;
-}
-
-void StoreLine(TSourceFile& source, const String255& line)
-{
-    StepFileProgress(Work.FileDepth, static_cast<int>(line.size()) + 2);
-    ShowStatusLine(std::to_string(source.LineNumber) + ":  " + line);
-    std::string_view text = line.view();
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    if (Work.SourceAsComments)
-        EmitRawLine("; " + std::string(text));
-    source.Line = text;
-    source.Rest = text;
-    source.Rest += BlankAndEnd;
 }
 
 // ------------------------------------------------------------- identifiers
@@ -138,7 +76,7 @@ void ScanIdentifier()
     Work.Token = tkIdentifier;
     do {
         if (Work.TokenName.size() < SignificantLength)
-            Work.TokenName += Upper(Work.CurChar);
+            Work.TokenName += AsciiUpper(Work.CurChar);
         NextChar();
     } while (IsLetter(Work.CurChar) || IsDigit(Work.CurChar) || Work.CurChar == '_');
     const size_t length = Work.TokenName.size();
@@ -179,7 +117,7 @@ void ScanFraction(std::string& text)
 {
     AppendNumberChar(text);
     ScanDigits(text);
-    if (Upper(Work.CurChar) == 'E')
+    if (AsciiUpper(Work.CurChar) == 'E')
         ScanExponent(text);
 }
 
@@ -205,9 +143,9 @@ void ScanNumber()
 {
     std::string text;
     ScanDigits(text);
-    if (Upper(Work.CurChar) == 'E')
+    if (AsciiUpper(Work.CurChar) == 'E')
         ScanExponent(text);
-    else if (Work.CurChar == '.' && Current().Rest[0] != '.')
+    else if (Work.CurChar == '.' && PeekSourceChar() != '.')
         ScanFraction(text);
     ConvertNumber(text);
 }
@@ -316,7 +254,7 @@ void SkipParenStarComment()
 
 void SkipLineComment()
 {
-    Current().Rest = std::string_view(&EndMarker, 1);
+    DropSourceLine();
     Work.CurChar = ' ';
     Work.Token = tkComment;
 }
@@ -393,7 +331,7 @@ TToken SingleCharToken(char c)
 
 void ScanToken()
 {
-    const char c = Upper(Work.CurChar);
+    const char c = AsciiUpper(Work.CurChar);
     if (c >= 'A' && c <= 'Z')
         return ScanIdentifier();
     if (IsDigit(c))
@@ -427,54 +365,13 @@ void InitScanner()
     // With no source file open (FileDepth -1) there is no entry to reset.
     if (Work.FileDepth < 0 || Work.FileDepth >= MaxSourceFiles)
         return;
-    Current().Rest = std::string_view(&EndMarker, 1);
-    Current().Line.clear();
-}
-
-void ReadSourceLine()
-{
-    TSourceFile& source = Current();
-    if (source.Rest[0] != EndMarker)
-        return;
-    if (Work.InStringLiteral)
-        CompileError(55);
-    source.Rest.clear();
-    ++Work.SourceLineCount;
-    ++source.LineNumber;
-    std::string text;
-    if (ReadTextLine(source, text)) {
-        StoreLine(source, text);
-        return;
-    }
-    if (Work.FileDepth == 0)
-        CompileError(91);
-    // The including file goes on after the directive, or with its next line.
-    EndIncludeFile();
-    ReadSourceLine();
-}
-
-bool OpenSourceEntry(int d, const std::string& name)
-{
-    TSourceFile& source = Work.SourceFiles[d];
-    StoreFileSize(d, name);
-    source.Folder = FolderOf(name);
-    source.Path = name;
-    source.SrcFile = IsRegularFile(name) ? std::fopen(name.c_str(), "rb") : nullptr;
-    if (source.SrcFile == nullptr)
-        return false;
-    source.LineNumber = 0;
-    return true;
+    DropSourceLine();
+    CurrentSource().Line.clear();
 }
 
 void NextChar()
 {
-    ReadSourceLine();
-    TSourceFile& source = Current();
-    Work.CurChar = source.Rest[0];
-    source.Rest.erase_front(1);
-    // A line too long for the blank and the marker still ends with a blank.
-    if (source.Rest.empty())
-        source.Rest = BlankAndEnd;
+    Work.CurChar = TakeSourceChar();
 }
 
 void SetTokenAndAdvance(TToken code)
@@ -494,8 +391,7 @@ void NextToken()
     for (;;) {
         while (Work.CurChar == ' ' || Work.CurChar == '\t')
             NextChar();
-        const TSourceFile& source = Current();
-        Work.TokenColumn = static_cast<int>(source.Line.size()) - static_cast<int>(source.Rest.size()) + 1;
+        Work.TokenColumn = SourceColumn();
         ScanToken();
         if (Work.Token == tkComment)
             continue;

@@ -9,10 +9,6 @@
 void InitScanner();
 void NextToken();
 void NextChar();
-void ReadSourceLine();
-// Opens the named file as source entry d with its size, folder and path;
-// false when it is no regular file or cannot be opened.
-bool OpenSourceEntry(int d, const std::string& name);
 void SetTokenAndAdvance(TToken code);
 // Error n unless the current token is the given one.
 void Expect(TToken token, int n);

@@ -14,6 +14,7 @@
 #include "message.h"
 #include "predefined.h"
 #include "scanner.h"
+#include "sourcefiles.h"
 #include "symbols.h"
 #include "workdef.h"
 

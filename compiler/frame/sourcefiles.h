@@ -1,0 +1,34 @@
+#pragma once
+// The source-file stack: entry 0 the main file, entries 1 to 7 nested
+// include files; Work.FileDepth is the entry being read (-1: none open).
+// Each entry keeps the current line twice: Line as shown in error reports,
+// and Rest, the text not yet scanned, which ends with a blank and the end
+// marker #0; the marker alone means the line is used up.
+
+#include <string>
+
+#include "typedef.h"
+
+TSourceFile& CurrentSource();
+
+// Opens the named file as the next entry (the main file while none is open)
+// and shows its progress pair: error 98 when the stack is full, error 100
+// when it is no regular file or cannot be opened.
+void PushSourceFile(const std::string& name);
+// Closes every open source file, from the current one down to the main file.
+void CloseSourceFiles();
+
+// Reads the next line when the current one is used up; at the end of an
+// include file goes on in the including file.
+void ReadSourceLine();
+// Takes the next character of the source (ReadSourceLine first).
+char TakeSourceChar();
+// The character that TakeSourceChar would give next on this line.
+char PeekSourceChar();
+// Marks the current line used up: the next character comes from the next line.
+void DropSourceLine();
+// Characters of the current line before the one last taken.
+int SourceColumn();
+// Puts CurChar back in front of the current line and leaves a blank in its
+// place, so that it is scanned exactly once.
+void PutBackCurChar();
