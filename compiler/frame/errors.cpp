@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
+#include <string>
 
 #include "buffer.h"
 #include "cp932.h"
@@ -17,98 +17,99 @@ namespace {
 
 struct TMessageEntry {
     int Number;
-    const char* Text;   // CP932 bytes
+    const char* Text;   // UTF-8; the report encodes it to CP932
 };
 
-// The messages as the ".asm" file gets them, in Shift-JIS.
 constexpr TMessageEntry MessageTable[] = {
-    {1, "';' \x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // ';' が必要です
-    {2, "':' \x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // ':' が必要です
-    {3, "',' \x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // ',' が必要です
-    {4, "'(' \x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // '(' が必要です
-    {5, "')' \x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // ')' が必要です
-    {6, "'=' \x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // '=' が必要です
-    {7, "':=' \x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // ':=' が必要です
-    {8, "'[' \x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // '[' が必要です
-    {9, "']' \x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // ']' が必要です
-    {10, "'.' \x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // '.' が必要です
-    {11, "'..' \x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // '..' が必要です
-    {12, "BEGIN \x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // BEGIN が必要です
-    {13, "DO \x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // DO が必要です
-    {14, "END or ';' \x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // END or ';' が必要です
-    {15, "OF \x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // OF が必要です
-    {16, "UNTIL \x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // UNTIL が必要です
-    {17, "THEN \x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // THEN が必要です
-    {18, "TO or DOWNTO \x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // TO or DOWNTO が必要です
-    {19, "CASE selector \x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // CASE selector が必要です
-    {20, "Boolean\x8e\xae\x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // Boolean式が必要です
-    {21, "Absolute\x95\xcf\x90\x94\x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // Absolute変数が必要です
-    {22, "Integer\x92\xe8\x90\x94\x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // Integer定数が必要です
-    {23, "Integer\x8e\xae\x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // Integer式が必要です
-    {24, "Integer\x95\xcf\x90\x94\x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // Integer変数が必要です
-    {25, "Integer or real\x92\xe8\x90\x94\x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // Integer or real定数が必要です
-    {26, "Integer or real\x8e\xae\x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // Integer or real式が必要です
-    {27, "Integer or real\x95\xcf\x90\x94\x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // Integer or real変数が必要です
-    {28, "Pointer\x95\xcf\x90\x94\x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // Pointer変数が必要です
-    {29, "Record\x95\xcf\x90\x94\x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // Record変数が必要です
-    {30, "Simple \x8c^\x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // Simple 型が必要です
-    {31, "Simple \x8e\xae\x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // Simple 式が必要です
-    {32, "String \x92\xe8\x90\x94 \x82\xcd\x8b\x96\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1"},  // String 定数 は許されていません
-    {33, "String \x8e\xae\x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // String 式が必要です
-    {34, "String \x95\xcf\x90\x94\x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // String 変数が必要です
-    {35, "Typed const \x82\xcd\x8b\x96\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1"},  // Typed const は許されていません
-    {36, "Type identifier \x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // Type identifier が必要です
-    {37, "\x91O\x82\xcc\x92\xe8\x8b`\x82\xc6\x88\xea\x92v\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1"},  // 前の定義と一致していません
-    {41, "\x96\xa2\x92\xe8\x8b`\x82\xccidentifier\x82\xc5\x82\xb7"},  // 未定義のidentifierです
-    {42, "\x96\xa2\x92\xe8\x8b`\x82\xccpointer\x8c^\x82\xc5\x82\xb7"},  // 未定義のpointer型です
-    {43, "identifier\x82\xcc\x93\xf1\x8f" "d\x92\xe8\x8b`\x82\xc5\x82\xb7"},  // identifierの二重定義です
-    {44, "\x8c^\x82\xaa\x82\xa0\x82\xc1\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1"},  // 型があっていません
-    {45, "\x92\xe8\x90\x94\x82\xaa\x94\xcd\x88\xcd\x82\xf0\x92\xb4\x82\xa6\x82\xc4\x82\xa2\x82\xdc\x82\xb7"},  // 定数が範囲を超えています
-    {46, "TRY \x82\xcd\x83l\x83X\x83g\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1"},  // TRY はネストできません
-    {48, "\x8c\x8b\x89\xca\x82\xcc\x8c^\x82\xaa\x96\xa2\x92\xe8\x8b`\x82\xc5\x82\xb7"},  // 結果の型が未定義です
-    {49, "\x95\xb6\x8e\x9a\x97\xf1\x82\xcc\x92\xb7\x82\xb3\x82\xaa\x96\xa2\x92\xe8\x8b`\x82\xc5\x82\xb7"},  // 文字列の長さが未定義です
-    {50, "\x96\xb3\x8c\xf8\x82\xc8\x95\xcf\x90\x94\x82\xd6\x82\xcc\x8eQ\x8f\xc6\x82\xc5\x82\xb7"},  // 無効な変数への参照です
-    {51, "Case tags\x82\xaa\x82\xd4\x82\xc2\x82\xa9\x82\xc1\x82\xc4\x82\xa2\x82\xdc\x82\xb7"},  // Case tagsがぶつかっています
-    {52, "\x8f\xe3\x8c\xc0\x82\xc6\x89\xba\x8c\xc0\x82\xaa\x8bt\x93]\x82\xb5\x82\xc4\x82\xdc\x82\xb7"},  // 上限と下限が逆転してます
-    {53, "\x97\\\x96\xf1\x8c\xea\x82\xc5\x82\xb7"},  // 予約語です
-    {54, "\x82O\x82\xc5\x8a\x84\x82\xc1\x82\xc4\x82\xa2\x82\xdc\x82\xb7"},  // ０で割っています
-    {55, "\x95\xb6\x8e\x9a\x97\xf1\x82\xaa\x82P\x8ds\x82\xf0\x92\xb4\x82\xa6\x82\xc4\x82\xa2\x82\xdc\x82\xb7"},  // 文字列が１行を超えています
-    {58, "\x96\xb3\x8c\xf8\x82\xc8\x95\xb6\x8e\x9a\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb7"},  // 無効な文字があります
-    {59, "Forward proc/func\x96{\x91\xcc\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1"},  // Forward proc/func本体がありません
-    {60, "Forward \x82\xcd\x93\xfc\x82\xea\x8eq\x82\xc9\x8fo\x97\x88\x82\xdc\x82\xb9\x82\xf1"},  // Forward は入れ子に出来ません
-    {61, "\x8e\xa9\x95\xaa\x8e\xa9\x90g\x82\xd6\x82\xcc\x8eQ\x8f\xc6\x82\xf0\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7"},  // 自分自身への参照をしています
-    {62, "\x8a\xef\x90\x94\x83" "A\x83h\x83\x8c\x83X\x82\xc9\x8a\x84\x82\xe8\x93\x96\x82\xc4\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7"},  // 奇数アドレスに割り当てしています
-    {63, "\x95\xcf\x90\x94\x96\xbc\x82\xa9\x8c^\x96\xbc\x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // 変数名か型名が必要です
-    {64, "\x96\xb3\x8c\xf8\x82\xc8\x83R\x83\x93\x83p\x83" "C\x83\x89\x8ew\x97\xdf\x82\xc5\x82\xb7"},  // 無効なコンパイラ指令です
-    {65, "\x83T\x83|\x81[\x83g\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xc8\x82\xa2" "CPU\x82\xc5\x82\xb7"},  // サポートされていないCPUです
-    {66, "\x8a\xd6\x90\x94\x8c\xc4\x82\xd1\x8fo\x82\xb5\x82\xaa\x96\xb3\x8c\xf8\x82\xc5\x82\xb7"},  // 関数呼び出しが無効です
-    {67, "\x83\x8d\x81[\x83J\x83\x8b\x95\xcf\x90\x94\x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // ローカル変数が必要です
-    {68, "CPU\x82\xcc\x83\x8c\x83W\x83X\x83^\x96\xbc\x82\xcd\x82\xc2\x82\xa9\x82\xa6\x82\xdc\x82\xb9\x82\xf1"},  // CPUのレジスタ名はつかえません
-    {69, "fields\x82\xcc\x8f\x87\x94\xd4\x82\xaa\x8a\xd4\x88\xe1\x82\xc1\x82\xc4\x82\xa2\x82\xdc\x82\xb7"},  // fieldsの順番が間違っています
-    {70, "uses\x81@\x82\xcd\x8eg\x82\xa6\x82\xdc\x82\xb9\x82\xf1"},  // uses　は使えません
-    {71, "implementation\x81@\x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // implementation　が必要です
-    {72, "\x95\xcf\x90\x94\x82\xcd\x8b\x96\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1"},  // 変数は許されていません
-    {73, "interface \x82\xaa\x95K\x97v\x82\xc5\x82\xb7"},  // interface が必要です
-    {74, "PC\x82\xf0\x8c\x88\x82\xdf\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2"},  // PCを決めてください
-    {75, "SP and Heap\x82\xf0\x8c\x88\x82\xdf\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2"},  // SP and Heapを決めてください
-    {76, "\x82\xe6\x82\xaf\x82\xa2\x82\xc8 @ \x82\xaa\x95t\x82\xa2\x82\xc4\x82\xa2\x82\xdc\x82\xb7"},  // よけいな @ が付いています
-    {77, "PROGRAM \x82\xaa\x95K\x97v\x82\xc5\x82\xb7 !"},  // PROGRAM が必要です !
-    {78, "Pointer\x82\xcd\x8b\x96\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1( except @XXXX )"},  // Pointerは許されていません( except @XXXX )
-    {79, "@xxxx \x82\xcd\x83\x8c\x83x\x83\x8b\x82P\x82\xccProc/Func\x88\xc8\x8aO\x82\xcd\x8eg\x82\xa6\x82\xdc\x82\xb9\x82\xf1"},  // @xxxx はレベル１のProc/Func以外は使えません
-    {80, "@xxxx \x82\xcd\x88\xf8\x90\x94\x96\xb3\x82\xb5\x82\xccProc/Func\x88\xc8\x8aO\x82\xcd\x8eg\x82\xa6\x82\xdc\x82\xb9\x82\xf1"},  // @xxxx は引数無しのProc/Func以外は使えません
-    {81, "\x96\xb3\x8c\xf8\x82\xc8\x83|\x83" "C\x83\x93\x83^\x82\xc5\x82\xb7"},  // 無効なポインタです
-    {82, "{$m heap,stack,pc } \x82\xc5stack\x82\xf0\x92\xe8\x8b`\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2 "},  // {$m heap,stack,pc } でstackを定義してください 
-    {91, "end. \x82\xaa\x83t\x83@\x83" "C\x83\x8b\x82\xcc\x8d\xc5\x8c\xe3\x82\xc9\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1"},  // end. がファイルの最後にありません
-    {92, "\x82\xb1\x82\xb1\x82\xc5\x82\xcd NEXTOF \x82\xcd\x8eg\x97p\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1"},  // ここでは NEXTOF は使用できません
-    {93, "\x83" "f\x81[\x83^\x82\xcc\x83" "A\x83h\x83\x8c\x83X\x82\xaa\x96\xa2\x92\xe8\x8b`\x82\xc5\x82\xb7"},  // データのアドレスが未定義です
-    {95, "Procedure\x82\xcc\x82\xdd\x82\xaa\x8b\x96\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb7"},  // Procedureのみが許されています
-    {96, "Procedure\x82\xcc\x83\x8c\x83x\x83\x8b\x82\xaa\x91\xbd\x82\xb7\x82\xac\x82\xdc\x82\xb7"},  // Procedureのレベルが多すぎます
-    {97, "\x83p\x83\x89\x83\x81\x81[\x83^\x82\xcd\x8b\x96\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1"},  // パラメータは許されていません
-    {98, "Nest\x82\xaa\x91\xbd\x82\xb7\x82\xac\x82\xdc\x82\xb7"},  // Nestが多すぎます
-    {100, "\x83t\x83@\x83" "C\x83\x8b\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1"},  // ファイルが見つかりません
-    {101, "\x96\xb3\x8c\xf8\x82\xc8\x83t\x83@\x83" "C\x83\x8b\x96\xbc\x82\xc5\x82\xb7"},  // 無効なファイル名です
-    {102, "\x96\xb3\x8c\xf8\x82\xc8\x95\xb6\x8e\x9a\x82\xaa\x93\xfc\x82\xc1\x82\xc4\x82\xa2\x82\xdc\x82\xb7\x81i\x91S\x8ap\x95\xb6\x8e\x9a)"},  // 無効な文字が入っています（全角文字)
+    {1, "';' が必要です"},
+    {2, "':' が必要です"},
+    {3, "',' が必要です"},
+    {4, "'(' が必要です"},
+    {5, "')' が必要です"},
+    {6, "'=' が必要です"},
+    {7, "':=' が必要です"},
+    {8, "'[' が必要です"},
+    {9, "']' が必要です"},
+    {10, "'.' が必要です"},
+    {11, "'..' が必要です"},
+    {12, "BEGIN が必要です"},
+    {13, "DO が必要です"},
+    {14, "END or ';' が必要です"},
+    {15, "OF が必要です"},
+    {16, "UNTIL が必要です"},
+    {17, "THEN が必要です"},
+    {18, "TO or DOWNTO が必要です"},
+    {19, "CASE selector が必要です"},
+    {20, "Boolean式が必要です"},
+    {21, "Absolute変数が必要です"},
+    {22, "Integer定数が必要です"},
+    {23, "Integer式が必要です"},
+    {24, "Integer変数が必要です"},
+    {25, "Integer or real定数が必要です"},
+    {26, "Integer or real式が必要です"},
+    {27, "Integer or real変数が必要です"},
+    {28, "Pointer変数が必要です"},
+    {29, "Record変数が必要です"},
+    {30, "Simple 型が必要です"},
+    {31, "Simple 式が必要です"},
+    {32, "String 定数 は許されていません"},
+    {33, "String 式が必要です"},
+    {34, "String 変数が必要です"},
+    {35, "Typed const は許されていません"},
+    {36, "Type identifier が必要です"},
+    {37, "前の定義と一致していません"},
+    {41, "未定義のidentifierです"},
+    {42, "未定義のpointer型です"},
+    {43, "identifierの二重定義です"},
+    {44, "型があっていません"},
+    {45, "定数が範囲を超えています"},
+    {46, "TRY はネストできません"},
+    {48, "結果の型が未定義です"},
+    {49, "文字列の長さが未定義です"},
+    {50, "無効な変数への参照です"},
+    {51, "Case tagsがぶつかっています"},
+    {52, "上限と下限が逆転してます"},
+    {53, "予約語です"},
+    {54, "０で割っています"},
+    {55, "文字列が１行を超えています"},
+    {58, "無効な文字があります"},
+    {59, "Forward proc/func本体がありません"},
+    {60, "Forward は入れ子に出来ません"},
+    {61, "自分自身への参照をしています"},
+    {62, "奇数アドレスに割り当てしています"},
+    {63, "変数名か型名が必要です"},
+    {64, "無効なコンパイラ指令です"},
+    {65, "サポートされていないCPUです"},
+    {66, "関数呼び出しが無効です"},
+    {67, "ローカル変数が必要です"},
+    {68, "CPUのレジスタ名はつかえません"},
+    {69, "fieldsの順番が間違っています"},
+    {70, "uses　は使えません"},
+    {71, "implementation　が必要です"},
+    {72, "変数は許されていません"},
+    {73, "interface が必要です"},
+    {74, "PCを決めてください"},
+    {75, "SP and Heapを決めてください"},
+    {76, "よけいな @ が付いています"},
+    {77, "PROGRAM が必要です !"},
+    {78, "Pointerは許されていません( except @XXXX )"},
+    {79, "@xxxx はレベル１のProc/Func以外は使えません"},
+    {80, "@xxxx は引数無しのProc/Func以外は使えません"},
+    {81, "無効なポインタです"},
+    {82, "{$m heap,stack,pc } でstackを定義してください "},
+    {91, "end. がファイルの最後にありません"},
+    {92, "ここでは NEXTOF は使用できません"},
+    {93, "データのアドレスが未定義です"},
+    {95, "Procedureのみが許されています"},
+    {96, "Procedureのレベルが多すぎます"},
+    {97, "パラメータは許されていません"},
+    {98, "Nestが多すぎます"},
+    {100, "ファイルが見つかりません"},
+    {101, "無効なファイル名です"},
+    {102, "無効な文字が入っています（全角文字)"},
 };
+
+constexpr int LastMessageNumber = 102;
 
 constexpr std::string_view NeedMoreDebug = "Need more debug";
 
@@ -135,9 +136,16 @@ void RaiseInOutError(std::string_view action, std::string_view fileName)
 
 std::string_view ErrorMessage(int n)
 {
-    const auto entry = std::find_if(std::begin(MessageTable), std::end(MessageTable),
-                                    [n](const TMessageEntry& e) { return e.Number == n; });
-    return entry == std::end(MessageTable) ? NeedMoreDebug : std::string_view(entry->Text);
+    // Encoded once, on the first report; numbers without a text stay empty.
+    static const std::array<std::string, LastMessageNumber + 1> encoded = [] {
+        std::array<std::string, LastMessageNumber + 1> texts;
+        for (const TMessageEntry& entry : MessageTable)
+            texts[static_cast<std::size_t>(entry.Number)] = Utf8ToCp932(entry.Text);
+        return texts;
+    }();
+    if (n < 0 || n > LastMessageNumber || encoded[static_cast<std::size_t>(n)].empty())
+        return NeedMoreDebug;
+    return encoded[static_cast<std::size_t>(n)];
 }
 
 void WriteErrorPosition(int column, std::string_view line)

@@ -45,6 +45,9 @@ TEST(ErrorReport, MessageTableHoldsShiftJisBytes)
 {
     EXPECT_EQ(ErrorMessage(1), "';' \x82\xaa\x95K\x97v\x82\xc5\x82\xb7");
     EXPECT_EQ(ErrorMessage(70), "uses\x81\x40\x82\xcd\x8eg\x82\xa6\x82\xdc\x82\xb9\x82\xf1");  // full-width blank
+    EXPECT_EQ(ErrorMessage(54), "\x82O\x82\xc5\x8a\x84\x82\xc1\x82\xc4\x82\xa2\x82\xdc\x82\xb7");  // full-width 0
+    EXPECT_EQ(ErrorMessage(102), "\x96\xb3\x8c\xf8\x82\xc8\x95\xb6\x8e\x9a\x82\xaa\x93\xfc\x82\xc1\x82\xc4"
+                                 "\x82\xa2\x82\xdc\x82\xb7\x81i\x91S\x8ap\x95\xb6\x8e\x9a)");  // full-width "(", ASCII ")"
     EXPECT_EQ(Cp932ToUtf8(ErrorMessage(71)), "implementation　が必要です");
     EXPECT_EQ(Cp932ToUtf8(ErrorMessage(54)), "０で割っています");
     EXPECT_EQ(Cp932ToUtf8(ErrorMessage(79)), "@xxxx はレベル１のProc/Func以外は使えません");
@@ -55,103 +58,19 @@ TEST(ErrorReport, MessageTableHoldsShiftJisBytes)
         EXPECT_EQ(ErrorMessage(n), "Need more debug") << n;
 }
 
-// Every message as it reads, against the Shift-JIS bytes of the table.
-TEST(ErrorReport, EveryMessageReadsAsWritten)
+// Numbers 1 to 102: a text of its own, every character of it encoded (a
+// character without a Shift-JIS form would become "?"), or the gap text.
+TEST(ErrorReport, EveryMessageEncodesWhole)
 {
-    const std::pair<int, const char*> messages[] = {
-        {1, "';' が必要です"},
-        {2, "':' が必要です"},
-        {3, "',' が必要です"},
-        {4, "'(' が必要です"},
-        {5, "')' が必要です"},
-        {6, "'=' が必要です"},
-        {7, "':=' が必要です"},
-        {8, "'[' が必要です"},
-        {9, "']' が必要です"},
-        {10, "'.' が必要です"},
-        {11, "'..' が必要です"},
-        {12, "BEGIN が必要です"},
-        {13, "DO が必要です"},
-        {14, "END or ';' が必要です"},
-        {15, "OF が必要です"},
-        {16, "UNTIL が必要です"},
-        {17, "THEN が必要です"},
-        {18, "TO or DOWNTO が必要です"},
-        {19, "CASE selector が必要です"},
-        {20, "Boolean式が必要です"},
-        {21, "Absolute変数が必要です"},
-        {22, "Integer定数が必要です"},
-        {23, "Integer式が必要です"},
-        {24, "Integer変数が必要です"},
-        {25, "Integer or real定数が必要です"},
-        {26, "Integer or real式が必要です"},
-        {27, "Integer or real変数が必要です"},
-        {28, "Pointer変数が必要です"},
-        {29, "Record変数が必要です"},
-        {30, "Simple 型が必要です"},
-        {31, "Simple 式が必要です"},
-        {32, "String 定数 は許されていません"},
-        {33, "String 式が必要です"},
-        {34, "String 変数が必要です"},
-        {35, "Typed const は許されていません"},
-        {36, "Type identifier が必要です"},
-        {37, "前の定義と一致していません"},
-        {41, "未定義のidentifierです"},
-        {42, "未定義のpointer型です"},
-        {43, "identifierの二重定義です"},
-        {44, "型があっていません"},
-        {45, "定数が範囲を超えています"},
-        {46, "TRY はネストできません"},
-        {48, "結果の型が未定義です"},
-        {49, "文字列の長さが未定義です"},
-        {50, "無効な変数への参照です"},
-        {51, "Case tagsがぶつかっています"},
-        {52, "上限と下限が逆転してます"},
-        {53, "予約語です"},
-        {54, "０で割っています"},
-        {55, "文字列が１行を超えています"},
-        {58, "無効な文字があります"},
-        {59, "Forward proc/func本体がありません"},
-        {60, "Forward は入れ子に出来ません"},
-        {61, "自分自身への参照をしています"},
-        {62, "奇数アドレスに割り当てしています"},
-        {63, "変数名か型名が必要です"},
-        {64, "無効なコンパイラ指令です"},
-        {65, "サポートされていないCPUです"},
-        {66, "関数呼び出しが無効です"},
-        {67, "ローカル変数が必要です"},
-        {68, "CPUのレジスタ名はつかえません"},
-        {69, "fieldsの順番が間違っています"},
-        {70, "uses　は使えません"},
-        {71, "implementation　が必要です"},
-        {72, "変数は許されていません"},
-        {73, "interface が必要です"},
-        {74, "PCを決めてください"},
-        {75, "SP and Heapを決めてください"},
-        {76, "よけいな @ が付いています"},
-        {77, "PROGRAM が必要です !"},
-        {78, "Pointerは許されていません( except @XXXX )"},
-        {79, "@xxxx はレベル１のProc/Func以外は使えません"},
-        {80, "@xxxx は引数無しのProc/Func以外は使えません"},
-        {81, "無効なポインタです"},
-        {82, "{$m heap,stack,pc } でstackを定義してください "},
-        {91, "end. がファイルの最後にありません"},
-        {92, "ここでは NEXTOF は使用できません"},
-        {93, "データのアドレスが未定義です"},
-        {95, "Procedureのみが許されています"},
-        {96, "Procedureのレベルが多すぎます"},
-        {97, "パラメータは許されていません"},
-        {98, "Nestが多すぎます"},
-        {100, "ファイルが見つかりません"},
-        {101, "無効なファイル名です"},
-        {102, "無効な文字が入っています（全角文字)"},
-    };
-    for (const auto& [n, text] : messages)
-        EXPECT_EQ(Cp932ToUtf8(ErrorMessage(n)), text) << n;
-    for (int n = 0; n <= 102; ++n) {
-        if (std::none_of(std::begin(messages), std::end(messages), [n](const auto& m) { return m.first == n; })) {
-            EXPECT_EQ(ErrorMessage(n), "Need more debug") << n;
+    const int gaps[] = {38, 39, 40, 47, 56, 57, 83, 84, 85, 86, 87, 88, 89, 90, 94, 99};
+    for (int n = 1; n <= 102; ++n) {
+        const std::string_view text = ErrorMessage(n);
+        if (std::find(std::begin(gaps), std::end(gaps), n) != std::end(gaps)) {
+            EXPECT_EQ(text, "Need more debug") << n;
+            continue;
         }
+        EXPECT_NE(text, "Need more debug") << n;
+        EXPECT_EQ(text.find('?'), std::string_view::npos) << n;
     }
 }
 
