@@ -40,13 +40,15 @@ bool LoadsOperand(int i, std::string_view s)
 bool IsMoveToWorkRegister(int i) { return Prefix(i) == "mov." && IsWorkRegister(Line(i).Operand2); }
 bool IsMoveFromWorkRegister(int i) { return Prefix(i) == "mov." && IsWorkRegister(Line(i).Operand1); }
 
-// Compares and bit tests only read; extu.l is left out as well.
+// Compares and bit tests only read; extu.l is left out as well.  A line
+// without operands writes none, not even an empty text.
 bool WritesOperand(int i, std::string_view s)
 {
     const TAsmLine& line = Line(i);
     if (line.Opcode == "nop" || line.Opcode == "btst" || line.Opcode == "extu.l" || Prefix(i) == "cmp.")
         return false;
-    return Destination(line) == Cut(s, 28);
+    const std::string_view destination = Destination(line);
+    return !destination.empty() && destination == Cut(s, 28);
 }
 
 bool MentionsOperand(int i, std::string_view s)

@@ -54,6 +54,7 @@ TEST_F(PredicatesTest, LoadsWritesAndMentionsOfAnOperand)
         {"mov.w", "@(2,r1)", "r0", "r1", false, false, false, true},
         {"add.w", "r3", "r4", "r", false, false, false, true},
         {"rts", "", "", "r", false, false, false, false},
+        {"rts", "", "", "", false, false, false, false},
     };
     for (const auto& row : rows) {
         WriteAllLines();
