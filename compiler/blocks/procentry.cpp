@@ -181,15 +181,15 @@ void EmitProcedureExit(TSymbol* routine)
     }
 }
 
-std::array<bool, ExitStubSizes>& ExitStubDone(char letter)
+TExitStubKind ExitStubKindOf(char letter)
 {
     switch (letter) {
-    case 'b': return Work.ExitStubDoneB;
-    case 'w': return Work.ExitStubDoneW;
-    case 'l': return Work.ExitStubDoneL;
-    case 'r': return Work.ExitStubDoneR;
-    case 's': return Work.ExitStubDoneS;
-    default: return Work.ExitStubDoneP;
+    case 'b': return esBoolean;
+    case 'w': return esWord;
+    case 'l': return esLong;
+    case 'r': return esReal;
+    case 's': return esString;
+    default: return esProcedure;
     }
 }
 
@@ -276,7 +276,7 @@ void EmitExitStub(char letter, TSymbol* routine)
     label += letter;
     label += std::to_string(paramBytes);
     const bool shareable = paramBytes >= 1 && paramBytes <= ExitStubSizes;
-    bool* done = shareable ? &ExitStubDone(letter)[paramBytes / 2] : nullptr;
+    bool* done = shareable ? &Work.ExitStubDone[ExitStubKindOf(letter)][paramBytes / 2] : nullptr;
     if (done && *done) {
         Emit("jmp", label);
         return;

@@ -41,7 +41,6 @@ void ResetCompiler()
     Work.PlaceholderLines = 0;
     Work.WithCount = 0;
     Work.WithBaseCount = 0;
-    for (auto* table : {&Work.ExitStubDoneP, &Work.ExitStubDoneB, &Work.ExitStubDoneW, &Work.ExitStubDoneL,
-                        &Work.ExitStubDoneR, &Work.ExitStubDoneS})
-        table->fill(false);
+    for (auto& table : Work.ExitStubDone)
+        table.fill(false);
 }

@@ -19,6 +19,8 @@ constexpr int MaxWithBases = 6;
 constexpr int BufferCapacity = 4096;    // lines; one more slot is the sentinel
 constexpr int WorkRegisters = 6;        // r0..r5
 constexpr int ExitStubSizes = 256;
+// Result kinds of the shared exit stubs, by their label letter.
+enum TExitStubKind { esProcedure, esBoolean, esWord, esLong, esReal, esString, ExitStubKinds };
 
 struct TWorkVars {
     // Source and output
@@ -106,19 +108,14 @@ struct TWorkVars {
     std::vector<int> LabelRefs;     // reference counts of local labels; grows as labels are made
     bool OddAddress = false;
     bool CallEmitted = false;
-    TZeroTest ZeroTest;             // see DropRedundantCompare
     std::array<TAddrCacheEntry, WorkRegisters> AddrRegCache;
     std::uint64_t AddrCacheSerial = 0;  // the serial number of the newest cache entry
     std::array<TRegSlot, WorkRegisters> RegPool;
     std::array<TWithBase, MaxWithBases> WithBases;
     int WithBaseCount = 0;
     bool WithBaseSaved = false;
-    std::array<bool, ExitStubSizes> ExitStubDoneP{};
-    std::array<bool, ExitStubSizes> ExitStubDoneB{};
-    std::array<bool, ExitStubSizes> ExitStubDoneW{};
-    std::array<bool, ExitStubSizes> ExitStubDoneL{};
-    std::array<bool, ExitStubSizes> ExitStubDoneR{};
-    std::array<bool, ExitStubSizes> ExitStubDoneS{};
+    // [kind][parameter bytes / 2]: the stub was written in this compilation
+    std::array<std::array<bool, ExitStubSizes>, ExitStubKinds> ExitStubDone{};
 
     // Statistics, timing and messages
     int WarningCount = 0;
