@@ -273,6 +273,13 @@ TEST(ExpressionParser, StringLiteralPiecesPassFromTheScanner)
     DisposeExpression(tree);
 }
 
+TEST(ExpressionParser, DirectiveValuesAreWholeExpressions)
+{
+    const CompileOutcome outcome = CompileSource("{$M 1024*4,$FF00}\r\nPROGRAM P;\r\nBEGIN\r\nEND.\r\n");
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_NE(outcome.asmText.find("\\ram\tequ\th'00001000\r\n"), std::string::npos) << outcome.asmText;
+}
+
 TEST(ExpressionParser, ForgettingRegisterContentsKeepsOnlyLockedRegisters)
 {
     ExprSession s;
