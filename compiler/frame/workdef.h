@@ -108,6 +108,7 @@ struct TWorkVars {
     std::vector<int> LabelRefs;     // reference counts of local labels; grows as labels are made
     bool OddAddress = false;
     bool CallEmitted = false;
+    TZeroTest ZeroTest;             // see DropRedundantCompare
     std::array<TAddrCacheEntry, WorkRegisters> AddrRegCache;
     std::uint64_t AddrCacheSerial = 0;  // the serial number of the newest cache entry
     std::array<TRegSlot, WorkRegisters> RegPool;
