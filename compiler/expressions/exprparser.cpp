@@ -62,20 +62,28 @@ void WidenShiftedProduct(TExprNode* node)
     product->ExprType = Work.LongintType;
 }
 
+// Reads the operator at the token and the operand after it; the slot
+// becomes (slot op operand), whose type the caller gives.
+TExprNode* JoinNextOperand(TExprNode*& slot, void (*parseOperand)(TExprNode*&))
+{
+    const TToken op = Work.Token;
+    NextToken();
+    TExprNode* right = nullptr;
+    parseOperand(right);
+    TExprNode* left = slot;
+    slot = nullptr;
+    MakeOperatorNode(slot, op, left, right, nullptr);
+    return slot;
+}
+
 // Parses operands with the level below and joins them left to right while
 // the token is one of the level's operators.
 void ParseLeftAssociative(TExprNode*& slot, bool (*isOperator)(TToken), void (*parseOperand)(TExprNode*&))
 {
     parseOperand(slot);
     while (isOperator(Work.Token)) {
-        const TToken op = Work.Token;
-        NextToken();
-        TExprNode* right = nullptr;
-        parseOperand(right);
-        TExprNode* left = slot;
-        slot = nullptr;
-        MakeOperatorNode(slot, op, left, right, nullptr);
-        slot->ExprType = BinaryResultType(left, right, op);
+        TExprNode* node = JoinNextOperand(slot, parseOperand);
+        node->ExprType = BinaryResultType(node->Left, node->Right, node->Op);
         SimplifyBooleanOp(slot);
         WidenShiftedProduct(slot);
     }
@@ -113,13 +121,7 @@ void ParseExpression(TExprNode*& slot)
     FoldExpression(slot);
     if (!IsRelationalOperator(Work.Token))
         return;
-    const TToken op = Work.Token;
-    NextToken();
-    TExprNode* right = nullptr;
-    ParseSimpleExpression(right);
-    TExprNode* left = slot;
-    slot = nullptr;
-    MakeOperatorNode(slot, op, left, right, Work.BooleanType);
+    JoinNextOperand(slot, ParseSimpleExpression)->ExprType = Work.BooleanType;
     CheckComparison(slot);
     if (slot->IsLeaf)
         return;

@@ -12,8 +12,6 @@
 
 namespace {
 
-TAsmLine& Line(int i) { return Work.InstrBuffer[static_cast<std::size_t>(i)]; }
-
 void WriteOutputBytes(std::string_view bytes)
 {
     if (Work.OutputFile == nullptr) {
@@ -46,6 +44,11 @@ bool IsGlobalLabel(std::string_view label)
 }
 
 } // namespace
+
+TAsmLine& Line(int i)
+{
+    return Work.InstrBuffer[static_cast<std::size_t>(i)];
+}
 
 void WriteOutputLine(std::string_view text)
 {

@@ -14,6 +14,9 @@ constexpr int ErrTextWouldBeCut = 950;
 // A line inserted into a buffer that already holds every line it can.
 constexpr int ErrBufferFullOnInsert = 952;
 
+// Slot i of Work.InstrBuffer (0 to BufferCapacity).
+TAsmLine& Line(int i);
+
 // Writes the bytes of a text and CR LF to the output file; a failed write
 // raises EInOutError.
 void WriteOutputLine(std::string_view text);

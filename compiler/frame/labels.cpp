@@ -22,7 +22,6 @@ constexpr std::string_view CondBranches = "beq|bne|ble|blt|bge|bgt|bpl|bcc|bhi|b
 constexpr std::string_view CompareOrBranch =
     "cmp.b|cmp.w|cmp.l|nop|beq|bne|ble|blt|bge|bgt|bpl|bcc|bhi|bls|bcs";
 
-TAsmLine& Line(int i) { return Work.InstrBuffer[static_cast<std::size_t>(i)]; }
 bool IsBufferedLine(int i) { return i >= 0 && i < Work.LineCount; }
 
 int& CountEntry(int n)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "buffer.h"
 #include "labels.h"
 #include "operands.h"
 #include "workdef.h"
@@ -10,8 +11,6 @@ namespace {
 
 constexpr std::string_view CondBranches = "beq|bne|ble|blt|bge|bgt|bpl|bcc|bhi|bls|bcs";
 constexpr std::size_t KeyWidth = 4;
-
-TAsmLine& Line(int i) { return Work.InstrBuffer[static_cast<std::size_t>(i)]; }
 
 // A label right-aligned in a jump-table field of four characters; a longer
 // label gives its last four characters.

@@ -1,10 +1,10 @@
 #include "nops.h"
 
-#include "workdef.h"
+#include "buffer.h"
 
 void MakeNop(int i)
 {
-    TAsmLine& line = Work.InstrBuffer[static_cast<std::size_t>(i)];
+    TAsmLine& line = Line(i);
     line.Opcode = "nop";
     line.Operand1.clear();
     line.Operand2.clear();
