@@ -130,31 +130,42 @@ TEST(TypedConst, LabelsAreGlobalAtLevelOneAndCutTo28)
     EXPECT_EQ(label, std::string(26, 'N') + ".1");
 }
 
+// The leaf "@" makes for an object: a pointer type whose target symbol
+// carries the object's constant offset.
+struct AddressLeaf {
+    TSymbol target;
+    TTypeDesc pointer;
+    TExprNode leaf;
+
+    AddressLeaf(TOperandMode mode, std::string_view name, std::int32_t offset)
+    {
+        target.Kind = skConstant;
+        target.Value.IntValue = offset;
+        pointer.Kind = tyPointer;
+        pointer.Size = 4;
+        pointer.BaseSymbol = &target;
+        leaf.IsLeaf = 1;
+        leaf.AddressWanted = 1;
+        leaf.ExprType = &pointer;
+        leaf.Mode = mode;
+        leaf.Name = name;
+    }
+};
+
 TEST(TypedConst, AnAddressOperandAddsTheFieldOrElementOffsetToTheLabel)
 {
-    TSymbol target;
-    target.Kind = skConstant;
-    TTypeDesc pointer;
-    pointer.Kind = tyPointer;
-    pointer.Size = 4;
-    pointer.BaseSymbol = &target;
-    TExprNode leaf;
-    leaf.IsLeaf = 1;
-    leaf.AddressWanted = 1;
-    leaf.ExprType = &pointer;
-    leaf.Mode = omLabel;
-    leaf.Name = "T";
     struct Case {
         std::int32_t declNumber;
         std::int32_t offset;
         const char* operand;
     };
-    const Case cases[] = {{-3, 0, "\\T"}, {-3, 4, "\\T+4"}, {12, 2, "T.12+2"}, {0, 6, "T+6"}};
+    const Case cases[] = {{-3, 0, "\\T"}, {-3, 4, "\\T+4"}, {12, 2, "T.12+2"}, {0, 6, "T+6"},
+                          {-3, -2, "\\T-2"}};
     for (const Case& c : cases) {
-        leaf.DeclNumber = c.declNumber;
-        target.Value.IntValue = c.offset;
+        AddressLeaf address(omLabel, "T", c.offset);
+        address.leaf.DeclNumber = c.declNumber;
         String48 operand;
-        AddressDataOperand(&leaf, operand);
+        AddressDataOperand(&address.leaf, operand);
         EXPECT_EQ(operand, c.operand) << c.declNumber << " " << c.offset;
     }
 }
@@ -162,28 +173,17 @@ TEST(TypedConst, AnAddressOperandAddsTheFieldOrElementOffsetToTheLabel)
 TEST(TypedConst, AVariableAddressNeedsALevelOneVariableOfAProgramWithAStack)
 {
     SourceSession session("BEGIN");
-    TSymbol target;
-    target.Kind = skConstant;
-    target.Value.IntValue = 2;
-    TTypeDesc pointer;
-    pointer.Kind = tyPointer;
-    pointer.BaseSymbol = &target;
-    TExprNode leaf;
-    leaf.IsLeaf = 1;
-    leaf.AddressWanted = 1;
-    leaf.ExprType = &pointer;
-    leaf.Mode = omVariable;
-    leaf.Name = "V";
-    leaf.Level = 1;
+    AddressLeaf address(omVariable, "V", 2);
+    address.leaf.Level = 1;
     String48 operand;
     Work.StackText = "h'fff00'";
-    EXPECT_EQ(session.Run([&] { AddressDataOperand(&leaf, operand); }), 0);
+    EXPECT_EQ(session.Run([&] { AddressDataOperand(&address.leaf, operand); }), 0);
     EXPECT_EQ(operand, "V+2");
-    leaf.Level = 2;
-    EXPECT_EQ(session.Run([&] { AddressDataOperand(&leaf, operand); }), 25);
-    leaf.Level = 1;
+    address.leaf.Level = 2;
+    EXPECT_EQ(session.Run([&] { AddressDataOperand(&address.leaf, operand); }), 25);
+    address.leaf.Level = 1;
     Work.StackText.clear();
-    EXPECT_EQ(session.Run([&] { AddressDataOperand(&leaf, operand); }), 25);
+    EXPECT_EQ(session.Run([&] { AddressDataOperand(&address.leaf, operand); }), 25);
 }
 
 TEST(EquLines, PutTheValueInTheOperandColumn)
