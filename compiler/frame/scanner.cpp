@@ -1,10 +1,6 @@
 #include "scanner.h"
 
-#include <locale.h>
-#include <stdlib.h>
-
 #include <cerrno>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -131,10 +127,9 @@ void ConvertNumber(const std::string& text)
         Work.Token = tkInteger;
         return;
     }
-    // The decimal point is ".", whatever locale the window's toolkit set.
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    const double value = strtod_l(text.c_str(), &end, cLocale);
-    if (*end != '\0' || !std::isfinite(value) || !RoundToReal48(value, Work.TokenReal))
+    // Read exactly, whatever locale the window's toolkit set, and rounded
+    // once to the nearest REAL.
+    if (!DecimalToReal48(text, Work.TokenReal))
         CompileError(45);
     Work.Token = tkReal;
 }

@@ -6,6 +6,7 @@
 
 #include "../frame/emit_fixture.h"
 #include "real48.h"
+#include "scan_helper.h"
 
 namespace {
 
@@ -154,6 +155,29 @@ TEST(Real48CompileTest, FoldedRealsBeyondTheRangeAreError45)
         const CompileOutcome outcome =
             CompileSource(std::string("PROGRAM P;\r\nCONST X = ") + c.constant + ";\r\nBEGIN\r\nEND.\r\n");
         EXPECT_EQ(ReportedErrorNumber(outcome.messages, 0), c.error) << c.constant << "\n" << outcome.asmText;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The scanner's REAL literals take the same single rounding.
+TEST(Real48ScanTest, LiteralsRoundOnceToNearest)
+{
+    const struct {
+        const char* literal;
+        const char* token;
+    } cases[] = {
+        {"0.1", "real 7d cd cc cc cc 4c"},
+        {"3.14159265358979", "real 82 21 a2 da 0f 49"},
+        {"1.0000000000009094947017737554", "real 81 01 00 00 00 00"},
+        {"2147483648", "real a0 00 00 00 00 00"},
+    };
+    for (const auto& c : cases) {
+        const ScanOutcome outcome = ScanText(c.literal);
+        ASSERT_FALSE(outcome.tokens.empty()) << c.literal;
+        EXPECT_EQ(outcome.tokens[0], c.token) << c.literal;
     }
 }
 
