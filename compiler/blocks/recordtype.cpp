@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "arith32.h"
 #include "errors.h"
 #include "operands.h"
 #include "scanner.h"
@@ -38,7 +39,8 @@ bool PacksUnaligned(const TTypeDesc* type)
 }
 
 // Gives the fields still without a type this one and places them after
-// the fields laid out before.
+// the fields laid out before.  Offsets of types too large to address wrap
+// at 32 bits like every size the compiler computes.
 void LayOutFields(const TFieldListLayout& list, TTypeDesc* type)
 {
     std::int32_t running = list.Start;
@@ -48,7 +50,7 @@ void LayOutFields(const TFieldListLayout& list, TTypeDesc* type)
             field->Level = PacksUnaligned(type) ? running : AlignEven(running);
             field->Offset = type->Size;
         }
-        running = field->Level + field->Offset;
+        running = AddWrap(field->Level, field->Offset);
     }
 }
 
@@ -60,7 +62,7 @@ std::int32_t FixedPartSize(const TTypeDesc* record)
     const TSymbol* last = first;
     while (last->Next)
         last = last->Next;
-    return AlignEven(last->Level + last->Offset - first->Level);
+    return AlignEven(SubWrap(AddWrap(last->Level, last->Offset), first->Level));
 }
 
 std::int32_t VariantsSize(const TTypeDesc* record)
@@ -153,7 +155,7 @@ void ParseFieldList(TTypeDesc*& out, std::int32_t start, TRecordContext& context
     ParseVariantPart(record, context);
     context.ListStart = outerStart;
     record->Kind = tyRecord;
-    record->Size = FixedPartSize(record) + VariantsSize(record);
+    record->Size = AddWrap(FixedPartSize(record), VariantsSize(record));
     record->BaseSymbol = context.FieldTree;
 }
 
@@ -178,7 +180,7 @@ void ParseVariantPart(TTypeDesc* record, TRecordContext& context)
         CompileError(41);
     }
     Expect(tkOf, 15);
-    const std::int32_t altStart = context.ListStart + FixedPartSize(record);
+    const std::int32_t altStart = AddWrap(context.ListStart, FixedPartSize(record));
     NextToken();
     TTypeDesc** end = &record->Variants;
     for (;;) {

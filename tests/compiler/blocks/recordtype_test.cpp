@@ -94,7 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"RECORD K: BYTE; CASE INTEGER OF "
                    "1: (A: INTEGER; CASE T: CHAR OF 0: (B: LONGINT); 1: (C: BYTE)); "
                    "2, 3: (D: REAL) END",
-                   10, {{"K", 0, 1}, {"A", 2, 2}, {"T", 4, 1}, {"B", 6, 4}, {"C", 6, 1}, {"D", 2, 6}}}));
+                   10, {{"K", 0, 1}, {"A", 2, 2}, {"T", 4, 1}, {"B", 6, 4}, {"C", 6, 1}, {"D", 2, 6}}},
+        // offsets beyond 32 bits wrap as the sizes of the arrays do
+        LayoutCase{"RECORD A, B: ARRAY [1..2000000000] OF BYTE; C: BYTE END", -294967296,
+                   {{"B", 2000000000, 2000000000}, {"C", -294967296, 1}}}));
 
 TEST(RecordType, AlternativesListTheirOwnFieldsAfterTheFixedPart)
 {
