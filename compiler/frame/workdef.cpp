@@ -41,6 +41,7 @@ void ResetCompiler()
     Work.PlaceholderLines = 0;
     Work.WithCount = 0;
     Work.WithBaseCount = 0;
+    Work.CurrentTarget = nullptr;
     for (auto& table : Work.ExitStubDone)
         table.fill(false);
 }

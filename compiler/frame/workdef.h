@@ -112,6 +112,7 @@ struct TWorkVars {
     std::array<TAddrCacheEntry, WorkRegisters> AddrRegCache;
     std::uint64_t AddrCacheSerial = 0;  // the serial number of the newest cache entry
     std::array<TRegSlot, WorkRegisters> RegPool;
+    TTypeDesc* CurrentTarget = nullptr;  // target type of the innermost CompileExpression
     std::array<TWithBase, MaxWithBases> WithBases;
     int WithBaseCount = 0;
     bool WithBaseSaved = false;
