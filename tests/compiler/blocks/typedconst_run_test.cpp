@@ -5,56 +5,81 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "compile_helper.h"
 #include "run_helper.h"
 
 namespace {
 
-TEST(TypedConstProgram, CompilesToTheExpectedBytes)
+class TypedConstGolden : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TypedConstGolden, CompilesToTheExpectedBytes)
 {
-    const CompileOutcome outcome = CompileSource(ReadFixture("constdecl/typed_consts.pas"));
+    const std::string name = std::string("constdecl/") + GetParam();
+    const CompileOutcome outcome = CompileSource(ReadFixture(name + ".pas"));
     EXPECT_TRUE(outcome.finished);
-    EXPECT_EQ(outcome.asmText, ReadFixture("constdecl/typed_consts.asm"));
+    EXPECT_EQ(outcome.asmText, ReadFixture(name + ".asm"));
 }
 
-TEST(TypedConstProgram, AssemblesAndHoldsItsDataAtItsLabels)
+INSTANTIATE_TEST_SUITE_P(Blocks, TypedConstGolden, ::testing::Values("typed_consts", "typed_strings"));
+
+struct LabelData {
+    const char* label;
+    std::string bytes;
+};
+
+struct RunCase {
+    const char* fixture;
+    std::vector<LabelData> data;
+    friend void PrintTo(const RunCase& c, std::ostream* os) { *os << c.fixture; }
+};
+
+class TypedConstRun : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(TypedConstRun, AssemblesAndHoldsItsDataAtItsLabels)
 {
     SKIP_WITHOUT_H8RUN();
     RunOptions options;
     options.keepImage = true;
-    const RunOutcome run = CompileAndRun(ReadFixture("constdecl/typed_consts.pas"), options);
+    const RunOutcome run =
+        CompileAndRun(ReadFixture(std::string("constdecl/") + GetParam().fixture + ".pas"), options);
     ASSERT_TRUE(run.ran) << run.compile.asmText;
     EXPECT_EQ(run.status, 0) << run.diagnostics;
     EXPECT_EQ(run.diagnostics.find("not assembled"), std::string::npos) << run.diagnostics;
-    const struct {
-        const char* label;
-        std::string bytes;
-    } cases[] = {
-        {"\\B", std::string("\x07", 1)},
-        {"\\W", "\xff\xf3"},
-        {"\\C", "A"},
-        {"\\F", "\x01"},
-        {"\\L", std::string("\x00\x01\x86\xa0", 4)},
-        {"\\R", std::string("\x81\x40\x00\x00\x00\x00", 6)},
-        {"\\E", "\x02"},
-        {"\\S", "\x02" "AB   "},
-        {"\\Q", "\x04" "it's"},
-        {"\\A", "\x01\x02\x03"},
-        {"\\X", std::string("\x01\x00\x00\x02", 4)},
-        {"\\Y", std::string("x\x00y\x00", 4)},
-        {"\\Z", std::string("\x01\x00\x00\x00\x00\x00\x00\x00\x02\x01\x00\x00\x00\x00\x00\x00", 16)},
-        {"\\NP", std::string(4, '\0')},
-        {"\\LAST", std::string("\x00\x01", 2)},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(BytesAt(run, c.label, c.bytes.size()), c.bytes) << c.label;
-        const auto at = run.labels.find(c.label);
-        if (at != run.labels.end() && c.bytes.size() > 1) {
-            EXPECT_EQ(at->second % 2, 0u) << c.label << " lies at an odd address";
+    for (const LabelData& d : GetParam().data) {
+        EXPECT_EQ(BytesAt(run, d.label, d.bytes.size()), d.bytes) << d.label;
+        const auto at = run.labels.find(d.label);
+        if (at != run.labels.end() && d.bytes.size() > 1) {
+            EXPECT_EQ(at->second % 2, 0u) << d.label << " lies at an odd address";
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, TypedConstRun,
+    ::testing::Values(
+        RunCase{"typed_consts",
+                {{"\\B", std::string("\x07", 1)},
+                 {"\\W", "\xff\xf3"},
+                 {"\\C", "A"},
+                 {"\\F", "\x01"},
+                 {"\\L", std::string("\x00\x01\x86\xa0", 4)},
+                 {"\\R", std::string("\x81\x40\x00\x00\x00\x00", 6)},
+                 {"\\E", "\x02"},
+                 {"\\S", "\x02" "AB   "},
+                 {"\\Q", "\x04" "it's"},
+                 {"\\A", "\x01\x02\x03"},
+                 {"\\X", std::string("\x01\x00\x00\x02", 4)},
+                 {"\\Y", std::string("x\x00y\x00", 4)},
+                 {"\\Z", std::string("\x01\x00\x00\x00\x00\x00\x00\x00\x02\x01\x00\x00\x00\x00\x00\x00", 16)},
+                 {"\\NP", std::string(4, '\0')},
+                 {"\\LAST", std::string("\x00\x01", 2)}}},
+        RunCase{"typed_strings",
+                {{"\\LONGTEXT", "\x28" "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcd"},
+                 {"\\NONE", std::string("\x00   ", 4)},
+                 {"\\MIXED", "\x05" "a'b\"c   "},
+                 {"\\KANA", "\x02\xb1\xb2"}}}));
 
 TEST(TypedConstProgram, ADumpRunShowsTheMainFrame)
 {
