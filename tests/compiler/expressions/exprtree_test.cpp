@@ -16,18 +16,16 @@ protected:
         EmitFixture::SetUp();
         saved_ = {Work.IntegerType, Work.LongintType, Work.BooleanType, Work.RealType, Work.ByteType,
                   Work.CharType};
-        integerType_.Kind = tyInteger;
-        integerType_.Size = 2;
-        longintType_.Kind = tyLongint;
-        longintType_.Size = 4;
-        booleanType_.Kind = tyBoolean;
-        booleanType_.Size = 1;
-        realType_.Kind = tyReal;
-        realType_.Size = 6;
-        byteType_.Kind = tyByte;
-        byteType_.Size = 1;
-        charType_.Kind = tyChar;
-        charType_.Size = 1;
+        const struct {
+            TTypeDesc& type;
+            TTypeKind kind;
+            std::int32_t size;
+        } types[] = {{integerType_, tyInteger, 2}, {longintType_, tyLongint, 4}, {booleanType_, tyBoolean, 1},
+                     {realType_, tyReal, 6},       {byteType_, tyByte, 1},       {charType_, tyChar, 1}};
+        for (const auto& t : types) {
+            t.type.Kind = t.kind;
+            t.type.Size = t.size;
+        }
         Work.IntegerType = &integerType_;
         Work.LongintType = &longintType_;
         Work.BooleanType = &booleanType_;
