@@ -4,6 +4,7 @@
 
 #include "buffer.h"
 #include "labels.h"
+#include "nops.h"
 #include "operands.h"
 #include "workdef.h"
 
@@ -58,6 +59,69 @@ bool IsBranch(std::string_view opcode)
 {
     const String8 cut = opcode;
     return cut == "bra" || IsCondBranch(cut);
+}
+
+String8 InvertBranch(std::string_view opcode)
+{
+    static constexpr std::string_view Pairs[][2] = {
+        {"beq", "bne"}, {"ble", "bgt"}, {"blt", "bge"}, {"bcc", "bcs"}, {"bhi", "bls"},
+    };
+    for (const auto& pair : Pairs) {
+        if (opcode == pair[0])
+            return pair[1];
+        if (opcode == pair[1])
+            return pair[0];
+    }
+    return opcode;
+}
+
+void FoldBranchOverJump(int a)
+{
+    if (a < 2 || a >= Work.LineCount)
+        return;
+    if (Line(a - 1).Operand1 == Line(a - 2).Operand1)
+        RemoveJumpPair(a);
+    else
+        InvertBranchOverJump(a);
+}
+
+void InvertBranchOverJump(int a)
+{
+    if (a < 2 || a >= Work.LineCount)
+        return;
+    TAsmLine& branch = Line(a - 2);
+    DropLabelRef(branch.Operand1);
+    branch.Opcode = InvertBranch(branch.Opcode);
+    branch.Operand1 = Line(a - 1).Operand1;   // the "bra" reference moves here
+    MakeNop(a - 1);
+    TAsmLine& target = Line(a);
+    if (LabelRefCount(target.Label) == 0)
+        target.Label.clear();
+}
+
+namespace {
+
+// A line of the pair may itself be a branch target: then it stays as a
+// labelled nop, and the nop removal moves its label on.  A local label that
+// nothing names any more goes with its line.
+void RemovePairLine(int i)
+{
+    const String28 label = Line(i).Label;
+    if (!label.empty() && LabelRefCount(label) != 0)
+        MakeNop(i);
+    else
+        DeleteLine(i);
+}
+
+} // namespace
+
+void RemoveJumpPair(int a)
+{
+    if (a < 2 || a >= Work.LineCount)
+        return;
+    DropSingleRefLabel(a);
+    RemovePairLine(a - 1);
+    RemovePairLine(a - 2);
 }
 
 bool RetargetBranches(std::string_view oldLabel, std::string_view newLabel)

@@ -1,10 +1,13 @@
-// Branch tests, the retargeting of a label across the buffer with its
-// reference count, and nop lines.
+// Branch tests, the inversion and folding of branches, the retargeting of a
+// label across the buffer with its reference count, and nop lines.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../frame/emit_fixture.h"
 #include "branches.h"
+#include "buffer_lines.h"
 #include "nops.h"
 
 namespace {
@@ -22,6 +25,60 @@ TEST_F(BranchesTest, BranchTests)
     EXPECT_FALSE(IsBranch("jmp"));
     EXPECT_FALSE(IsBranch("bsr"));
     EXPECT_FALSE(IsBranch("jsr"));
+}
+
+TEST_F(BranchesTest, InversionTable)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"beq", "bne"}, {"bne", "beq"}, {"ble", "bgt"}, {"bgt", "ble"}, {"blt", "bge"},
+        {"bge", "blt"}, {"bcc", "bcs"}, {"bcs", "bcc"}, {"bhi", "bls"}, {"bls", "bhi"},
+        // no inverse here: returned as they are
+        {"bpl", "bpl"}, {"bra", "bra"}, {"mov.w", "mov.w"}, {"", ""},
+    };
+    for (const auto& [opcode, inverted] : rows)
+        EXPECT_EQ(InvertBranch(opcode), inverted) << opcode;
+}
+
+using FoldTest = BufferLinesFixture;
+
+TEST_F(FoldTest, BranchOverJump)
+{
+    struct Count {
+        const char* label;
+        int count;
+    };
+    const struct {
+        const char* name;
+        const char* before;
+        int a;
+        std::vector<Count> counts;   // set before, expected after
+        const char* after;
+        std::vector<Count> countsAfter;
+    } rows[] = {
+        {"inverted; the label loses its last use", "|bne|$3|\n|bra|$7|\n$3|rts||\n", 2,
+         {{"$3", 1}, {"$7", 1}}, "|beq|$7|\n|nop||\n|rts||\n", {{"$3", 0}, {"$7", 1}}},
+        {"inverted; the label keeps other uses", "|bls|$3|\n|bra|$7|\n$3|rts||\n", 2,
+         {{"$3", 2}, {"$7", 1}}, "|bhi|$7|\n|nop||\n$3|rts||\n", {{"$3", 1}, {"$7", 1}}},
+        {"both to one place: deleted, label kept", "|mov.w|r0|@x\n|beq|$3|\n|bra|$3|\n$3|rts||\n", 3,
+         {{"$3", 2}}, "|mov.w|r0|@x\n$3|rts||\n", {{"$3", 2}}},
+        {"both to one place, single count: label cleared", "|beq|$3|\n|bra|$3|\n$3|rts||\n", 2,
+         {{"$3", 1}}, "|rts||\n", {{"$3", 0}}},
+        {"a labelled branch of the pair stays as a nop", "$9|beq|$3|\n$8|bra|$3|\n$3|rts||\n", 2,
+         {{"$3", 2}, {"$9", 1}, {"$8", 0}}, "$9|nop||\n$3|rts||\n", {{"$3", 2}, {"$9", 1}}},
+        {"keep: no line a-2", "|bra|$3|\n$3|rts||\n", 1, {{"$3", 1}}, "|bra|$3|\n$3|rts||\n",
+         {{"$3", 1}}},
+        {"keep: a beyond the buffer", "|beq|$3|\n|bra|$7|\n", 2, {{"$3", 1}}, "|beq|$3|\n|bra|$7|\n",
+         {{"$3", 1}}},
+    };
+    for (const auto& row : rows) {
+        Fill(row.before);
+        for (const Count& c : row.counts)
+            SetLabelCount(c.label, c.count);
+        FoldBranchOverJump(row.a);
+        EXPECT_EQ(Buffered(), row.after) << row.name;
+        for (const Count& c : row.countsAfter)
+            EXPECT_EQ(LabelRefCount(c.label), c.count) << row.name << " " << c.label;
+    }
 }
 
 TEST_F(BranchesTest, RetargetingRewritesBranchesAndTableEntries)

@@ -1,0 +1,260 @@
+#include "regtrack.h"
+
+#include <initializer_list>
+#include <string>
+
+#include "branches.h"
+#include "buffer.h"
+#include "errors.h"
+#include "nops.h"
+#include "operands.h"
+#include "predicates.h"
+#include "workdef.h"
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
+
+std::string_view Prefix(int i) { return Line(i).Opcode.view().substr(0, 4); }
+
+bool PrefixIn(int i, std::initializer_list<std::string_view> prefixes)
+{
+    const std::string_view prefix = Prefix(i);
+    for (std::string_view p : prefixes)
+        if (prefix == p)
+            return true;
+    return false;
+}
+
+bool IsMoveOrLea(int i) { return StartsWith(Line(i).Opcode, "mov.") || Line(i).Opcode == "lea"; }
+
+bool EndsRegisterWindow(int i)
+{
+    const TAsmLine& line = Line(i);
+    return !line.Label.empty() || line.Opcode == "bsr" || line.Opcode == "jsr" || line.Opcode == "bra";
+}
+
+// Line i changes reg: a load, or an instruction whose destination it is.
+bool ChangesRegister(int i, std::string_view reg)
+{
+    return LoadsRegister(i, reg) || RegisterWrittenBy(i) == reg;
+}
+
+bool IsAutoStep(std::string_view operand, std::string_view reg)
+{
+    return operand == "@" + std::string(reg) + "+" || operand == "@-" + std::string(reg);
+}
+
+bool RenamableOperand(std::string_view operand)
+{
+    const TOperandClass kind = OperandKind(operand);
+    return kind == ocRegister || kind == ocIndirect || kind == ocRegDisp;
+}
+
+template <std::size_t N>
+void RenameInOperand(ShortString<N>& operand, std::string_view from, std::string_view to)
+{
+    const std::size_t at = operand.view().find(from);
+    if (at == std::string_view::npos || !RenamableOperand(operand))
+        return;
+    operand.at(at + 1) = to[1];
+}
+
+// The first line in from .. end-1 for which the test holds; end when none.
+template <typename Test>
+int FirstLine(int from, int end, Test test)
+{
+    for (int i = from; i < end; ++i)
+        if (test(i))
+            return i;
+    return end;
+}
+
+bool NamesBaseRegister(int i, std::string_view reg, bool withSource, bool withDest)
+{
+    return (withSource && BaseRegisterName(Line(i).Operand1) == reg) ||
+           (withDest && BaseRegisterName(Line(i).Operand2) == reg);
+}
+
+// The lines a+1 .. last are to get S for D, all but the destination of
+// line keepDest.  The move must stay when renaming would miss a use of D (a
+// post-increment, a pre-decrement, a text that is no addressing operand), or
+// when S is stepped by a line before m (the renamed lines after it would
+// read the stepped value) or by a line that also reads D.
+bool CanRename(int a, int last, int m, int keepDest, std::string_view s, std::string_view d)
+{
+    for (int i = a + 1; i <= last; ++i) {
+        const TAsmLine& line = Line(i);
+        const bool inSource = TextContains(line.Operand1, d);
+        const bool inDest = i != keepDest && TextContains(line.Operand2, d);
+        if ((inSource && !RenamableOperand(line.Operand1)) || (inDest && !RenamableOperand(line.Operand2)))
+            return false;
+        if ((IsAutoStep(line.Operand1, s) || IsAutoStep(line.Operand2, s)) && (i < m || inSource || inDest))
+            return false;
+    }
+    return true;
+}
+
+void RenameLines(int a, int last, int keepDest, std::string_view s, std::string_view d)
+{
+    for (int i = a + 1; i <= last; ++i) {
+        if (i != keepDest) {
+            RenameRegisterInLine(i, d, s);
+            continue;
+        }
+        TAsmLine& line = Line(i);
+        const String28 dest = line.Operand2;
+        line.Operand2 = "rx";
+        RenameRegisterInLine(i, d, s);
+        line.Operand2 = dest;
+    }
+}
+
+void RenameMovedRegister(int a)
+{
+    if (a + 1 < Work.LineCount && Line(a + 1).Opcode == "rts")
+        return;   // the destination is the routine's result
+    const String8 s = BaseRegisterName(Line(a).Operand1);
+    const String8 d = BaseRegisterName(Line(a).Operand2);
+    const int e = FirstLine(a + 1, Work.LineCount, EndsRegisterWindow);   // D is dead at e
+
+    // S's value ends where it is loaded or otherwise written, D's where it
+    // is loaded.
+    const int iS = FirstLine(a + 1, e, [&](int i) { return ChangesRegister(i, s); });
+    const int iD = FirstLine(a + 1, e, [&](int i) { return LoadsRegister(i, d); });
+    if (iD > iS) {
+        // D's old value must not be read once S has changed, the reload of
+        // D included.
+        for (int i = iS + 1; i < iD; ++i)
+            if (NamesBaseRegister(i, d, true, true))
+                return;
+        if (iD < e && !IsClearRegister(iD) && NamesBaseRegister(iD, d, true, false))
+            return;
+    }
+    const int m = iS < iD ? iS : iD;
+    for (int i = a + 1; i < m; ++i)
+        if (RegisterWrittenBy(i) == d)
+            return;
+
+    int last = m == e ? e - 1 : m;
+    int keepDest = -1;
+    if (m < e) {
+        if (m == iD && IsClearRegister(m))
+            last = m - 1;   // a clear of D stays one: the lines after it want D zero
+        else if (IsMoveOrLea(m))
+            keepDest = m;
+    }
+    if (!CanRename(a, last, m, keepDest, s, d))
+        return;
+    RenameLines(a, last, keepDest, s, d);
+    MakeNop(a);
+}
+
+} // namespace
+
+bool LoadsRegister(int i, std::string_view reg)
+{
+    const String8 r = reg;
+    const TAsmLine& line = Line(i);
+    if (StartsWith(line.Opcode, "mov.") || line.Opcode == "lea")
+        return line.Operand2 == r;
+    return StartsWith(line.Opcode, "xor.") && line.Operand1 == r && line.Operand2 == r;
+}
+
+int FindRegisterLoad(std::string_view reg, int i)
+{
+    for (int k = i < Work.LineCount ? i : Work.LineCount - 1; k >= 1; --k)
+        if (LoadsRegister(k, reg))
+            return k;
+    return -1;
+}
+
+unsigned RegisterMask(std::string_view operand)
+{
+    String8 reg;
+    BaseRegister(operand, reg);
+    if (reg.size() != 2 || reg[0] != 'r')
+        return 0;
+    return 1u << (reg[1] - '0');
+}
+
+unsigned RegistersUsed(int a, int b)
+{
+    unsigned mask = 0;
+    for (int i = a < 0 ? 0 : a; i <= b && i < Work.LineCount; ++i)
+        mask |= RegisterMask(Line(i).Operand1) | RegisterMask(Line(i).Operand2);
+    return mask;
+}
+
+String8 BaseRegisterName(std::string_view operand)
+{
+    String8 name;
+    for (std::string_view reg : {"r0", "r1", "r2", "r3", "r4", "r5", "fp", "sp"})
+        if (TextContains(operand, reg))
+            name = reg;
+    return name;
+}
+
+void RenameRegisterInLine(int i, std::string_view from, std::string_view to)
+{
+    if (from.size() < 2 || to.size() < 2)
+        return;
+    TAsmLine& line = Line(i);
+    RenameInOperand(line.Operand1, from, to);
+    RenameInOperand(line.Operand2, from, to);
+}
+
+bool IsTwoOperandWrite(int i)
+{
+    return PrefixIn(i, {"add.", "adds", "addx", "and.", "bclr", "bnot", "dec.", "divx", "inc.", "lea",
+                        "mulx", "or.b", "or.w", "or.l", "rotl", "rotr", "rotx", "shal", "shar", "shll",
+                        "shlr", "sub.", "subs", "subx", "xor."});
+}
+
+bool IsOneOperandWrite(int i) { return PrefixIn(i, {"exts", "extu", "not.", "neg."}); }
+
+bool MoveDestRegister(int i, String8& reg)
+{
+    const TAsmLine& line = Line(i);
+    if (!StartsWith(line.Opcode, "mov."))
+        return false;
+    if (IsWorkRegister(line.Operand2)) {
+        reg = line.Operand2;
+        return true;
+    }
+    if (line.Operand2.size() == 4 && TextContains("@-r0|@-r1|@-r2|@-r3|@-r4|@-r5|@-fp", line.Operand2)) {
+        reg = line.Operand2.view().substr(2, 2);
+        return true;
+    }
+    if (line.Operand1.size() == 4 && TextContains("@r0+|@r1+|@r2+|@r3+|@r4+|@r5+|@fp+", line.Operand1))
+        CompileError(ErrPostIncrementMove);
+    return false;
+}
+
+String8 RegisterWrittenBy(int i)
+{
+    String8 reg;
+    MoveDestRegister(i, reg);
+    const TAsmLine& line = Line(i);
+    if (IsTwoOperandWrite(i) && IsWorkRegister(line.Operand2))
+        reg = line.Operand2;
+    if (IsOneOperandWrite(i))
+        reg = line.Operand1;
+    return reg;
+}
+
+void RemoveRegisterMove(int a)
+{
+    if (a < 0 || a >= Work.LineCount)
+        return;
+    const TAsmLine& move = Line(a);
+    if (!StartsWith(move.Opcode, "mov.") || !IsWorkRegister(move.Operand1) || !IsWorkRegister(move.Operand2))
+        return;
+    if (a + 1 < Work.LineCount && IsBranch(Line(a + 1).Opcode))
+        return;
+    if (move.Operand1.view().substr(0, 32) == move.Operand2.view()) {
+        MakeNop(a);
+        return;
+    }
+    RenameMovedRegister(a);
+}
