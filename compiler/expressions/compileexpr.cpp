@@ -1,15 +1,67 @@
+// CompileExpression and the node dispatcher beneath it.
+
 #include "compileexpr.h"
 
+#include "concat.h"
+#include "convert.h"
 #include "errors.h"
+#include "intops.h"
+#include "leafops.h"
+#include "realops.h"
+#include "workdef.h"
+
+namespace {
+
+// Makes T the current target type for as long as it lives; the outer
+// target applies again afterwards, also when a compile error unwinds.
+class TargetScope {
+public:
+    explicit TargetScope(TTypeDesc* target) : outer_(Work.CurrentTarget) { Work.CurrentTarget = target; }
+    ~TargetScope() { Work.CurrentTarget = outer_; }
+    TargetScope(const TargetScope&) = delete;
+    TargetScope& operator=(const TargetScope&) = delete;
+
+private:
+    TTypeDesc* outer_;
+};
+
+// An integer operator that was wanted as a REAL is computed in its own
+// integer type; ConvertOperand then makes the register a real.
+void CompileIntegerSubtree(TExprNode*& slot)
+{
+    TargetScope scope(slot->ExprType);
+    CompileTree(slot);
+}
+
+} // namespace
 
 TOperandText CompileExpression(TExprNode*& slot, TTypeDesc* target)
 {
-    (void)slot; (void)target;
-    CompileError(990);
+    if (slot == nullptr)
+        return {};
+    TargetScope scope(target);
+    CompileTree(slot);
+    return ConvertOperand(slot, target);
 }
 
 void CompileTree(TExprNode*& slot)
 {
-    (void)slot;
-    CompileError(990);
+    TExprNode* node = slot;
+    if (node->IsLeaf != 0) {
+        CompileLeaf(slot);
+        return;
+    }
+    if (node->ExprType == Work.RealType && !HasRealForm(node->Op) &&
+        RestoreIntegerTypes(node) != Work.RealType) {
+        CompileIntegerSubtree(slot);
+        return;
+    }
+    node->Left->TargetType = node->TargetType;
+    node->Right->TargetType = node->TargetType;
+    switch (node->ExprType != nullptr ? node->ExprType->Kind : tyInteger) {
+    case tyBoolean: CompileError(990);     // boolean operators come with the jumping code
+    case tyReal: CompileRealOp(slot); return;
+    case tyString: CompileConcatenation(slot); return;
+    default: CompileIntegerOp(slot); return;
+    }
 }

@@ -1,9 +1,58 @@
+// REAL arithmetic through the run-time library.  Each routine replaces the
+// two reals on top of the stack, left below right, by one.
+
 #include "realops.h"
 
+#include "compileexpr.h"
+#include "emitter.h"
 #include "errors.h"
+#include "exprtree.h"
+#include "regpool.h"
+#include "workdef.h"
+
+void FlipStackedRealSign()
+{
+    String28 reg;
+    AllocRegister(reg);
+    EmitInstruction("mov.b", "@(1,sp)", reg.view());
+    EmitInstruction("bnot", "#7", reg.view());
+    EmitInstruction("mov.b", reg.view(), "@(1,sp)");
+    ReleaseRegister(reg.view());
+}
+
+bool HasRealForm(TToken op)
+{
+    return op == tkPlus || op == tkMinus || op == tkStar || op == tkSlash;
+}
+
+TTypeDesc* RestoreIntegerTypes(TExprNode* node)
+{
+    if (node->IsLeaf != 0)
+        return node->ExprType;
+    TTypeDesc* left = RestoreIntegerTypes(node->Left);
+    TTypeDesc* right = RestoreIntegerTypes(node->Right);
+    if (node->ExprType == Work.RealType) {
+        const bool rightLarger = left == nullptr || (right != nullptr && right->Size > left->Size);
+        node->ExprType = rightLarger ? right : left;
+        node->TargetType = node->ExprType;
+    }
+    return node->ExprType;
+}
 
 void CompileRealOp(TExprNode*& slot)
 {
-    (void)slot;
-    CompileError(990);
+    TExprNode* node = slot;
+    const bool negate = node->Pending == ufNegate;
+    CompileExpression(node->Left, Work.RealType);
+    CompileExpression(node->Right, Work.RealType);
+    switch (node->Op) {
+    case tkPlus: EmitInstruction("bsr", "\\add40", ""); break;
+    case tkMinus: EmitInstruction("bsr", "\\sub40", ""); break;
+    case tkStar: EmitInstruction("bsr", "\\mul40", ""); break;
+    case tkSlash: case tkDiv: EmitInstruction("bsr", "\\div40", ""); break;
+    default: CompileError(ErrNoRealOperator);
+    }
+    MakeStackedLeaf(slot, Work.RealType);
+    if (negate)
+        FlipStackedRealSign();
 }

@@ -9,3 +9,11 @@ constexpr int ErrNoRealOperator = 928;
 
 // Compiles a REAL operator node; the slot becomes a stacked REAL leaf.
 void CompileRealOp(TExprNode*& slot);
+// Negates the real on top of the stack: bit 7 of its second byte is the sign.
+void FlipStackedRealSign();
+// An operator that has no REAL form (DIV, MOD, AND, OR, XOR, SHL, SHR)
+// but was given the REAL type, as an assignment to a REAL widens every
+// operator node of its source: the subtree's operator nodes get back the
+// integer types of their operands, and the root's type is returned.
+TTypeDesc* RestoreIntegerTypes(TExprNode* node);
+bool HasRealForm(TToken op);
