@@ -154,20 +154,11 @@ std::int32_t EmitStringConst(TTypeDesc* type)
         CompileError(33);
     if (!IsConstLeaf(tree))
         CompileError(32);
-    std::string text;
-    if (tree->Value.Kind == ckChar) {
-        text.assign(1, static_cast<char>(tree->Value.Ord));
-    } else if (tree->Value.Kind == ckString) {
-        String255 flat;
-        FlattenStringConst(tree->Value.Pieces, flat);
-        text = flat.str();
-    } else {
+    if (tree->Value.Kind != ckChar && tree->Value.Kind != ckString)
         CompileError(ErrNeitherCharNorString);
-    }
-    DisposeExpression(tree);
     const std::size_t n = static_cast<std::size_t>(type->Size - 1);
-    if (text.size() > n)
-        text.resize(n);
+    std::string text = StringConstText(tree->Value, static_cast<int>(n));
+    DisposeExpression(tree);
     const int length = static_cast<int>(text.size());
     text.resize(n, ' ');
     EmitCountedData(length, text);

@@ -10,27 +10,11 @@ constexpr std::size_t QuotedLimit = 32;
 constexpr std::size_t ChunkLimit = 48;
 constexpr std::size_t CountedChunk = 32;
 
-// The text of a string or CHAR constant, cut to maxLength.
-std::string ConstText(TConstValue& value, int maxLength)
-{
-    std::string text;
-    if (value.Kind == ckString) {
-        String255 flat;
-        FlattenStringConst(value.Pieces, flat);
-        text = flat.str();
-    } else {
-        text.assign(1, static_cast<char>(value.Ord));
-    }
-    if (maxLength >= 0 && text.size() > static_cast<std::size_t>(maxLength))
-        text.resize(static_cast<std::size_t>(maxLength));
-    return text;
-}
-
 // Pads with one blank when the text's length has the given parity, so that
 // the length byte and the text together have the other parity.
 void EmitPaddedString(TConstValue& value, int maxLength, bool padEvenLength)
 {
-    std::string text = ConstText(value, maxLength);
+    std::string text = StringConstText(value, maxLength);
     const int n = static_cast<int>(text.size());
     if ((n % 2 == 0) == padEvenLength)
         text += ' ';
@@ -85,6 +69,21 @@ bool IsPrintableText(std::string_view text)
         if (!IsPrintableChar(static_cast<unsigned char>(c)))
             return false;
     return true;
+}
+
+std::string StringConstText(TConstValue& value, int maxLength)
+{
+    std::string text;
+    if (value.Kind == ckString) {
+        String255 flat;
+        FlattenStringConst(value.Pieces, flat);
+        text = flat.str();
+    } else {
+        text.assign(1, static_cast<char>(value.Ord));
+    }
+    if (maxLength >= 0 && text.size() > static_cast<std::size_t>(maxLength))
+        text.resize(static_cast<std::size_t>(maxLength));
+    return text;
 }
 
 void EmitQuotedData(std::string_view text)

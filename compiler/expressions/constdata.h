@@ -29,6 +29,9 @@ void EmitQuotedData(std::string_view text);
 // The first 48 characters: quoted when all printable, else one numeric
 // line per character.
 void EmitDataChunk(std::string_view text);
+// The text of a string constant (its pieces are consumed) or of a CHAR
+// constant, cut to maxLength characters.
+std::string StringConstText(TConstValue& value, int maxLength);
 // The count line, then the text in chunks of 32.
 void EmitCountedData(int count, std::string_view text);
 // A string or CHAR constant (a string's pieces are consumed) as counted
