@@ -70,10 +70,11 @@ int FirstLine(int from, int end, Test test)
     return end;
 }
 
-bool NamesBaseRegister(int i, std::string_view reg, bool withSource, bool withDest)
+bool SourceNames(int i, std::string_view reg) { return BaseRegisterName(Line(i).Operand1) == reg; }
+
+bool OperandNames(int i, std::string_view reg)
 {
-    return (withSource && BaseRegisterName(Line(i).Operand1) == reg) ||
-           (withDest && BaseRegisterName(Line(i).Operand2) == reg);
+    return SourceNames(i, reg) || BaseRegisterName(Line(i).Operand2) == reg;
 }
 
 // The lines a+1 .. last are to get S for D, all but the destination of
@@ -126,9 +127,9 @@ void RenameMovedRegister(int a)
         // D's old value must not be read once S has changed, the reload of
         // D included.
         for (int i = iS + 1; i < iD; ++i)
-            if (NamesBaseRegister(i, d, true, true))
+            if (OperandNames(i, d))
                 return;
-        if (iD < e && !IsClearRegister(iD) && NamesBaseRegister(iD, d, true, false))
+        if (iD < e && !IsClearRegister(iD) && SourceNames(iD, d))
             return;
     }
     const int m = iS < iD ? iS : iD;
