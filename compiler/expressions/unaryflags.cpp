@@ -15,8 +15,14 @@ void ApplyToInteger(TExprNode* leaf)
         value = NegWrap(value);
     if ((leaf->Pending & ufNot) != 0)
         value = Wrap32(~static_cast<std::uint32_t>(value));
-    const bool integerType = leaf->ExprType != nullptr && leaf->ExprType->Kind == tyInteger;
-    if (integerType && (static_cast<std::uint32_t>(value) & 0xFF00u) == 0)
+    if (leaf->ExprType == nullptr || leaf->ExprType->Kind != tyInteger)
+        return;
+    // An INTEGER constant taken out of -32768..65535 (-40000, NOT 65535) is
+    // a LONGINT, as MakeIntegerConst would type that value; one of 0..255
+    // narrows to BYTE.
+    if (value < -32768 || value > 65535)
+        leaf->ExprType = Work.LongintType;
+    else if ((static_cast<std::uint32_t>(value) & 0xFF00u) == 0)
         leaf->ExprType = Work.ByteType;
 }
 

@@ -202,6 +202,11 @@ TEST_F(ExprTreeTest, PendingUnaryFoldsIntoIntegerConstants)
         {256, &integerType_, 0, 256, &integerType_},
         {100, &longintType_, 0, 100, &longintType_},
         {5, &integerType_, ufNegate | ufNot, 4, &byteType_},   // NOT (-5)
+        // out of the INTEGER range: LONGINT, not a BYTE or INTEGER of another value
+        {65535, &integerType_, ufNegate, -65535, &longintType_},
+        {40000, &integerType_, ufNegate, -40000, &longintType_},
+        {65535, &integerType_, ufNot, -65536, &longintType_},
+        {-32768, &integerType_, ufNegate, 32768, &integerType_},
         {INT_MIN, &longintType_, ufNegate, INT_MIN, &longintType_},
         {INT_MAX, &longintType_, ufNot, INT_MIN, &longintType_},
     };
