@@ -158,7 +158,8 @@ bool MergeLabels(std::string_view oldLabel, std::string_view newLabel)
 {
     const String28 from = oldLabel;
     const String28 to = newLabel;
-    if (from.empty() || to.empty())
+    // A label merged into itself would lose its count and with it the label.
+    if (from.empty() || to.empty() || from == to)
         return false;
     const bool branches = RetargetBranches(from, to);
     const bool entries = RetargetTableEntries(from, to);

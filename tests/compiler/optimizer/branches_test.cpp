@@ -114,7 +114,7 @@ TEST_F(BranchesTest, MergedCountsAreWide)
     EXPECT_EQ(LabelRefCount("$300"), 0);
 }
 
-TEST_F(BranchesTest, NothingHappensWithAnEmptyLabel)
+TEST_F(BranchesTest, NothingHappensWithAnEmptyOrTheSameLabel)
 {
     Store("", "bra", "$5");
     SetLabelCount("$5", 1);
@@ -124,6 +124,8 @@ TEST_F(BranchesTest, NothingHappensWithAnEmptyLabel)
     EXPECT_FALSE(RetargetTableEntries("", "$5"));
     EXPECT_FALSE(RetargetTableEntries("$5", ""));
     EXPECT_EQ(Line(1).Operand1, "  $5,x+$5");
+    EXPECT_FALSE(MergeLabels("$5", "$5"));
+    EXPECT_EQ(LabelRefCount("$5"), 1);
     EXPECT_TRUE(MergeLabels("$5", "$6"));
     EXPECT_EQ(LabelRefCount("$6"), 1);
 }
