@@ -239,9 +239,8 @@ TOperandText ConvertOperand(TExprNode*& slot, TTypeDesc* target)
 {
     TExprNode* leaf = slot;
     TOperandText text;
-    if (leaf->ExprType != nullptr && leaf->ExprType == Work.BooleanType) {
+    if ((leaf->ExprType != nullptr && leaf->ExprType == Work.BooleanType) || leaf->Mode == omFlags)
         CompileError(990);  // BOOLEAN values come with the jumping code
-    }
     switch (leaf->Mode) {
     case omConstant: text = ConvertConstant(leaf, target); break;
     case omRegister: text = ConvertRegister(leaf, target); break;
