@@ -17,8 +17,12 @@
 namespace {
 
 // The number buffer holds at most this many characters; a longer number is
-// refused, not shortened.
+// refused, not shortened, unless only fraction digits that no longer change
+// its value are left out.
 constexpr size_t NumberBufferSize = 32;
+// So many significant digits fix a REAL (40 bits, about 12 digits) with a
+// wide margin; fraction digits after them may be dropped.
+constexpr std::size_t KeptSignificantDigits = 20;
 constexpr int MaxHexDigits = 8;
 
 bool IsDigit(char c)
@@ -99,20 +103,60 @@ void ScanDigits(std::string& text)
         AppendNumberChar(text);
 }
 
+// Digits from the first non-zero one on.
+std::size_t SignificantDigits(std::string_view text)
+{
+    const std::size_t first = text.find_first_of("123456789");
+    if (first == std::string_view::npos)
+        return 0;
+    std::size_t count = 0;
+    for (char c : text.substr(first))
+        count += IsDigit(c) ? 1 : 0;
+    return count;
+}
+
+// A fraction digit may go when the digits before it already fix the REAL.
+bool CanDropFractionDigit(std::string_view text)
+{
+    return SignificantDigits(text) >= KeptSignificantDigits;
+}
+
+// Fraction digits beyond the buffer are dropped once they no longer change
+// the REAL; before that point a digit that does not fit is error 45.
+void ScanFractionDigits(std::string& text)
+{
+    while (IsDigit(Work.CurChar)) {
+        if (text.size() == NumberBufferSize && CanDropFractionDigit(text))
+            NextChar();
+        else
+            AppendNumberChar(text);
+    }
+}
+
+// The exponent needs its own characters: fraction digits that no longer
+// change the REAL make room for it; integer digits and the exponent never go.
 void ScanExponent(std::string& text)
 {
-    AppendNumberChar(text);
+    std::string exponent;
+    AppendNumberChar(exponent);
     const char c = Work.CurChar;
     if (c != '+' && c != '-' && !IsDigit(c))
         CompileError(45);
-    AppendNumberChar(text);
-    ScanDigits(text);
+    AppendNumberChar(exponent);
+    ScanDigits(exponent);
+    const bool hasFraction = text.find('.') != std::string::npos;
+    while (text.size() + exponent.size() > NumberBufferSize && hasFraction && IsDigit(text.back()) &&
+           CanDropFractionDigit(std::string_view(text).substr(0, text.size() - 1)))
+        text.pop_back();
+    if (text.size() + exponent.size() > NumberBufferSize)
+        CompileError(45);
+    text += exponent;
 }
 
 void ScanFraction(std::string& text)
 {
     AppendNumberChar(text);
-    ScanDigits(text);
+    ScanFractionDigits(text);
     if (AsciiUpper(Work.CurChar) == 'E')
         ScanExponent(text);
 }

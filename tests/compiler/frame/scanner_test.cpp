@@ -152,6 +152,33 @@ TEST(Scanner, MalformedTokensAreErrors)
     }
 }
 
+// A REAL literal longer than the number buffer: fraction digits after the
+// first 20 significant ones are dropped (also to make room for an exponent);
+// any other digit that would be lost is error 45.
+TEST(Scanner, LongRealLiteralsDropOnlySurplusFractionDigits)
+{
+    const std::string pi = "3.1415926535897932384626433832795";   // 33 characters
+    const std::string pi48 = "real 82 21 a2 da 0f 49";
+    const ErrorCase cases[] = {
+        {"surplus fraction digits", pi, 91, {pi48}},
+        {"surplus fraction digits before an exponent", pi + "E0", 91, {pi48}},
+        {"fraction digits making room for an exponent", "1." + std::string(35, '0') + "E5", 91,
+         {"real 91 00 00 00 50 43"}},
+        {"long integer part with a fraction", "12345678901234567890123456789.123456", 91,
+         {"real de 1b c9 6c 90 1f"}},
+        {"the number ends where the digits end", pi + "0000 x", 91, {pi48, "id X"}},
+        {"significant fraction digits", "0." + std::string(30, '0') + "1234", 45, {}},
+        {"integer digits", std::string(40, '1') + ".5", 45, {}},
+        {"exponent digits", "1E" + std::string(40, '0') + "5", 45, {}},
+        {"exponent beside significant fraction digits", "1.5E" + std::string(28, '0') + "1", 45, {}},
+    };
+    for (const ErrorCase& c : cases) {
+        const ScanOutcome outcome = ScanText(c.source);
+        EXPECT_EQ(outcome.error, c.error) << c.what;
+        EXPECT_EQ(outcome.tokens, c.before) << c.what;
+    }
+}
+
 TEST(Scanner, LineTooLongForItsEndMarkerStillEnds)
 {
     const std::string line = "B" + std::string(250, ' ') + "CDEF";   // 255 after the cut
