@@ -1,5 +1,6 @@
 #pragma once
 // The window rules: run after every buffered line.
+// Not built yet: both entries apply no rule and leave the buffer as it is.
 
 // The rules that look at the newest lines of the buffer.
 void RunPeepholeRules();
