@@ -8,6 +8,7 @@
 #include "errors.h"
 #include "exprtree.h"
 #include "regpool.h"
+#include "typerules.h"
 #include "workdef.h"
 
 void FlipStackedRealSign()
@@ -29,11 +30,14 @@ TTypeDesc* RestoreIntegerTypes(TExprNode* node)
 {
     if (node->IsLeaf != 0)
         return node->ExprType;
-    TTypeDesc* left = RestoreIntegerTypes(node->Left);
-    TTypeDesc* right = RestoreIntegerTypes(node->Right);
-    if (node->ExprType == Work.RealType) {
-        const bool rightLarger = left == nullptr || (right != nullptr && right->Size > left->Size);
-        node->ExprType = rightLarger ? right : left;
+    RestoreIntegerTypes(node->Left);
+    RestoreIntegerTypes(node->Right);
+    const bool realOperand =
+        node->Left->ExprType == Work.RealType || node->Right->ExprType == Work.RealType;
+    if (node->ExprType == Work.RealType && !realOperand) {
+        // The type the operator had before it was widened: the rules give it
+        // again from the operand types.
+        node->ExprType = BinaryResultType(node->Left, node->Right, node->Op);
         node->TargetType = node->ExprType;
     }
     return node->ExprType;

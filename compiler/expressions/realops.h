@@ -14,6 +14,7 @@ void FlipStackedRealSign();
 // An operator that has no REAL form (DIV, MOD, AND, OR, XOR, SHL, SHR)
 // but was given the REAL type, as an assignment to a REAL widens every
 // operator node of its source: the subtree's operator nodes get back the
-// integer types of their operands, and the root's type is returned.
+// types the operator rules give for their operands, and the root's type is
+// returned.
 TTypeDesc* RestoreIntegerTypes(TExprNode* node);
 bool HasRealForm(TToken op);
