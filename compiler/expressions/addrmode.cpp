@@ -1,11 +1,277 @@
+// Addressing-mode texts: the chain of a designator is walked from its base;
+// each link's offset is compiled and combined with the text reached so far
+// (the running base), and where another link follows, the pointer at that
+// location is loaded into a register.
 #include "addrmode.h"
 
-#include "errors.h"
+#include <string>
 
-void CompileVariableAccess(TExprNode*&, TOperandText&) { CompileError(990); }
-void BaseAddressText(TExprNode*, TOperandText&) { CompileError(990); }
-void SelectorOffset(TExprNode*&, TOperandText&, TOperandText&) { CompileError(990); }
-void CombineBaseOffset(const TExprNode*, const TOperandText&, const TOperandText&, TOperandText&) { CompileError(990); }
-void AddressOf(TOperandText&) { CompileError(990); }
-bool ExtractConstantTerm(TExprNode*, std::int32_t&) { CompileError(990); return false; }
-void FindLoadedRegister(std::string_view, TOperandText&) { CompileError(990); }
+#include "arith32.h"
+#include "compileexpr.h"
+#include "emitter.h"
+#include "errors.h"
+#include "exprtree.h"
+#include "fold.h"
+#include "regpool.h"
+#include "varaccess.h"
+#include "workdef.h"
+
+namespace {
+
+constexpr int ErrBothConstant = 999;
+
+bool IsImmediate(std::string_view text) { return !text.empty() && text.front() == '#'; }
+bool IsMemory(std::string_view text) { return !text.empty() && text.front() == '@'; }
+
+// The class of a running base.  A name is never taken for a register for
+// containing the letters of one ("0" for level 0, a name such as "f"):
+// only the register names themselves are registers.
+TOperandClass BaseClass(std::string_view text)
+{
+    if (IsImmediate(text) || IsMemory(text))
+        return OperandKind(text);
+    for (std::string_view reg : {"r0", "r1", "r2", "r3", "r4", "r5", "r6", "fp"})
+        if (text == reg)
+            return ocRegister;
+    return ocOther;
+}
+
+bool IsRegisterText(std::string_view text) { return BaseClass(text) == ocRegister; }
+
+// A label or name moved by the displacement n (a decimal text): "L-2" when
+// a constant term is merged, "L+-2" for an offset text.
+std::string DisplacedName(std::string_view base, std::string_view n, bool signJoins)
+{
+    if (base == "0")
+        return std::string(n);
+    if (n == "0")
+        return std::string(base);
+    return std::string(base) + (signJoins && n.front() == '-' ? "" : "+") + std::string(n);
+}
+
+// The value of a non-constant part as a register or an immediate: a value
+// left in memory is loaded first, as only those two can be added.
+TOperandText CompileOffsetPart(TExprNode*& part)
+{
+    TOperandText t = CompileExpression(part, Work.AddressType);
+    if (!IsRegisterText(t) && !IsImmediate(t)) {
+        TOperandText reg;
+        AllocRegister(reg);
+        EmitInstruction("mov.l", t, reg);
+        ReleaseHeldRegister(t);
+        t = reg;
+    }
+    return t;
+}
+
+// A + node below a register or memory base: the variable part is added to
+// the base now, the constant part becomes the offset text.
+void SplitOffOverBase(TExprNode*& offset, TOperandText& base, TOperandText& offsetText)
+{
+    TExprNode* node = offset;
+    const bool leftConstant = IsIntegerConst(node->Left);
+    TExprNode*& constant = leftConstant ? node->Left : node->Right;
+    TExprNode*& variable = leftConstant ? node->Right : node->Left;
+    TOperandText t = CompileOffsetPart(variable);
+    const bool tRegister = IsRegisterText(t);
+    TOperandText reg;
+    if (!IsMemory(base)) {
+        if (tRegister) {
+            EmitInstruction("add.l", base, t);
+        } else {
+            AllocRegister(reg);
+            EmitInstruction("lea", "@(" + t.str().substr(1) + "," + base.str() + ")", reg);
+            t = reg;
+        }
+    } else {
+        AllocRegister(reg);
+        EmitInstruction("mov.l", base, reg);
+        if (tRegister)
+            EmitInstruction("add.l", reg, t);
+        else
+            t = "@(" + t.str().substr(1) + "," + reg.str() + ")";
+    }
+    ReleaseHeldRegister(base);
+    base = t;
+    offsetText = CompileExpression(constant, Work.AddressType);
+    DisposeExpression(offset);
+}
+
+} // namespace
+
+void ReleaseHeldRegister(std::string_view text)
+{
+    const int n = PoolIndex(RegisterOfOperand(text));
+    if (n < 0 || Work.RegPool[n].Locked != 0 || IsWithBaseRegister(n))
+        return;
+    ReleaseRegister(text);
+}
+
+void CompileVariableAccess(TExprNode*& slot, TOperandText& text)
+{
+    text.clear();
+    if (slot == nullptr)
+        return;
+    const bool addressWanted = slot->AddressWanted == 1;
+    TOperandText base;
+    BaseAddressText(slot, base);
+    for (TExprNode* link = slot; link != nullptr; link = link->Indirect) {
+        TOperandText offsetText;
+        SelectorOffset(link->Offset, base, offsetText);
+        TOperandText next;
+        CombineBaseOffset(link, base, offsetText, next);
+        base = next;
+    }
+    DisposeExpression(slot);
+    if (addressWanted)
+        AddressOf(base);
+    text = base;
+}
+
+void BaseAddressText(TExprNode* leaf, TOperandText& text)
+{
+    switch (leaf->Mode) {
+    case omConstant: CompileError(ErrConstantAsVariable);
+    case omRegister: CompileError(ErrRegisterAsDesignator);
+    case omLabel: OperandSymbolName(leaf, text); break;
+    case omSymbol:
+        ReloadWithBase(leaf->Name);
+        text = leaf->Name;
+        break;
+    case omRuntime: text = "\\" + leaf->Name; break;
+    default:
+        if (leaf->Level == 0)
+            text = "0";
+        else if (leaf->Level == 1 && !Work.StackText.empty())
+            text = leaf->Name;
+        else
+            text = "fp";
+    }
+}
+
+void SelectorOffset(TExprNode*& offset, TOperandText& base, TOperandText& offsetText)
+{
+    FoldExpression(offset);
+    offsetText = "#0";
+    if (offset == nullptr)
+        return;
+    if (offset->IsLeaf != 0 || offset->Op != tkPlus || offset->Pending != 0) {
+        offsetText = CompileExpression(offset, Work.AddressType);
+        return;
+    }
+    if (BaseClass(base) == ocOther) {
+        std::int32_t c = 0;
+        if (ExtractConstantTerm(offset, c)) {
+            FoldExpression(offset);     // the emptied term is 0 now
+            base = DisplacedName(base, std::to_string(c), true);
+        }
+        offsetText = CompileExpression(offset, Work.AddressType);
+        return;
+    }
+    if (IsIntegerConst(offset->Left) || IsIntegerConst(offset->Right))
+        SplitOffOverBase(offset, base, offsetText);
+    else
+        offsetText = CompileExpression(offset, Work.AddressType);
+}
+
+bool ExtractConstantTerm(TExprNode* tree, std::int32_t& c)
+{
+    // A sum under a pending sign or NOT is one value: its terms stay.
+    if (tree == nullptr || tree->IsLeaf != 0 || tree->Op != tkPlus || tree->Pending != 0)
+        return false;
+    const bool leftConstant = IsIntegerConst(tree->Left);
+    const bool rightConstant = IsIntegerConst(tree->Right);
+    if (leftConstant && rightConstant)
+        CompileError(ErrBothConstant);
+    if (leftConstant || rightConstant) {
+        TExprNode* constant = leftConstant ? tree->Left : tree->Right;
+        if (constant->Value.IntValue != 0) {
+            c = constant->Value.IntValue;
+            constant->Value.IntValue = 0;
+            return true;
+        }
+        return ExtractConstantTerm(leftConstant ? tree->Right : tree->Left, c);
+    }
+    return ExtractConstantTerm(tree->Left, c) || ExtractConstantTerm(tree->Right, c);
+}
+
+void CombineBaseOffset(const TExprNode* link, const TOperandText& base, const TOperandText& offsetText,
+                       TOperandText& text)
+{
+    const bool immediate = IsImmediate(offsetText);
+    const std::string n = immediate ? offsetText.str().substr(1) : std::string();
+    switch (BaseClass(base)) {
+    case ocOther:
+        if (!immediate) {
+            text = base == "0" ? "@" + offsetText : "@(" + base + "," + offsetText.str() + ")";
+            return;
+        }
+        text = DisplacedName(base, n, false);
+        if (link->Indirect != nullptr) {
+            TOperandText reg;
+            AllocRegister(reg);
+            EmitInstruction("mov.l", text, reg);
+            text = reg;
+        }
+        return;
+    case ocRegister:
+        if (immediate) {
+            text = n == "0" ? "@" + base : "@(" + n + "," + base.str() + ")";
+            return;
+        }
+        break;
+    default:
+        if (immediate) {
+            TOperandText reg;
+            FindLoadedRegister(base, reg);
+            EmitInstruction("mov.l", base, reg);
+            text = n == "0" ? "@" + reg : "@(" + n + "," + reg.str() + ")";
+            return;
+        }
+        break;
+    }
+    EmitInstruction("add.l", base, offsetText);
+    ReleaseHeldRegister(base);
+    text = "@" + offsetText;
+}
+
+void FindLoadedRegister(std::string_view m, TOperandText& reg)
+{
+    if (Work.PendingLabel.empty()) {
+        for (int i = Work.LineCount - 1; i >= 0; --i) {
+            const TAsmLine& line = Work.InstrBuffer[i];
+            if (line.Opcode == "mov.l") {
+                const std::string_view other = line.Operand1 == m ? line.Operand2.view()
+                                             : line.Operand2 == m ? line.Operand1.view()
+                                                                  : std::string_view();
+                const int n = PoolIndex(other);
+                if (n >= 0 && other.size() == 2 && Work.RegPool[n].InUse == 0 &&
+                    Work.RegPool[n].Locked == 0 && !IsWithBaseRegister(n)) {
+                    Work.RegPool[n].InUse = 1;
+                    reg = other;
+                    return;
+                }
+            }
+            if (!line.Label.empty() && line.Label[0] != '@')
+                break;
+        }
+    }
+    AllocRegister(reg);
+}
+
+void AddressOf(TOperandText& text)
+{
+    if (!IsMemory(text)) {
+        text = "#" + text;
+        return;
+    }
+    const std::string_view inner = text.view().substr(1);
+    if (IsRegisterText(inner)) {
+        text = inner;
+        return;
+    }
+    TOperandText reg;
+    AllocRegister(reg);
+    EmitInstruction("lea", text, reg);
+    text = reg;
+}

@@ -25,6 +25,9 @@ void AddressOf(TOperandText& text);
 // Takes a nonzero constant term out of a tree of + nodes (its leaf becomes
 // 0); false when there is none.
 bool ExtractConstantTerm(TExprNode* tree, std::int32_t& c);
+// Frees the register the text names, unless it is locked or a WITH base
+// (whoever locked it still relies on it).
+void ReleaseHeldRegister(std::string_view text);
 // The register for a load of the pointer at memory text m: one that a
 // buffered "mov.l" already moved that pointer to or from, when it is free.
 void FindLoadedRegister(std::string_view m, TOperandText& reg);

@@ -1,14 +1,463 @@
+// Designators: the leaf of a variable name and its selectors.  Field and
+// index selectors add to the offset of the chain's last link; "^" appends a
+// link, whose pointer is fetched from the address reached so far.
 #include "designator.h"
 
-#include "errors.h"
+#include <string>
 
-void ParseDesignator(TExprNode*&, TSymbol*, TByte) { CompileError(990); }
-void ParseFieldSelector(TExprNode*&) { CompileError(990); }
-void ParseDerefSelector(TExprNode*&) { CompileError(990); }
-void ParseIndexSelector(TExprNode*&) { CompileError(990); }
-void AppendIndirectLink(TExprNode*&) { CompileError(990); }
-TExprNode* LastLink(TExprNode* root) { return root; }
-void SplitConstantAddend(TExprNode*&, std::int32_t& c) { c = 0; CompileError(990); }
-void ParseOptionalArguments(TSymbol*, TExprNode*&) { CompileError(990); }
-void ParseArgumentList(TSymbol*, TExprNode*&) { CompileError(990); }
-void MakeCallNode(TSymbol*, TExprNode*&) { CompileError(990); }
+#include "arith32.h"
+#include "errors.h"
+#include "exprparser.h"
+#include "exprtree.h"
+#include "fold.h"
+#include "operands.h"
+#include "scanner.h"
+#include "typerules.h"
+#include "workdef.h"
+
+namespace {
+
+constexpr int ErrSemicolonExpected = 1;
+constexpr int ErrCommaExpected = 3;
+constexpr int ErrLParenExpected = 4;
+constexpr int ErrRParenExpected = 5;
+constexpr int ErrRBracketExpected = 9;
+constexpr int ErrEndExpected = 14;
+constexpr int ErrUndefinedIdentifier = 41;
+constexpr int ErrTypeMismatch = 44;
+constexpr int ErrConstantRange = 45;
+constexpr int ErrInvalidFunctionCall = 66;
+constexpr int ErrSuperfluousAt = 76;
+constexpr int ErrInvalidPointer = 81;
+constexpr int ErrNotADesignator = 937;
+constexpr int ErrUnusualVarType = 990;
+
+std::string LowerName(std::string_view name)
+{
+    std::string text(name);
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+void AddConstantOffset(TExprNode*& offset, std::int32_t value)
+{
+    TExprNode* term = nullptr;
+    MakeIntegerConst(term, value);
+    MakeSumNode(offset, term);
+}
+
+// A link of the chain whose Offset is the constant.
+void AppendLinkWithOffset(TExprNode* root, std::int32_t value)
+{
+    TExprNode*& slot = LastLink(root)->Indirect;
+    AppendIndirectLink(slot);
+    MakeIntegerConst(slot->Offset, value);
+}
+
+// The offset of a slot in the frame of the symbol's level: directly from
+// fp in the routine of that level, else through that level's display slot.
+void FrameSlotOffset(TExprNode* leaf, std::int32_t offset)
+{
+    if (leaf->Level == Work.ScopeLevel) {
+        MakeIntegerConst(leaf->Offset, offset);
+        return;
+    }
+    MakeIntegerConst(leaf->Offset, MulWrap(-4, leaf->Level));
+    AppendLinkWithOffset(leaf, offset);
+}
+
+bool IsVarParameter(const TSymbol* symbol) { return symbol->Kind == skParameter && symbol->SubCode == 1; }
+
+void FrameVariable(TExprNode* leaf, const TSymbol* symbol)
+{
+    leaf->Mode = symbol->Kind == skVariable ? omVariable : omParameter;
+    if (leaf->Level == 1 && !Work.StackText.empty()) {
+        MakeIntegerConst(leaf->Offset, 0);
+        return;
+    }
+    FrameSlotOffset(leaf, symbol->Offset);
+    if (IsVarParameter(symbol))
+        AppendLinkWithOffset(leaf, 0);
+}
+
+void DeviceTypedVariable(TExprNode* leaf, const TSymbol* symbol)
+{
+    leaf->Mode = omNamedOffset;
+    leaf->Name = LowerName(symbol->Name);
+    MakeIntegerConst(leaf->Offset, symbol->Offset);
+    if (IsVarParameter(symbol))
+        AppendLinkWithOffset(leaf, 0);
+}
+
+void WithField(TExprNode* leaf, const TSymbol* symbol)
+{
+    std::string_view base = symbol->WithBase;
+    if (!base.empty() && base.front() == '#')
+        base.remove_prefix(1);
+    if (base.empty())
+        CompileError(ErrNotADesignator);
+    leaf->Mode = omSymbol;
+    leaf->Name = base;
+    MakeIntegerConst(leaf->Offset, symbol->Level);
+}
+
+// The result slot of a function, named by the function inside its body.
+void FunctionResult(TExprNode* leaf, const TSymbol* function)
+{
+    const TTypeDesc* type = function->SymType;
+    if (type == nullptr)
+        CompileError(ErrInvalidFunctionCall);
+    const std::int32_t beyondParams = ParamListSize(function->Params) + ParamOffset();
+    std::int32_t x = beyondParams;
+    if (type->Kind != tyString) {
+        if (type->Size == 1 && type->Kind == tyBoolean) {
+            x = 5;
+        } else if (type->Size == 1) {
+            x = 4;
+            leaf->WordResult = 1;
+        } else if (type->Size == 2 || type->Size == 4) {
+            x = 4;
+        }
+    }
+    leaf->Mode = omVariable;
+    FrameSlotOffset(leaf, x);
+}
+
+void NamedVariable(TExprNode* leaf, const TSymbol* symbol)
+{
+    leaf->Mode = omSymbol;
+    if (symbol->Name == "IORESULT") {
+        leaf->Name = "\\ram+16";
+    } else if (symbol->Name == "DOSERROR") {
+        leaf->Name = "\\ram+18";
+    } else if (symbol->Level == -1) {
+        leaf->Name = "\\" + symbol->Name;
+    } else {
+        String28 name;
+        SymbolAsmName(symbol, name);
+        leaf->Name = name;
+    }
+    MakeIntegerConst(leaf->Offset, 0);
+}
+
+// ------------------------------------------------------- index selector
+
+void CheckIndex(const TTypeDesc* indexType, const TExprNode* index, std::int32_t low, std::int32_t high)
+{
+    if (indexType->Kind == tyEnum) {
+        if (index->ExprType != indexType)
+            CompileError(ErrTypeMismatch);
+        return;
+    }
+    if (indexType->Kind != tySubrange)
+        CompileError(ErrTypeMismatch);
+    const TTypeDesc* base = indexType->BaseType;
+    // A subrange-typed index is taken by the type it is a range of.
+    const TTypeDesc* given = index->ExprType;
+    if (given && given->Kind == tySubrange && given != base)
+        given = given->BaseType;
+    if (given == base) {
+        if (IsConstLeaf(index)) {
+            const std::int32_t value = ConstOrdinal(index->Value);
+            if (value < low || value > high)
+                CompileError(ErrConstantRange);
+        }
+        return;
+    }
+    const bool integerBase = base && (base->Kind == tyInteger || base->Kind == tyByte ||
+                                      base->Kind == tyLongint || base->Kind == tyAddress);
+    const bool integerIndex =
+        given == Work.ByteType || given == Work.IntegerType || given == Work.LongintType;
+    if (!integerBase || !integerIndex)
+        CompileError(ErrTypeMismatch);
+}
+
+// One index of the list; T is the type being indexed, r the last link.
+void ParseOneIndex(TExprNode* r, TTypeDesc*& type)
+{
+    NextToken();
+    TExprNode* index = nullptr;
+    ParseExpression(index);
+    std::int32_t c = 0;
+    SplitConstantAddend(index, c);
+    if (type == nullptr)
+        CompileError(ErrSemicolonExpected);
+    if (type->Kind != tyArray && type->Kind != tyString)
+        CompileError(ErrCommaExpected);
+    std::int32_t low = 0;
+    std::int32_t high = 0;
+    OrdinalBounds(type->IndexType, low, high);
+    CheckIndex(type->IndexType, index, low, high);
+    std::int32_t size = ElementSize(type);
+    const TTypeDesc* element = type->BaseType;
+    if (element && (element->Kind == tyArray || element->Kind == tyRecord))
+        size = AlignEven(size);
+    CharConstToInteger(index);
+    MakeScaledNode(index, size);
+    MakeSumNode(r->Offset, index);
+    AddConstantOffset(r->Offset, MulWrap(SubWrap(c, low), size));
+    FoldExpression(r->Offset);
+    type = type->BaseType;
+    r->ExprType = type;
+}
+
+// ------------------------------------------------------------ arguments
+
+// Two different descriptors that a VAR parameter still accepts.
+bool VarTypesMatch(const TTypeDesc* formal, const TTypeDesc* actual)
+{
+    if (formal == Work.TextType)
+        return actual->Kind == tyText || actual->Kind == tyFileOf;
+    if (formal->Kind != actual->Kind)
+        return false;
+    switch (formal->Kind) {
+    case tyPointer: return formal->BaseSymbol == actual->BaseSymbol;
+    case tyArray: return formal->BaseType == actual->BaseType;
+    case tyString: return true;
+    default: CompileError(ErrUnusualVarType);
+    }
+}
+
+void CheckVarArgument(const TTypeDesc* formal, const TTypeDesc* actual, bool at)
+{
+    if (formal == nullptr) {
+        const bool simple = actual && (actual->Kind == tyInteger || actual->Kind == tyByte ||
+                                       actual->Kind == tyWord || actual->Kind == tyLongint ||
+                                       actual->Kind == tyReal);
+        if (!simple)
+            CompileError(ErrTypeMismatch);
+        return;
+    }
+    if (actual == nullptr)
+        CompileError(ErrTypeMismatch);
+    if (actual == formal) {
+        if (at)
+            CompileError(ErrSuperfluousAt);
+        return;
+    }
+    const bool match = VarTypesMatch(formal, actual);
+    if (!at) {
+        if (!match)
+            CompileError(ErrTypeMismatch);
+        return;
+    }
+    if (match)
+        CompileError(ErrSuperfluousAt);
+    if (formal->Kind == tyPointer)
+        CompileError(ErrTypeMismatch);
+    if (formal->Kind == tyArray && actual != formal->BaseType)
+        CompileError(ErrTypeMismatch);
+}
+
+void ParseVarArgument(const TSymbol* param, TExprNode*& arg)
+{
+    const bool at = Work.Token == tkAt;
+    if (at)
+        NextToken();
+    if (Work.Token != tkIdentifier)
+        CompileError(ErrUndefinedIdentifier);
+    ParseExpression(arg);
+    if (arg->IsLeaf == 0)
+        CompileError(ErrTypeMismatch);
+    arg->AddressWanted = 1;
+    arg->SizeCheck = param->Flag;
+    CheckVarArgument(param->SymType, arg->ExprType, at);
+}
+
+void ParseOneArgument(const TSymbol* param, TExprNode*& args)
+{
+    TExprNode** tail = &args;
+    while (*tail)
+        tail = &(*tail)->Next;
+    if (param->SubCode == 1) {
+        ParseVarArgument(param, *tail);
+    } else {
+        ParseExpression(*tail);
+        if (!CheckAssignCompatible(param->SymType, *tail))
+            CompileError(ErrTypeMismatch);
+    }
+    (*tail)->TargetType = param->SymType;
+}
+
+} // namespace
+
+void ParseDesignator(TExprNode*& slot, TSymbol* symbol, TByte addressWanted)
+{
+    NewExprNode(slot);
+    TExprNode* leaf = slot;
+    leaf->ExprType = symbol->SymType;
+    leaf->Name = symbol->Name;
+    leaf->DeclNumber = symbol->DeclNumber;
+    leaf->IsLeaf = 1;
+    leaf->Level = symbol->Level;
+    leaf->AddressWanted = addressWanted;
+    switch (symbol->Kind) {
+    case skVariable:
+    case skParameter:
+    case skReserved:
+        if (symbol->SymType != nullptr && symbol->SymType == Work.ChdevpType)
+            DeviceTypedVariable(leaf, symbol);
+        else
+            FrameVariable(leaf, symbol);
+        break;
+    case skExternalConst:
+        leaf->DeclNumber = 0;
+        [[fallthrough]];
+    case skTypedConst:
+        leaf->Mode = omLabel;
+        MakeIntegerConst(leaf->Offset, 0);
+        break;
+    case skField:
+        leaf->AddressWanted = 0;
+        WithField(leaf, symbol);
+        break;
+    case skFunction:
+        leaf->AddressWanted = 0;
+        FunctionResult(leaf, symbol);
+        break;
+    case skNamedVar: NamedVariable(leaf, symbol); break;
+    case skDevice:
+        leaf->Mode = omRuntime;
+        leaf->Name = LowerName(symbol->Name);
+        MakeIntegerConst(leaf->Offset, 0);
+        break;
+    default: CompileError(ErrNotADesignator);
+    }
+    while (Work.Token == tkPeriod || Work.Token == tkCaret || Work.Token == tkLBracket) {
+        if (slot->ExprType == nullptr)
+            CompileError(ErrTypeMismatch);
+        if (Work.Token == tkPeriod)
+            ParseFieldSelector(slot);
+        else if (Work.Token == tkCaret)
+            ParseDerefSelector(slot);
+        else
+            ParseIndexSelector(slot);
+    }
+}
+
+void ParseFieldSelector(TExprNode*& slot)
+{
+    TTypeDesc* type = slot->ExprType;
+    if (type == nullptr || type->Kind != tyRecord)
+        CompileError(ErrTypeMismatch);
+    Work.AllowRegisterNames = type == Work.RegistersType;
+    NextToken();
+    Work.AllowRegisterNames = false;
+    if (Work.Token != tkIdentifier)
+        CompileError(ErrUndefinedIdentifier);
+    TSymbol* field = nullptr;
+    FindSymbolInTree(type->BaseSymbol, field, skField);
+    if (field == nullptr)
+        CompileError(ErrUndefinedIdentifier);
+    slot->ExprType = field->SymType;
+    AddConstantOffset(LastLink(slot)->Offset, field->Level);
+    NextToken();
+}
+
+void ParseDerefSelector(TExprNode*& slot)
+{
+    const TTypeDesc* type = slot->ExprType;
+    if (type == nullptr || type->Kind != tyPointer)
+        CompileError(ErrTypeMismatch);
+    NextToken();
+    if (type->BaseSymbol == nullptr)
+        CompileError(ErrInvalidPointer);
+    slot->ExprType = type->BaseSymbol->SymType;
+    AppendIndirectLink(LastLink(slot)->Indirect);
+}
+
+void ParseIndexSelector(TExprNode*& slot)
+{
+    TTypeDesc* type = slot->ExprType;
+    if (type == nullptr || (type->Kind != tyArray && type->Kind != tyString))
+        CompileError(ErrTypeMismatch);
+    TExprNode* r = LastLink(slot);
+    do
+        ParseOneIndex(r, type);
+    while (Work.Token == tkComma);
+    slot->ExprType = type;
+    if (Work.Token != tkRBracket)
+        CompileError(ErrRBracketExpected);
+    NextToken();
+}
+
+void AppendIndirectLink(TExprNode*& slot)
+{
+    NewExprNode(slot);
+    slot->IsLeaf = 1;
+    slot->Mode = omVariable;
+    slot->ExprType = Work.IntegerType;
+}
+
+TExprNode* LastLink(TExprNode* root)
+{
+    while (root->Indirect)
+        root = root->Indirect;
+    return root;
+}
+
+void SplitConstantAddend(TExprNode*& index, std::int32_t& c)
+{
+    c = 0;
+    TExprNode* node = index;
+    // A pending sign or NOT belongs to the whole sum: nothing can be split.
+    if (node == nullptr || node->IsLeaf != 0 || node->Op != tkPlus || node->Pending != 0)
+        return;
+    const bool leftConstant = IsIntegerConst(node->Left) && node->Left->Pending == 0;
+    TExprNode* constant = leftConstant ? node->Left : node->Right;
+    if (!IsIntegerConst(constant) || constant->Pending != 0)
+        return;
+    c = constant->Value.IntValue;
+    TExprNode* other = leftConstant ? node->Right : node->Left;
+    node->Left = nullptr;
+    node->Right = nullptr;
+    DisposeExpression(constant);
+    DisposeExpression(index);
+    index = other;
+}
+
+void ParseOptionalArguments(TSymbol* param, TExprNode*& args)
+{
+    if (param != nullptr) {
+        if (Work.Token != tkLParen)
+            CompileError(ErrLParenExpected);
+        ParseArgumentList(param, args);
+    } else if (Work.Token == tkLParen) {
+        CompileError(ErrEndExpected);
+    }
+}
+
+void ParseArgumentList(TSymbol* param, TExprNode*& args)
+{
+    do {
+        NextToken();
+        if (param == nullptr)
+            CompileError(ErrSemicolonExpected);
+        ParseOneArgument(param, args);
+        param = param->Next;
+    } while (Work.Token == tkComma);
+    if (param != nullptr)
+        CompileError(ErrCommaExpected);
+    if (Work.Token != tkRParen)
+        CompileError(ErrRParenExpected);
+    NextToken();
+}
+
+void MakeCallNode(TSymbol* routine, TExprNode*& slot)
+{
+    NewExprNode(slot);
+    TExprNode* call = slot;
+    call->IsLeaf = 1;
+    call->Mode = omCall;
+    call->ExprType = routine->SymType;
+    call->Name = routine->Name;
+    call->StdRoutine = static_cast<TStdRoutine>(routine->SubCode);
+    call->IoCheck = routine->IoCheck;
+    if (call->StdRoutine == stNone) {
+        call->DeclNumber = routine->Kind == skInterruptProc ? 0 : routine->DeclNumber;
+        call->GlobalCall = routine->State == rsExternal || routine->State == rsInterface;
+    }
+    ParseOptionalArguments(routine->Params, call->Args);
+}

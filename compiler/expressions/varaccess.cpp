@@ -1,13 +1,310 @@
+// Variable access for the code generators: designator texts through the
+// address-register cache, and loads that take a value from a register the
+// buffered lines already hold it in.
 #include "varaccess.h"
 
-#include "errors.h"
+#include <string>
 
-void CompileDesignator(TExprNode*&, TOperandText&) { CompileError(990); }
-void StoreCacheText(int, std::string_view, std::string_view) { CompileError(990); }
-bool LineWritesRegister(int, std::string_view) { CompileError(990); return false; }
-void LoadVariable(TExprNode*&, std::string_view, TOperandText&) { CompileError(990); }
-int FindReusableLoad(std::string_view, std::string_view) { CompileError(990); return -1; }
-void CompileRegImmOperands(TExprNode*&, TTypeDesc*, TOperandText&, TOperandText&) { CompileError(990); }
-void PushAddress(TExprNode*&) { CompileError(990); }
-void TakeResultFromR0(TExprNode*&) { CompileError(990); }
-void ReloadWithBase(std::string_view) { CompileError(990); }
+#include "addrcache.h"
+#include "addrmode.h"
+#include "buffer.h"
+#include "compileexpr.h"
+#include "constdata.h"
+#include "emitter.h"
+#include "errors.h"
+#include "exprtree.h"
+#include "labels.h"
+#include "predicates.h"
+#include "regload.h"
+#include "regpool.h"
+#include "workdef.h"
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+// A line after which no search of the buffer may go on backwards: a
+// label of its own (placeholder labels begin with "@") or a call.
+bool EndsBackwardSearch(const TAsmLine& line)
+{
+    return (!line.Label.empty() && line.Label[0] != '@') || line.Opcode == "bsr" || line.Opcode == "jsr";
+}
+
+bool IsLockedRegister(std::string_view text)
+{
+    const int n = PoolIndex(text);
+    return n >= 0 && text.size() == 2 && Work.RegPool[n].Locked != 0;
+}
+
+// No line from first to the last writes the register (any text that is
+// no work register is never written this way).
+bool RegisterUnchangedFrom(int first, std::string_view reg)
+{
+    if (PoolIndex(reg) < 0 || reg.size() != 2)
+        return true;
+    for (int i = first; i < Work.LineCount; ++i)
+        if (LineWritesRegister(i, reg))
+            return false;
+    return true;
+}
+
+// A store whose address is computed in a register may reach any variable.
+bool StoresThroughRegister(const TAsmLine& line)
+{
+    const std::string_view dest = line.Operand2;
+    if (dest.empty() || dest[0] != '@' || dest == "@-sp")
+        return false;
+    return !TextContains(dest, ",fp)") && !RegisterOfOperand(dest).empty();
+}
+
+// Line k moved the value at text to or from a register; is that still so
+// at the end of the buffer?
+bool CandidateUsable(int k, std::string_view text)
+{
+    const TAsmLine& line = Line(k);
+    if (IsLockedRegister(line.Operand1) || IsLockedRegister(line.Operand2))
+        return false;
+    if (!OperandsUnchanged(k, k + 1, FindFlagSetter(Work.LineCount - 1)))
+        return false;
+    // Register contents by any write form, the address register of @rN,
+    // and a variable in memory against stores through a pointer.
+    if (!RegisterUnchangedFrom(k + 1, line.Operand1) || !RegisterUnchangedFrom(k + 1, line.Operand2))
+        return false;
+    if (text[0] == '@' && !RegisterUnchangedFrom(k + 1, RegisterOfOperand(text)))
+        return false;
+    for (int i = k + 1; i < Work.LineCount; ++i)
+        if (StoresThroughRegister(Line(i)))
+            return false;
+    return true;
+}
+
+// A value that a register can no longer change behind the text's back.
+bool ReusableText(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    if (text[0] != '@' || TextContains(text, ",fp)"))
+        return true;
+    return text.size() == 3 && text[1] == 'r' && text[2] >= '0' && text[2] <= '5';
+}
+
+void TakeRegister(std::string_view reg)
+{
+    const int n = PoolIndex(reg);
+    if (n >= 0)
+        Work.RegPool[n].InUse = 1;
+}
+
+void LoadIntoNewRegister(std::string_view op, std::string_view text, TOperandText& reg)
+{
+    AllocRegister(reg);
+    EmitInstruction(op, text, reg);
+}
+
+// The buffered "mov" of the immediate that is still valid; -1 for none.
+int FindImmediateLoad(std::string_view op, std::string_view immediate)
+{
+    for (int k = Work.LineCount - 1; k > 0; --k) {
+        const TAsmLine& line = Line(k);
+        if (line.Opcode == op && line.Operand1 == immediate && PoolIndex(line.Operand2) >= 0 &&
+            line.Operand2.size() == 2)
+            return CandidateUsable(k, line.Operand2) ? k : -1;
+        if (EndsBackwardSearch(line))
+            return -1;
+    }
+    return -1;
+}
+
+} // namespace
+
+void CompileDesignator(TExprNode*& slot, TOperandText& text)
+{
+    TExprNode* d = slot;
+    if (d->Level == Work.ScopeLevel && d->Indirect == nullptr && d->AddressWanted == 1 &&
+        IsConstLeaf(d->Offset)) {
+        CompileVariableAccess(slot, text);
+        return;
+    }
+    const std::uint64_t serial = AddrCacheLookup(slot, text);
+    if (!text.empty())
+        return;
+    CompileVariableAccess(slot, text);
+    // Compiling the offsets may have evicted the entry the lookup made.
+    const int i = AddrCacheFind(serial);
+    if (i < 0)
+        return;
+    String8 reg;
+    BaseRegister(text, reg);
+    if (reg.empty())
+        AddrCacheRemove(i);
+    else
+        StoreCacheText(i, text, reg);
+}
+
+bool LineWritesRegister(int i, std::string_view reg)
+{
+    const TAsmLine& line = Line(i);
+    const std::string_view op = line.Opcode;
+    if (op == "bsr" || op == "jsr")
+        return true;
+    if (StartsWith(op, "btst") || StartsWith(op, "cmp.") || StartsWith(op, "bld") || StartsWith(op, "bild"))
+        return false;
+    // A one-operand instruction (neg, not, ext, shifts) writes its operand.
+    const std::string_view dest = line.Operand2.empty() ? line.Operand1.view() : line.Operand2.view();
+    if (StartsWith(op, "extu") && !line.Operand2.empty() && line.Operand1 == reg)
+        return false;
+    return dest == reg;
+}
+
+void StoreCacheText(int i, std::string_view text, std::string_view reg)
+{
+    auto& cache = Work.AddrRegCache;
+    if (reg != "fp") {
+        int j = i - 1;
+        while (j >= 0 && !(cache[j].Tree != nullptr && TextContains(cache[j].Text, reg)))
+            --j;
+        if (j >= 0) {
+            // Reaching the first line undecided drops the older entries: a
+            // register whose history is gone is not trusted.
+            bool stale = true;
+            for (int k = Work.LineCount - 1; k >= 0; --k) {
+                const TAsmLine& line = Line(k);
+                if (k < Work.LineCount - 1 && (line.Operand1 == cache[j].Text || line.Operand2 == cache[j].Text)) {
+                    stale = false;
+                    break;
+                }
+                if (LineWritesRegister(k, reg))
+                    break;
+            }
+            if (stale) {
+                for (int k = 0; k < i; ++k) {
+                    if (cache[k].Tree != nullptr && TextContains(cache[k].Text, reg)) {
+                        DisposeExpression(cache[k].Tree);
+                        cache[k].Text.clear();
+                        cache[k].Serial = 0;
+                    }
+                }
+            }
+        }
+    }
+    cache[i].Text = text;
+    while (cache[0].Tree == nullptr) {
+        bool any = false;
+        for (std::size_t k = 0; k + 1 < cache.size(); ++k) {
+            cache[k] = cache[k + 1];
+            any = any || cache[k].Tree != nullptr;
+        }
+        cache.back() = TAddrCacheEntry{};
+        if (!any)
+            break;
+    }
+}
+
+void ReloadWithBase(std::string_view text)
+{
+    if (!IsWorkRegister(text) || Work.WithBaseCount <= 0)
+        return;
+    // Reaching the first line undecided reloads: the save slot always
+    // holds the base, so a reload is never wrong.
+    bool reload = true;
+    for (int k = Work.LineCount - 1; k >= 0; --k) {
+        const TAsmLine& line = Line(k);
+        if (line.Opcode == "bsr" || line.Opcode == "jsr")
+            break;
+        if ((line.Opcode == "mov.l" && line.Operand1 == text && line.Operand2 == "@-sp") ||
+            line.Operand2 == text) {
+            reload = false;
+            break;
+        }
+    }
+    if (!reload)
+        return;
+    for (int k = 0; k < Work.WithBaseCount && k < MaxWithBases; ++k) {
+        if (Work.WithBases[k].BaseText == text) {
+            EmitInstruction("mov.l", "@(" + std::to_string(Work.WithBases[k].SaveSlot) + ",fp)", text);
+            return;
+        }
+    }
+    CompileError(ErrNoWithBase);
+}
+
+int FindReusableLoad(std::string_view text, std::string_view op)
+{
+    if (!ReusableText(text))
+        return -1;
+    for (int k = FindFlagSetter(Work.LineCount - 1); k > 0; --k) {
+        const TAsmLine& line = Line(k);
+        if (line.Opcode == op && ((!line.Operand1.empty() && line.Operand1 == text) ||
+                                  (!line.Operand2.empty() && line.Operand2 == text)))
+            return CandidateUsable(k, text) ? k : -1;
+        if (EndsBackwardSearch(line))
+            return -1;
+    }
+    return -1;
+}
+
+void LoadVariable(TExprNode*& slot, std::string_view moveOpcode, TOperandText& reg)
+{
+    const int linesBefore = Work.LineCount;
+    TOperandText text;
+    CompileDesignator(slot, text);
+    if (!Work.PendingLabel.empty()) {
+        LoadIntoNewRegister(moveOpcode, text, reg);
+        return;
+    }
+    // A candidate is looked for only over lines the designator's code did
+    // not write: those lines change the registers a candidate would need.
+    const int k = Work.LineCount == linesBefore ? FindReusableLoad(text, moveOpcode) : -1;
+    if (k < 0) {
+        LoadIntoNewRegister(moveOpcode, text, reg);
+        return;
+    }
+    const TAsmLine& line = Line(k);
+    reg = line.Operand1 == text ? line.Operand2.view() : line.Operand1.view();
+    TakeRegister(reg);
+}
+
+void CompileRegImmOperands(TExprNode*& node, TTypeDesc* type, TOperandText& right, TOperandText& left)
+{
+    if (Work.PendingLabel.empty() && IsIntegerConst(node->Right) && !TreeHasCall(node->Left)) {
+        const std::string op = "mov" + std::string(SizeSuffix(type->Size));
+        const std::string immediate = "#" + std::to_string(node->Right->Value.IntValue);
+        const int k = FindImmediateLoad(op, immediate);
+        if (k >= 0) {
+            right = Line(k).Operand2;
+            const int n = PoolIndex(right);
+            Work.RegPool[n].InUse = 1;
+            Work.RegPool[n].Locked = 0;
+            DisposeExpression(node->Right);
+            left = CompileToRegister(node->Left, type);
+            return;
+        }
+    }
+    left = CompileToRegister(node->Left, type);
+    right = CompileExpression(node->Right, type);
+}
+
+void PushAddress(TExprNode*& slot)
+{
+    slot->AddressWanted = 1;
+    TOperandText text;
+    CompileDesignator(slot, text);
+    if (!text.empty() && text[0] == '#') {
+        TOperandText reg;
+        AllocRegister(reg);
+        EmitInstruction("mov.l", text, reg);
+        EmitInstruction("mov.l", reg, "@-sp");
+        ReleaseRegister(reg);
+        return;
+    }
+    EmitInstruction("mov.l", text, "@-sp");
+    ReleaseHeldRegister(text);
+}
+
+void TakeResultFromR0(TExprNode*& slot)
+{
+    ReleaseUnlockedRegisters();
+    EvictRegisterFromCache(0);
+    Work.RegPool[0] = TRegSlot{};
+    MakeRegisterLeaf(slot, "r0", slot->ExprType);
+}

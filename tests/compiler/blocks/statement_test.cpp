@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StatementCase{"FOR I := 1 TO 2 DO", 990},
                       StatementCase{"CASE 1 OF END", 990},
                       StatementCase{"BEGIN BEGIN IF END END", 990},
-                      StatementCase{"WITH DATE DO", 990},
+                      StatementCase{"WITH DATE DO", 44},   // DATE is a string, no record
                       StatementCase{"WITH NOSUCH DO", 41}));
 
 TEST(Statements, EmptyCompoundStatementsEmitNoCode)
