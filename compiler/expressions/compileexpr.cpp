@@ -48,7 +48,15 @@ void CompileTree(TExprNode*& slot)
 {
     TExprNode* node = slot;
     if (node->IsLeaf != 0) {
+        // A REAL function leaves its result on the stack as a fresh leaf, so a
+        // minus over the call is applied here, to the real it left.
+        const bool negatedRealCall =
+            node->Mode == omCall && node->ExprType == Work.RealType && node->Pending == ufNegate;
         CompileLeaf(slot);
+        if (negatedRealCall && slot->Mode == omStacked) {
+            slot->Pending = 0;
+            FlipStackedRealSign();
+        }
         return;
     }
     if (node->ExprType == Work.RealType && !HasRealForm(node->Op) &&
