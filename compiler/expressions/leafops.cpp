@@ -1,15 +1,176 @@
-// Leaf operands.
+// Leaf operands: scalars into a work register, reals and strings onto the
+// stack, constants left as they are.
 
 #include "leafops.h"
 
+#include "constdata.h"
+#include "emitter.h"
 #include "errors.h"
+#include "exprtree.h"
+#include "regload.h"
+#include "regpool.h"
+#include "varaccess.h"
+#include "workdef.h"
 
-void CompileLeaf(TExprNode*&) { CompileError(990); }
-void LoadRealVariable(TExprNode*&) { CompileError(990); }
-void CompileAddressLeaf(TExprNode*&) { CompileError(990); }
-void LoadScalarVariable(TExprNode*&) { CompileError(990); }
-void LoadByteAsLong(TExprNode*&) { CompileError(990); }
-void LoadVariableValue(TExprNode*&) { CompileError(990); }
-void LoadPointerVariable(TExprNode*&) { CompileError(990); }
-void LoadStringLeaf(TExprNode*&) { CompileError(990); }
-void CallStringFunction(TExprNode*&) { CompileError(990); }
+namespace {
+
+// Leaves that already say where their value is: nothing to compile.
+bool IsCompiledLeaf(const TExprNode* leaf)
+{
+    switch (leaf->Mode) {
+    case omRegister:
+    case omStacked:
+    case omFlags:
+        return true;
+    case omLabel:
+        return leaf->ExprType == nullptr;   // an address made by CompileAddressLeaf
+    default:
+        return false;
+    }
+}
+
+// A type cast: the inner expression into a register of the cast's type.
+void CompileTypeCastLeaf(TExprNode*& slot)
+{
+    TTypeDesc* type = slot->ExprType;
+    const TOperandText reg = CompileToRegister(slot->Inner, type);
+    if (reg.empty())
+        MakeStackedLeaf(slot, type);
+    else
+        MakeRegisterLeaf(slot, reg, type);
+}
+
+bool TargetIsLong()
+{
+    const TTypeDesc* target = Work.CurrentTarget;
+    return target != nullptr && (target->Kind == tyLongint || target->Kind == tyAddress);
+}
+
+} // namespace
+
+void CompileLeaf(TExprNode*& slot)
+{
+    TExprNode* leaf = slot;
+    if (IsCompiledLeaf(leaf))
+        return;
+    if (leaf->ExprType == nullptr)
+        CompileError(990);      // a function call without a type comes with the calls
+    const TTypeKind kind = leaf->ExprType->Kind;
+    if (kind <= tySubrange || kind == tyPointer) {
+        switch (leaf->Mode) {
+        case omConstant: return;
+        case omCall: CompileError(990);     // function calls come with the calls
+        case omTypeCast: CompileTypeCastLeaf(slot); return;
+        default: break;
+        }
+        if (kind == tyReal)
+            LoadRealVariable(slot);
+        else if (leaf->AddressWanted != 0)
+            CompileAddressLeaf(slot);
+        else if (kind == tyPointer)
+            LoadPointerVariable(slot);
+        else
+            LoadScalarVariable(slot);
+        return;
+    }
+    switch (kind) {
+    case tyArray:
+    case tyRecord: CompileError(990);      // structured values are pushed with the string operands
+    case tyString: LoadStringLeaf(slot); return;
+    default: CompileError(ErrNoLeafLoader);
+    }
+}
+
+void LoadRealVariable(TExprNode*& slot)
+{
+    const bool negate = (slot->Pending & ufNegate) != 0;
+    slot->Pending = 0;
+    PushAddress(slot);
+    EmitInstruction("bsr", "\\loadr", "");
+    if (negate) {
+        // The sign is bit 7 of the real's second byte.
+        TOperandText r;
+        AllocRegister(r);
+        EmitInstruction("mov.b", "@(1,sp)", r);
+        EmitInstruction("bnot", "#7", r);
+        EmitInstruction("mov.b", r, "@(1,sp)");
+        ReleaseRegister(r);
+    }
+    MakeStackedLeaf(slot, Work.RealType);
+}
+
+void CompileAddressLeaf(TExprNode*& slot)
+{
+    const bool wasLabel = slot->Mode == omLabel;
+    const TByte pending = slot->Pending;
+    TTypeDesc* type = slot->ExprType;
+    TOperandText text;
+    CompileDesignator(slot, text);
+    if (wasLabel || (!text.empty() && text[0] == '#')) {
+        DisposeExpression(slot);
+        NewExprNode(slot);
+        slot->IsLeaf = 1;
+        slot->Mode = omLabel;
+        slot->Name = text;
+    } else {
+        MakeRegisterLeaf(slot, text, type);
+    }
+    slot->Pending = pending;
+}
+
+void LoadScalarVariable(TExprNode*& slot)
+{
+    const TByte pending = slot->Pending;
+    slot->Pending = 0;
+    if (slot->ExprType->Size == 1 && TargetIsLong())
+        LoadByteAsLong(slot);
+    else
+        LoadVariableValue(slot);
+    slot->Pending = pending;
+}
+
+void LoadByteAsLong(TExprNode*& slot)
+{
+    TOperandText text;
+    CompileDesignator(slot, text);
+    TOperandText r;
+    AllocRegister(r);
+    EmitInstruction("mov.b", text, r);
+    ReleaseRegister(text);
+    EmitInstruction("and.l", "#255", r);
+    MakeRegisterLeaf(slot, r, Work.LongintType);
+}
+
+void LoadVariableValue(TExprNode*& slot)
+{
+    TTypeDesc* type = slot->ExprType;
+    if (type->Size == 1 && slot->WordResult != 0)
+        CompileError(ErrByteWordResult);
+    String8 opcode = "mov";
+    opcode += NodeSizeSuffix(slot);
+    TOperandText reg;
+    LoadVariable(slot, opcode, reg);
+    MakeRegisterLeaf(slot, reg, type);
+}
+
+void LoadPointerVariable(TExprNode*& slot)
+{
+    slot->Pending = 0;
+    TOperandText reg;
+    LoadVariable(slot, "mov.l", reg);
+    MakeRegisterLeaf(slot, reg, Work.LongintType);
+}
+
+void LoadStringLeaf(TExprNode*& slot)
+{
+    switch (slot->Mode) {
+    case omCall: CallStringFunction(slot); return;
+    case omTypeCast: CompileError(ErrStringTypeCast);
+    default: CompileError(990);    // string temporaries come with the string operands
+    }
+}
+
+void CallStringFunction(TExprNode*&)
+{
+    CompileError(990);      // the parameters are pushed with the string operands
+}
