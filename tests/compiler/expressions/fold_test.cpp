@@ -305,4 +305,57 @@ TEST_F(ParsedConstantTest, EveryConstantExpressionFoldsToOneConstant)
     }
 }
 
+// Expressions over variables as the parser reads them.
+class ParsedVariableTest : public ::testing::Test {
+protected:
+    std::string Parsed(const char* expression)
+    {
+        SourceSession session(std::string(expression) + " ;");
+        const struct {
+            const char* name;
+            TTypeDesc* type;
+        } variables[] = {{"I", Work.IntegerType}, {"J", Work.IntegerType}, {"B", Work.ByteType},
+                         {"L", Work.LongintType}, {"R", Work.RealType}};
+        std::int32_t offset = 0;
+        for (const auto& v : variables) {
+            TSymbol* symbol = DeclareTestSymbol(v.name, skVariable, 1);
+            symbol->SymType = v.type;
+            symbol->Level = 1;
+            offset -= 6;
+            symbol->Offset = offset;
+        }
+        TExprNode* tree = nullptr;
+        const int error = session.Run([&] { ParseExpression(tree); });
+        std::string text = error != 0 ? "error " + std::to_string(error) : TreeText(tree) + ":" + TypeName(tree->ExprType);
+        DisposeExpression(tree);
+        return text;
+    }
+};
+
+TEST_F(ParsedVariableTest, FoldedTreesOfTheParser)
+{
+    const struct {
+        const char* expression;
+        const char* folded;
+    } cases[] = {
+        {"1.0*I", "(1R * I):REAL"},
+        {"I/1", "(I / 1):REAL"},
+        {"R*0", "0R:REAL"},
+        {"R*1 + 0", "R:REAL"},
+        {"B = NOT 5", "(B = -6):BOOLEAN"},
+        {"B < 2.5", "(B < 2.5R):BOOLEAN"},
+        {"B > 255", "FALSE:BOOLEAN"},
+        {"B DIV 300", "0:INTEGER"},
+        {"(L DIV 65536) DIV 65536", "((L DIV 65536) DIV 65536):LONGINT"},
+        {"(L DIV 256) DIV 256", "(L DIV 65536):LONGINT"},
+        {"3 + (I + 4)", "(7 + I):INTEGER"},
+        {"(6 * I) DIV 3", "(I * 2):INTEGER"},
+        {"(B AND 4) = 4", "((B AND 4) <> 0):BOOLEAN"},
+        {"I - -(J + 2)", "(I - -(J + 2)):INTEGER"},
+        {"I DIV 0", "error 54"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Parsed(c.expression), c.folded) << c.expression;
+}
+
 } // namespace
