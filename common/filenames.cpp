@@ -2,11 +2,11 @@
 
 #include <sys/stat.h>
 
-std::string::size_type ExtensionStart(const std::string& name)
+std::string::size_type ExtensionStart(std::string_view name, char separator)
 {
-    const auto slash = name.find_last_of('/');
+    const auto slash = name.find_last_of(separator);
     const auto dot = name.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
         return std::string::npos;
     return dot;
 }

@@ -3,11 +3,13 @@
 // the extension is the part from the last "." of the last name part on.
 
 #include <string>
+#include <string_view>
 
 #include "asciitext.h"
 
-// Position of the extension's "." in the name, npos when it has none.
-std::string::size_type ExtensionStart(const std::string& name);
+// Position of the extension's "." in the name, npos when it has none.  The
+// separator of folders is "/", or "\" for an include name in a source.
+std::string::size_type ExtensionStart(std::string_view name, char separator = '/');
 // ".pas" of "dir/prog.pas"; empty when there is no extension.
 std::string FileExtension(const std::string& name);
 // "prog.pas" of "dir/prog.pas".

@@ -11,6 +11,7 @@
 #include "errors.h"
 #include "exprparser.h"
 #include "exprtree.h"
+#include "filenames.h"
 #include "operands.h"
 #include "scanner.h"
 #include "sourcefiles.h"
@@ -45,21 +46,16 @@ bool IsSwitchName(std::string_view name)
     return !name.empty() && (name.front() == '+' || name.front() == '-');
 }
 
-// The name without its extension (the part after the last "." of the last
-// folder part), separators left as written.
-std::string_view WithoutExtension(std::string_view name, char separator)
+// An include name without its extension.
+std::string_view WithoutExtension(std::string_view name)
 {
-    const size_t slash = name.find_last_of(separator);
-    const size_t dot = name.find_last_of('.');
-    if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash))
-        name = name.substr(0, dot);
-    return name;
+    return name.substr(0, ExtensionStart(name, '\\'));
 }
 
 // A name that names no file: nothing after its last "\" but an extension.
 bool IsEmptyFileName(std::string_view name)
 {
-    std::string_view base = WithoutExtension(name, '\\');
+    std::string_view base = WithoutExtension(name);
     const size_t slash = base.find_last_of('\\');
     if (slash != std::string_view::npos)
         base.remove_prefix(slash + 1);
@@ -268,7 +264,7 @@ void EmitAsmInclude()
 {
     FlushLines();
     PutBackCurChar();
-    Work.DirectiveFileName = std::string(WithoutExtension(Work.DirectiveFileName.view(), '\\')) + ".asm";
+    Work.DirectiveFileName = std::string(WithoutExtension(Work.DirectiveFileName.view())) + ".asm";
     EmitInstruction("include", Work.DirectiveFileName.view(), "");
 }
 
@@ -363,7 +359,7 @@ std::int32_t ReadDirectiveNumber()
 
 std::string ResolveIncludeName(std::string_view name, std::string_view folder)
 {
-    std::string text = std::string(WithoutExtension(name, '\\')) + ".pas";
+    std::string text = std::string(WithoutExtension(name)) + ".pas";
     std::string path;
     if (!text.empty() && text.front() == '\\') {
         path = "/";

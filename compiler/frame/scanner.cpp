@@ -311,15 +311,6 @@ void ScanLParen()
     }
 }
 
-void ScanStar()
-{
-    NextChar();
-    if (Work.CurChar == ')')
-        SetTokenAndAdvance(tkStarRParen);
-    else
-        Work.Token = tkStar;
-}
-
 void ScanSlash()
 {
     NextChar();
@@ -381,7 +372,7 @@ void ScanToken()
     case '{': return SkipBraceComment();
     case '(': return ScanLParen();
     case '/': return ScanSlash();
-    case '*': return ScanStar();
+    case '*': return ScanPair(tkStar, ')', tkStarRParen);
     case ':': return ScanPair(tkColon, '=', tkAssign);
     case '.': return ScanPair(tkPeriod, '.', tkDotDot);
     case '<': return ScanLess();
