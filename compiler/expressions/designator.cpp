@@ -32,15 +32,6 @@ constexpr int ErrInvalidPointer = 81;
 constexpr int ErrNotADesignator = 937;
 constexpr int ErrUnusualVarType = 990;
 
-std::string LowerName(std::string_view name)
-{
-    std::string text(name);
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 void AddConstantOffset(TExprNode*& offset, std::int32_t value)
 {
     TExprNode* term = nullptr;
@@ -85,7 +76,7 @@ void FrameVariable(TExprNode* leaf, const TSymbol* symbol)
 void DeviceTypedVariable(TExprNode* leaf, const TSymbol* symbol)
 {
     leaf->Mode = omNamedOffset;
-    leaf->Name = LowerName(symbol->Name);
+    leaf->Name = LowerCase(symbol->Name);
     MakeIntegerConst(leaf->Offset, symbol->Offset);
     if (IsVarParameter(symbol))
         AppendLinkWithOffset(leaf, 0);
@@ -320,7 +311,7 @@ void ParseDesignator(TExprNode*& slot, TSymbol* symbol, TByte addressWanted)
     case skNamedVar: NamedVariable(leaf, symbol); break;
     case skDevice:
         leaf->Mode = omRuntime;
-        leaf->Name = LowerName(symbol->Name);
+        leaf->Name = LowerCase(symbol->Name);
         MakeIntegerConst(leaf->Offset, 0);
         break;
     default: CompileError(ErrNotADesignator);

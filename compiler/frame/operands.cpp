@@ -19,6 +19,10 @@ void StoreWhole(String28& target, const std::string& text)
     target = text;
 }
 
+std::string Decimal(std::int64_t n) { return std::to_string(n); }
+
+} // namespace
+
 std::string LowerCase(std::string_view text)
 {
     std::string lower(text);
@@ -27,10 +31,6 @@ std::string LowerCase(std::string_view text)
             c = static_cast<char>(c - 'A' + 'a');
     return lower;
 }
-
-std::string Decimal(std::int64_t n) { return std::to_string(n); }
-
-} // namespace
 
 void HexWord(std::int64_t value, String28& text)
 {

@@ -4,6 +4,7 @@
 // symbols and call targets.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "typedef.h"
@@ -40,6 +41,9 @@ void EmitStackRelease(int n);
 bool IsPowerOfTwo(bool lowByteOnly, std::int64_t value);
 int Log2(std::uint32_t value);
 void BitNumberOperand(std::int64_t mask, String28& text);
+
+// The name with its ASCII letters in lower case (device and run-time names).
+std::string LowerCase(std::string_view text);
 
 void SymbolAsmName(const TSymbol* symbol, String28& name);
 void OperandSymbolName(TExprNode* leaf, String28& text);
