@@ -25,12 +25,22 @@ private:
     TTypeDesc* outer_;
 };
 
-// An integer operator that was wanted as a REAL is computed in its own
-// integer type; ConvertOperand then makes the register a real.
-void CompileIntegerSubtree(TExprNode*& slot)
+bool IsReal(const TTypeDesc* type)
 {
-    TargetScope scope(slot->ExprType);
-    CompileTree(slot);
+    return type != nullptr && type->Kind == tyReal;
+}
+
+// An integer operator whose value is wanted as a REAL is computed in its own
+// type (its registers cannot be REAL wide); ConvertOperand then makes the
+// register a real.
+void CompileIntegerInOwnType(TExprNode*& slot)
+{
+    TExprNode* node = slot;
+    node->TargetType = node->ExprType;
+    node->Left->TargetType = node->ExprType;
+    node->Right->TargetType = node->ExprType;
+    TargetScope scope(node->ExprType);
+    CompileIntegerOp(slot);
 }
 
 } // namespace
@@ -59,14 +69,19 @@ void CompileTree(TExprNode*& slot)
         }
         return;
     }
-    if (node->ExprType == Work.RealType && !HasRealForm(node->Op) &&
-        RestoreIntegerTypes(node) != Work.RealType) {
-        CompileIntegerSubtree(slot);
+    // An assignment to a REAL widens every operator node of its source, also
+    // those that have no REAL form: they get their integer types back.
+    if (node->ExprType == Work.RealType && !HasRealForm(node->Op))
+        RestoreIntegerTypes(node);
+    const TTypeKind kind = node->ExprType != nullptr ? node->ExprType->Kind : tyInteger;
+    if (kind != tyBoolean && kind != tyReal && kind != tyString &&
+        (IsReal(Work.CurrentTarget) || IsReal(node->TargetType))) {
+        CompileIntegerInOwnType(slot);
         return;
     }
     node->Left->TargetType = node->TargetType;
     node->Right->TargetType = node->TargetType;
-    switch (node->ExprType != nullptr ? node->ExprType->Kind : tyInteger) {
+    switch (kind) {
     case tyBoolean: CompileError(990);     // boolean operators come with the jumping code
     case tyReal: CompileRealOp(slot); return;
     case tyString: CompileConcatenation(slot); return;

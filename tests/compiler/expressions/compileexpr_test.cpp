@@ -136,6 +136,28 @@ TEST(CompileRealOp, APendingMinusFlipsTheSignOfTheResult)
                                                    "mov.b r0,@(1,sp)"}));
 }
 
+TExprNode* RegisterOperand(TTypeDesc* type, const char* reg)
+{
+    TExprNode* leaf = nullptr;
+    MakeRegisterLeaf(leaf, reg, type);
+    return leaf;
+}
+
+// An integer operator wanted as a REAL works at its own width, then the
+// register becomes a real.
+TEST(CompileExpression, AnIntegerOperatorForARealTargetWorksInItsOwnType)
+{
+    ExprSession s;
+    TExprNode* sum = Node(tkPlus, RegisterOperand(Work.IntegerType, "r1"),
+                          RegisterOperand(Work.IntegerType, "r2"), Work.IntegerType);
+    sum->TargetType = Work.RealType;
+    const Compiled got = Compile(s, sum, Work.RealType);
+    EXPECT_EQ(got.error, 0);
+    EXPECT_EQ(got.text, "");
+    EXPECT_EQ(got.lines, (std::vector<std::string>{"add.w r2,r1", "exts.l r1", "mov.l r1,@-sp",
+                                                   "bsr \\int2r"}));
+}
+
 TEST(CompileRealOp, AnOperatorWithoutARealRoutineIsInternalError928)
 {
     ExprSession s;
