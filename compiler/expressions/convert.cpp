@@ -219,7 +219,9 @@ TOperandText ConvertConstant(TExprNode* leaf, TTypeDesc* target)
     return ConstantOperandText(leaf);
 }
 
-// A value on the stack: a real wanted as an integer comes back in r0.
+// A value on the stack: a real wanted as an integer comes back in r0, which
+// is marked in use so that the caller's own code (an address of the place
+// the value goes to) is not given r0 while it still holds the value.
 TOperandText ConvertStacked(TTypeDesc* target)
 {
     if (target == nullptr)
@@ -227,6 +229,7 @@ TOperandText ConvertStacked(TTypeDesc* target)
     switch (target->Kind) {
     case tyInteger: case tyByte: case tyLongint: case tyAddress:
         EmitInstruction("bsr", "\\r2int", "");
+        Work.RegPool[0].InUse = 1;
         return TOperandText("r0");
     default:
         return {};

@@ -207,6 +207,7 @@ TEST(ConvertOperand, ValuesOnTheStackLabelsAndOtherLeaves)
         const Converted got = Convert(s, leaf, "INTEGER");
         EXPECT_EQ(got.lines, std::vector<std::string>{"bsr \\r2int"});
         EXPECT_EQ(got.text, "r0");
+        EXPECT_EQ(Work.RegPool[0].InUse, 1);   // the call freed it; it holds the value now
     }
     {
         ExprSession s;
