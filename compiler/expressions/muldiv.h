@@ -26,3 +26,8 @@ void CallMulRoutine(TExprNode*& slot);
 void CallDivRoutine(TExprNode*& slot);
 void CallModRoutine(TExprNode*& slot);
 void ModPowerOfTwo(TExprNode*& slot);
+
+// Does the product call "\mul" in some context: a 4-byte operand, or a
+// word above 32767 times a value that may be negative (a 32-bit use of
+// that product needs the routine)?
+bool MultiplyCallsRoutine(const TExprNode* node);
