@@ -38,6 +38,11 @@ TOperandClass BaseClass(std::string_view text)
 
 bool IsRegisterText(std::string_view text) { return BaseClass(text) == ocRegister; }
 
+// An offset as a signed 32-bit value: a negative INTEGER index is
+// sign-extended, so that it reaches below the base (an address is added
+// modulo 2^32 either way, so BYTE and WORD parts widen as they would).
+TOperandText CompileOffset(TExprNode*& offset) { return CompileExpression(offset, Work.LongintType); }
+
 // A label or name moved by the displacement n (a decimal text): "L-2" when
 // a constant term is merged, "L+-2" for an offset text.
 std::string DisplacedName(std::string_view base, std::string_view n, bool signJoins)
@@ -53,7 +58,7 @@ std::string DisplacedName(std::string_view base, std::string_view n, bool signJo
 // left in memory is loaded first, as only those two can be added.
 TOperandText CompileOffsetPart(TExprNode*& part)
 {
-    TOperandText t = CompileExpression(part, Work.AddressType);
+    TOperandText t = CompileOffset(part);
     if (!IsRegisterText(t) && !IsImmediate(t)) {
         TOperandText reg;
         AllocRegister(reg);
@@ -93,7 +98,7 @@ void SplitOffOverBase(TExprNode*& offset, TOperandText& base, TOperandText& offs
     }
     ReleaseHeldRegister(base);
     base = t;
-    offsetText = CompileExpression(constant, Work.AddressType);
+    offsetText = CompileOffset(constant);
     DisposeExpression(offset);
 }
 
@@ -156,7 +161,7 @@ void SelectorOffset(TExprNode*& offset, TOperandText& base, TOperandText& offset
     if (offset == nullptr)
         return;
     if (offset->IsLeaf != 0 || offset->Op != tkPlus || offset->Pending != 0) {
-        offsetText = CompileExpression(offset, Work.AddressType);
+        offsetText = CompileOffset(offset);
         return;
     }
     if (BaseClass(base) == ocOther) {
@@ -165,13 +170,13 @@ void SelectorOffset(TExprNode*& offset, TOperandText& base, TOperandText& offset
             FoldExpression(offset);     // the emptied term is 0 now
             base = DisplacedName(base, std::to_string(c), true);
         }
-        offsetText = CompileExpression(offset, Work.AddressType);
+        offsetText = CompileOffset(offset);
         return;
     }
     if (IsIntegerConst(offset->Left) || IsIntegerConst(offset->Right))
         SplitOffOverBase(offset, base, offsetText);
     else
-        offsetText = CompileExpression(offset, Work.AddressType);
+        offsetText = CompileOffset(offset);
 }
 
 bool ExtractConstantTerm(TExprNode* tree, std::int32_t& c)

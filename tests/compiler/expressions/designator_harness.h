@@ -66,6 +66,7 @@ inline void DeclareNames()
     Declare("OUTER", skParameter, "INTEGER", 2, 12)->SubCode = 1;
     Declare("VALP", skParameter, "R", 3, 14);
     Declare("TC", skTypedConst, "M", 1, 0);
+    Declare("TB", skTypedConst, "BA", 1, 0);
     Declare("IORESULT", skNamedVar, "INTEGER", 1, 0);
     Declare("DATE", skNamedVar, "INTEGER", -1, 0);
     Declare("UV", skNamedVar, "INTEGER", 2, 0);

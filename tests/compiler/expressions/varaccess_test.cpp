@@ -113,7 +113,10 @@ INSTANTIATE_TEST_SUITE_P(Bases, DesignatorAccess, ::testing::Values(
     AccessCase{"IORESULT", 0, "\\ram+16", {}},
     AccessCase{"UV", 1, "#UV.7", {}},
     AccessCase{"CON", 0, "\\con", {}},
-    AccessCase{"WF", 0, "@(6,r4)", {}}
+    AccessCase{"WF", 0, "@(6,r4)", {}},
+    // A computed index is added to fp; the constant part stays the displacement
+    AccessCase{"B1[I]", 0, "@(-330,r0)", {"|mov.w|@(-2,fp)|r0", "|exts.l|r0|", "|add.l|fp|r0"}},
+    AccessCase{"TB[I + 3]", 0, "@(TB.7+3,r0)", {"|mov.w|@(-2,fp)|r0", "|exts.l|r0|"}}
 ));
 
 TEST(DesignatorAccess, ProgramVariablesByNameWhenAStackIsGiven)
@@ -182,6 +185,66 @@ TEST(DesignatorAccess, PushedAddresses)
     push();
     EXPECT_EQ(BufferedLines(), (Lines{"|mov.l|#TC.7|r0", "|mov.l|r0|@-sp", "|lea|@(-2,fp)|r0",
                                       "|mov.l|r0|@-sp", "|mov.l|@(8,fp)|r0", "|mov.l|r0|@-sp"}));
+}
+
+TExprNode* Sum(TExprNode* left, TExprNode* right, TByte pending = 0)
+{
+    TExprNode* node = nullptr;
+    NewExprNode(node);
+    node->Op = tkPlus;
+    node->Left = left;
+    node->Right = right;
+    node->ExprType = Work.IntegerType;
+    node->Pending = pending;
+    return node;
+}
+
+TExprNode* Constant(std::int32_t value)
+{
+    TExprNode* leaf = nullptr;
+    MakeIntegerConst(leaf, value);
+    return leaf;
+}
+
+TExprNode* Variable()
+{
+    TExprNode* leaf = nullptr;
+    NewExprNode(leaf);
+    leaf->IsLeaf = 1;
+    leaf->Mode = omVariable;
+    leaf->ExprType = Work.IntegerType;
+    return leaf;
+}
+
+// The constant term a label base takes: found below + nodes only, the
+// first nonzero one, never inside a negated sum.
+TEST(ExtractConstantTerm, FindsTheTermALabelCanTake)
+{
+    AccessSession s("I");
+    ASSERT_EQ(s.SetupError(), 0);
+    struct Case {
+        const char* name;
+        TExprNode* tree;
+        bool found;
+        std::int32_t c;
+    } cases[] = {
+        {"v + 5", Sum(Variable(), Constant(5)), true, 5},
+        {"0 + (v + -3)", Sum(Constant(0), Sum(Variable(), Constant(-3))), true, -3},
+        {"(v + v) + (v + 7)", Sum(Sum(Variable(), Variable()), Sum(Variable(), Constant(7))), true, 7},
+        {"-(v + 5)", Sum(Variable(), Constant(5), ufNegate), false, 0},
+        {"v + -(v + 5)", Sum(Variable(), Sum(Variable(), Constant(5), ufNegate)), false, 0},
+        {"v + v", Sum(Variable(), Variable()), false, 0},
+    };
+    for (Case& c : cases) {
+        std::int32_t value = 0;
+        EXPECT_EQ(ExtractConstantTerm(c.tree, value), c.found) << c.name;
+        EXPECT_EQ(value, c.c) << c.name;
+        DisposeExpression(c.tree);
+    }
+    TExprNode* both = Sum(Constant(1), Constant(2));
+    std::int32_t value = 0;
+    EXPECT_EQ(s.Run([&] { ExtractConstantTerm(both, value); }), 999);
+    DisposeExpression(both);
 }
 
 // ------------------------------------------------------------- reuse
