@@ -7,6 +7,7 @@
 #include "constdata.h"
 #include "emitter.h"
 #include "errors.h"
+#include "muldiv.h"
 #include "predicates.h"
 #include "regpool.h"
 #include "workdef.h"
@@ -243,8 +244,7 @@ bool TreeHasCall(const TExprNode* tree)
     }
     switch (tree->Op) {
     case tkStar:
-        if ((tree->Left->ExprType != nullptr && tree->Left->ExprType->Kind == tyLongint) ||
-            (tree->Right->ExprType != nullptr && tree->Right->ExprType->Kind == tyLongint))
+        if (MultiplyCallsRoutine(tree))
             return true;
         break;
     case tkDiv:
