@@ -4,3 +4,7 @@
 #include "errors.h"
 
 void ParseVarSection(std::int32_t&, bool) { CompileError(990); }
+void AllocateStackVars(TSymbol*, TTypeDesc*, std::int32_t&) { CompileError(990); }
+void AllocateWorkVars(TSymbol*, TTypeDesc*, std::int32_t&) { CompileError(990); }
+void ParseAbsoluteVar(TSymbol*, TTypeDesc*) { CompileError(990); }
+void ParseExternalVars(TSymbol*, std::int32_t&, bool) { CompileError(990); }
