@@ -275,6 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"CONST F: TEXT = 1;", 1},
         ErrorCase{"CONST S: STRING[3] = 5;", 33},
         ErrorCase{"CONST P: ^INTEGER = 5;", 78},
+        ErrorCase{"CONST T: INTEGER = 1; PC: ^CHAR = @T;", 78},
+        ErrorCase{"CONST T: INTEGER = 1; L: INTEGER = @T;", 44},
         ErrorCase{"CONST A: ARRAY [1..3] OF BYTE = 1;", 4},
         ErrorCase{"CONST A: ARRAY [1..3] OF BYTE = (1, 2, 3, 4);", 5},
         ErrorCase{"CONST A: ARRAY [1..3] OF BYTE = (1, 2);", 3},

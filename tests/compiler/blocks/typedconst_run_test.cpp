@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ TEST_P(TypedConstGolden, CompilesToTheExpectedBytes)
     EXPECT_EQ(outcome.asmText, ReadFixture(name + ".asm"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, TypedConstGolden, ::testing::Values("typed_consts", "typed_strings"));
+INSTANTIATE_TEST_SUITE_P(Blocks, TypedConstGolden, ::testing::Values("typed_consts", "typed_strings",
+                                                                   "typed_addresses"));
 
 struct LabelData {
     const char* label;
@@ -80,6 +82,36 @@ INSTANTIATE_TEST_SUITE_P(
                  {"\\NONE", std::string("\x00   ", 4)},
                  {"\\MIXED", "\x05" "a'b\"c   "},
                  {"\\KANA", "\x02\xb1\xb2"}}}));
+
+// The target's four bytes of an address, most significant first.
+std::string AddressBytes(std::uint32_t address)
+{
+    std::string bytes;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes += static_cast<char>((address >> shift) & 0xFF);
+    return bytes;
+}
+
+TEST(TypedConstProgram, AddressItemsPointAtTheFieldOrElement)
+{
+    SKIP_WITHOUT_H8RUN();
+    RunOptions options;
+    options.keepImage = true;
+    const RunOutcome run = CompileAndRun(ReadFixture("constdecl/typed_addresses.pas"), options);
+    ASSERT_TRUE(run.ran) << run.compile.asmText;
+    EXPECT_EQ(run.status, 0) << run.diagnostics;
+    EXPECT_EQ(run.diagnostics.find("not assembled"), std::string::npos) << run.diagnostics;
+    ASSERT_EQ(run.labels.count("\\T"), 1u);
+    ASSERT_EQ(run.labels.count("\\V"), 1u);
+    const std::uint32_t t = run.labels.at("\\T");
+    const std::uint32_t v = run.labels.at("\\V");
+    EXPECT_EQ(BytesAt(run, "\\PB", 4), AddressBytes(t + 2));
+    EXPECT_EQ(BytesAt(run, "\\PE", 4), AddressBytes(v + 4));
+    EXPECT_EQ(BytesAt(run, "\\L", 4), AddressBytes(v));
+    // and what they point at
+    EXPECT_EQ(BytesAt(run, "\\T", 4).substr(2), std::string("\x00\x02", 2));
+    EXPECT_EQ(BytesAt(run, "\\V", 6).substr(4), std::string("\x00\x03", 2));
+}
 
 TEST(TypedConstProgram, ADumpRunShowsTheMainFrame)
 {
