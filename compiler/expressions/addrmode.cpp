@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "arith32.h"
+#include "buffer.h"
 #include "compileexpr.h"
 #include "emitter.h"
 #include "errors.h"
@@ -19,6 +19,15 @@
 namespace {
 
 constexpr int ErrBothConstant = 999;
+
+// A text that does not fit an operand would name another place when cut:
+// it is refused instead.
+void StoreWhole(TOperandText& target, const std::string& text)
+{
+    if (text.size() > TOperandText::Capacity)
+        CompileError(ErrTextWouldBeCut);
+    target = text;
+}
 
 bool IsImmediate(std::string_view text) { return !text.empty() && text.front() == '#'; }
 bool IsMemory(std::string_view text) { return !text.empty() && text.front() == '@'; }
@@ -94,7 +103,7 @@ void SplitOffOverBase(TExprNode*& offset, TOperandText& base, TOperandText& offs
         if (tRegister)
             EmitInstruction("add.l", reg, t);
         else
-            t = "@(" + t.str().substr(1) + "," + reg.str() + ")";
+            StoreWhole(t, "@(" + t.str().substr(1) + "," + reg.str() + ")");
     }
     ReleaseHeldRegister(base);
     base = t;
@@ -143,7 +152,7 @@ void BaseAddressText(TExprNode* leaf, TOperandText& text)
         ReloadWithBase(leaf->Name);
         text = leaf->Name;
         break;
-    case omRuntime: text = "\\" + leaf->Name; break;
+    case omRuntime: StoreWhole(text, "\\" + leaf->Name); break;
     default:
         if (leaf->Level == 0)
             text = "0";
@@ -168,7 +177,7 @@ void SelectorOffset(TExprNode*& offset, TOperandText& base, TOperandText& offset
         std::int32_t c = 0;
         if (ExtractConstantTerm(offset, c)) {
             FoldExpression(offset);     // the emptied term is 0 now
-            base = DisplacedName(base, std::to_string(c), true);
+            StoreWhole(base, DisplacedName(base, std::to_string(c), true));
         }
         offsetText = CompileOffset(offset);
         return;
@@ -208,10 +217,10 @@ void CombineBaseOffset(const TExprNode* link, const TOperandText& base, const TO
     switch (BaseClass(base)) {
     case ocOther:
         if (!immediate) {
-            text = base == "0" ? "@" + offsetText : "@(" + base + "," + offsetText.str() + ")";
+            StoreWhole(text, base == "0" ? "@" + offsetText : "@(" + base + "," + offsetText.str() + ")");
             return;
         }
-        text = DisplacedName(base, n, false);
+        StoreWhole(text, DisplacedName(base, n, false));
         if (link->Indirect != nullptr) {
             TOperandText reg;
             AllocRegister(reg);
@@ -221,7 +230,7 @@ void CombineBaseOffset(const TExprNode* link, const TOperandText& base, const TO
         return;
     case ocRegister:
         if (immediate) {
-            text = n == "0" ? "@" + base : "@(" + n + "," + base.str() + ")";
+            StoreWhole(text, n == "0" ? "@" + base : "@(" + n + "," + base.str() + ")");
             return;
         }
         break;
@@ -230,7 +239,7 @@ void CombineBaseOffset(const TExprNode* link, const TOperandText& base, const TO
             TOperandText reg;
             FindLoadedRegister(base, reg);
             EmitInstruction("mov.l", base, reg);
-            text = n == "0" ? "@" + reg : "@(" + n + "," + reg.str() + ")";
+            StoreWhole(text, n == "0" ? "@" + reg : "@(" + n + "," + reg.str() + ")");
             return;
         }
         break;
@@ -267,7 +276,7 @@ void FindLoadedRegister(std::string_view m, TOperandText& reg)
 void AddressOf(TOperandText& text)
 {
     if (!IsMemory(text)) {
-        text = "#" + text;
+        StoreWhole(text, "#" + text);
         return;
     }
     const std::string_view inner = text.view().substr(1);

@@ -67,6 +67,7 @@ inline void DeclareNames()
     Declare("VALP", skParameter, "R", 3, 14);
     Declare("TC", skTypedConst, "M", 1, 0);
     Declare("TB", skTypedConst, "BA", 1, 0);
+    Declare("TYPEDCONSTANTWITHLONGNM", skTypedConst, "BA", 2, 0);
     Declare("IORESULT", skNamedVar, "INTEGER", 1, 0);
     Declare("DATE", skNamedVar, "INTEGER", -1, 0);
     Declare("UV", skNamedVar, "INTEGER", 2, 0);

@@ -134,6 +134,20 @@ TEST(DesignatorAccess, ProgramVariablesByNameWhenAStackIsGiven)
     EXPECT_TRUE(BufferedLines().empty());
 }
 
+// A text too long for an operand is refused, never cut to name another place.
+TEST(DesignatorAccess, ATextThatWouldBeCutIsRefused)
+{
+    AccessSession s("TYPEDCONSTANTWITHLONGNM[5]; TYPEDCONSTANTWITHLONGNM[I]");
+    ASSERT_EQ(s.SetupError(), 0);
+    TExprNode* fits = s.Next();
+    TExprNode* tooLong = s.Next();
+    TOperandText text;
+    ASSERT_EQ(s.Run([&] { CompileDesignator(fits, text); }), 0);
+    EXPECT_EQ(text.str(), "TYPEDCONSTANTWITHLONGNM.7+5");
+    EXPECT_EQ(s.Run([&] { CompileDesignator(tooLong, text); }), 950);
+    DisposeExpression(tooLong);
+}
+
 TEST(DesignatorAccess, ConstantAndRegisterLeavesAreRefused)
 {
     AccessSession s("I");
