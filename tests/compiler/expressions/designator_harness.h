@@ -32,6 +32,10 @@ inline TTypeDesc* TypeNamed(std::string_view name)
         return Work.RealType;
     if (name == "STRING")
         return Work.StringType;
+    if (name == "REGISTERS")
+        return Work.RegistersType;
+    if (name == "CHDEVP")
+        return Work.ChdevpType;
     TSymbol* symbol = LookupScopeLevels(KindsTypeName, name);
     return symbol ? symbol->SymType : nullptr;
 }
@@ -62,6 +66,9 @@ inline void DeclareNames()
     Declare("B1", skVariable, "BA", 3, -330);
     Declare("CA1", skVariable, "CA", 3, -340);
     Declare("SI", skVariable, "SUB", 3, -342);
+    Declare("RG", skVariable, "REGISTERS", 3, -370);
+    Declare("DV", skVariable, "CHDEVP", 3, -378);
+    Declare("DVP", skParameter, "CHDEVP", 3, 18)->SubCode = 1;
     Declare("VP", skParameter, "INTEGER", 3, 8)->SubCode = 1;
     Declare("OUTER", skParameter, "INTEGER", 2, 12)->SubCode = 1;
     Declare("VALP", skParameter, "R", 3, 14);

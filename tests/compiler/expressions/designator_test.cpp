@@ -105,6 +105,14 @@ INSTANTIATE_TEST_SUITE_P(Selectors, DesignatorSnippet, ::testing::Values(
     DesignatorCase{"P^.B", "1/3/P/0 [-104] ^[2] size 1"},
     DesignatorCase{"PP1^^.A", "1/3/PP1/0 [-108] ^[nil] ^[0] size 2"},
     DesignatorCase{"VALP.B", "2/3/VALP/0 [16] size 1"},
+    // Register names are field names only after a REGISTERS record
+    DesignatorCase{"RG.R0", "1/3/RG/0 [-350] size 4"},
+    DesignatorCase{"RG.CCR", "1/3/RG/0 [-344] size 1"},
+    DesignatorCase{"RG.SP", "", 41},
+    DesignatorCase{"P^.R0", "", 68},
+    // Device-typed variables: by their name and offset
+    DesignatorCase{"DV.INPROU", "11/3/dv/0 [-374] size 4"},
+    DesignatorCase{"DVP.INPROU", "11/3/dvp/0 [18] ^[4] size 4"},
     // Checks of indexes and selectors
     DesignatorCase{"B1[201]", "", 45},
     // -1 is no BYTE: not range-checked
