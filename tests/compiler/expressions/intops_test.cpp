@@ -249,6 +249,25 @@ INSTANTIATE_TEST_SUITE_P(
                      {"lea @(-40,fp),r0", "mov.l r0,@-sp", "bsr \\loadr", "mov.b @(1,sp),r0", "bnot #7,r0",
                       "mov.b r0,@(1,sp)"},
                      ""},
+        // The right operand calls: it is compiled first.
+        OperatorCase{"I + (J DIV X)", "INTEGER",
+                     {"mov.w @(-20,fp),r0", "exts.l r0", "mov.l r0,@-sp", "mov.l @(-8,fp),r0", "mov.w @(-6,r0),r1",
+                      "exts.l r1", "mov.l r1,@-sp", "bsr \\div", "mov.w @(-2,fp),r1", "add.w r0,r1"},
+                     "r1"},
+        // Both call: the right value is saved across the left one's call, as
+        // a long when the operation has four bytes.
+        OperatorCase{"(I DIV J) + (X DIV J)", "INTEGER",
+                     {"mov.l @(-8,fp),r0", "mov.w @(-6,r0),r1", "exts.l r1", "mov.l r1,@-sp", "mov.w @(-20,fp),r1",
+                      "exts.l r1", "mov.l r1,@-sp", "bsr \\div", "mov.w r0,@-sp", "mov.w @(-2,fp),r0", "exts.l r0",
+                      "mov.l r0,@-sp", "mov.w @(-20,fp),r0", "exts.l r0", "mov.l r0,@-sp", "bsr \\div",
+                      "mov.w @sp+,r1", "add.w r1,r0"},
+                     "r0"},
+        OperatorCase{"(I DIV J) + (X DIV J)", "LONGINT",
+                     {"mov.l @(-8,fp),r0", "mov.w @(-6,r0),r1", "exts.l r1", "mov.l r1,@-sp", "mov.w @(-20,fp),r1",
+                      "exts.l r1", "mov.l r1,@-sp", "bsr \\div", "mov.l r0,@-sp", "mov.w @(-2,fp),r0", "exts.l r0",
+                      "mov.l r0,@-sp", "mov.w @(-20,fp),r0", "exts.l r0", "mov.l r0,@-sp", "bsr \\div",
+                      "mov.l @sp+,r1", "add.l r1,r0"},
+                     "r0"},
         // The left operand's first line overwrites r0, which the store left
         // holding I: I is reloaded into r0 and the left operand uses r1.
         OperatorCase{"(J XOR 3) + I", "INTEGER",
