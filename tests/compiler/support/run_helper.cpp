@@ -162,3 +162,29 @@ RunOutcome CompileAndDump(std::string_view source)
     options.dump = true;
     return CompileAndRun(source, options);
 }
+
+std::map<std::string, std::string> DumpedValues(const std::string& diagnostics)
+{
+    std::map<std::string, std::string> values;
+    std::size_t start = 0;
+    bool inFrame = false;
+    while (start < diagnostics.size()) {
+        std::size_t end = diagnostics.find('\n', start);
+        if (end == std::string::npos)
+            end = diagnostics.size();
+        const std::string line = diagnostics.substr(start, end - start);
+        start = end + 1;
+        if (line.rfind("-- global variables", 0) == 0) {
+            inFrame = true;
+            continue;
+        }
+        const std::size_t address = line.find(" h'");
+        if (!inFrame || address == std::string::npos || line.size() < address + 11)
+            continue;
+        std::string value = line.substr(address + 11);
+        while (!value.empty() && (value.back() == '\r' || value.back() == ' '))
+            value.pop_back();
+        values[line.substr(0, line.find(' '))] = value;
+    }
+    return values;
+}

@@ -46,6 +46,10 @@ RunOutcome CompileAndDump(std::string_view source);
 // label is unknown or the image ends before.
 std::string BytesAt(const RunOutcome& outcome, const std::string& label, std::size_t n);
 
+// The values of the main program's variables in a --dump, by name, as the
+// dump shows them ("5", "'A'", "TRUE" ...).
+std::map<std::string, std::string> DumpedValues(const std::string& diagnostics);
+
 #define SKIP_WITHOUT_H8RUN()                                                                      \
     do {                                                                                          \
         if (H8RunPath().empty())                                                                  \
