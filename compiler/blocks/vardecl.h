@@ -22,4 +22,4 @@ void AllocateWorkVars(TSymbol* list, TTypeDesc* type, std::int32_t& counter);
 void ParseAbsoluteVar(TSymbol* list, TTypeDesc* type);
 // The EXTERNAL clause, called with EXTERNAL current after the list was
 // allocated: gives the storage back and makes the names plain labels.
-void ParseExternalVars(TSymbol* list, std::int32_t& counter, bool stackFrame);
+void ParseExternalVars(TSymbol* list);
