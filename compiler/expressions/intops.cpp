@@ -48,6 +48,16 @@ bool TargetIsAddress()
 
 std::int32_t SizeOf(const TTypeDesc* type) { return type != nullptr ? type->Size : 0; }
 
+// A mask too wide for the target (i := l AND $10000) is applied at the
+// operands' own width and the result cut afterwards.
+bool ConstantFits(const TExprNode* constant, const TTypeDesc* type)
+{
+    if (!IsIntegerConst(constant) || type->Size >= 4)
+        return true;
+    const std::int32_t v = constant->Value.IntValue;
+    return type->Size == 2 ? v >= -32768 && v <= 65535 : v >= -128 && v <= 255;
+}
+
 String8 SizedOpcode(std::string_view stem, const TTypeDesc* type)
 {
     String8 opcode = stem.substr(0, 8);
@@ -203,7 +213,7 @@ void CompileRegImmOp(std::string_view stem, TExprNode*& slot)
     TTypeDesc* type = nullptr;
     if (TargetIsAddress())
         type = Work.AddressType;
-    else if (stem == "and" && g != nullptr)
+    else if (stem == "and" && g != nullptr && ConstantFits(slot->Right, g))
         type = g;
     else {
         type = OperationType(slot);

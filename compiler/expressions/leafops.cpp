@@ -3,6 +3,7 @@
 
 #include "leafops.h"
 
+#include "addrmode.h"
 #include "constdata.h"
 #include "emitter.h"
 #include "errors.h"
@@ -136,7 +137,7 @@ void LoadByteAsLong(TExprNode*& slot)
     TOperandText r;
     AllocRegister(r);
     EmitInstruction("mov.b", text, r);
-    ReleaseRegister(text);
+    ReleaseHeldRegister(text);
     EmitInstruction("and.l", "#255", r);
     MakeRegisterLeaf(slot, r, Work.LongintType);
 }

@@ -231,6 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
         OperatorCase{"I + J", "LONGINT",
                      {"mov.w @(-2,fp),r0", "exts.l r0", "mov.w @(-20,fp),r1", "exts.l r1", "add.l r1,r0"}, "r0"},
         OperatorCase{"I AND 6", "BYTE", {"mov.w @(-2,fp),r0", "and.b #6,r0"}, "r0"},
+        // A mask wider than the target: at the operands' width (no error 45).
+        OperatorCase{"L AND $10000", "INTEGER", {"mov.l @(-24,fp),r0", "and.l #65536,r0"}, "r0"},
         // A minus over the operator stays on its result.
         OperatorCase{"-(I + J)", "INTEGER",
                      {"mov.w @(-2,fp),r0", "mov.w @(-20,fp),r1", "add.w r1,r0", "neg.w r0"}, "r0"},
