@@ -33,6 +33,8 @@ void CompileBlock(TSymbol* routine)
 {
     // The display slots of levels 1 to ScopeLevel lie just below fp.
     std::int32_t frameCounter = -4 * Work.ScopeLevel;
+    if (Work.ScopeLevel >= 0 && Work.ScopeLevel < MaxScopeLevels)
+        Work.OpenRoutines[Work.ScopeLevel] = routine;
     ParseDeclarationPart(frameCounter);
     EmitProcEntry(routine, frameCounter);
     FlushAddressCache();

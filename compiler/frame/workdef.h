@@ -91,6 +91,7 @@ struct TWorkVars {
     // Program or unit being compiled
     TToken FirstToken = tkNone;
     TSymbol* ProgramSymbol = nullptr;
+    std::array<TSymbol*, MaxScopeLevels> OpenRoutines{};  // the routine whose block is open at each level
     String28 ProgramLabel;
     String28 ProgramName;
     std::int32_t InterfaceVarOffset = 0;

@@ -1,0 +1,155 @@
+// Assignments of arrays and records: blocks of 1, 4, 6, 8 and 10 bytes are
+// moved by unrolled lines, every other size by a copy loop through two
+// address registers (words for even sizes; bytes for odd sizes, whose
+// blocks may lie at odd addresses).  Afterwards the cached addresses that
+// reach through the target are dropped: the target's contents changed.
+#include <cstdint>
+#include <string>
+
+#include "addrcache.h"
+#include "assignment.h"
+#include "emitter.h"
+#include "errors.h"
+#include "exprtree.h"
+#include "labels.h"
+#include "operands.h"
+#include "regpool.h"
+#include "varaccess.h"
+#include "workdef.h"
+
+namespace {
+
+// Releases every work register that is neither locked nor named by the two
+// operands, so that the copy has registers to work with.
+void ReleaseOtherRegisters(std::string_view s, std::string_view t)
+{
+    const String28 sReg = RegisterOfOperand(s);
+    const String28 tReg = RegisterOfOperand(t);
+    for (int n = 0; n < WorkRegisters; ++n) {
+        String28 reg;
+        RegisterName(n, reg);
+        if (Work.RegPool[n].Locked == 0 && reg != sReg && reg != tReg)
+            ReleaseRegister(reg);
+    }
+}
+
+// The moves of an unrolled copy: (size, offset) pairs.
+void EmitUnrolledCopy(std::string_view s, std::string_view t, int size)
+{
+    String28 r;
+    AllocRegister(r);
+    int offset = 0;
+    auto move = [&](std::string_view opcode) {
+        TOperandText from = s;
+        TOperandText to = t;
+        if (offset != 0) {
+            DisplaceOperand(s, offset, from);
+            DisplaceOperand(t, offset, to);
+        }
+        EmitInstruction(opcode, from, r);
+        EmitInstruction(opcode, r, to);
+    };
+    if (size == 1) {
+        move("mov.b");
+    } else {
+        for (; size - offset >= 4; offset += 4)
+            move("mov.l");
+        if (size - offset == 2)
+            move("mov.w");
+    }
+    ReleaseRegister(r);
+}
+
+// The address in a register the loop may step: a fresh one for an address
+// that is an immediate, that is not a work register, that is locked or a
+// WITH base, or that the other operand already uses.
+void StepRegister(TOperandText& address, std::string_view other)
+{
+    const int n = PoolIndex(address);
+    const bool shared = n >= 0 && RegisterOfOperand(other) == RegisterOfOperand(address);
+    if (n >= 0 && address.size() == 2 && Work.RegPool[n].Locked == 0 && !IsWithBaseRegister(n) && !shared)
+        return;
+    String28 r;
+    AllocRegister(r);
+    EmitInstruction("mov.l", address, r);
+    address = r;
+}
+
+}  // namespace
+
+void CompileBlockAssignment(TExprNode* target, TExprNode* source)
+{
+    if (source->IsLeaf == 0) {
+        DisposeExpression(target);
+        DisposeExpression(source);
+        CompileError(44);
+    }
+    const std::int32_t size = target->ExprType->Size;
+    TExprNode* changed = nullptr;
+    CopyExpression(target, changed);
+    if (size <= 0) {
+        DisposeExpression(target);
+        DisposeExpression(source);
+    } else if (size == 1 || size == 4 || size == 6 || size == 8 || size == 10) {
+        source->AddressWanted = 0;
+        target->AddressWanted = 0;
+        TOperandText s;
+        TOperandText t;
+        CompileDesignator(source, s);
+        // The source's register must outlive the target's address code.
+        const String28 sReg = RegisterOfOperand(s);
+        const bool wasLocked = !sReg.empty() && Work.RegPool[PoolIndex(sReg)].Locked != 0;
+        LockRegister(sReg);
+        CompileDesignator(target, t);
+        if (!wasLocked)
+            UnlockRegister(sReg);
+        ReleaseOtherRegisters(s, t);
+        EmitUnrolledCopy(s, t, size);
+    } else {
+        EmitBlockCopyLoop(target, source);
+    }
+    AddrCacheInvalidate(changed);
+    DisposeExpression(changed);
+}
+
+void EmitBlockCopyLoop(TExprNode* target, TExprNode* source)
+{
+    const std::int32_t size = target->ExprType->Size;
+    const bool bytes = size % 2 != 0;
+    const std::int32_t count = bytes ? size : size / 2;
+    source->AddressWanted = 1;
+    target->AddressWanted = 1;
+    TOperandText s;
+    TOperandText t;
+    CompileDesignator(source, s);
+    StepRegister(s, "");
+    LockRegister(s);
+    CompileDesignator(target, t);
+    StepRegister(t, s);
+    LockRegister(t);
+    ReleaseOtherRegisters(s, t);
+    String28 c;
+    AllocRegister(c);
+    // The count register is long when the count does not fit a word.
+    const bool longCount = count > 0xFFFF;
+    EmitInstruction(longCount ? "mov.l" : "mov.w", "#" + std::to_string(count), c);
+    String28 top;
+    LabelHere(false, top);
+    String28 d;
+    AllocRegister(d);
+    const char* move = bytes ? "mov.b" : "mov.w";
+    EmitInstruction(move, "@" + s.str() + "+", d);
+    EmitInstruction(move, d, "@" + t.str());
+    EmitInstruction("inc.l", bytes ? "#1" : "#2", t);
+    EmitInstruction(longCount ? "dec.l" : "dec.w", "#1", c);
+    EmitInstruction("bne", top, "");
+    // Both address registers were stepped.
+    UnlockRegister(s);
+    UnlockRegister(t);
+    EvictRegisterFromCache(PoolIndex(s));
+    EvictRegisterFromCache(PoolIndex(t));
+    ReleaseRegister(d);
+    ReleaseRegister(c);
+    ReleaseRegister(s);
+    ReleaseRegister(t);
+}

@@ -1,0 +1,215 @@
+// Assignments to STRING variables: an empty literal clears the length byte,
+// a literal is copied from inline data, a character is stored with its
+// length as one word, appends of a literal or a character to the target
+// itself call their own routines, everything else goes through a string
+// value and "\saves" or a copy with "\movs".  A store drops the cached
+// addresses that reach through the target.
+#include <cstdlib>
+#include <string>
+
+#include "addrcache.h"
+#include "assignment.h"
+#include "buffer.h"
+#include "compileexpr.h"
+#include "constdata.h"
+#include "emitter.h"
+#include "errors.h"
+#include "exprtree.h"
+#include "operands.h"
+#include "regload.h"
+#include "regpool.h"
+#include "varaccess.h"
+#include "workdef.h"
+
+namespace {
+
+// The cached addresses that reach through the target are dropped after a
+// store made by a run-time routine.
+struct TStoreGuard {
+    TExprNode* copy = nullptr;
+    explicit TStoreGuard(const TExprNode* target) { CopyExpression(target, copy); }
+    ~TStoreGuard() { DisposeExpression(copy); }
+    void Done() { AddrCacheInvalidate(copy); }
+};
+
+bool IsCharTyped(const TExprNode* node)
+{
+    return node->ExprType != nullptr && node->ExprType->Kind == tyChar;
+}
+
+void StoreEmptyString(TExprNode* target, TExprNode* source)
+{
+    TOperandText z;
+    FindZeroedRegister("#0", 2, z);
+    if (z.empty()) {
+        AllocRegister(z);
+        EmitInstruction("xor.w", z, z);
+    } else {
+        Work.RegPool[PoolIndex(z)].InUse = 1;
+    }
+    AddrCacheInvalidate(target);
+    TOperandText t;
+    CompileDesignator(target, t);
+    EmitInstruction("mov.b", z, t);
+    ReleaseRegister(z);
+    DisposeExpression(source);
+}
+
+// The decimal value of an immediate such as "#65"; false for other texts.
+bool SmallImmediate(std::string_view text, long& value)
+{
+    if (text.size() < 2 || text.front() != '#')
+        return false;
+    const std::string digits(text.substr(1));
+    char* end = nullptr;
+    value = std::strtol(digits.c_str(), &end, 10);
+    return end != digits.c_str() && *end == '\0' && value >= 0 && value < 256;
+}
+
+}  // namespace
+
+void CompileStringAssignment(TExprNode* target, TExprNode* source)
+{
+    const int n = target->ExprType->Size;
+    if (source->IsLeaf == 0) {
+        CompileStringAppend(target, source);
+        return;
+    }
+    if (IsCharTyped(source)) {
+        CompileCharToString(target, source);
+        return;
+    }
+    TStoreGuard guard(target);
+    if (source->Mode == omConstant && IsStringConst(source) && source->Value.Pieces == nullptr) {
+        StoreEmptyString(target, source);
+        return;
+    }
+    if (source->Mode == omConstant) {
+        PushAddress(target);
+        EmitInstruction("bsr", "\\movsi", "");
+        EmitStringConstEven(source->Value, n - 1);
+        DisposeExpression(source);
+    } else if (source->Mode == omCall) {
+        CompileExpression(source, target->ExprType);
+        EmitPushMaxLength(n);
+        PushAddress(target);
+        EmitInstruction("bsr", "\\saves", "");
+    } else if (source->Mode == omTypeCast) {
+        DisposeExpression(target);
+        DisposeExpression(source);
+        CompileError(997);
+    } else {
+        EmitPushMaxLength(n);
+        PushAddress(source);
+        PushAddress(target);
+        EmitInstruction("bsr", "\\movs", "");
+    }
+    guard.Done();
+}
+
+void CompileStringAppend(TExprNode* target, TExprNode* source)
+{
+    const int n = target->ExprType->Size;
+    TStoreGuard guard(target);
+    TExprNode*& right = source->Right;
+    if (TreesEqual(source->Left, target, false) && source->Op == tkPlus) {
+        if (IsConstLeaf(right)) {
+            PushAddress(target);
+            EmitInstruction("bsr", "\\apdsi", "");
+            EmitInstruction("db", DataByte(n - 1), "");
+            EmitStringConstOdd(right->Value, n - 1);
+            DisposeExpression(source);
+            guard.Done();
+            return;
+        }
+        if (IsCharTyped(right)) {
+            PushAddress(target);
+            const TOperandText c = CompileToRegister(right, Work.CharType);
+            EmitInstruction("mov.w", c, "@-sp");
+            ReleaseRegister(c);
+            EmitInstruction("bsr", "\\apdc", "");
+            EmitInstruction("db", std::to_string(n - 1) + ",0", "");
+            DisposeExpression(source);
+            guard.Done();
+            return;
+        }
+    } else if (!IsCharTyped(source->Left) &&
+               !(source->Left->ExprType != nullptr && source->Left->ExprType->Kind == tyString)) {
+        CompileCharToString(target, source);
+        return;
+    }
+    CompileExpression(source, source->ExprType);
+    EmitPushMaxLength(n);
+    PushAddress(target);
+    EmitInstruction("bsr", "\\saves", "");
+    guard.Done();
+}
+
+void CompileCharToString(TExprNode* target, TExprNode* source)
+{
+    TOperandText v = CompileExpression(source, Work.CharType);
+    TOperandText t;
+    if (!v.empty() && v[0] == '#') {
+        AddrCacheInvalidate(target);
+        CompileDesignator(target, t);
+        TOperandText r;
+        AllocRegister(r);
+        EmitInstruction("mov.w", v.str() + "+256", r);
+        EmitInstruction("mov.w", r, t);
+        ReleaseRegister(r);
+        return;
+    }
+    TAsmLine* last = Work.LineCount > 0 ? &Line(Work.LineCount - 1) : nullptr;
+    if (last != nullptr && IsWorkRegister(v) && last->Operand1 == v) {
+        // The value is still where the last line read it from.
+        LockRegister(v);
+        AddrCacheInvalidate(target);
+        CompileDesignator(target, t);
+        TOperandText r;
+        AllocRegister(r);
+        EmitInstruction("mov.b", "#1", r);
+        EmitInstruction("mov.b", r, t);
+        TOperandText low;
+        DisplaceOperand(t, 1, low);
+        EmitInstruction("mov.b", v, low);
+        UnlockRegister(v);
+        ReleaseRegister(r);
+        ReleaseRegister(v);
+        return;
+    }
+    if (!IsWorkRegister(v)) {
+        // A character that no register holds (a call's result in memory, say)
+        // is loaded first, so that the forms below have a register.
+        TOperandText r;
+        AllocRegister(r);
+        EmitInstruction("mov.b", v, r);
+        v = r;
+        last = &Line(Work.LineCount - 1);
+    }
+    if (last != nullptr && last->Opcode == "mov.b" && last->Operand2 == v) {
+        // The character was just loaded: a word load of 256 goes before it,
+        // so the high byte becomes the length 1.
+        const String8 opcode = last->Opcode;
+        const String48 operand1 = last->Operand1;
+        const String28 operand2 = last->Operand2;
+        last->Opcode = "mov.w";
+        last->Operand1 = "#256";
+        last->Operand2 = v;
+        EmitInstruction(opcode, operand1, operand2);
+    } else {
+        long value = 0;
+        if (last != nullptr && last->Opcode == "mov.w" && last->Operand2 == v &&
+            SmallImmediate(last->Operand1, value)) {
+            last->Operand1 = "#256+" + std::to_string(value);
+        } else {
+            EmitInstruction("extu.w", v, "");
+            EmitInstruction("add.w", "#256", v);
+        }
+    }
+    LockRegister(v);
+    AddrCacheInvalidate(target);
+    CompileDesignator(target, t);
+    UnlockRegister(v);
+    EmitInstruction("mov.w", v, t);
+    ReleaseRegister(v);
+}
