@@ -128,6 +128,11 @@ void RenameReload(int s, int m, TOperandText& left, TOperandText& right)
     if (x != lineS.Operand2 || x == y || x.size() != 2 || y.size() != 2 || !IsWorkRegister(x) ||
         !IsWorkRegister(y))
         return;
+    // A cached address held in either register would name the wrong one.
+    for (const TAddrCacheEntry& entry : Work.AddrRegCache) {
+        if (!entry.Text.empty() && (TextContains(entry.Text, x) || TextContains(entry.Text, y)))
+            return;
+    }
     for (int i = s; i < m; ++i) {
         const TAsmLine& line = Line(i);
         if (TextContains(line.Operand1, y) || TextContains(line.Operand2, y) || !line.Label.empty() ||

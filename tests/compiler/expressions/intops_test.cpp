@@ -281,6 +281,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {"mov.w @(-2,fp),r0", "mov.w @(-20,fp),r1", "xor.w #3,r1", "mov.w @(-2,fp),r0", "add.w r0,r1"},
                      "r1",
                      {"mov.w|@(-2,fp)|r0"}},
+        // The left operand leaves P's address cached in r0: renaming would
+        // give the cached text a register that then holds I.
+        OperatorCase{"(P^.A XOR 3) + I", "INTEGER",
+                     {"mov.w r0,@(-2,fp)", "mov.l @(-104,fp),r0", "mov.w @r0,r1", "xor.w #3,r1", "mov.w @(-2,fp),r2",
+                      "add.w r2,r1"},
+                     "r1",
+                     {"mov.w|r0|@(-2,fp)"}},
         // Another slot: nothing is renamed.
         OperatorCase{"(J XOR 3) + I", "INTEGER",
                      {"mov.w r0,@(-26,fp)", "mov.w @(-20,fp),r0", "xor.w #3,r0", "mov.w @(-2,fp),r1", "add.w r1,r0"},

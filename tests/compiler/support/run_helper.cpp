@@ -188,3 +188,20 @@ std::map<std::string, std::string> DumpedValues(const std::string& diagnostics)
     }
     return values;
 }
+
+void ExpectProgramValues(std::string_view declarations, std::string_view body,
+                         std::initializer_list<DumpedValue> expected)
+{
+    const std::string source = "PROGRAM P;\r\n" + std::string(declarations) + "\r\nBEGIN\r\n" +
+                               std::string(body) + "\r\nEND.\r\n";
+    const RunOutcome run = CompileAndDump(source);
+    ASSERT_TRUE(run.ran) << run.compile.asmText;
+    ASSERT_EQ(run.status, 0) << run.diagnostics << run.compile.asmText;
+    EXPECT_EQ(run.diagnostics.find("not assembled"), std::string::npos) << run.diagnostics;
+    const auto values = DumpedValues(run.diagnostics);
+    for (const DumpedValue& e : expected) {
+        const auto at = values.find(e.name);
+        ASSERT_NE(at, values.end()) << e.name << "\n" << run.diagnostics;
+        EXPECT_EQ(at->second, e.value) << e.name << "\n" << run.compile.asmText;
+    }
+}

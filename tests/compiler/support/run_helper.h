@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -49,6 +50,18 @@ std::string BytesAt(const RunOutcome& outcome, const std::string& label, std::si
 // The values of the main program's variables in a --dump, by name, as the
 // dump shows them ("5", "'A'", "TRUE" ...).
 std::map<std::string, std::string> DumpedValues(const std::string& diagnostics);
+
+// A main program variable's name and the value the dump should show.
+struct DumpedValue {
+    const char* name;
+    const char* value;
+};
+
+// Compiles "PROGRAM P;" with the declarations and the statements as its
+// body, runs it with --dump and checks that it halts, that every line was
+// assembled and that each named variable ends with its value.
+void ExpectProgramValues(std::string_view declarations, std::string_view body,
+                         std::initializer_list<DumpedValue> expected);
 
 #define SKIP_WITHOUT_H8RUN()                                                                      \
     do {                                                                                          \

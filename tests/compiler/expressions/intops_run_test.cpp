@@ -1,0 +1,63 @@
+// Integer operators, leaf loads, reused immediates and constant shifts in
+// whole programs, run on the simulated H8/300H: the values the main
+// program's variables end with are those the constant folder gives for the
+// same expressions on constants.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_helper.h"
+
+namespace {
+
+TEST(IntegerOperatorsRun, SumsDifferencesAndMasksAtTheTargetsWidth)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("VAR B, B2, B3, B4: BYTE; I, J, I2, I3, I4, I5, I6: INTEGER; W, W2: WORD;\r\n"
+                        "L, L2, L3, L4: LONGINT;",
+                 "B := 3; I := B - 5; B := 255; I2 := B + 5; B2 := B + 5; B3 := B - 5;\r\n"
+                 "J := 7; I3 := 5 - J; I4 := J - 300; W := 40000; W2 := W + 1000;\r\n"
+                 "I5 := 32767; L := I5 + 3; L2 := B + 70000; I6 := 300; B4 := I6 AND 255;\r\n"
+                 "I6 := -1; L3 := I6 AND $FFFF; L4 := -(L2 - 200) XOR 5;",
+                 {{"I", "-2"}, {"I2", "260"}, {"B2", "4"}, {"B3", "250"}, {"I3", "-2"}, {"I4", "-293"},
+                  {"W2", "41000"}, {"L", "32770"}, {"L2", "70255"}, {"B4", "44"}, {"L3", "65535"},
+                  {"L4", "-70052"}});
+}
+
+TEST(IntegerOperatorsRun, OperandsThatCallKeepTheirValues)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("VAR I, J, K, I2: INTEGER; L: LONGINT;",
+                 "I := 100; J := 30; K := 7;\r\n"
+                 "I2 := (I DIV K) + (J DIV K); L := (I DIV K) - (J DIV K) * 1000; K := J + (I DIV K);",
+                 {{"I2", "18"}, {"L", "-3986"}, {"K", "44"}});
+}
+
+TEST(IntegerOperatorsRun, ReusedImmediatesAndClears)
+{
+    SKIP_WITHOUT_H8RUN();
+    // y := -x negates the register that loaded 5; a clear reused for a
+    // long is widened first.
+    ExpectProgramValues("VAR X, Y, Z, X2: INTEGER; L: LONGINT;",
+                 "X := 5; Y := -X; Z := 5; L := -1; X2 := 0; L := 0;",
+                 {{"X", "5"}, {"Y", "-5"}, {"Z", "5"}, {"X2", "0"}, {"L", "0"}});
+}
+
+TEST(IntegerOperatorsRun, ShiftsByConstants)
+{
+    SKIP_WITHOUT_H8RUN();
+    // W is loaded from memory again after X := 1: its high byte is read.
+    ExpectProgramValues("VAR L, L2, L3, L4: LONGINT; W, W2, X: WORD;",
+                 "L := -2023406815; L2 := L SHR 20; L3 := L SHR 24; L4 := L SHR 16;\r\n"
+                 "W := $ABCD; X := 1; W2 := W SHR 8;",
+                 {{"L2", "2166"}, {"L3", "135"}, {"L4", "34661"}, {"W2", "171"}});
+}
+
+TEST(IntegerOperatorsRun, RealVariableWithAMinus)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("VAR X, Y: REAL;", "X := 2.5; Y := -X;", {{"Y", "-2.5"}});
+}
+
+} // namespace
