@@ -184,6 +184,37 @@ TEST(DesignatorAccess, RepeatedDesignatorsComeFromTheCache)
     EXPECT_EQ(BufferedLines(), (Lines{"|mov.l|@(-104,fp)|r0", "|mov.l|@(-8,fp)|r1"}));
 }
 
+// Compiling B1[I] needs a register while every one is taken: the oldest
+// cached address (X's) is evicted and the entries move down; B1's entry is
+// still found and gets its text, and X is reached anew.
+TEST(DesignatorAccess, AnEvictionWhileTheIndexIsCompiledKeepsTheNewEntry)
+{
+    AccessSession s("X; G; VP; P^.A; OUTER; B1[I]; B1[I]; X");
+    ASSERT_EQ(s.SetupError(), 0);
+    std::vector<std::string> texts;
+    int linesBeforeRepeat = 0;
+    ASSERT_EQ(s.Run([&] {
+        for (int i = 0; i < 8; ++i) {
+            if (i == 6)
+                linesBeforeRepeat = Work.LineCount;
+            TExprNode* leaf = s.Next();
+            TOperandText text;
+            CompileDesignator(leaf, text);
+            texts.push_back(text.str());
+        }
+    }), 0);
+    ASSERT_EQ(texts.size(), 8u);
+    EXPECT_EQ(texts[0], "@(-6,r0)");
+    EXPECT_EQ(texts[5], "@(-330,r0)");
+    EXPECT_EQ(texts[6], "@(-330,r0)");
+    EXPECT_NE(texts[7], "@(-6,r0)");
+    EXPECT_GT(Work.LineCount, linesBeforeRepeat);
+    int holders = 0;
+    for (const TAddrCacheEntry& entry : Work.AddrRegCache)
+        holders += entry.Text == "@(-330,r0)" ? 1 : 0;
+    EXPECT_EQ(holders, 1);
+}
+
 TEST(DesignatorAccess, PushedAddresses)
 {
     AccessSession s("TC; I; VP");
