@@ -41,15 +41,6 @@ bool IsMultiplyingOperator(TToken token)
     }
 }
 
-void MakeOperatorNode(TExprNode*& slot, TToken op, TExprNode* left, TExprNode* right, TTypeDesc* type)
-{
-    NewExprNode(slot);
-    slot->Op = op;
-    slot->Left = left;
-    slot->Right = right;
-    slot->ExprType = type;
-}
-
 // A product shifted left or right keeps all 32 bits of the product.
 void WidenShiftedProduct(TExprNode* node)
 {

@@ -48,6 +48,8 @@ TExprNode* NewLeaf(TExprNode*& slot, TOperandMode mode, TTypeDesc* type)
     return slot;
 }
 
+} // namespace
+
 // The slot becomes (left op right) of the type; the node takes over both.
 void MakeOperatorNode(TExprNode*& slot, TToken op, TExprNode* left, TExprNode* right, TTypeDesc* type)
 {
@@ -57,8 +59,6 @@ void MakeOperatorNode(TExprNode*& slot, TToken op, TExprNode* left, TExprNode* r
     slot->Right = right;
     slot->ExprType = type;
 }
-
-} // namespace
 
 void NewExprNode(TExprNode*& slot) { slot = new TExprNode{}; }
 

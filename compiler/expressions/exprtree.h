@@ -19,6 +19,8 @@ constexpr int ErrCopyTypeCast = 997;        // CopyExpression
 
 // Allocates a zero-filled node into the slot; the old content is not disposed.
 void NewExprNode(TExprNode*& slot);
+// The slot becomes (left op right) of the type; the node takes over both.
+void MakeOperatorNode(TExprNode*& slot, TToken op, TExprNode* left, TExprNode* right, TTypeDesc* type);
 // Disposes the slot's tree and puts a fresh constant leaf of the kind and
 // type there; returns the leaf for its value to be filled in.
 TExprNode* NewConstLeaf(TExprNode*& slot, TConstKind kind, TTypeDesc* type);
