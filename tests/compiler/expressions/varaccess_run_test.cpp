@@ -1,0 +1,82 @@
+// Variables reached through designators in whole programs, run on the
+// simulated H8/300H: elements with negative and computed indexes, records,
+// pointers and typed constants end with the values the program gave them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "compile_helper.h"
+#include "run_helper.h"
+
+namespace {
+
+struct Expected {
+    const char* name;
+    const char* value;
+};
+
+void ExpectValues(const char* declarations, const char* body, std::initializer_list<Expected> expected)
+{
+    SKIP_WITHOUT_H8RUN();
+    const std::string source =
+        std::string("PROGRAM P;\r\n") + declarations + "\r\nBEGIN\r\n" + body + "\r\nEND.\r\n";
+    const RunOutcome run = CompileAndDump(source);
+    ASSERT_TRUE(run.ran) << run.compile.asmText;
+    ASSERT_EQ(run.status, 0) << run.diagnostics << run.compile.asmText;
+    EXPECT_EQ(run.diagnostics.find("not assembled"), std::string::npos) << run.diagnostics;
+    const auto values = DumpedValues(run.diagnostics);
+    for (const Expected& e : expected) {
+        const auto at = values.find(e.name);
+        ASSERT_NE(at, values.end()) << e.name << "\n" << run.diagnostics;
+        EXPECT_EQ(at->second, e.value) << e.name << "\n" << run.compile.asmText;
+    }
+}
+
+TEST(VariableAccessRun, ElementsWithNegativeAndComputedIndexes)
+{
+    ExpectValues("VAR I, J, K, L, N: INTEGER; A: ARRAY [-3..3] OF INTEGER; B: ARRAY [-3..3] OF BYTE;\r\n"
+                 "M: ARRAY [1..3, -2..4] OF INTEGER;",
+                 "I := -2; A[I] := 7; A[-3] := 1; J := A[-2];\r\n"
+                 "I := -1; B[I] := 5; B[I + 1] := 6; K := B[-1] + B[0];\r\n"
+                 "I := 2; N := -1; M[I, N] := 44; M[3, 4] := 9; L := M[2, -1];\r\n"
+                 "I := 1; A[-(I + 1)] := 21; N := A[-2]; M[I + 1, -(I + 1)] := 3; I := M[2, -2];",
+                 {{"J", "7"}, {"K", "11"}, {"L", "44"}, {"N", "21"}, {"I", "3"}});
+}
+
+TEST(VariableAccessRun, FieldsOfRecordsInArrays)
+{
+    ExpectValues("TYPE R = RECORD A: INTEGER; B: BYTE END;\r\n"
+                 "VAR I, J, K: INTEGER; RS: ARRAY [1..4] OF R;",
+                 "I := 3; RS[I].B := 9; RS[I].A := -300; RS[4].B := 1;\r\n"
+                 "J := RS[3].B + RS[4].B; K := RS[I].A;",
+                 {{"J", "10"}, {"K", "-300"}});
+}
+
+// A value read through a pointer is not taken again from the register of
+// another pointer's target: x := p^; q := p; y := s^ stores s^ in y.
+TEST(VariableAccessRun, ValuesThroughPointers)
+{
+    ExpectValues("VAR X, Y, Z, U, V: INTEGER; P, Q, S: ^INTEGER;",
+                 "U := 5; V := 8; P := @U; S := @V; X := P^; Q := P; Y := S^;\r\n"
+                 "Q^ := 6; Z := P^;",
+                 {{"X", "5"}, {"Y", "8"}, {"Z", "6"}, {"U", "6"}});
+}
+
+TEST(VariableAccessRun, TypedConstantElements)
+{
+    ExpectValues("CONST T: ARRAY [-3..3] OF INTEGER = (10, 20, 30, 40, 50, 60, 70);\r\n"
+                 "VAR I, J, K, L: INTEGER;",
+                 "I := 1; J := T[-(I + 1)]; K := T[I + 2]; L := T[-3] + T[I];",
+                 {{"J", "20"}, {"K", "70"}, {"L", "60"}});
+}
+
+TEST(VariableAccessRun, FieldsOfAWithRecord)
+{
+    ExpectValues("TYPE R = RECORD A: INTEGER; B: BYTE END;\r\n"
+                 "VAR I, J: INTEGER; RS: ARRAY [1..4] OF R;",
+                 "I := 2; WITH RS[I] DO BEGIN A := 12; B := 3 END; J := RS[2].A + RS[2].B;",
+                 {{"J", "15"}});
+}
+
+}  // namespace
