@@ -77,6 +77,7 @@ void ByteRow(const TRegisterConversion& c, TSizeClass to)
     case scWord: c.Emit("extu.w"); c.Pending(".w"); return;
     case scLongint: case scAddress: c.And255(); c.Pending(".l"); return;
     case scReal: c.And255(); c.Pending(".l"); c.PushReal(); return;
+    case scOther: c.Pending(".b"); return;     // a cast to an enumeration
     default: CompileError(ErrNoConversion);
     }
 }
@@ -122,12 +123,21 @@ void PointerRow(TSizeClass to)
         CompileError(ErrNoConversion);
 }
 
+// Enumerations (one byte) and 2-byte values of other kinds, widened to
+// their target's width like a byte or a WORD.
 void OtherRow(const TRegisterConversion& c, TSizeClass to)
 {
-    if (to == scPointer || to == scReal)
-        CompileError(ErrNoConversion);
-    if (to == scInteger)
-        c.ExtendUnlessWord();
+    switch (to) {
+    case scPointer: case scReal: CompileError(ErrNoConversion);
+    case scInteger: case scWord: c.ExtendUnlessWord(); return;
+    case scLongint: case scAddress:
+        if (c.leaf->RegSize == 2)
+            c.Emit("extu.l");
+        else
+            c.And255();
+        return;
+    default: return;
+    }
 }
 
 } // namespace

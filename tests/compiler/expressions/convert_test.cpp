@@ -166,9 +166,12 @@ TEST(ConvertOperand, RegisterConversionTable)
         {"SUB", 0, 0, "REAL", {"exts.l r1", "mov.l r1,@-sp", "bsr \\int2r"}, ""},
         {"SUB", 0, 0, "LONGINT", {"exts.l r1"}, "r1"},
         {"SUB", 0, 0, "BYTE", {}, "r1"},
-        // enumerations
+        // enumerations, widened as bytes for casts to wider types
         {"COLOR", 0, 0, "INTEGER", {"extu.w r1"}, "r1"},
         {"COLOR", 0, 0, "BYTE", {}, "r1"},
+        {"COLOR", 0, 0, "WORD", {"extu.w r1"}, "r1"},
+        {"COLOR", 0, 0, "LONGINT", {"and.l #255,r1"}, "r1"},
+        {"BYTE", 0, 0, "COLOR", {}, "r1"},
         // both flags: neither applies here
         {"INTEGER", ufNegate | ufNot, 0, "INTEGER", {}, "r1"},
         // addresses and pointers stay as they are
@@ -189,7 +192,7 @@ TEST(ConvertOperand, PairsWithoutAConversionAreInternalError929)
 {
     const char* const pairs[][2] = {
         {"REAL", "INTEGER"}, {"PINT", "BYTE"}, {"PINT", "REAL"}, {"ADDRESS", "REAL"},
-        {"LONGINT", "ARR"}, {"COLOR", "REAL"}, {"BYTE", "ARR"},
+        {"LONGINT", "ARR"}, {"COLOR", "REAL"}, {"COLOR", "PINT"},
     };
     for (const auto& pair : pairs) {
         ExprSession s;
