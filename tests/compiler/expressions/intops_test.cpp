@@ -243,7 +243,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {"mov.w @(-2,fp),r0", "mov.w #4,r1", "mulxs.w r0,r1", "add.l fp,r1", "mov.b @(-62,r1),r0",
                       "and.l #255,r0", "inc.l #1,r0"},
                      "r0"},
+        OperatorCase{"CA1[GREEN] + BV", "LONGINT",
+                     {"mov.w @(-338,fp),r0", "extu.l r0", "mov.b @(-3,fp),r1", "and.l #255,r1", "add.l r1,r0"}, "r0"},
+        OperatorCase{"C", "CHAR", {"mov.b @(-4,fp),r0"}, "r0"},
         OperatorCase{"P", "POINTER", {"mov.l @(-104,fp),r0"}, "r0"},
+        // Addresses: an immediate one stays a label, a computed one is a register.
+        OperatorCase{"@TC", "POINTER", {}, "#TC.7"},
+        OperatorCase{"@TC[2, 1]", "POINTER", {}, "#TC.7+20"},
+        OperatorCase{"@M1[I, 1]", "POINTER",
+                     {"mov.w @(-2,fp),r0", "mov.w #14,r1", "mulxs.w r0,r1", "add.l fp,r1", "lea @(-108,r1),r0"}, "r0"},
         OperatorCase{"@I", "POINTER", {"lea @(-2,fp),r0"}, "r0"},
         OperatorCase{"RV", "REAL", {"lea @(-40,fp),r0", "mov.l r0,@-sp", "bsr \\loadr"}, ""},
         // The sign of a real is bit 7 of its second byte on the stack.
