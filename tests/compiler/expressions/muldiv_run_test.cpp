@@ -1,0 +1,171 @@
+// *, DIV, MOD, SHL and SHR across operand types, run on the simulated
+// H8/300H: each result is compared with what the constant folder gives for
+// the same expression on the same values, stored in a variable of the same
+// type by the same program.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "compile_helper.h"
+#include "run_helper.h"
+
+namespace {
+
+struct OperatorCase {
+    const char* expr;       // over x and y, such as "x DIV y"
+    const char* leftType;
+    const char* left;       // the value as a literal
+    const char* rightType;  // "" for a literal right operand
+    const char* right;
+    const char* resultType;
+};
+
+std::string Literal(const char* value)
+{
+    return value[0] == '-' ? std::string("(") + value + ")" : value;
+}
+
+// The expression with x and y replaced by the operand texts.
+std::string Substitute(const char* expr, const std::string& x, const std::string& y)
+{
+    std::string text;
+    for (const char* p = expr; *p; ++p)
+        text += *p == 'x' ? x : *p == 'y' ? y : std::string(1, *p);
+    return text;
+}
+
+// Case k: the expression on Ak and Bk into Xk; the same on literals into Yk.
+void ExpectFolderValues(const std::vector<OperatorCase>& cases)
+{
+    std::string vars;
+    std::string body;
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const OperatorCase& c = cases[k];
+        const std::string n = std::to_string(k);
+        vars += "A" + n + ": " + c.leftType + "; X" + n + ", Y" + n + ": " + c.resultType + ";\r\n";
+        body += "A" + n + " := " + c.left + "; ";
+        std::string right = Literal(c.right);
+        if (*c.rightType) {
+            vars += "B" + n + ": " + c.rightType + ";\r\n";
+            body += "B" + n + " := " + c.right + "; ";
+            right = "B" + n;
+        }
+        body += "X" + n + " := " + Substitute(c.expr, "A" + n, right) + "; ";
+        body += "Y" + n + " := " + Substitute(c.expr, Literal(c.left), Literal(c.right)) + ";\r\n";
+    }
+    const std::string source = "PROGRAM P;\r\nVAR " + vars + "BEGIN\r\n" + body + "END.\r\n";
+    const RunOutcome run = CompileAndDump(source);
+    ASSERT_TRUE(run.ran) << source << run.compile.asmText;
+    ASSERT_EQ(run.status, 0) << run.diagnostics << run.compile.asmText;
+    const auto values = DumpedValues(run.diagnostics);
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const OperatorCase& c = cases[k];
+        const std::string n = std::to_string(k);
+        SCOPED_TRACE(std::string(c.expr) + " on " + c.leftType + " " + c.left + " and " +
+                     (*c.rightType ? c.rightType : "literal") + " " + c.right + " as " + c.resultType);
+        const auto x = values.find("X" + n);
+        const auto y = values.find("Y" + n);
+        ASSERT_TRUE(x != values.end() && y != values.end()) << run.diagnostics;
+        EXPECT_EQ(x->second, y->second);
+    }
+}
+
+TEST(MulDivRun, Products)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectFolderValues({
+        {"x * y", "INTEGER", "300", "INTEGER", "-7", "INTEGER"},
+        {"x * y", "INTEGER", "-300", "INTEGER", "200", "LONGINT"},
+        {"x * y", "WORD", "40000", "WORD", "3", "LONGINT"},
+        {"x * y", "WORD", "40000", "INTEGER", "-3", "LONGINT"},
+        {"x * y", "INTEGER", "-3", "", "40000", "LONGINT"},
+        {"x * y", "BYTE", "200", "BYTE", "200", "LONGINT"},
+        {"x * y", "BYTE", "200", "BYTE", "200", "WORD"},
+        {"x * y", "BYTE", "200", "INTEGER", "-100", "LONGINT"},
+        {"x * y", "LONGINT", "100000", "INTEGER", "-3", "LONGINT"},
+        {"x * y", "INTEGER", "-5", "", "8", "INTEGER"},
+        {"x * y", "INTEGER", "-5", "", "8", "LONGINT"},
+        {"x * y", "LONGINT", "-70000", "", "4", "LONGINT"},
+        {"x * y", "WORD", "5000", "", "16", "LONGINT"},
+        {"x * y", "BYTE", "7", "", "4", "BYTE"},
+    });
+}
+
+TEST(MulDivRun, QuotientsRoundTowardZero)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectFolderValues({
+        {"x DIV y", "INTEGER", "-7", "", "4", "INTEGER"},
+        {"x DIV y", "INTEGER", "-8", "", "4", "INTEGER"},
+        {"x DIV y", "INTEGER", "7", "", "4", "INTEGER"},
+        {"x DIV y", "INTEGER", "-7", "", "4", "LONGINT"},
+        {"x DIV y", "LONGINT", "-100001", "", "16", "LONGINT"},
+        {"x DIV y", "WORD", "40000", "", "4", "WORD"},
+        {"x DIV y", "WORD", "40000", "", "4", "LONGINT"},
+        {"x DIV y", "BYTE", "200", "", "2", "BYTE"},
+        {"x DIV y", "INTEGER", "-7", "", "3", "INTEGER"},
+        {"x DIV y", "WORD", "40000", "INTEGER", "-3", "LONGINT"},
+        {"x DIV y", "LONGINT", "-100000", "LONGINT", "7", "LONGINT"},
+    });
+}
+
+TEST(MulDivRun, RemaindersTakeTheDividendsSign)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectFolderValues({
+        {"x MOD y", "INTEGER", "-7", "", "4", "INTEGER"},
+        {"x MOD y", "WORD", "40007", "", "8", "WORD"},
+        {"x MOD y", "BYTE", "200", "", "512", "INTEGER"},
+        {"x MOD y", "INTEGER", "-7", "", "3", "INTEGER"},
+        {"x MOD y", "INTEGER", "-7", "INTEGER", "3", "INTEGER"},
+        {"x MOD y", "LONGINT", "1000000", "LONGINT", "70000", "LONGINT"},
+        {"x MOD y", "LONGINT", "-1000000", "LONGINT", "70000", "LONGINT"},
+        {"x MOD y", "LONGINT", "100000", "", "7", "LONGINT"},
+    });
+}
+
+TEST(MulDivRun, Shifts)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectFolderValues({
+        {"x SHL y", "WORD", "3", "", "8", "WORD"},
+        {"x SHL y", "INTEGER", "1", "", "3", "INTEGER"},
+        {"x SHL y", "WORD", "1", "INTEGER", "0", "WORD"},
+        {"x SHL y", "WORD", "1", "INTEGER", "5", "WORD"},
+        {"x SHL y", "LONGINT", "1", "INTEGER", "20", "LONGINT"},
+        {"x SHL y", "BYTE", "1", "BYTE", "3", "BYTE"},
+        {"x SHR y", "WORD", "40000", "", "3", "WORD"},
+        {"x SHR y", "LONGINT", "-1", "", "28", "LONGINT"},
+        {"x SHR y", "WORD", "40000", "INTEGER", "0", "WORD"},
+        {"x SHR y", "LONGINT", "-1", "BYTE", "4", "LONGINT"},
+    });
+}
+
+// Operators over operators: a product's 32 bits shifted, a pending minus,
+// operands that call the run-time routines on either side or both.
+TEST(MulDivRun, OperatorsOverOperators)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectFolderValues({
+        {"(x * y) DIV 4", "INTEGER", "300", "INTEGER", "-7", "INTEGER"},
+        {"(x * y) DIV 4", "WORD", "40000", "WORD", "3", "LONGINT"},
+        {"(x * y) MOD 8", "WORD", "40001", "WORD", "3", "LONGINT"},
+        {"x SHL 8", "INTEGER", "-1", "", "0", "LONGINT"},
+        {"x SHL 8", "INTEGER", "-1", "", "0", "INTEGER"},
+        {"x * 8 + y", "INTEGER", "-5", "INTEGER", "3", "INTEGER"},
+        {"x DIV 4 + y", "INTEGER", "-7", "LONGINT", "100000", "LONGINT"},
+        {"-(x DIV 4)", "INTEGER", "-7", "", "0", "INTEGER"},
+        {"-(x * y)", "WORD", "40000", "INTEGER", "-3", "LONGINT"},
+        {"(x MOD y) * (x DIV y)", "INTEGER", "100", "INTEGER", "7", "INTEGER"},
+        {"(x DIV 3) SHL (y DIV 2)", "INTEGER", "30", "INTEGER", "6", "INTEGER"},
+        {"(x DIV 3) SHL (y DIV 2)", "LONGINT", "30", "INTEGER", "40", "LONGINT"},
+        {"x SHL (y DIV 2)", "WORD", "5", "INTEGER", "4", "WORD"},
+        {"(x DIV 3) * y", "LONGINT", "300000", "LONGINT", "3", "LONGINT"},
+        {"x MOD (y * 2)", "LONGINT", "1000000", "LONGINT", "35000", "LONGINT"},
+        {"x MOD y + x DIV y", "LONGINT", "-1000000", "LONGINT", "70000", "LONGINT"},
+    });
+}
+
+} // namespace
