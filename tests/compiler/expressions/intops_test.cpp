@@ -246,6 +246,10 @@ INSTANTIATE_TEST_SUITE_P(
         OperatorCase{"CA1[GREEN] + BV", "LONGINT",
                      {"mov.w @(-338,fp),r0", "extu.l r0", "mov.b @(-3,fp),r1", "and.l #255,r1", "add.l r1,r0"}, "r0"},
         OperatorCase{"C", "CHAR", {"mov.b @(-4,fp),r0"}, "r0"},
+        // Type casts: the inner value in a register of the cast's type, the minus kept.
+        OperatorCase{"INTEGER(C) + 1", "INTEGER", {"mov.b @(-4,fp),r0", "extu.w r0", "inc.w #1,r0"}, "r0"},
+        OperatorCase{"-INTEGER(C)", "INTEGER", {"mov.b @(-4,fp),r0", "extu.w r0", "neg.w r0"}, "r0"},
+        OperatorCase{"BYTE(I)", "BYTE", {"mov.w @(-2,fp),r0"}, "r0"},
         OperatorCase{"P", "POINTER", {"mov.l @(-104,fp),r0"}, "r0"},
         // Addresses: an immediate one stays a label, a computed one is a register.
         OperatorCase{"@TC", "POINTER", {}, "#TC.7"},
