@@ -1,0 +1,353 @@
+#include "flushregs.h"
+
+#include <algorithm>
+
+#include "branches.h"
+#include "buffer.h"
+#include "nops.h"
+#include "operands.h"
+#include "predicates.h"
+#include "regtrack.h"
+#include "workdef.h"
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+// Register texts compare cut to 8 characters.
+std::string_view Reg(std::string_view text) { return text.substr(0, 8); }
+
+int LastLine() { return Work.LineCount - 1; }
+
+bool IsBranchLine(int i) { return IsBranch(Line(i).Opcode); }
+
+bool Contains(std::string_view operand, std::string_view part) { return !part.empty() && TextContains(operand, part); }
+
+// Line k clears the register that line a clears.
+bool ClearsSameRegister(int k, int a)
+{
+    const std::string_view reg = Reg(Line(a).Operand1);
+    return StartsWith(Line(k).Opcode, "xor.") && Line(k).Operand1 == reg && Line(k).Operand2 == reg;
+}
+
+int ClearWidth(std::string_view opcode) { return opcode == "xor.l" ? 4 : opcode == "xor.w" ? 2 : 1; }
+
+template <typename Operand>
+void GiveDigit(Operand& operand, std::string_view from, char digit)
+{
+    const std::size_t at = operand.view().find(from);
+    if (!from.empty() && at != std::string_view::npos && at + 1 < operand.size())
+        operand.at(at + 1) = digit;
+}
+
+// In lines first to last the first occurrence of register from in each
+// operand becomes register to (only the digit changes).
+void GiveRegisterDigit(int first, int last, std::string_view from, std::string_view to)
+{
+    last = std::min(last, LastLine());
+    for (int i = first; i <= last; ++i) {
+        GiveDigit(Line(i).Operand1, from, to[1]);
+        GiveDigit(Line(i).Operand2, from, to[1]);
+    }
+}
+
+// A load of reg that also reads it (mov.w @r0,r0): the old value is used.
+bool LoadReadsItself(int i, std::string_view reg)
+{
+    return !IsClearRegister(i) && Contains(Line(i).Operand1, reg);
+}
+
+} // namespace
+
+// Register reg is loaded again, or a label, a call or a "bra" comes first
+// (registers carry no value across them), or the buffer ends.  A return
+// reads r0, the result register.
+bool RegisterDeadAfter(int a, std::string_view reg)
+{
+    for (int j = a + 1; j <= LastLine(); ++j) {
+        const TAsmLine& line = Line(j);
+        if (!line.Label.empty() || IsCallLine(j) || line.Opcode == "bra")
+            return true;
+        if (line.Opcode == "rts")
+            return reg != "r0";
+        if (LoadsOperand(j, reg))
+            return !LoadReadsItself(j, reg);
+        if (Contains(line.Operand1, reg) || Contains(line.Operand2, reg))
+            return false;
+    }
+    return true;
+}
+
+bool IsCallLine(int i)
+{
+    const std::string_view opcode = Line(i).Opcode;
+    return opcode == "bsr" || opcode == "jsr" || opcode == "trapa";
+}
+
+bool BranchFollows(int i)
+{
+    int j = i + 1;
+    while (j < Work.LineCount && Line(j).Opcode == "nop")
+        ++j;
+    return j < Work.LineCount && IsBranchLine(j);
+}
+
+// ------------------------------------------------------------ searches
+
+int FindNextSameLine(int a)
+{
+    for (int j = a + 1; j <= LastLine(); ++j) {
+        if (SameInstruction(j, a))
+            return j;
+        if (!LineUnlabelled(j))
+            return -1;
+    }
+    return -1;
+}
+
+int FindLaterClear(int a)
+{
+    for (int j = a + 1; j <= LastLine(); ++j) {
+        if (ClearsSameRegister(j, a))
+            return j;
+        if (!LineUnlabelled(j))
+            return -1;
+    }
+    return -1;
+}
+
+int FindNextSameLoad(int a)
+{
+    const TAsmLine& load = Line(a);
+    for (int j = a + 1; j <= LastLine(); ++j) {
+        if (SameOpcode(j, a) && Op1EqualsOp1(j, a))
+            return j;
+        if (!LineUnlabelled(j) || IsCallLine(j) || WritesOperand(j, load.Operand1) ||
+            WritesOperand(j, load.Operand2))
+            return -1;
+    }
+    return -1;
+}
+
+int LastUseOfRegister(int x, std::string_view reg)
+{
+    int use = x;
+    for (int j = x; j <= LastLine(); ++j) {
+        if (IsCallLine(j))
+            break;
+        // A load that reads the old value while replacing it: the value
+        // cannot move to another register.
+        if (LoadsOperand(j, reg))
+            return LoadReadsItself(j, reg) ? -1 : use;
+        if (Line(j).Opcode == "bra" || WritesOperand(j, reg))
+            return -1;
+        if (MentionsOperand(j, reg) || (Line(j).Opcode == "rts" && Reg(reg) == "r0"))
+            use = j;
+    }
+    return use;
+}
+
+bool IsChangedBetween(int first, int last, int a)
+{
+    const TAsmLine& load = Line(a);
+    String8 base;
+    BaseRegister(load.Operand1, base);
+    last = std::min(last, LastLine());
+    for (int j = first; j <= last; ++j) {
+        const std::string_view opcode = Line(j).Opcode;
+        if (!LineUnlabelled(j) || IsCallLine(j) || opcode == "bra" || WritesOperand(j, load.Operand1) ||
+            WritesOperand(j, load.Operand2) || (!base.empty() && WritesOperand(j, base)))
+            return true;
+    }
+    return false;
+}
+
+bool BlocksRegisterBetween(int first, int last, std::string_view reg)
+{
+    last = std::min(std::max(first, last), LastLine());
+    for (int j = first; j <= last; ++j)
+        if (Line(j).Opcode == "bra" || WritesOperand(j, reg) || LoadsOperand(j, reg))
+            return true;
+    return false;
+}
+
+bool MentionedBetween(int first, int last, std::string_view reg)
+{
+    last = std::min(last, LastLine());
+    for (int j = first; j <= last; ++j)
+        if (MentionsOperand(j, reg))
+            return true;
+    return false;
+}
+
+bool LabelOrCallBetween(int first, int last)
+{
+    last = std::min(last, LastLine());
+    for (int j = first; j <= last; ++j)
+        if (!LineUnlabelled(j) || IsCallLine(j))
+            return true;
+    return false;
+}
+
+int FindStoreToSlot(int a)
+{
+    const TAsmLine& load = Line(a);
+    const std::string_view slot = load.Operand1;
+    const std::string_view reg = Reg(load.Operand2);
+    for (int n = a - 1; n >= 0; --n) {
+        const TAsmLine& line = Line(n);
+        if (line.Label.empty() && StartsWith(line.Opcode, "mov.") && line.Opcode == load.Opcode &&
+            line.Operand2 == slot)
+            return n;
+        if (!line.Label.empty() || IsBranchLine(n) || IsCallLine(n) || line.Operand1 == slot ||
+            line.Operand2 == slot || Contains(line.Operand1, reg) || Contains(line.Operand2, reg))
+            return -1;
+    }
+    return -1;
+}
+
+int FindLoadOfStored(int s, std::string_view reg)
+{
+    const std::string_view stored = Line(s).Operand1;
+    reg = Reg(reg);
+    for (int n = s - 1; n >= 0; --n) {
+        const TAsmLine& line = Line(n);
+        if (StartsWith(line.Opcode, "mov.") && line.Operand2 == stored)
+            return n;
+        if (!line.Label.empty() || IsBranchLine(n) || IsCallLine(n) || Contains(line.Operand1, reg) ||
+            Contains(line.Operand2, reg))
+            return -1;
+    }
+    return -1;
+}
+
+// --------------------------------------------------------------- rules
+
+// Lines e+1 on read the flags that the load at e sets: it cannot go.
+void MergeSlotLoads(int a)
+{
+    const TAsmLine& load = Line(a);
+    if (!StartsWith(load.Opcode, "mov.") || !TextContains(load.Operand1, ",fp)") || !IsWorkRegister(load.Operand2))
+        return;
+    String8 reg = load.Operand2;
+    int d = LastUseOfRegister(a + 1, reg);
+    if (d < 0 || LabelOrCallBetween(a + 1, d))
+        return;
+    for (;;) {
+        const int e = FindNextSameLoad(a);
+        if (e < 0 || !LineUnlabelled(e) || !IsWorkRegister(Line(e).Operand2) || BranchFollows(e))
+            return;
+        const String8 reg2 = Line(e).Operand2;
+        const int f = LastUseOfRegister(e + 1, reg2);
+        if (f < 0)
+            return;
+        if (f > d) {
+            if (BlocksRegisterBetween(a + 1, e - 1, reg))
+                return;
+            if (!MentionedBetween(a + 1, e - 1, reg2)) {
+                // The first load takes the register that lives longer.
+                GiveRegisterDigit(a, d, reg, reg2);
+                MakeNop(e);
+                reg = reg2;
+            } else if (reg2 != reg) {
+                if (MentionedBetween(e, f, reg) || LabelOrCallBetween(e, f))
+                    return;
+                MakeNop(e);
+                GiveRegisterDigit(e + 1, f, reg2, reg);
+            } else {
+                MakeNop(e);
+            }
+            d = f;
+        } else {
+            if (reg2 != reg && MentionedBetween(a, e - 1, reg2))
+                return;
+            MakeNop(e);
+            GiveRegisterDigit(e + 1, f, reg2, reg);
+        }
+    }
+}
+
+void ForwardStoredRegister(int a)
+{
+    const TAsmLine& load = Line(a);
+    if (!load.Label.empty() || !StartsWith(load.Opcode, "mov.") || !TextContains(load.Operand1, ",fp)") ||
+        !IsWorkRegister(load.Operand2))
+        return;
+    const String8 reg = load.Operand2;
+    const int s = FindStoreToSlot(a);
+    if (s < 0)
+        return;
+    const int l = FindLoadOfStored(s, reg);
+    if (l < 0)
+        return;
+    const String8 stored = Line(s).Operand1;
+    if (!IsWorkRegister(stored))
+        return;
+    int count = 0;
+    for (int j = s + 1; j < a; ++j) {
+        if (Contains(Line(j).Operand1, stored) || Contains(Line(j).Operand2, stored))
+            return;
+        if (Line(j).Opcode != "nop")
+            ++count;
+    }
+    // A branch after the reload reads its flags; only the store can set them
+    // again, and only when nothing but nops stands between.
+    if (count != 0 && BranchFollows(a))
+        return;
+    // The stored register loses its value: no later line may still read it.
+    if (!RegisterDeadAfter(a, stored))
+        return;
+    Line(l).Operand2 = reg;
+    GiveRegisterDigit(l + 1, s, stored, reg);
+    MakeNop(a);
+}
+
+void RemoveLaterClears(int a)
+{
+    if (!IsClearRegister(a))
+        return;
+    const String8 reg = Line(a).Operand1;
+    for (;;) {
+        const int j = FindLaterClear(a);
+        if (j < 0 || !LineUnlabelled(j))
+            return;
+        for (int k = a + 1; k < j; ++k)
+            if (!LineUnlabelled(k) || IsCallLine(k) || WritesOperand(k, reg))
+                return;
+        // The clear that stays clears as many bytes as the wider of the two.
+        if (ClearWidth(Line(j).Opcode) > ClearWidth(Line(a).Opcode))
+            Line(a).Opcode = Line(j).Opcode;
+        MakeNop(j);
+    }
+}
+
+// A post-incremented source reads a new place each time, and a register
+// loaded through itself holds another address the second time.
+void RemoveRepeatedLoad(int a)
+{
+    const TAsmLine& load = Line(a);
+    if (!IsMoveToWorkRegister(a) || load.Operand1.view().ends_with('+') || Contains(load.Operand1, Reg(load.Operand2)))
+        return;
+    int b = a;
+    for (;;) {
+        const int c = FindNextSameLine(a);
+        if (c < 0 || !LineUnlabelled(c) || BranchFollows(c) || IsChangedBetween(b + 1, c - 1, a))
+            return;
+        MakeNop(c);
+        b = c;
+    }
+}
+
+void ApplyRegisterRules()
+{
+    if (Work.LineCount < 3)
+        return;
+    const int last = LastLine();
+    for (int b = 2; b <= last; ++b) {
+        MergeSlotLoads(b);
+        ForwardStoredRegister(b);
+        RemoveLaterClears(b);
+        RemoveRepeatedLoad(b);
+        RemoveRegisterMove(b);
+    }
+}
