@@ -25,6 +25,9 @@ void CompileStringAppend(TExprNode* target, TExprNode* source);
 void CompileCharToString(TExprNode* target, TExprNode* source);
 void CompileBlockAssignment(TExprNode* target, TExprNode* source);
 void EmitBlockCopyLoop(TExprNode* target, TExprNode* source);
+// After a store of a whole block or string: drops every cached address whose
+// tree uses the target, or reads a pointer or index out of its variable.
+void DropCacheAfterBlockStore(const TExprNode* target);
 
 // x := x OR bit, x := x XOR bit, x := x AND NOT bit: true when the source
 // changes one bit of the target (the operands may be swapped and an AND

@@ -75,7 +75,39 @@ void StepRegister(TOperandText& address, std::string_view other)
     address = r;
 }
 
+bool SameVariable(const TExprNode* a, const TExprNode* b)
+{
+    return a->IsLeaf != 0 && a->Mode == b->Mode && a->Level == b->Level && a->Name == b->Name &&
+           a->DeclNumber == b->DeclNumber;
+}
+
+// Does the cached tree read memory of the target's variable on its way?  The
+// root itself only when a pointer is fetched through it.
+bool ReadsVariable(const TExprNode* node, const TExprNode* target, bool root)
+{
+    if (node == nullptr)
+        return false;
+    if (node->IsLeaf == 0)
+        return ReadsVariable(node->Left, target, false) || ReadsVariable(node->Right, target, false);
+    if ((!root || node->Indirect != nullptr) && SameVariable(node, target))
+        return true;
+    return ReadsVariable(node->Offset, target, false) || ReadsVariable(node->Indirect, target, false);
+}
+
 }  // namespace
+
+void DropCacheAfterBlockStore(const TExprNode* target)
+{
+    AddrCacheInvalidate(target);
+    int i = 0;
+    while (i < WorkRegisters) {
+        const TExprNode* cached = Work.AddrRegCache[i].Tree;
+        if (cached != nullptr && ReadsVariable(cached, target, true))
+            EvictCacheEntry(i);     // the next entry moves to i
+        else
+            ++i;
+    }
+}
 
 void CompileBlockAssignment(TExprNode* target, TExprNode* source)
 {
@@ -108,7 +140,7 @@ void CompileBlockAssignment(TExprNode* target, TExprNode* source)
     } else {
         EmitBlockCopyLoop(target, source);
     }
-    AddrCacheInvalidate(changed);
+    DropCacheAfterBlockStore(changed);
     DisposeExpression(changed);
 }
 

@@ -29,7 +29,7 @@ struct TStoreGuard {
     TExprNode* copy = nullptr;
     explicit TStoreGuard(const TExprNode* target) { CopyExpression(target, copy); }
     ~TStoreGuard() { DisposeExpression(copy); }
-    void Done() { AddrCacheInvalidate(copy); }
+    void Done() { DropCacheAfterBlockStore(copy); }
 };
 
 bool IsCharTyped(const TExprNode* node)

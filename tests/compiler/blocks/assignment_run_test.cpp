@@ -1,0 +1,100 @@
+// Assignments in whole programs run on the simulated H8/300H: block copies
+// of every size class, strings, single-bit updates and the storage that
+// VAR sections give, checked by the values the variables end with.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "compile_helper.h"
+#include "run_helper.h"
+
+namespace {
+
+TEST(AssignmentRun, BlockCopiesCoverExactlyTheTargetsBytes)
+{
+    // Odd sizes copy bytewise; the neighbours N1/N2 show that no byte
+    // beyond the target is touched.
+    ExpectProgramValues(
+        "TYPE A1 = ARRAY [1..1] OF CHAR; A3 = ARRAY [1..3] OF CHAR; A7 = ARRAY [1..7] OF CHAR;\r\n"
+        "  R10 = RECORD X, Y: LONGINT; Z: INTEGER END; R12 = RECORD X, Y, Z: LONGINT END;\r\n"
+        "VAR S1, T1: A1; S3, N1, T3, N2: A3; S7, T7: A7; S10, T10: R10; S12, T12: R12;",
+        "S1[1] := 'p'; T1 := S1;\r\n"
+        "S3[1] := 'a'; S3[3] := 'c'; N1[1] := 'n'; N2[3] := 'm'; T3 := S3;\r\n"
+        "S7[1] := 'a'; S7[7] := 'g'; T7 := S7;\r\n"
+        "S10.X := 1; S10.Y := -2; S10.Z := 3; T10 := S10;\r\n"
+        "S12.X := 100000; S12.Z := -5; T12 := S12;",
+        {{"T1", "['p']"},
+         {"T3", "['a', CHR(0), 'c']"},
+         {"N1", "['n', CHR(0), CHR(0)]"},
+         {"N2", "[CHR(0), CHR(0), 'm']"},
+         {"T7", "['a', CHR(0), CHR(0), CHR(0), CHR(0), CHR(0), 'g']"},
+         {"T10", "(X: 1; Y: -2; Z: 3)"},
+         {"T12", "(X: 100000; Y: 0; Z: -5)"}});
+}
+
+TEST(AssignmentRun, CopyLoopsKeepTheirAddressRegistersApart)
+{
+    // A block copied onto itself, and a WITH base that addresses the source:
+    // the loop steps fresh registers, so the block and the base stay right.
+    ExpectProgramValues("TYPE T12 = ARRAY [1..12] OF CHAR; XR = RECORD G: T12; F: T12 END;\r\n"
+                        "VAR X: XR; A: T12; C1: CHAR;",
+                        "A[1] := 'a'; A[2] := 'b'; A[12] := 'z'; A := A;\r\n"
+                        "X.G[2] := 'q'; WITH X DO BEGIN F := G; C1 := G[2] END;",
+                        {{"A", "['a', 'b', CHR(0), CHR(0), CHR(0), CHR(0), CHR(0), CHR(0), CHR(0), CHR(0), CHR(0), 'z']"},
+                         {"C1", "'q'"}});
+}
+
+TEST(AssignmentRun, CachedAddressesThroughACopiedRecordAreReloaded)
+{
+    ExpectProgramValues("TYPE PI = ^INTEGER; RP = RECORD P: PI; K: INTEGER END;\r\n"
+                        "VAR V1, V2, Y1, Y2: INTEGER; R, Q: RP;",
+                        "V1 := 11; V2 := 22; R.P := @V1; Q.P := @V2; Y1 := R.P^; R := Q; Y2 := R.P^;",
+                        {{"Y1", "11"}, {"Y2", "22"}});
+}
+
+TEST(AssignmentRun, StringsFromLiteralsCharactersAndAppends)
+{
+    ExpectProgramValues("VAR S, T, E: STRING[10]; U: STRING[3]; CH: CHAR;",
+                        "S := 'abc'; S := S + 'de'; CH := 'q'; S := S + CH; T := S; U := S;\r\n"
+                        "E := 'x'; E := ''; CH := 'k';",
+                        {{"S", "'abcdeq'"}, {"T", "'abcdeq'"}, {"U", "'abc'"}, {"E", "''"}});
+    ExpectProgramValues("VAR S: STRING[10]; CH: CHAR;", "CH := 'k'; S := 'long text'; S := CH;",
+                        {{"S", "'k'"}});
+}
+
+TEST(AssignmentRun, SingleBitUpdatesChangeOnlyTheirBit)
+{
+    // I3 := I3 OR $10000 sets no bit of a 2-byte target; -I4 OR 8 is no
+    // update of I4's own bits.
+    ExpectProgramValues("VAR B1, B2: BYTE; W1, W2, W3, W4: WORD; I1, I2, I3, I4: INTEGER;",
+                        "B1 := 1; B1 := B1 OR 4; B2 := 255; B2 := B2 AND 251;\r\n"
+                        "W1 := 0; W1 := W1 OR 256; W2 := 0; W2 := 1 OR W2; W3 := 7; W3 := W3 AND 65531;\r\n"
+                        "W4 := 15; W4 := W4 AND -9; I1 := 0; I1 := I1 XOR 8; I2 := 9; I2 := I2 XOR 8;\r\n"
+                        "I3 := 1; I3 := I3 OR $10000; I4 := 12; I4 := -I4 OR 8;",
+                        {{"B1", "5"}, {"B2", "251"}, {"W1", "256"}, {"W2", "1"}, {"W3", "3"}, {"W4", "7"},
+                         {"I1", "8"}, {"I2", "1"}, {"I3", "1"}, {"I4", "-4"}});
+}
+
+TEST(AssignmentRun, ExternalGivesBackExactlyItsSlot)
+{
+    // X took three bytes below A; giving back four would put D on A.
+    ExpectProgramValues("VAR A: BYTE; X: ARRAY [1..3] OF CHAR; EXTERNAL; D: BYTE; E: INTEGER;",
+                        "A := 1; D := 2; E := 3;", {{"A", "1"}, {"D", "2"}, {"E", "3"}});
+}
+
+TEST(AssignmentRun, AbsoluteListMakesEveryNameAnAlias)
+{
+    SKIP_WITHOUT_H8RUN();
+    const RunOutcome run = CompileAndDump("{$M 0,$FFF000}\r\nPROGRAM P;\r\n"
+                                          "VAR A: INTEGER; B, C: INTEGER ABSOLUTE A; D, E: INTEGER;\r\n"
+                                          "BEGIN\r\nB := 9; C := C + 1; D := A; E := B\r\nEND.\r\n");
+    ASSERT_TRUE(run.ran) << run.compile.asmText;
+    ASSERT_EQ(run.status, 0) << run.diagnostics << run.compile.asmText;
+    const auto values = DumpedValues(run.diagnostics);
+    EXPECT_EQ(values.at("A"), "10");
+    EXPECT_EQ(values.at("D"), "10");
+    EXPECT_EQ(values.at("E"), "10");
+}
+
+}  // namespace
