@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "../blocks/blocks_harness.h"
 #include "exprtree.h"
@@ -91,6 +92,23 @@ private:
     TTypeDesc* rec_ = nullptr;
     TTypeDesc* rec2_ = nullptr;
 };
+
+// The buffered lines as "opcode operand1,operand2" (no operand left out as
+// a separator).
+inline std::vector<std::string> BufferedLineTexts()
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < Work.LineCount; ++i) {
+        const TAsmLine& line = Work.InstrBuffer[i];
+        std::string text = line.Opcode.str();
+        if (!line.Operand1.empty())
+            text += " " + line.Operand1.str();
+        if (!line.Operand2.empty())
+            text += "," + line.Operand2.str();
+        lines.push_back(text);
+    }
+    return lines;
+}
 
 // A leaf that stands for a variable of the type (no constant value).
 inline TExprNode* VariableOperand(TTypeDesc* type)

@@ -11,6 +11,7 @@
 #include "compileexpr.h"
 #include "emitter.h"
 #include "designator_harness.h"
+#include "expr_harness.h"
 #include "exprparser.h"
 #include "exprtree.h"
 #include "regload.h"
@@ -21,21 +22,6 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-
-Lines BufferedLines()
-{
-    Lines lines;
-    for (int i = 0; i < Work.LineCount; ++i) {
-        const TAsmLine& line = Work.InstrBuffer[i];
-        std::string text = line.Opcode.str();
-        if (!line.Operand1.empty())
-            text += " " + line.Operand1.str();
-        if (!line.Operand2.empty())
-            text += "," + line.Operand2.str();
-        lines.push_back(text);
-    }
-    return lines;
-}
 
 struct Compiled {
     int error = 0;
@@ -77,7 +63,7 @@ Compiled CompileFor(std::string_view expression, std::string_view target, const 
         ParseExpression(tree);
         c.text = CompileExpression(tree, type).str();
     });
-    c.lines = BufferedLines();
+    c.lines = BufferedLineTexts();
     return c;
 }
 
