@@ -55,7 +55,9 @@ void ExpectFolderValues(const std::vector<OperatorCase>& cases)
         body += "X" + n + " := " + Substitute(c.expr, "A" + n, right) + "; ";
         body += "Y" + n + " := " + Substitute(c.expr, Literal(c.left), Literal(c.right)) + ";\r\n";
     }
-    const std::string source = "PROGRAM P;\r\nVAR " + vars + "BEGIN\r\n" + body + "END.\r\n";
+    // LO gives a subrange with a negative lower bound.
+    const std::string source =
+        "PROGRAM P;\r\nCONST LO = -10;\r\nVAR " + vars + "BEGIN\r\n" + body + "END.\r\n";
     const RunOutcome run = CompileAndDump(source);
     ASSERT_TRUE(run.ran) << source << run.compile.asmText;
     ASSERT_EQ(run.status, 0) << run.diagnostics << run.compile.asmText;
@@ -108,6 +110,8 @@ TEST(MulDivRun, QuotientsRoundTowardZero)
         {"x DIV y", "INTEGER", "-7", "", "3", "INTEGER"},
         {"x DIV y", "WORD", "40000", "INTEGER", "-3", "LONGINT"},
         {"x DIV y", "LONGINT", "-100000", "LONGINT", "7", "LONGINT"},
+        {"x DIV y", "LO..10", "-7", "", "4", "INTEGER"},
+        {"x DIV y", "0..1000", "999", "", "4", "INTEGER"},
     });
 }
 
@@ -123,6 +127,8 @@ TEST(MulDivRun, RemaindersTakeTheDividendsSign)
         {"x MOD y", "LONGINT", "1000000", "LONGINT", "70000", "LONGINT"},
         {"x MOD y", "LONGINT", "-1000000", "LONGINT", "70000", "LONGINT"},
         {"x MOD y", "LONGINT", "100000", "", "7", "LONGINT"},
+        {"x MOD y", "LO..10", "-7", "", "4", "INTEGER"},
+        {"x MOD y", "0..1000", "999", "", "4", "INTEGER"},
     });
 }
 
@@ -166,6 +172,22 @@ TEST(MulDivRun, OperatorsOverOperators)
         {"x MOD (y * 2)", "LONGINT", "1000000", "LONGINT", "35000", "LONGINT"},
         {"x MOD y + x DIV y", "LONGINT", "-1000000", "LONGINT", "70000", "LONGINT"},
     });
+}
+
+// An index below zero is a negative word: the element's offset is its
+// signed product with the element size.
+TEST(MulDivRun, NegativeIndexesAddressTheirElements)
+{
+    SKIP_WITHOUT_H8RUN();
+    const RunOutcome run = CompileAndDump(
+        "PROGRAM P;\r\nCONST LO = -5;\r\nVAR A: ARRAY [LO..5] OF LONGINT; I: INTEGER; X, Y: LONGINT;\r\n"
+        "BEGIN\r\nI := -3; A[I] := 7; A[I + 1] := 9; X := A[-3]; Y := A[I + 1]\r\nEND.\r\n");
+    ASSERT_TRUE(run.ran) << run.compile.asmText;
+    ASSERT_EQ(run.status, 0) << run.diagnostics << run.compile.asmText;
+    const auto values = DumpedValues(run.diagnostics);
+    EXPECT_EQ(values.at("A"), "[0, 0, 7, 9, 0, 0, 0, 0, 0, 0, 0]");
+    EXPECT_EQ(values.at("X"), "7");
+    EXPECT_EQ(values.at("Y"), "9");
 }
 
 } // namespace

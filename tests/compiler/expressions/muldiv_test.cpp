@@ -116,6 +116,8 @@ TEST(CompileMultiply, ShiftsHardwareMultipliesAndTheRoutine)
          "mov.w #8,r0; mulxs.w r1,r0", "r0"},
         {"l * 8 for a LONGINT", tkStar, "LONGINT", 0, "", 8, "LONGINT", "LONGINT",
          "shal.l #1,r1; shal.l #1,r1; shal.l #1,r1", "r1"},
+        {"w * 4 as a LONGINT for a WORD drops the extension", tkStar, "WORD", 0, "", 4, "LONGINT", "WORD",
+         "nop; shal.w #1,r1; shal.w #1,r1", "r1"},
         {"b1 * b2", tkStar, "BYTE", 0, "BYTE", 0, "INTEGER", "INTEGER",
          "extu.w r1; extu.w r2; mulxu.w r1,r2", "r2"},
         {"i * j", tkStar, "INTEGER", 0, "INTEGER", 0, "INTEGER", "INTEGER", "mulxs.w r1,r2", "r2"},
