@@ -79,4 +79,26 @@ TEST(VariableAccessRun, FieldsOfAWithRecord)
                  {{"J", "15"}});
 }
 
+// s[0] is the length byte; a register name selects a field of REGISTERS
+// only; IORESULT is read at its run-time cell.
+TEST(VariableAccessRun, StringCharactersRegistersAndNamedVariables)
+{
+    ExpectValues("VAR G, H: INTEGER; S: STRING[10]; C, D: CHAR; B: BYTE; R: REGISTERS;",
+                 "S := 'ABC'; C := S[2]; D := S[0]; B := 1; S[B + 2] := 'X';\r\n"
+                 "G := IORESULT; R.R1 := 70000; R.CCR := B; H := R.R1 - 69000 + R.CCR;",
+                 {{"C", "'B'"}, {"D", "CHR(3)"}, {"S", "'ABX'"}, {"G", "0"}, {"H", "1001"}});
+}
+
+// A register that held a variable is taken again only while neither the
+// register nor the variable has changed: not after a neg or not of the
+// register, nor after a store through a pointer that may reach the variable.
+TEST(VariableAccessRun, LoadsReuseOnlyUnchangedRegisters)
+{
+    ExpectValues("VAR X, Y, Z, W, A, B, C: INTEGER; P: ^INTEGER;",
+                 "X := 5; Y := -X; Z := X; W := 5;\r\n"
+                 "A := NOT X; B := X;\r\n"
+                 "P := @X; X := 1; Y := X; P^ := 9; C := X;",
+                 {{"Z", "5"}, {"W", "5"}, {"A", "-6"}, {"B", "5"}, {"Y", "1"}, {"C", "9"}, {"X", "9"}});
+}
+
 }  // namespace
