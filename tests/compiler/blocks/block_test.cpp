@@ -34,10 +34,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DeclarationCase{"X", 12},
                       DeclarationCase{"USES CRT;", 70},
                       DeclarationCase{"CONST C = 1;", 0},
+                      DeclarationCase{"PROCEDURE Q; BEGIN END;", 0},
+                      DeclarationCase{"FUNCTION F: INTEGER; BEGIN END;", 0},
                       // Not built yet.
-                      DeclarationCase{"VAR X: INTEGER;", 990},
-                      DeclarationCase{"PROCEDURE Q; BEGIN END;", 990},
-                      DeclarationCase{"FUNCTION F: INTEGER; BEGIN END;", 990}));
+                      DeclarationCase{"VAR X: INTEGER;", 990}));
 
 TEST(DeclarationPart, BeginExpectedIsReportedUnderTheFollowingToken)
 {

@@ -27,6 +27,7 @@ TEST_P(GoldenFile, CompilesToTheExpectedBytes)
 INSTANTIATE_TEST_SUITE_P(Blocks, GoldenFile,
                          ::testing::Values(GoldenCase{"program_plain.pas", "program_plain.asm"},
                                            GoldenCase{"program_memory.pas", "program_memory.asm"},
-                                           GoldenCase{"unit_lcd.pas", "unit_lcd.asm"}));
+                                           GoldenCase{"unit_lcd.pas", "unit_lcd.asm"},
+                                           GoldenCase{"routine_headings.pas", "routine_headings.asm"}));
 
 }  // namespace

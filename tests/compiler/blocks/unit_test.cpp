@@ -44,8 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"UNIT U;\r\nINTERFACE\r\nTYPE T = 1..2;\r\nIMPLEMENTATION\r\nBEGIN END.\r\n",
                                 14},
                       ErrorCase{"UNIT U;\r\nINTERFACE\r\nIMPLEMENTATION\r\nCONST 5;\r\nEND.\r\n", 58},
-                      // Not built yet: routine headings and variables.
-                      ErrorCase{"UNIT U;\r\nINTERFACE\r\nPROCEDURE INIT;\r\nIMPLEMENTATION\r\nEND.\r\n", 990},
+                      // The body of an interface routine never comes.
+                      ErrorCase{"UNIT U;\r\nINTERFACE\r\nPROCEDURE INIT;\r\nIMPLEMENTATION\r\nEND.\r\n", 59},
+                      // Not built yet: variables.
                       ErrorCase{"UNIT U;\r\nINTERFACE\r\nVAR X: INTEGER;\r\nIMPLEMENTATION\r\nEND.\r\n", 990}));
 
 struct StubCase {
