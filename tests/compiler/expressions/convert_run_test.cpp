@@ -1,0 +1,101 @@
+// Conversions and REAL operators in whole programs, run on the simulated
+// H8/300H: the values the main program's variables end with are those the
+// constant folder gives for the same expressions on constants.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "compile_helper.h"
+#include "run_helper.h"
+
+namespace {
+
+struct Expected {
+    const char* name;
+    const char* value;
+};
+
+void ExpectValues(const char* body, const char* vars, std::initializer_list<Expected> expected)
+{
+    const std::string source = std::string("PROGRAM P;\r\nVAR ") + vars + "\r\nBEGIN\r\n" + body + "\r\nEND.\r\n";
+    const RunOutcome run = CompileAndDump(source);
+    ASSERT_TRUE(run.ran) << run.compile.asmText;
+    ASSERT_EQ(run.status, 0) << run.diagnostics << run.compile.asmText;
+    const auto values = DumpedValues(run.diagnostics);
+    for (const Expected& e : expected) {
+        const auto at = values.find(e.name);
+        ASSERT_NE(at, values.end()) << e.name << "\n" << run.diagnostics;
+        EXPECT_EQ(at->second, e.value) << e.name << "\n" << run.compile.asmText;
+    }
+}
+
+// A pending minus or NOT on a one-byte, WORD, INTEGER or LONGINT value is
+// applied at the width of the value it is stored as.
+TEST(ConversionRun, PendingMinusAndNotAfterWideningAndNarrowing)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectValues("B := 5; I := -B; I2 := NOT B; B2 := -B; W := -B; L := -B; X := -B;\r\n"
+                 "W2 := 7; Y := -W2; I3 := 9; W3 := -I3;\r\n"
+                 "W4 := 300; B3 := -W4; L2 := 100000; W5 := -L2;",
+                 "B, B2, B3: BYTE; I, I2, I3: INTEGER; W, W2, W3, W4, W5: WORD;\r\n"
+                 "L, L2: LONGINT; X, Y: REAL;",
+                 {{"I", "-5"}, {"I2", "-6"}, {"B2", "251"}, {"W", "65531"}, {"L", "-5"},
+                  {"X", "-5.0"}, {"Y", "-7.0"}, {"W3", "65527"}, {"B3", "212"}, {"W5", "31072"}});
+}
+
+// A 2-byte subrange is held and converted as an INTEGER.
+TEST(ConversionRun, SubrangesConvertAsIntegers)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectValues("B := 5; S := B; L := S + 1; X := S; L2 := 700; S2 := L2; I := S - 7;",
+                 "B: BYTE; S, S2: 1..1000; L, L2: LONGINT; X: REAL; I: INTEGER;",
+                 {{"S", "5"}, {"L", "6"}, {"X", "5.0"}, {"S2", "700"}, {"I", "-2"}});
+}
+
+// A byte cast to an enumeration, an enumeration cast to INTEGER.
+TEST(ConversionRun, CastsBetweenBytesAndEnumerations)
+{
+    SKIP_WITHOUT_H8RUN();
+    const std::string source = "PROGRAM P;\r\nTYPE COLOR = (RED, GREEN, BLUE);\r\n"
+                               "VAR B: BYTE; C: COLOR; I: INTEGER;\r\nBEGIN\r\n"
+                               "I := -1; B := 2; C := COLOR(B); I := INTEGER(C) + 1;\r\nEND.\r\n";
+    const RunOutcome run = CompileAndDump(source);
+    ASSERT_TRUE(run.ran) << run.compile.asmText;
+    const auto values = DumpedValues(run.diagnostics);
+    EXPECT_EQ(values.at("C"), "BLUE") << run.diagnostics;
+    EXPECT_EQ(values.at("I"), "3") << run.diagnostics;
+}
+
+TEST(ConversionRun, RealOperatorsAndTheirSign)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectValues("A := 2.5; B := 4; C := -(A + B); D := A * B - A / 2; E := -(A - B) * 2;",
+                 "A, B, C, D, E: REAL;",
+                 {{"C", "-6.5"}, {"D", "8.75"}, {"E", "3.0"}});
+}
+
+// DIV, MOD and the bit operators have no REAL form: wanted as a REAL, they
+// are computed on integers and the result converted.
+TEST(ConversionRun, IntegerOperatorsWantedAsReals)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectValues("I := 7; J := 2; X := I DIV J; Y := I MOD J + 0.5; Z := (I AND 6) + I SHL 1;",
+                 "I, J: INTEGER; X, Y, Z: REAL;",
+                 {{"X", "3.0"}, {"Y", "1.5"}, {"Z", "20.0"}});
+}
+
+TEST(ConversionRun, ConstantsOutsideTwoBytesAreRefusedForATwoByteTarget)
+{
+    for (const char* assignment : {"I := -40000;", "I := 70000;", "W := -32769;"}) {
+        const CompileOutcome outcome = CompileSource(std::string("PROGRAM P;\r\nVAR I: INTEGER; W: WORD;\r\nBEGIN\r\n") +
+                                                     assignment + "\r\nEND.\r\n");
+        EXPECT_FALSE(outcome.finished) << assignment;
+        EXPECT_EQ(ReportedErrorNumber(outcome.messages), 45) << assignment;
+    }
+    const CompileOutcome fits = CompileSource("PROGRAM P;\r\nVAR I: INTEGER; W: WORD;\r\nBEGIN\r\n"
+                                              "I := -32768; W := 65535;\r\nEND.\r\n");
+    EXPECT_TRUE(fits.finished) << fits.asmText;
+}
+
+} // namespace
