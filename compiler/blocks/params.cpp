@@ -32,6 +32,18 @@ void AppendParameter(TSymbol**& tail, bool isVar)
     tail = &param->Next;
 }
 
+// ":" and a type name; the token stays at the name.
+TTypeDesc* TypeAfterColon()
+{
+    Expect(tkColon, 2);
+    NextToken();
+    Expect(tkIdentifier, 41);
+    TSymbol* typeName = LookupIdentifier(KindsTypeName);
+    if (!typeName)
+        CompileError(41);
+    return typeName->SymType;
+}
+
 // One group "[VAR] name {, name} : type", called with the token after "("
 // or ";" read.
 void ParseParameterGroup(TSymbol*& list, TSymbol**& tail)
@@ -51,28 +63,11 @@ void ParseParameterGroup(TSymbol*& list, TSymbol**& tail)
             break;
         NextToken();
     }
-    Expect(tkColon, 2);
-    NextToken();
-    Expect(tkIdentifier, 41);
-    TSymbol* typeName = LookupIdentifier(KindsTypeName);
-    if (!typeName)
-        CompileError(41);
+    TTypeDesc* type = TypeAfterColon();
     for (TSymbol* param = list; param; param = param->Next)
         if (!param->SymType)
-            param->SymType = typeName->SymType;
+            param->SymType = type;
     NextToken();
-}
-
-// ":" and a type name; the token stays at the name.
-TTypeDesc* ResultTypeAtName()
-{
-    Expect(tkColon, 2);
-    NextToken();
-    Expect(tkIdentifier, 41);
-    TSymbol* typeName = LookupIdentifier(KindsTypeName);
-    if (!typeName)
-        CompileError(41);
-    return typeName->SymType;
 }
 
 // The bytes between fp + 4 and the return address.
@@ -130,14 +125,14 @@ void AssignParamOffsets(TSymbol* list)
 
 TTypeDesc* ParseResultTypeName()
 {
-    TTypeDesc* result = ResultTypeAtName();
+    TTypeDesc* result = TypeAfterColon();
     NextToken();
     return result;
 }
 
 void ParseResultType(TSymbol* routine)
 {
-    TTypeDesc* result = ResultTypeAtName();
+    TTypeDesc* result = TypeAfterColon();
     if (result->Kind == tyArray || result->Kind == tyRecord || result->Kind == tyVariant)
         CompileError(48);
     routine->SymType = result;
