@@ -11,31 +11,10 @@
 
 namespace {
 
-struct Expected {
-    const char* name;
-    const char* value;
-};
-
-void ExpectValues(const char* declarations, const char* body, std::initializer_list<Expected> expected)
-{
-    SKIP_WITHOUT_H8RUN();
-    const std::string source =
-        std::string("PROGRAM P;\r\n") + declarations + "\r\nBEGIN\r\n" + body + "\r\nEND.\r\n";
-    const RunOutcome run = CompileAndDump(source);
-    ASSERT_TRUE(run.ran) << run.compile.asmText;
-    ASSERT_EQ(run.status, 0) << run.diagnostics << run.compile.asmText;
-    EXPECT_EQ(run.diagnostics.find("not assembled"), std::string::npos) << run.diagnostics;
-    const auto values = DumpedValues(run.diagnostics);
-    for (const Expected& e : expected) {
-        const auto at = values.find(e.name);
-        ASSERT_NE(at, values.end()) << e.name << "\n" << run.diagnostics;
-        EXPECT_EQ(at->second, e.value) << e.name << "\n" << run.compile.asmText;
-    }
-}
-
 TEST(VariableAccessRun, ElementsWithNegativeAndComputedIndexes)
 {
-    ExpectValues("VAR I, J, K, L, N: INTEGER; A: ARRAY [-3..3] OF INTEGER; B: ARRAY [-3..3] OF BYTE;\r\n"
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("VAR I, J, K, L, N: INTEGER; A: ARRAY [-3..3] OF INTEGER; B: ARRAY [-3..3] OF BYTE;\r\n"
                  "M: ARRAY [1..3, -2..4] OF INTEGER;",
                  "I := -2; A[I] := 7; A[-3] := 1; J := A[-2];\r\n"
                  "I := -1; B[I] := 5; B[I + 1] := 6; K := B[-1] + B[0];\r\n"
@@ -46,7 +25,8 @@ TEST(VariableAccessRun, ElementsWithNegativeAndComputedIndexes)
 
 TEST(VariableAccessRun, FieldsOfRecordsInArrays)
 {
-    ExpectValues("TYPE R = RECORD A: INTEGER; B: BYTE END;\r\n"
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("TYPE R = RECORD A: INTEGER; B: BYTE END;\r\n"
                  "VAR I, J, K: INTEGER; RS: ARRAY [1..4] OF R;",
                  "I := 3; RS[I].B := 9; RS[I].A := -300; RS[4].B := 1;\r\n"
                  "J := RS[3].B + RS[4].B; K := RS[I].A;",
@@ -57,7 +37,8 @@ TEST(VariableAccessRun, FieldsOfRecordsInArrays)
 // another pointer's target: x := p^; q := p; y := s^ stores s^ in y.
 TEST(VariableAccessRun, ValuesThroughPointers)
 {
-    ExpectValues("VAR X, Y, Z, U, V: INTEGER; P, Q, S: ^INTEGER;",
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("VAR X, Y, Z, U, V: INTEGER; P, Q, S: ^INTEGER;",
                  "U := 5; V := 8; P := @U; S := @V; X := P^; Q := P; Y := S^;\r\n"
                  "Q^ := 6; Z := P^;",
                  {{"X", "5"}, {"Y", "8"}, {"Z", "6"}, {"U", "6"}});
@@ -65,7 +46,8 @@ TEST(VariableAccessRun, ValuesThroughPointers)
 
 TEST(VariableAccessRun, TypedConstantElements)
 {
-    ExpectValues("CONST T: ARRAY [-3..3] OF INTEGER = (10, 20, 30, 40, 50, 60, 70);\r\n"
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("CONST T: ARRAY [-3..3] OF INTEGER = (10, 20, 30, 40, 50, 60, 70);\r\n"
                  "VAR I, J, K, L: INTEGER;",
                  "I := 1; J := T[-(I + 1)]; K := T[I + 2]; L := T[-3] + T[I];",
                  {{"J", "20"}, {"K", "70"}, {"L", "60"}});
@@ -73,7 +55,8 @@ TEST(VariableAccessRun, TypedConstantElements)
 
 TEST(VariableAccessRun, FieldsOfAWithRecord)
 {
-    ExpectValues("TYPE R = RECORD A: INTEGER; B: BYTE END;\r\n"
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("TYPE R = RECORD A: INTEGER; B: BYTE END;\r\n"
                  "VAR I, J: INTEGER; RS: ARRAY [1..4] OF R;",
                  "I := 2; WITH RS[I] DO BEGIN A := 12; B := 3 END; J := RS[2].A + RS[2].B;",
                  {{"J", "15"}});
@@ -83,7 +66,8 @@ TEST(VariableAccessRun, FieldsOfAWithRecord)
 // only; IORESULT is read at its run-time cell.
 TEST(VariableAccessRun, StringCharactersRegistersAndNamedVariables)
 {
-    ExpectValues("VAR G, H: INTEGER; S: STRING[10]; C, D: CHAR; B: BYTE; R: REGISTERS;",
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("VAR G, H: INTEGER; S: STRING[10]; C, D: CHAR; B: BYTE; R: REGISTERS;",
                  "S := 'ABC'; C := S[2]; D := S[0]; B := 1; S[B + 2] := 'X';\r\n"
                  "G := IORESULT; R.R1 := 70000; R.CCR := B; H := R.R1 - 69000 + R.CCR;",
                  {{"C", "'B'"}, {"D", "CHR(3)"}, {"S", "'ABX'"}, {"G", "0"}, {"H", "1001"}});
@@ -94,7 +78,8 @@ TEST(VariableAccessRun, StringCharactersRegistersAndNamedVariables)
 // register, nor after a store through a pointer that may reach the variable.
 TEST(VariableAccessRun, LoadsReuseOnlyUnchangedRegisters)
 {
-    ExpectValues("VAR X, Y, Z, W, A, B, C: INTEGER; P: ^INTEGER;",
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("VAR X, Y, Z, W, A, B, C: INTEGER; P: ^INTEGER;",
                  "X := 5; Y := -X; Z := X; W := 5;\r\n"
                  "A := NOT X; B := X;\r\n"
                  "P := @X; X := 1; Y := X; P^ := 9; C := X;",
