@@ -71,7 +71,13 @@ void StepRegister(TOperandText& address, std::string_view other)
         return;
     String28 r;
     AllocRegister(r);
-    EmitInstruction("mov.l", address, r);
+    // A register is copied by "lea": work registers carry no value across
+    // the loop's label, so a register move before it counts as dead and
+    // would be folded into its source, which the loop must not step.
+    if (n >= 0 && address[0] == 'r')
+        EmitInstruction("lea", "@" + address.str(), r);
+    else
+        EmitInstruction("mov.l", address, r);
     address = r;
 }
 
@@ -155,6 +161,7 @@ void EmitBlockCopyLoop(TExprNode* target, TExprNode* source)
     TOperandText t;
     CompileDesignator(source, s);
     StepRegister(s, "");
+
     LockRegister(s);
     CompileDesignator(target, t);
     StepRegister(t, s);

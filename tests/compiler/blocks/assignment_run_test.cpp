@@ -1,6 +1,8 @@
 // Assignments in whole programs run on the simulated H8/300H: block copies
 // of every size class, strings, single-bit updates and the storage that
-// VAR sections give, checked by the values the variables end with.
+// VAR sections give, checked by the values the variables end with.  A last
+// store to Z keeps the checked stores away from the exit, whose final store
+// to the frame the optimizer drops as dead.
 
 #include <gtest/gtest.h>
 
@@ -38,28 +40,28 @@ TEST(AssignmentRun, CopyLoopsKeepTheirAddressRegistersApart)
     // A block copied onto itself, and a WITH base that addresses the source:
     // the loop steps fresh registers, so the block and the base stay right.
     ExpectProgramValues("TYPE T12 = ARRAY [1..12] OF CHAR; XR = RECORD G: T12; F: T12 END;\r\n"
-                        "VAR X: XR; A: T12; C1: CHAR;",
+                        "VAR X: XR; A: T12; C1, C2: CHAR; Z: INTEGER;",
                         "A[1] := 'a'; A[2] := 'b'; A[12] := 'z'; A := A;\r\n"
-                        "X.G[2] := 'q'; WITH X DO BEGIN F := G; C1 := G[2] END;",
+                        "X.G[2] := 'q'; WITH X DO BEGIN F := G; C1 := G[2]; C2 := F[2] END; Z := 0;",
                         {{"A", "['a', 'b', CHR(0), CHR(0), CHR(0), CHR(0), CHR(0), CHR(0), CHR(0), CHR(0), CHR(0), 'z']"},
-                         {"C1", "'q'"}});
+                         {"C1", "'q'"}, {"C2", "'q'"}});
 }
 
 TEST(AssignmentRun, CachedAddressesThroughACopiedRecordAreReloaded)
 {
     ExpectProgramValues("TYPE PI = ^INTEGER; RP = RECORD P: PI; K: INTEGER END;\r\n"
-                        "VAR V1, V2, Y1, Y2: INTEGER; R, Q: RP;",
-                        "V1 := 11; V2 := 22; R.P := @V1; Q.P := @V2; Y1 := R.P^; R := Q; Y2 := R.P^;",
+                        "VAR V1, V2, Y1, Y2, Z: INTEGER; R, Q: RP;",
+                        "V1 := 11; V2 := 22; R.P := @V1; Q.P := @V2; Y1 := R.P^; R := Q; Y2 := R.P^; Z := 0;",
                         {{"Y1", "11"}, {"Y2", "22"}});
 }
 
 TEST(AssignmentRun, StringsFromLiteralsCharactersAndAppends)
 {
-    ExpectProgramValues("VAR S, T, E: STRING[10]; U: STRING[3]; CH: CHAR;",
+    ExpectProgramValues("VAR S, T, E: STRING[10]; U: STRING[3]; CH: CHAR; Z: INTEGER;",
                         "S := 'abc'; S := S + 'de'; CH := 'q'; S := S + CH; T := S; U := S;\r\n"
-                        "E := 'x'; E := ''; CH := 'k';",
+                        "E := 'x'; E := ''; CH := 'k'; Z := 0;",
                         {{"S", "'abcdeq'"}, {"T", "'abcdeq'"}, {"U", "'abc'"}, {"E", "''"}});
-    ExpectProgramValues("VAR S: STRING[10]; CH: CHAR;", "CH := 'k'; S := 'long text'; S := CH;",
+    ExpectProgramValues("VAR S: STRING[10]; CH: CHAR; Z: INTEGER;", "CH := 'k'; S := 'long text'; S := CH; Z := 0;",
                         {{"S", "'k'"}});
 }
 
@@ -67,11 +69,11 @@ TEST(AssignmentRun, SingleBitUpdatesChangeOnlyTheirBit)
 {
     // I3 := I3 OR $10000 sets no bit of a 2-byte target; -I4 OR 8 is no
     // update of I4's own bits.
-    ExpectProgramValues("VAR B1, B2: BYTE; W1, W2, W3, W4: WORD; I1, I2, I3, I4: INTEGER;",
+    ExpectProgramValues("VAR B1, B2: BYTE; W1, W2, W3, W4: WORD; I1, I2, I3, I4, Z: INTEGER;",
                         "B1 := 1; B1 := B1 OR 4; B2 := 255; B2 := B2 AND 251;\r\n"
                         "W1 := 0; W1 := W1 OR 256; W2 := 0; W2 := 1 OR W2; W3 := 7; W3 := W3 AND 65531;\r\n"
                         "W4 := 15; W4 := W4 AND -9; I1 := 0; I1 := I1 XOR 8; I2 := 9; I2 := I2 XOR 8;\r\n"
-                        "I3 := 1; I3 := I3 OR $10000; I4 := 12; I4 := -I4 OR 8;",
+                        "I3 := 1; I3 := I3 OR $10000; I4 := 12; I4 := -I4 OR 8; Z := 0;",
                         {{"B1", "5"}, {"B2", "251"}, {"W1", "256"}, {"W2", "1"}, {"W3", "3"}, {"W4", "7"},
                          {"I1", "8"}, {"I2", "1"}, {"I3", "1"}, {"I4", "-4"}});
 }
@@ -79,8 +81,8 @@ TEST(AssignmentRun, SingleBitUpdatesChangeOnlyTheirBit)
 TEST(AssignmentRun, ExternalGivesBackExactlyItsSlot)
 {
     // X took three bytes below A; giving back four would put D on A.
-    ExpectProgramValues("VAR A: BYTE; X: ARRAY [1..3] OF CHAR; EXTERNAL; D: BYTE; E: INTEGER;",
-                        "A := 1; D := 2; E := 3;", {{"A", "1"}, {"D", "2"}, {"E", "3"}});
+    ExpectProgramValues("VAR A: BYTE; X: ARRAY [1..3] OF CHAR; EXTERNAL; D: BYTE; E, Z: INTEGER;",
+                        "A := 1; D := 2; E := 3; Z := 0;", {{"A", "1"}, {"D", "2"}, {"E", "3"}});
 }
 
 TEST(AssignmentRun, AbsoluteListMakesEveryNameAnAlias)
@@ -88,7 +90,7 @@ TEST(AssignmentRun, AbsoluteListMakesEveryNameAnAlias)
     SKIP_WITHOUT_H8RUN();
     const RunOutcome run = CompileAndDump("{$M 0,$FFF000}\r\nPROGRAM P;\r\n"
                                           "VAR A: INTEGER; B, C: INTEGER ABSOLUTE A; D, E: INTEGER;\r\n"
-                                          "BEGIN\r\nB := 9; C := C + 1; D := A; E := B\r\nEND.\r\n");
+                                          "BEGIN\r\nB := 9; C := C + 1; D := A; E := B; C := C\r\nEND.\r\n");
     ASSERT_TRUE(run.ran) << run.compile.asmText;
     ASSERT_EQ(run.status, 0) << run.diagnostics << run.compile.asmText;
     const auto values = DumpedValues(run.diagnostics);

@@ -69,14 +69,15 @@ void ExpectTable(const std::vector<ValueCase>& cases)
         source += "  " + std::string(o.name) + ": " + o.type + ";\r\n";
     for (std::size_t k = 0; k < cases.size(); ++k)
         source += "  V" + std::to_string(k) + ", F" + std::to_string(k) + ": " + cases[k].target + ";\r\n";
-    source += "BEGIN\r\n";
+    source += "  Z: INTEGER;\r\nBEGIN\r\n";
     for (const Operand& o : Operands)
         source += "  " + std::string(o.name) + " := " + o.value + ";\r\n";
     for (std::size_t k = 0; k < cases.size(); ++k) {
         source += "  V" + std::to_string(k) + " := " + cases[k].expression + ";\r\n";
         source += "  F" + std::to_string(k) + " := " + FoldedForm(cases[k].expression) + ";\r\n";
     }
-    source += "END.\r\n";
+    // The last store before the exit is dead to the optimizer: it goes to Z.
+    source += "  Z := 0\r\nEND.\r\n";
     const RunOutcome run = CompileAndDump(source);
     ASSERT_TRUE(run.ran) << run.compile.asmText;
     ASSERT_EQ(run.status, 0) << run.diagnostics << run.compile.asmText;
