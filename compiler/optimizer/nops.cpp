@@ -1,6 +1,13 @@
 #include "nops.h"
 
+#include <string_view>
+#include <utility>
+
+#include "branches.h"
 #include "buffer.h"
+#include "labels.h"
+#include "operands.h"
+#include "workdef.h"
 
 void MakeNop(int i)
 {
@@ -8,4 +15,61 @@ void MakeNop(int i)
     line.Opcode = "nop";
     line.Operand1.clear();
     line.Operand2.clear();
+}
+
+bool LabelNamedAbove(int i, std::string_view s)
+{
+    const std::string_view cut = s.substr(0, 32);
+    for (int k = i; k >= 0; --k)
+        if (TextContains(Line(k).Operand1, cut))
+            return true;
+    return false;
+}
+
+bool IsRemovableNop(int i)
+{
+    TAsmLine& nop = Line(i);
+    if (nop.Opcode != "nop")
+        return false;
+    if (nop.Label.empty())
+        return true;
+    const int n = i + 1;
+    if (n == Work.LineCount || IsPlaceholderLine(n))
+        return false;
+    TAsmLine& next = Line(n);
+    if (next.Label[0] == '#')
+        return false;
+    // The routine's exit label stays on the line it names when it can.
+    if (next.Label == "$00")
+        std::swap(nop.Label, next.Label);
+    if (next.Label.empty()) {
+        next.Label = nop.Label;
+        nop.Label.clear();
+        return true;
+    }
+    const String28 a = nop.Label;
+    const String28 b = next.Label;
+    const bool aNamed = LabelNamedAbove(i, a);
+    const bool bNamed = LabelNamedAbove(n, b);
+    // A label that no line above names can take over the other's uses
+    // without a line above having to change.
+    const bool keepB = aNamed && !bNamed;
+    const String28& survivor = keepB ? b : a;
+    const String28& other = keepB ? a : b;
+    next.Label = survivor;
+    nop.Label.clear();
+    if (other != survivor)
+        RetargetLabel(other, survivor);
+    return true;
+}
+
+void RemoveNops()
+{
+    int i = 0;
+    while (i < Work.LineCount) {
+        if (IsRemovableNop(i))
+            DeleteLine(i);
+        else
+            ++i;
+    }
 }
