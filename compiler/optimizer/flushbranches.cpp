@@ -1,0 +1,320 @@
+#include "flushbranches.h"
+
+#include <string>
+#include <vector>
+
+#include "branches.h"
+#include "buffer.h"
+#include "flushregs.h"
+#include "labels.h"
+#include "nops.h"
+#include "operands.h"
+#include "predicates.h"
+#include "workdef.h"
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+int LastLine() { return Work.LineCount - 1; }
+
+bool IsBra(int i) { return Line(i).Opcode == "bra"; }
+
+// The reference that line i holds: a "dl" entry "+$n" or a "bra" target.
+void DropHeldLabelRef(int i)
+{
+    const TAsmLine& line = Line(i);
+    const std::size_t plus = line.Operand1.view().find("+$");
+    if (line.Opcode == "dl" && plus != std::string_view::npos)
+        DropLabelRef(line.Operand1.view().substr(plus + 1, 8));
+    else if (line.Opcode == "bra")
+        DropLabelRef(line.Operand1);
+}
+
+bool IsConstantLoadLine(int i)
+{
+    return IsClearRegister(i) || (StartsWith(Line(i).Opcode, "mov.") && StartsWith(Line(i).Operand1, "#"));
+}
+
+// Register reg is not read from line a on, up to its next load: a call may
+// read it as an argument and a return reads r0.
+bool UnreadUntilReload(int a, std::string_view reg)
+{
+    for (int j = a; j <= LastLine(); ++j) {
+        const TAsmLine& line = Line(j);
+        if (LoadsOperand(j, reg))
+            return IsClearRegister(j) || !TextContains(line.Operand1, reg);
+        if (MentionsOperand(j, reg) || IsCallLine(j) || (line.Opcode == "rts" && reg == "r0"))
+            return false;
+    }
+    return true;
+}
+
+// A constant differs from every kept one; other operands may hold any value.
+bool OtherConstants(const std::string& value, const std::vector<std::string>& kept)
+{
+    if (kept.empty())
+        return true;
+    if (!StartsWith(value, "#"))
+        return false;
+    for (const std::string& other : kept)
+        if (!StartsWith(other, "#") || other == value)
+            return false;
+    return true;
+}
+
+template <typename Rule>
+void PassDown(Rule rule)
+{
+    if (Work.LineCount < 4)
+        return;
+    for (int a = LastLine(); a >= 3; --a)
+        rule(a);
+}
+
+// Passes upwards may change the count; lines beyond the current last line
+// are not examined.
+template <typename Rule>
+void PassUp(Rule rule)
+{
+    if (Work.LineCount < 4)
+        return;
+    for (int a = 3; a < Work.LineCount; ++a)
+        rule(a);
+}
+
+} // namespace
+
+int FindLabelFrom(std::string_view label, int i)
+{
+    const std::string_view cut = label.substr(0, 32);
+    for (int j = i; j <= LastLine(); ++j)
+        if (Line(j).Label == cut)
+            return j;
+    return -1;
+}
+
+void RemoveDeadLabels()
+{
+    for (int a = 1; a < Work.LineCount; ++a) {
+        TAsmLine& line = Line(a);
+        if (line.Label[0] != '$' || IsBranch(line.Opcode) || LabelRefCount(line.Label) != 0)
+            continue;
+        line.Label.clear();
+        if (!IsBra(a - 1))
+            continue;
+        // Nothing jumps here and nothing falls through: dead up to the next label.
+        MakeNop(a);
+        for (int k = a + 1; k < Work.LineCount && LineUnlabelled(k); ++k) {
+            DropHeldLabelRef(k);
+            MakeNop(k);
+        }
+    }
+}
+
+void ThreadJumpLabel(int a)
+{
+    TAsmLine& line = Line(a);
+    if (!IsBra(a) || line.Label.empty() || line.Label == line.Operand1)
+        return;
+    RetargetLabel(String28(line.Label), line.Operand1);
+    line.Label.clear();
+}
+
+void DropBranchBeforeJump(int a)
+{
+    const TAsmLine& jump = Line(a);
+    const TAsmLine& cond = Line(a - 1);
+    if (!IsBra(a) || !IsCondBranch(cond.Opcode) || cond.Operand1 != jump.Operand1)
+        return;
+    if (!cond.Label.empty())
+        RetargetLabel(String28(cond.Label), jump.Operand1);
+    MakeNop(a - 1);
+    if (StartsWith(Line(a - 2).Opcode, "cmp."))
+        MakeNop(a - 2);
+}
+
+// A pair that branches to the jump's target may go only when the tests
+// that stay below it cannot take the same value elsewhere: all of them
+// compare with other constants.
+void DropComparesBeforeJump(int a)
+{
+    if (!IsBra(a))
+        return;
+    const String48 target = Line(a).Operand1;
+    const String28 reg = Line(a - 2).Operand2;
+    if (reg.empty())
+        return;
+    std::vector<std::string> kept;
+    for (int b = a - 1; b >= 1 && Line(b).Opcode == "beq"; b -= 2) {
+        const TAsmLine& compare = Line(b - 1);
+        if (!LineUnlabelled(b) || !LineUnlabelled(b - 1) || !StartsWith(compare.Opcode, "cmp.") ||
+            compare.Operand2 != reg)
+            return;
+        const std::string value = compare.Operand1.str();
+        if (Line(b).Operand1 == target && OtherConstants(value, kept)) {
+            MakeNop(b);
+            MakeNop(b - 1);
+        } else {
+            kept.push_back(value);
+        }
+    }
+}
+
+void LoadConstantDirect(int a)
+{
+    TAsmLine& load = Line(a - 1);
+    const TAsmLine& move = Line(a);
+    if (!IsConstantLoadLine(a - 1) || !IsWorkRegister(load.Operand2) || !IsMoveToWorkRegister(a) ||
+        move.Operand1 != load.Operand2 || move.Operand2 == load.Operand2)
+        return;
+    const String8 reg = load.Operand2;
+    if (!UnreadUntilReload(a + 1, reg))
+        return;
+    load.Operand2 = move.Operand2;
+    if (StartsWith(load.Opcode, "xor."))
+        load.Operand1 = move.Operand2;
+    MakeNop(a);
+}
+
+// mov @x,r1 / mov r1,@-sp / mov @x,r0 / bcc: loads once into r0 and pushes
+// r0.  The first register must hold nothing that later lines read, and the
+// value must not be read through it.
+void PushLoadedValue(int a)
+{
+    TAsmLine& first = Line(a - 3);
+    TAsmLine& push = Line(a - 2);
+    const TAsmLine& second = Line(a - 1);
+    if (!IsCondBranch(Line(a).Opcode) || !StartsWith(first.Opcode, "mov.") || !SameOpcode(a - 3, a - 2) ||
+        !SameOpcode(a - 3, a - 1) || first.Operand1 != second.Operand1 || push.Operand2 != "@-sp" ||
+        push.Operand1 != first.Operand2 || !LineUnlabelled(a - 2) || !LineUnlabelled(a - 1) ||
+        TextContains(first.Operand1, first.Operand2) || !IsWorkRegister(second.Operand2) ||
+        !RegisterDeadAfter(a, first.Operand2))
+        return;
+    first.Operand2 = second.Operand2;
+    push.Operand1 = second.Operand2;
+    MakeNop(a - 1);
+}
+
+void PlaceBlockAfterJump(int a)
+{
+    if (!IsBra(a) || a + 1 >= Work.LineCount || LineUnlabelled(a + 1) || Line(a).Operand1 == Line(a + 1).Label)
+        return;
+    const String28 label = Line(a + 1).Label;
+    const int s = a + 1;
+    int e = s;
+    while (e <= LastLine() && !IsBra(e)) {
+        if (IsCondBranch(Line(e).Opcode))
+            return;
+        ++e;
+    }
+    if (e > LastLine() || e == s)
+        return;
+    int u = -1;
+    for (int j = e; j <= LastLine(); ++j)
+        if (IsBranch(Line(j).Opcode) && Line(j).Operand1 == label)
+            u = j;
+    const int n = e - s + 1;
+    if (u < 0 || !IsBra(u) || Work.LineCount + n > BufferCapacity)
+        return;
+    for (int k = LastLine(); k > u; --k) {
+        Line(k + n) = Line(k);
+        Line(k).RawLines = nullptr;
+    }
+    for (int k = 0; k < n; ++k) {
+        TAsmLine& copy = Line(u + 1 + k);
+        const TAsmLine& from = Line(s + k);
+        copy = TAsmLine{};
+        copy.Label = from.Label;
+        copy.Opcode = from.Opcode;
+        copy.Operand1 = from.Operand1;
+        copy.Operand2 = from.Operand2;
+    }
+    for (int k = s; k <= e; ++k) {
+        Line(k).Label.clear();
+        MakeNop(k);
+    }
+    Work.LineCount += n;
+    Line(Work.LineCount).Opcode.clear();
+    RemoveNops();
+}
+
+void FallIntoDuplicate(int a)
+{
+    if (!IsBra(a) || a + 1 >= Work.LineCount || LineUnlabelled(a + 1) || Line(a).Operand1 == Line(a + 1).Label)
+        return;
+    const String48 target = Line(a).Operand1;
+    int m = a + 2;
+    while (m <= LastLine() && !(IsBra(m) && Line(m).Operand1 == target)) {
+        if (IsCondBranch(Line(m).Opcode))
+            return;
+        ++m;
+    }
+    if (m > LastLine())
+        return;
+    const int k = m - a;
+    if (a - k + 1 < 0)
+        return;
+    for (int i = 0; i < k; ++i) {
+        const int one = a - i;
+        const int two = m - i;
+        if (!SameInstruction(one, two) || !LineUnlabelled(one) || (two != a + 1 && !LineUnlabelled(two)))
+            return;
+    }
+    for (int i = a - k + 1; i <= a; ++i)
+        MakeNop(i);
+    RemoveNops();
+}
+
+void CrossJumpOneLine(int a)
+{
+    if (!IsBra(a))
+        return;
+    const int f = FindLabelFrom(Line(a).Operand1, a + 1);
+    // f - 1 = a would make the jump its own target.
+    if (f < 0 || f - 1 <= a || !SameInstruction(a - 1, f - 1))
+        return;
+    const std::string_view opcode = Line(a - 1).Opcode;
+    if (opcode == "db" || opcode == "dw" || opcode == "dl")
+        return;
+    TAsmLine& entry = Line(f - 1);
+    if (entry.Label.empty())
+        entry.Label = "$" + std::to_string(NewLabelNumber());
+    AddLabelRef(entry.Label);
+    MakeNop(a - 1);
+    Line(a).Operand1 = entry.Label;
+}
+
+void ApplyBranchRules()
+{
+    PassDown(ThreadJumpLabel);
+    PassDown(DropBranchBeforeJump);
+    PassDown(DropComparesBeforeJump);
+    PassDown(LoadConstantDirect);
+    PassUp(PushLoadedValue);
+    PassUp(PlaceBlockAfterJump);
+    PassUp(FallIntoDuplicate);
+    PassUp(CrossJumpOneLine);
+}
+
+void MoveFinalJump()
+{
+    const int last = LastLine();
+    if (last < 1)
+        return;
+    TAsmLine& jump = Line(last);
+    if (jump.Opcode != "jmp" || jump.Label.empty())
+        return;
+    int j = last - 1;
+    while (j > 0 && (Line(j).Opcode == "org" || Line(j).Opcode == "dl"))
+        --j;
+    TAsmLine& bra = Line(j);
+    if (!IsBra(j) || !bra.Label.empty() || bra.Operand1 != jump.Label)
+        return;
+    bra.Label = jump.Label;
+    bra.Opcode = jump.Opcode;
+    bra.Operand1 = jump.Operand1;
+    bra.Operand2.clear();
+    jump.Label.clear();
+    MakeNop(last);
+}
