@@ -1,6 +1,13 @@
 #pragma once
-// The flush-time optimizer: runs over the whole buffer before it is written.
-// Not built yet: OptimizeOnFlush applies no rule and the buffer is written
-// as the emitter and the on-emit rules left it.
+// The flush-time optimizer: runs over the whole buffer, which normally holds
+// one routine from its global label to its exit, before it is written.
 
+// What FlushLines calls before it writes the buffer.  Not wired in yet: it
+// applies no rule, so the buffer is written as the emitter and the on-emit
+// rules left it; wiring it in is the single call of RunFlushCycles here.
 void OptimizeOnFlush();
+
+// After one trim of the frame reservation, cycles of the flush-time rules,
+// each followed by the removal of the nops they left, until a cycle leaves
+// the line count as it was.
+void RunFlushCycles();
