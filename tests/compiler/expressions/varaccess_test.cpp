@@ -471,42 +471,44 @@ TEST(ReloadWithBase, AfterACallTheBaseComesBackFromItsSlot)
 
 // ---------------------------------------------------- cache entries
 
-TEST(StoreCacheText, OlderEntriesOfARewrittenRegisterAreDropped)
+struct StoreCase {
+    const char* name;
+    Lines lines;            // after X's entry was given @(-6,r0)
+    const char* text;       // the text stored for I through r0
+    Lines entries;          // the cache's texts afterwards
+    friend void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CacheTextStore : public ::testing::TestWithParam<StoreCase> {};
+
+// Entry 0 says X is at @(-6,r0); the new entry 1 (I's) is given a text
+// through r0: entry 0 stays only while no line wrote r0 after its last use.
+TEST_P(CacheTextStore, DropsOlderEntriesOfARewrittenRegister)
 {
+    const StoreCase& c = GetParam();
     AccessSession s("X; I");
     ASSERT_EQ(s.SetupError(), 0);
-    // Entry 0 says X is at @(-6,r0); a later line loaded r0 anew.
     TExprNode* x = s.Next();
     TOperandText text;
-    const std::uint64_t serial = AddrCacheLookup(x, text);
-    Work.AddrRegCache[AddrCacheFind(serial)].Text = "@(-6,r0)";
+    Work.AddrRegCache[AddrCacheFind(AddrCacheLookup(x, text))].Text = "@(-6,r0)";
     DisposeExpression(x);
-    Emit({"mov.w|@(-6,r0)|r1", "mov.l|@(-104,fp)|r0", "mov.w|#1|r2"});
+    Emit(c.lines);
     TExprNode* i = s.Next();
-    AddrCacheLookup(i, text);
-    StoreCacheText(1, "@r0", "r0");
-    EXPECT_EQ(Work.AddrRegCache[0].Text.str(), "@r0");
-    EXPECT_EQ(Work.AddrRegCache[1].Tree, nullptr);
+    StoreCacheText(AddrCacheFind(AddrCacheLookup(i, text)), c.text, "r0");
+    Lines entries;
+    for (const TAddrCacheEntry& entry : Work.AddrRegCache)
+        if (entry.Tree != nullptr)
+            entries.push_back(entry.Text.str());
+    EXPECT_EQ(entries, c.entries);
     DisposeExpression(i);
 }
 
-TEST(StoreCacheText, OlderEntriesStayWhileTheirTextIsStillUsed)
-{
-    AccessSession s("X; I");
-    ASSERT_EQ(s.SetupError(), 0);
-    TExprNode* x = s.Next();
-    TOperandText text;
-    AddrCacheLookup(x, text);
-    Work.AddrRegCache[0].Text = "@(-6,r0)";
-    DisposeExpression(x);
-    Emit({"mov.l|@(-8,fp)|r0", "mov.w|@(-6,r0)|r1", "mov.w|#1|r2"});
-    TExprNode* i = s.Next();
-    AddrCacheLookup(i, text);
-    StoreCacheText(1, "@(2,r0)", "r0");
-    EXPECT_EQ(Work.AddrRegCache[0].Text.str(), "@(-6,r0)");
-    EXPECT_EQ(Work.AddrRegCache[1].Text.str(), "@(2,r0)");
-    DisposeExpression(i);
-}
+INSTANTIATE_TEST_SUITE_P(Cache, CacheTextStore, ::testing::Values(
+    StoreCase{"rewritten", {"mov.w|@(-6,r0)|r1", "mov.l|@(-104,fp)|r0", "mov.w|#1|r2"}, "@r0", {"@r0"}},
+    StoreCase{"still used", {"mov.l|@(-8,fp)|r0", "mov.w|@(-6,r0)|r1", "mov.w|#1|r2"}, "@(2,r0)",
+              {"@(-6,r0)", "@(2,r0)"}},
+    StoreCase{"history gone", {"mov.w|#1|r2"}, "@(2,r0)", {"@(2,r0)"}}
+));
 
 TEST(TakeResultFromR0, TheCallBecomesRegisterR0)
 {
