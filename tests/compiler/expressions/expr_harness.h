@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../blocks/blocks_harness.h"
+#include "compileexpr.h"
 #include "exprtree.h"
 #include "typedenoter.h"
 
@@ -119,6 +120,34 @@ inline TExprNode* VariableOperand(TTypeDesc* type)
     leaf->Mode = omVariable;
     leaf->ExprType = type;
     return leaf;
+}
+
+// An operator node over two operands (which it takes over).
+inline TExprNode* OperatorNode(TToken op, TExprNode* left, TExprNode* right, TTypeDesc* type)
+{
+    TExprNode* node = nullptr;
+    NewExprNode(node);
+    node->Op = op;
+    node->Left = left;
+    node->Right = right;
+    node->ExprType = type;
+    return node;
+}
+
+inline TExprNode* IntegerLeaf(std::int32_t value)
+{
+    TExprNode* leaf = nullptr;
+    MakeIntegerConst(leaf, value);
+    return leaf;
+}
+
+// CompileExpression of the tree for the target inside the session: the
+// error number (0 when none) and the text; a tree an error left is freed.
+inline int CompileInSession(ExprSession& s, TExprNode* tree, TTypeDesc* target, std::string& text)
+{
+    const int error = s.Session().Run([&] { text = CompileExpression(tree, target).str(); });
+    DisposeExpression(tree);
+    return error;
 }
 
 // The members of a set constant as runs: "1,3..5".

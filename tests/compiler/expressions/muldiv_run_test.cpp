@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,18 @@ struct OperatorCase {
 std::string Literal(const char* value)
 {
     return value[0] == '-' ? std::string("(") + value + ")" : value;
+}
+
+// The main program's variables after the program ran to its end; none
+// (and a failure) when it did not compile or run.
+std::map<std::string, std::string> ValuesAfterRun(const std::string& source)
+{
+    const RunOutcome run = CompileAndDump(source);
+    if (!run.ran || run.status != 0) {
+        ADD_FAILURE() << source << run.diagnostics << run.compile.asmText;
+        return {};
+    }
+    return DumpedValues(run.diagnostics);
 }
 
 // The expression with x and y replaced by the operand texts.
@@ -58,10 +71,7 @@ void ExpectFolderValues(const std::vector<OperatorCase>& cases)
     // LO gives a subrange with a negative lower bound.
     const std::string source =
         "PROGRAM P;\r\nCONST LO = -10;\r\nVAR " + vars + "BEGIN\r\n" + body + "END.\r\n";
-    const RunOutcome run = CompileAndDump(source);
-    ASSERT_TRUE(run.ran) << source << run.compile.asmText;
-    ASSERT_EQ(run.status, 0) << run.diagnostics << run.compile.asmText;
-    const auto values = DumpedValues(run.diagnostics);
+    const auto values = ValuesAfterRun(source);
     for (std::size_t k = 0; k < cases.size(); ++k) {
         const OperatorCase& c = cases[k];
         const std::string n = std::to_string(k);
@@ -69,7 +79,7 @@ void ExpectFolderValues(const std::vector<OperatorCase>& cases)
                      (*c.rightType ? c.rightType : "literal") + " " + c.right + " as " + c.resultType);
         const auto x = values.find("X" + n);
         const auto y = values.find("Y" + n);
-        ASSERT_TRUE(x != values.end() && y != values.end()) << run.diagnostics;
+        ASSERT_TRUE(x != values.end() && y != values.end());
         EXPECT_EQ(x->second, y->second);
     }
 }
@@ -179,15 +189,12 @@ TEST(MulDivRun, OperatorsOverOperators)
 TEST(MulDivRun, NegativeIndexesAddressTheirElements)
 {
     SKIP_WITHOUT_H8RUN();
-    const RunOutcome run = CompileAndDump(
+    auto values = ValuesAfterRun(
         "PROGRAM P;\r\nCONST LO = -5;\r\nVAR A: ARRAY [LO..5] OF LONGINT; I: INTEGER; X, Y: LONGINT;\r\n"
         "BEGIN\r\nI := -3; A[I] := 7; A[I + 1] := 9; X := A[-3]; Y := A[I + 1]\r\nEND.\r\n");
-    ASSERT_TRUE(run.ran) << run.compile.asmText;
-    ASSERT_EQ(run.status, 0) << run.diagnostics << run.compile.asmText;
-    const auto values = DumpedValues(run.diagnostics);
-    EXPECT_EQ(values.at("A"), "[0, 0, 7, 9, 0, 0, 0, 0, 0, 0, 0]");
-    EXPECT_EQ(values.at("X"), "7");
-    EXPECT_EQ(values.at("Y"), "9");
+    EXPECT_EQ(values["A"], "[0, 0, 7, 9, 0, 0, 0, 0, 0, 0, 0]");
+    EXPECT_EQ(values["X"], "7");
+    EXPECT_EQ(values["Y"], "9");
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "compileexpr.h"
 #include "expr_harness.h"
 
 namespace {
@@ -38,24 +37,6 @@ TExprNode* Reg(const char* reg, TTypeDesc* type)
     return leaf;
 }
 
-TExprNode* Int(std::int32_t value)
-{
-    TExprNode* leaf = nullptr;
-    MakeIntegerConst(leaf, value);
-    return leaf;
-}
-
-TExprNode* Node(TToken op, TExprNode* left, TExprNode* right, TTypeDesc* type)
-{
-    TExprNode* node = nullptr;
-    NewExprNode(node);
-    node->Op = op;
-    node->Left = left;
-    node->Right = right;
-    node->ExprType = type;
-    return node;
-}
-
 struct Compiled {
     int error = 0;
     std::string text;       // where CompileExpression left the value
@@ -65,9 +46,8 @@ struct Compiled {
 Compiled Compile(ExprSession& s, TExprNode* tree, TTypeDesc* target)
 {
     Compiled c;
-    c.error = s.Session().Run([&] { c.text = CompileExpression(tree, target).str(); });
+    c.error = CompileInSession(s, tree, target, c.text);
     c.lines = Listing();
-    DisposeExpression(tree);    // left only by an error
     return c;
 }
 
@@ -87,7 +67,7 @@ struct Case {
 
 TExprNode* Operand(ExprSession& s, const char* type, const char* reg, std::int32_t value)
 {
-    return *type ? Reg(reg, s.Type(type)) : Int(value);
+    return *type ? Reg(reg, s.Type(type)) : IntegerLeaf(value);
 }
 
 void RunCases(std::initializer_list<Case> cases)
@@ -95,7 +75,7 @@ void RunCases(std::initializer_list<Case> cases)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ExprSession s;
-        TExprNode* tree = Node(c.op, Operand(s, c.leftType, "r1", c.leftValue),
+        TExprNode* tree = OperatorNode(c.op, Operand(s, c.leftType, "r1", c.leftValue),
                                Operand(s, c.rightType, "r2", c.rightValue), s.Type(c.nodeType));
         const Compiled got = Compile(s, tree, s.Type(c.target));
         EXPECT_EQ(got.error, 0);
@@ -204,7 +184,8 @@ TEST(CompileDivMod, ConstantDivisorsThatCannotDivide)
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.what);
         ExprSession s;
-        TExprNode* tree = Node(c.op, Reg("r1", Work.IntegerType), Int(c.divisor), Work.IntegerType);
+        TExprNode* tree =
+            OperatorNode(c.op, Reg("r1", Work.IntegerType), IntegerLeaf(c.divisor), Work.IntegerType);
         const Compiled got = Compile(s, tree, Work.IntegerType);
         EXPECT_EQ(got.error, c.error);
         const std::string file = s.Session().Asm();
@@ -250,7 +231,7 @@ TEST(CompileShift, ConstantCounts)
 TEST(CompileShift, TheWordMultiplyFormMakesALongint)
 {
     ExprSession s;
-    TExprNode* tree = Node(tkShl, Reg("r1", Work.WordType), Int(8), Work.WordType);
+    TExprNode* tree = OperatorNode(tkShl, Reg("r1", Work.WordType), IntegerLeaf(8), Work.WordType);
     ASSERT_EQ(s.Session().Run([&] { CompileTree(tree); }), 0);
     EXPECT_EQ(tree->ExprType, Work.LongintType);
     EXPECT_EQ(tree->Mode, omRegister);
@@ -261,7 +242,7 @@ TEST(CompileShift, TheH8SShiftsWordsByThreeAndFour)
 {
     ExprSession s;
     Work.CpuIs2000 = true;
-    TExprNode* tree = Node(tkShl, Reg("r1", Work.WordType), Int(3), Work.WordType);
+    TExprNode* tree = OperatorNode(tkShl, Reg("r1", Work.WordType), IntegerLeaf(3), Work.WordType);
     const Compiled got = Compile(s, tree, Work.WordType);
     EXPECT_EQ(got.lines, "shll.w #1,r1; shll.w #2,r1");
 }
