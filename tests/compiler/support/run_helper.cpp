@@ -192,8 +192,12 @@ std::map<std::string, std::string> DumpedValues(const std::string& diagnostics)
 void ExpectProgramValues(std::string_view declarations, std::string_view body,
                          std::initializer_list<DumpedValue> expected)
 {
-    const std::string source = "PROGRAM P;\r\n" + std::string(declarations) + "\r\nBEGIN\r\n" +
-                               std::string(body) + "\r\nEND.\r\n";
+    // Stores just before the main program's frame release are dead to the
+    // optimizer and dropped; a REAL store (a call) at the very end keeps
+    // the checked stores in place.
+    const std::string source = "PROGRAM P;\r\n" + std::string(declarations) +
+                               "\r\nVAR KEEPSTORES: REAL;\r\nBEGIN\r\n" + std::string(body) +
+                               ";\r\nKEEPSTORES := 0.0\r\nEND.\r\n";
     const RunOutcome run = CompileAndDump(source);
     ASSERT_TRUE(run.ran) << run.compile.asmText;
     ASSERT_EQ(run.status, 0) << run.diagnostics << run.compile.asmText;

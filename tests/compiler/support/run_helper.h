@@ -58,8 +58,10 @@ struct DumpedValue {
 };
 
 // Compiles "PROGRAM P;" with the declarations and the statements as its
-// body, runs it with --dump and checks that it halts, that every line was
-// assembled and that each named variable ends with its value.
+// body (followed by a store of the REAL KEEPSTORES, so that the optimizer
+// keeps the body's last stores), runs it with --dump and checks that it
+// halts, that every line was assembled and that each named variable ends
+// with its value.
 void ExpectProgramValues(std::string_view declarations, std::string_view body,
                          std::initializer_list<DumpedValue> expected);
 
