@@ -14,29 +14,9 @@
 
 namespace {
 
-std::vector<std::string> Lines()
-{
-    std::vector<std::string> lines;
-    for (int i = 0; i < Work.LineCount; ++i) {
-        const TAsmLine& line = Work.InstrBuffer[i];
-        std::string text = line.Opcode.str();
-        if (!line.Operand1.empty())
-            text += " " + line.Operand1.str();
-        if (!line.Operand2.empty())
-            text += "," + line.Operand2.str();
-        lines.push_back(text);
-    }
-    return lines;
-}
-
 TExprNode* Node(TToken op, TExprNode* left, TExprNode* right, TTypeDesc* type, TByte pending = 0)
 {
-    TExprNode* node = nullptr;
-    NewExprNode(node);
-    node->Op = op;
-    node->Left = left;
-    node->Right = right;
-    node->ExprType = type;
+    TExprNode* node = OperatorNode(op, left, right, type);
     node->Pending = pending;
     return node;
 }
@@ -68,7 +48,7 @@ Compiled Compile(ExprSession& s, TExprNode* tree, TTypeDesc* target)
 {
     Compiled c;
     c.error = s.Session().Run([&] { c.text = CompileExpression(tree, target).str(); });
-    c.lines = Lines();
+    c.lines = BufferedLineTexts();
     DisposeExpression(tree);    // left only by an error
     return c;
 }

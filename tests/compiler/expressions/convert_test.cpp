@@ -17,21 +17,13 @@ struct Converted {
     std::vector<std::string> lines;
 };
 
-// Finishes the leaf for the target type; the lines are "opcode operands".
+// Finishes the leaf for the target type.
 Converted Convert(ExprSession& s, TExprNode* leaf, std::string_view target)
 {
     Converted c;
     TTypeDesc* type = s.Type(target);
     c.error = s.Session().Run([&] { c.text = ConvertOperand(leaf, type).str(); });
-    for (int i = 0; i < Work.LineCount; ++i) {
-        const TAsmLine& line = Work.InstrBuffer[i];
-        std::string text = line.Opcode.str();
-        if (!line.Operand1.empty())
-            text += " " + line.Operand1.str();
-        if (!line.Operand2.empty())
-            text += "," + line.Operand2.str();
-        c.lines.push_back(text);
-    }
+    c.lines = BufferedLineTexts();
     if (c.error != 0)
         DisposeExpression(leaf);
     return c;
