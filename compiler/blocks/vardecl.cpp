@@ -4,6 +4,7 @@
 // assembly unit) defines.
 #include "vardecl.h"
 
+#include <cctype>
 #include <string>
 
 #include "buffer.h"
@@ -13,6 +14,7 @@
 #include "exprtree.h"
 #include "operands.h"
 #include "scanner.h"
+#include "sourcefiles.h"
 #include "symbols.h"
 #include "typedenoter.h"
 #include "varaccess.h"
@@ -21,11 +23,14 @@
 namespace {
 
 // The equ lines written for the declaration being parsed, so that EXTERNAL
-// can take them back.
+// can take them back; none are written when EXTERNAL is seen to follow.
 int equLinesWritten = 0;
+bool equLinesHeld = false;
 
 void EmitEquText(const TSymbol* symbol, std::string_view value)
 {
+    if (equLinesHeld)
+        return;
     String28 name;
     SymbolAsmName(symbol, name);
     String64 padded;
@@ -84,6 +89,19 @@ void RemoveEquLines(int n)
         delete rest;
         rest = next;
     }
+}
+
+// Does the rest of the source line, after the current ";", begin with
+// EXTERNAL?  Equ lines written while the buffer is empty go straight to the
+// file, where EXTERNAL could no longer take them back.
+bool ExternalFollowsOnLine()
+{
+    const std::string text = std::string(1, Work.CurChar) + CurrentSource().Rest.str();
+    std::size_t i = text.find_first_not_of(" \t");
+    std::string word;
+    while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_'))
+        word += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i++])));
+    return word == "EXTERNAL";
 }
 
 std::string SignedDecimal(std::int32_t value)
@@ -204,10 +222,12 @@ void ParseVarSection(std::int32_t& offset, bool stackFrame)
         if (Work.Token == tkSemicolon) {
             const std::int32_t before = offset;
             equLinesWritten = 0;
+            equLinesHeld = ExternalFollowsOnLine();
             if (stackFrame)
                 AllocateStackVars(list, type, offset);
             else
                 AllocateWorkVars(list, type, offset);
+            equLinesHeld = false;
             if (Work.Token == tkAbsolute)
                 CompileError(53);
             if (Work.Token == tkExternal) {
