@@ -342,7 +342,13 @@ void ModPowerOfTwo(TExprNode*& slot)
 void CallModRoutine(TExprNode*& slot)
 {
     TExprNode* node = slot;
-    if (!IsConstLeaf(node->Right) && SizeOf(node->Right->ExprType) == 4) {
+    const TExprNode* right = node->Right;
+    // "\mod" takes a word divisor, which it may read as signed: a long
+    // divisor, and one that may lie in 32768..65535, go through "\div".
+    // A constant above 65535 stays, to be refused as no INTEGER.
+    const bool longDivisor = !IsConstLeaf(right) && SizeOf(right->ExprType) == 4;
+    const bool highWord = MayExceedInteger(right) && !(IsIntegerConst(right) && right->Value.IntValue > 65535);
+    if (longDivisor || highWord) {
         ModByLongDivisor(slot);
         return;
     }

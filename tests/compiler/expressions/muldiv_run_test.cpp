@@ -137,6 +137,9 @@ TEST(MulDivRun, RemaindersTakeTheDividendsSign)
         {"x MOD y", "LONGINT", "1000000", "LONGINT", "70000", "LONGINT"},
         {"x MOD y", "LONGINT", "-1000000", "LONGINT", "70000", "LONGINT"},
         {"x MOD y", "LONGINT", "100000", "", "7", "LONGINT"},
+        {"x MOD y", "LONGINT", "100000", "WORD", "40000", "LONGINT"},
+        {"x MOD y", "LONGINT", "-100000", "", "40000", "LONGINT"},
+        {"x MOD y", "INTEGER", "-7", "WORD", "5", "INTEGER"},
         {"x MOD y", "LO..10", "-7", "", "4", "INTEGER"},
         {"x MOD y", "0..1000", "999", "", "4", "INTEGER"},
     });
