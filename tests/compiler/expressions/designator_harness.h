@@ -81,14 +81,13 @@ inline void DeclareNames()
     Declare("CON", skDevice, "INTEGER", 0, 0);
     Declare("WF", skField, "BYTE", 6, 1)->WithBase = "#r4";
     Declare("EF", skField, "BYTE", 6, 1);
-    TSymbol* f = Declare("FB", skFunction, "BOOLEAN", 3, 0);
-    f = Declare("FC", skFunction, "CHAR", 3, 0);
-    f = Declare("FI", skFunction, "INTEGER", 2, 0);
-    f = Declare("FS", skFunction, "S10", 3, 0);
-    f->Params = nullptr;
-    NewSymbol(f->Params);
-    f->Params->Kind = skParameter;
-    f->Params->SymType = Work.IntegerType;
+    Declare("FB", skFunction, "BOOLEAN", 3, 0);
+    Declare("FC", skFunction, "CHAR", 3, 0);
+    Declare("FI", skFunction, "INTEGER", 2, 0);
+    TSymbol* fs = Declare("FS", skFunction, "S10", 3, 0);
+    NewSymbol(fs->Params);
+    fs->Params->Kind = skParameter;
+    fs->Params->SymType = Work.IntegerType;
     Declare("FN", skFunction, "", 3, 0);
 }
 
