@@ -1,14 +1,440 @@
 #include "loadstore.h"
 
-int FindTargetLine(int, std::string_view) { return -1; }
-int FindCallIn(int, int) { return -1; }
-int FindLoadIn(int, int, std::string_view) { return -1; }
-int FindMentionIn(int, int, std::string_view) { return -1; }
-void RemoveRepeatedLoadRun() {}
-void RemoveLoadBeforeCall() {}
-void ReorderStoreReload() {}
-void RetargetStoreBranch() {}
-void ReuseLoadedRegister() {}
-void RemoveDeadEpilogueStore() {}
-void MergeRepeatedExtendLong() {}
-void MakeBitClear() {}
+#include <cstdint>
+#include <string>
+
+#include "branches.h"
+#include "buffer.h"
+#include "epilogue.h"
+#include "labels.h"
+#include "nops.h"
+#include "operands.h"
+#include "predicates.h"
+#include "regtrack.h"
+#include "workdef.h"
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view part) { return text.substr(0, part.size()) == part; }
+
+std::string_view Cut8(std::string_view s) { return s.substr(0, 8); }
+
+// Calls and traps: neither work registers nor memory are known after them.
+bool IsCallOrTrap(int i)
+{
+    const TAsmLine& line = Line(i);
+    return line.Opcode == "bsr" || line.Opcode == "jsr" || line.Opcode == "trapa";
+}
+
+// The first line after i that is not a nop; -1 when none.
+int NextInstruction(int i)
+{
+    for (int k = i + 1; k < Work.LineCount; ++k)
+        if (Line(k).Opcode != "nop")
+            return k;
+    return -1;
+}
+
+bool NextIsBranch(int i)
+{
+    const int k = NextInstruction(i);
+    return k >= 0 && IsBranch(Line(k).Opcode);
+}
+
+bool LeavesCode(int i)
+{
+    const TAsmLine& line = Line(i);
+    return IsBranch(line.Opcode) || line.Opcode == "jmp" || line.Opcode == "rts" || line.Opcode == "rte";
+}
+
+// An I/O port data or direction register (P1DR, P9DDR), with or without "@":
+// every read of it counts.
+bool IsPortOperand(std::string_view op)
+{
+    if (!op.empty() && op[0] == '@')
+        op.remove_prefix(1);
+    op = Cut8(op);
+    if (op.size() < 4 || op[0] != 'P' || op[1] < '0' || op[1] > '9')
+        return false;
+    const std::string_view rest = op.substr(2);
+    return rest == "DR" || rest == "DDR";
+}
+
+// Line i writes register reg: a move or operation into it, or a
+// one-operand instruction on it.
+bool WritesRegister(int i, std::string_view reg)
+{
+    const TAsmLine& line = Line(i);
+    if (StartsWith(line.Opcode, "cmp.") || line.Opcode == "btst" || line.Opcode == "nop")
+        return false;
+    if (line.Operand2 == reg || RegisterWrittenBy(i) == reg)
+        return true;
+    return line.Operand2.empty() && line.Operand1 == reg && line.Opcode != "jsr" && line.Opcode != "jmp";
+}
+
+bool MentionsText(int i, std::string_view s)
+{
+    return TextContains(Line(i).Operand1, s) || TextContains(Line(i).Operand2, s);
+}
+
+// Lines i to j: a line that writes a register of mask `regs`, or a store
+// into memory while `readsMemory` is set.
+bool RangeDisturbs(int i, int j, unsigned regs, bool readsMemory)
+{
+    for (int k = i; k <= j; ++k) {
+        const String8 written = RegisterWrittenBy(k);
+        if (!written.empty() && (RegisterMask(written) & regs) != 0)
+            return true;
+        for (int r = 0; r < 6; ++r)
+            if ((regs & (1u << r)) != 0 && WritesRegister(k, "r" + std::to_string(r)))
+                return true;
+        if (readsMemory && Line(k).Operand2[0] == '@' && Line(k).Operand2 != "@-sp")
+            return true;
+    }
+    return false;
+}
+
+bool IsRunEnd(int a)
+{
+    const TAsmLine& line = Line(a);
+    if (!line.Label.empty())
+        return false;
+    const bool load = StartsWith(line.Opcode, "mov.") && line.Operand1[0] == '@' && line.Operand1 != "@sp+" &&
+                      IsWorkRegister(line.Operand2);
+    const bool add = StartsWith(line.Opcode, "add.") && IsWorkRegister(line.Operand1) && IsWorkRegister(line.Operand2);
+    return (load || add || StartsWith(line.Opcode, "extu.")) && !NextIsBranch(a);
+}
+
+void RepeatedLoadRunAt(int a)
+{
+    if (!IsRunEnd(a))
+        return;
+    int b = a - 1;
+    for (; b >= 1; --b) {
+        if (!LineUnlabelled(b) || IsCallOrTrap(b))
+            return;
+        if (SameInstruction(b, a))
+            break;
+    }
+    if (b < 1)
+        return;
+    int c = b;
+    int d = a;
+    for (int i = a, j = b; ; --i, --j) {
+        if (i >= 0 && Line(i).Operand2 == "@-sp")
+            return;
+        if (i == a)
+            continue;
+        if (i <= b || j < 0 || !SameInstruction(i, j))
+            break;
+        d = i;
+        c = j;
+    }
+    const TAsmLine& first = Line(d);
+    if (!StartsWith(first.Opcode, "mov.") || !StartsWith(first.Operand1, "@(") || !TextContains(first.Operand1, ",fp)"))
+        return;
+    for (int k = c + 1; k <= b; ++k)
+        if (IsPlaceholderLine(k))
+            return;
+    for (int k = d; k <= a; ++k)
+        if (IsPlaceholderLine(k))
+            return;
+    const TAsmLine& last = Line(a);
+    const std::string_view r = last.Operand2.empty() ? last.Operand1.view() : last.Operand2.view();
+    for (int k = b + 1; k < d; ++k) {
+        const TAsmLine& line = Line(k);
+        if (IsCallOrTrap(k) || line.Opcode == "bra")
+            return;
+        const bool negNot = (StartsWith(line.Opcode, "neg.") || StartsWith(line.Opcode, "not.")) && line.Operand1 == r;
+        if (negNot || (!StartsWith(line.Opcode, "cmp.") && line.Operand2 == r))
+            return;
+    }
+    const String48 slot = first.Operand1;
+    for (int k = c + 1; k < d; ++k)
+        if (Line(k).Operand1 == slot.view() || Line(k).Operand2 == slot.view())
+            return;
+    // The repeated run must compute the same value: nothing between the runs
+    // may change a register it uses, nor memory it reads beyond the slot.
+    bool readsMemory = false;
+    for (int k = d + 1; k <= a; ++k)
+        readsMemory = readsMemory || Line(k).Operand1[0] == '@';
+    if (RangeDisturbs(b + 1, d - 1, RegistersUsed(d, a), readsMemory))
+        return;
+    for (int k = d; k <= a; ++k)
+        MakeNop(k);
+}
+
+void LoadBeforeCallAt(int a)
+{
+    if (!IsMoveToWorkRegister(a) || Line(a).Operand1 == "@sp+" || NextIsBranch(a))
+        return;
+    const String8 r = Line(a).Operand2;
+    for (int k = a + 1; k < Work.LineCount && LineUnlabelled(k); ++k) {
+        if (MentionsText(k, r))
+            return;
+        if (Line(k).Opcode == "bsr") {
+            MakeNop(a);
+            return;
+        }
+        // A jump through a register or a trap may read any register.
+        if (Line(k).Opcode == "jsr" || Line(k).Opcode == "trapa")
+            return;
+    }
+}
+
+void StoreReloadAt(int a)
+{
+    if (a < 2 || !LineUnlabelled(a) || !LineUnlabelled(a - 1))
+        return;
+    if (!IsMoveToWorkRegister(a - 1) || !IsMoveFromWorkRegister(a - 2) || !SameOpcode(a - 1, a - 2) ||
+        !Op1EqualsOp2(a - 1, a - 2))
+        return;
+    const String8 r1 = Line(a - 2).Operand1;
+    const String8 r2 = Line(a - 1).Operand2;
+    const String28 m = Line(a - 2).Operand2;
+    // A port reads back what the device shows, not what was stored; a place
+    // addressed through r2 moves when r2 is loaded first.
+    if (IsPortOperand(m) || TextContains(m, r2))
+        return;
+    const int br = NextInstruction(a - 1);
+    if (br < 0 || !IsBranch(Line(br).Opcode)) {
+        Line(a - 2).Operand2 = r2;
+        Line(a - 1).Operand1 = r2;
+        Line(a - 1).Operand2 = m;
+        return;
+    }
+    int c = FindTargetLine(br + 1, Line(br).Operand1);
+    if (c < 0)
+        return;
+    if (const int call = FindCallIn(br + 1, c - 1); call >= 0)
+        c = call;
+    if (const int load = FindLoadIn(br + 1, c - 1, r2); load >= 0)
+        c = load;
+    --c;
+    if (FindMentionIn(br + 1, c, r2) < 0) {
+        MakeNop(a - 1);
+        return;
+    }
+    if (FindLoadIn(br + 1, c, r1) >= 0)
+        return;
+    for (int k = br + 1; k <= c; ++k)
+        if (WritesRegister(k, r1) || WritesRegister(k, r2))
+            return;
+    for (int k = br; k <= c; ++k)
+        RenameRegisterInLine(k, r2, r1);
+    MakeNop(a - 1);
+}
+
+void StoreBranchAt(int a)
+{
+    if (a < 2 || !LineUnlabelled(a) || !IsBranch(Line(a).Opcode))
+        return;
+    if (!LineUnlabelled(a - 1) || !IsMoveFromWorkRegister(a - 1))
+        return;
+    if (!IsWorkRegister(Line(a - 2).Operand2) || !Op1EqualsOp2(a - 1, a - 2) || Line(a - 1).Operand2 == "@(4,fp)")
+        return;
+    const String28 target = Cut8(Line(a).Operand1);
+    const int p = FindTargetLine(a + 1, target);
+    if (p < 0 || p - 1 <= a || !SameInstruction(p - 1, a - 1))
+        return;
+    // The falling-through path must reach the repeated store with the stored
+    // place untouched and no other way in.
+    const String28 stored = Line(a - 1).Operand2;
+    for (int k = a + 1; k < p - 1; ++k)
+        if (!LineUnlabelled(k) || LeavesCode(k) || IsCallOrTrap(k) || MentionsText(k, stored))
+            return;
+    MakeNop(a - 1);
+    TAsmLine& store = Line(p - 1);
+    if (store.Label.empty())
+        store.Label = "$" + std::to_string(NewLabelNumber());
+    Line(a).Operand1 = store.Label;
+    DropLabelRef(target);
+    AddLabelRef(store.Label);
+    for (int k = 0; k < Work.LineCount; ++k)
+        if (MentionsText(k, target))
+            return;
+    Line(p).Label.clear();
+}
+
+void ReuseLoadAt(int a)
+{
+    const TAsmLine& first = Line(a);
+    if (!SameOpcode(a, a + 1) || !StartsWith(first.Opcode, "mov.") || !Op1EqualsOp1(a, a + 1))
+        return;
+    const std::string_view src = first.Operand1;
+    if (src.size() == 4 && src[0] == '@' && src[3] == '+')
+        return;
+    if (Op2EqualsOp2(a, a + 1) || !IsWorkRegister(first.Operand2) || !LineUnlabelled(a + 1))
+        return;
+    // mov.w @r1,r1 / mov.w @r1,r2 reads through the old r1; a port is read
+    // anew every time.
+    if (TextContains(src, first.Operand2) || IsPortOperand(src))
+        return;
+    Line(a + 1).Operand1 = first.Operand2;
+}
+
+// Frame operand @(d,fp) with a decimal d of 0 or below: a local or a
+// temporary, dead once the frame goes.
+bool IsLocalSlot(std::string_view op)
+{
+    if (!StartsWith(op, "@(") || op.size() < 6 || op.substr(op.size() - 4) != ",fp)")
+        return false;
+    std::int64_t d = 0;
+    return ReadDecimal(op.substr(2, op.size() - 6), d) && d <= 0;
+}
+
+void ExtendLongAt(int a)
+{
+    const TAsmLine& last = Line(a);
+    if (!last.Label.empty() || last.Opcode != "extu.l")
+        return;
+    const String48 r = last.Operand1;
+    for (int i = a - 1; i >= 4; --i) {
+        const TAsmLine& line = Line(i);
+        if (line.Label.empty() && line.Opcode == "extu.l" && line.Operand1 == r.view()) {
+            for (int k = i; k <= a; ++k) {
+                TAsmLine& step = Line(k);
+                if (step.Operand2 != r.view())
+                    continue;
+                if (step.Opcode == "inc.w")
+                    step.Opcode = "inc.l";
+                else if (step.Opcode == "dec.w")
+                    step.Opcode = "dec.l";
+            }
+            MakeNop(a);
+            return;
+        }
+        const bool counting = TextContains("inc.w|dec.w|inc.l|dec.l", line.Opcode) && !line.Opcode.empty();
+        if (!line.Label.empty() || IsCallOrTrap(i) || (!counting && line.Operand2 == r.view()))
+            return;
+        // A one-operand instruction on r (a shift, neg, not) changes its
+        // upper half as well.
+        if (line.Operand2.empty() && line.Operand1 == r.view())
+            return;
+    }
+}
+
+void BitClearAt(int a)
+{
+    TAsmLine& shiftRight = Line(a - 1);
+    const TAsmLine& shiftLeft = Line(a);
+    const bool longPair = shiftRight.Opcode == "shar.l" && shiftLeft.Opcode == "shal.l";
+    const bool wordPair = shiftRight.Opcode == "shar.w" && shiftLeft.Opcode == "shal.w";
+    if (!(longPair || wordPair) || shiftRight.Operand1 != "#1" || shiftLeft.Operand1 != "#1" ||
+        shiftRight.Operand2.empty() || !Op2EqualsOp2(a - 1, a))
+        return;
+    // bclr sets no flags, and a label on the left shift is entered without
+    // the right one.
+    const int next = NextInstruction(a);
+    if (!shiftLeft.Label.empty() || (next >= 0 && IsCondBranch(Line(next).Opcode)))
+        return;
+    shiftRight.Opcode = "bclr";
+    shiftRight.Operand1 = "#0";
+    MakeNop(a);
+}
+
+} // namespace
+
+int FindTargetLine(int i, std::string_view target)
+{
+    const std::string_view t = Cut8(target);
+    for (int k = std::max(i, 0); k < Work.LineCount; ++k)
+        if (!Line(k).Label.empty() && Cut8(Line(k).Label) == t)
+            return k;
+    return -1;
+}
+
+int FindCallIn(int i, int j)
+{
+    for (int k = std::max(i, 0); k <= j && k < Work.LineCount; ++k)
+        if (IsCallOrTrap(k))
+            return k;
+    return -1;
+}
+
+int FindLoadIn(int i, int j, std::string_view reg)
+{
+    const std::string_view r = Cut8(reg);
+    for (int k = std::max(i, 0); k <= j && k < Work.LineCount; ++k) {
+        const TAsmLine& line = Line(k);
+        if ((StartsWith(line.Opcode, "mov") && line.Operand2 == r) ||
+            (StartsWith(line.Opcode, "xor") && line.Operand1 == r && line.Operand2 == r))
+            return k;
+    }
+    return -1;
+}
+
+int FindMentionIn(int i, int j, std::string_view reg)
+{
+    const std::string_view r = Cut8(reg);
+    for (int k = std::max(i, 0); k <= j && k < Work.LineCount; ++k)
+        if (MentionsText(k, r))
+            return k;
+    return -1;
+}
+
+void RemoveRepeatedLoadRun()
+{
+    for (int a = Work.LineCount - 1; a >= 3; --a)
+        RepeatedLoadRunAt(a);
+}
+
+void RemoveLoadBeforeCall()
+{
+    const int L = Work.LineCount;
+    if (L < 6)
+        return;
+    for (int a = 3; a <= L - 3; ++a)
+        LoadBeforeCallAt(a);
+}
+
+void ReorderStoreReload()
+{
+    const int L = Work.LineCount;
+    for (int a = 3; a < L; ++a)
+        StoreReloadAt(a);
+}
+
+void RetargetStoreBranch()
+{
+    const int L = Work.LineCount;
+    for (int a = 3; a < L; ++a)
+        StoreBranchAt(a);
+}
+
+void ReuseLoadedRegister()
+{
+    const int L = Work.LineCount;
+    for (int a = 1; a <= L - 2; ++a)
+        ReuseLoadAt(a);
+}
+
+void RemoveDeadEpilogueStore()
+{
+    const int L = Work.LineCount;
+    int f = -1;
+    for (int k = L - 1; k >= L - 10 && k >= 0; --k)
+        if (IsFrameRelease(k)) {
+            f = k;
+            break;
+        }
+    if (f < 1)
+        return;
+    const int s = f - 1;
+    if (IsMoveToWorkRegister(s))
+        MakeNop(s);
+    if (IsMoveFromWorkRegister(s) && IsLocalSlot(Line(s).Operand2))
+        MakeNop(s);
+}
+
+void MergeRepeatedExtendLong()
+{
+    for (int a = Work.LineCount - 1; a >= 3; --a)
+        ExtendLongAt(a);
+}
+
+void MakeBitClear()
+{
+    for (int a = Work.LineCount - 1; a >= 2; --a)
+        BitClearAt(a);
+}
