@@ -120,6 +120,10 @@ int FindImmediateLoad(std::string_view op, std::string_view immediate)
 void CompileDesignator(TExprNode*& slot, TOperandText& text)
 {
     TExprNode* d = slot;
+    if (d == nullptr) {
+        text.clear();
+        return;
+    }
     if (d->Level == Work.ScopeLevel && d->Indirect == nullptr && d->AddressWanted == 1 &&
         IsConstLeaf(d->Offset)) {
         CompileVariableAccess(slot, text);
