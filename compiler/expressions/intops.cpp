@@ -229,7 +229,9 @@ void CompileRegImmOp(std::string_view stem, TExprNode*& slot)
     TOperandText right;
     TOperandText left;
     CompileRegImmOperands(slot, type, right, left);
-    EmitInstruction(SizedOpcode(stem, type), right, left);
+    // No byte subtract of an immediate: the word form gives the same low byte.
+    const bool byteSubtract = stem == "sub" && type->Size == 1 && !right.empty() && right[0] == '#';
+    EmitInstruction(byteSubtract ? String8("sub.w") : SizedOpcode(stem, type), right, left);
     ReleaseRegister(right);
     MakeRegisterLeaf(slot, left, type);
 }

@@ -292,6 +292,24 @@ INSTANTIATE_TEST_SUITE_P(
                      "r0",
                      {"mov.w|r0|@(-26,fp)"}}));
 
+TEST(IntegerOperatorForms, AByteSubtractOfAnImmediateIsAWordSubtract)
+{
+    // The register-immediate form at one byte: there is no "sub.b" of an immediate.
+    SourceSession session("BEGIN ;", 3);
+    ClearRegisterPool();
+    TExprNode* node = nullptr;
+    NewExprNode(node);
+    node->Op = tkMinus;
+    MakeRegisterLeaf(node->Left, "r1", Work.ByteType);
+    NewConstLeaf(node->Right, ckInteger, Work.ByteType)->Value.IntValue = 300;
+    node->ExprType = Work.ByteType;
+    EXPECT_EQ(session.Run([&] { CompileRegImmOp("sub", node); }), 0);
+    EXPECT_EQ(BufferedLineTexts(), Lines{"sub.w #44,r1"});
+    EXPECT_EQ(node->Mode, omRegister);
+    EXPECT_EQ(node->RegNumber, 1);
+    DisposeExpression(node);
+}
+
 TEST(IntegerOperatorErrors, InternalErrorsEndTheCompilation)
 {
     SourceSession session("BEGIN ;", 3);
