@@ -32,6 +32,20 @@ bool ClearsSameRegister(int k, int a)
 
 int ClearWidth(std::string_view opcode) { return opcode == "xor.l" ? 4 : opcode == "xor.w" ? 2 : 1; }
 
+// The first line after a that matches; -1 when a labelled line that does
+// not match comes first or the buffer ends.
+template <typename Match>
+int FirstBeforeLabel(int a, Match match)
+{
+    for (int j = a + 1; j <= LastLine(); ++j) {
+        if (match(j))
+            return j;
+        if (!LineUnlabelled(j))
+            return -1;
+    }
+    return -1;
+}
+
 template <typename Operand>
 void GiveDigit(Operand& operand, std::string_view from, char digit)
 {
@@ -96,24 +110,12 @@ bool BranchFollows(int i)
 
 int FindNextSameLine(int a)
 {
-    for (int j = a + 1; j <= LastLine(); ++j) {
-        if (SameInstruction(j, a))
-            return j;
-        if (!LineUnlabelled(j))
-            return -1;
-    }
-    return -1;
+    return FirstBeforeLabel(a, [a](int j) { return SameInstruction(j, a); });
 }
 
 int FindLaterClear(int a)
 {
-    for (int j = a + 1; j <= LastLine(); ++j) {
-        if (ClearsSameRegister(j, a))
-            return j;
-        if (!LineUnlabelled(j))
-            return -1;
-    }
-    return -1;
+    return FirstBeforeLabel(a, [a](int j) { return ClearsSameRegister(j, a); });
 }
 
 int FindNextSameLoad(int a)
