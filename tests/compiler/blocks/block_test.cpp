@@ -36,8 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DeclarationCase{"CONST C = 1;", 0},
                       DeclarationCase{"PROCEDURE Q; BEGIN END;", 0},
                       DeclarationCase{"FUNCTION F: INTEGER; BEGIN END;", 0},
-                      // Not built yet.
-                      DeclarationCase{"VAR X: INTEGER;", 990}));
+                      DeclarationCase{"VAR X: INTEGER;", 0}));
 
 TEST(DeclarationPart, BeginExpectedIsReportedUnderTheFollowingToken)
 {

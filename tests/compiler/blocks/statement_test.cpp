@@ -44,8 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StatementCase{"5", 14},
                       StatementCase{"UNTIL", 14},
                       StatementCase{"ELSE", 14},
+                      // The assignment looks its target up.
+                      StatementCase{"X := 1", 41},
                       // Each statement reaches its own routine, not built yet.
-                      StatementCase{"X := 1", 990},
                       StatementCase{"IF TRUE THEN", 990},
                       StatementCase{"WHILE TRUE DO", 990},
                       StatementCase{"REPEAT UNTIL TRUE", 990},

@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"UNIT U;\r\nINTERFACE\r\nIMPLEMENTATION\r\nCONST 5;\r\nEND.\r\n", 58},
                       // The body of an interface routine never comes.
                       ErrorCase{"UNIT U;\r\nINTERFACE\r\nPROCEDURE INIT;\r\nIMPLEMENTATION\r\nEND.\r\n", 59},
-                      // Not built yet: variables.
-                      ErrorCase{"UNIT U;\r\nINTERFACE\r\nVAR X: INTEGER;\r\nIMPLEMENTATION\r\nEND.\r\n", 990}));
+                      // The interface's VAR section is parsed.
+                      ErrorCase{"UNIT U;\r\nINTERFACE\r\nVAR X INTEGER;\r\nIMPLEMENTATION\r\nEND.\r\n", 2}));
 
 struct StubCase {
     const char* name;
