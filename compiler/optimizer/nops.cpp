@@ -63,13 +63,30 @@ bool IsRemovableNop(int i)
     return true;
 }
 
+// One pass: kept lines move down over the deleted ones.  A deleted line
+// becomes an empty slot at once, which neither the label search above nor
+// a retargeting sees, so every test reads the lines as deleting them one by
+// one would leave them.
 void RemoveNops()
 {
-    int i = 0;
-    while (i < Work.LineCount) {
-        if (IsRemovableNop(i))
-            DeleteLine(i);
-        else
-            ++i;
+    const int count = Work.LineCount;
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        TAsmLine& line = Line(i);
+        if (IsRemovableNop(i)) {
+            if (kept > 0)
+                AppendRawLines(Line(kept - 1).RawLines, line.RawLines);
+            else
+                WriteRawLines(line.RawLines);   // the oldest line: its raw lines go out now
+            line = TAsmLine{};
+            ++Work.RemovedLines;
+            continue;
+        }
+        if (kept != i) {
+            Line(kept) = line;
+            line = TAsmLine{};
+        }
+        ++kept;
     }
+    Work.LineCount = kept;
 }

@@ -59,6 +59,8 @@ TEST_F(RemoveNopsTest, LabelsMoveOrMerge)
     }
 }
 
+// Raw lines go to the kept line before, and every deleted line counts as
+// removed in the statistics.
 TEST_F(RemoveNopsTest, RawLinesGoToTheLineBefore)
 {
     Fill("|nop||\n|mov.w|r0|@x\n|nop||\n|rts||\n");
@@ -70,6 +72,8 @@ TEST_F(RemoveNopsTest, RawLinesGoToTheLineBefore)
     ASSERT_NE(Line(0).RawLines, nullptr);
     EXPECT_EQ(Line(0).RawLines->Text, "\t.second");
     EXPECT_EQ(Line(0).RawLines->Next, nullptr);
+    EXPECT_EQ(Work.RemovedLines, 2);
+    EXPECT_EQ(Line(2).Opcode, "");
 }
 
 } // namespace
