@@ -31,8 +31,11 @@ bool WideContext()
     return SizeOf(Work.CurrentTarget) > 2;
 }
 
+// A pending minus or NOT makes any value possibly negative.
 bool MayBeNegative(const TExprNode* operand)
 {
+    if (operand->Pending != 0)
+        return true;
     if (IsIntegerConst(operand))
         return operand->Value.IntValue < 0;
     const TTypeDesc* type = operand->ExprType;
@@ -57,11 +60,12 @@ bool MayExceedInteger(const TExprNode* operand)
 }
 
 // Neither signed multiply nor unsigned multiply of the two words gives the
-// 32-bit product: one operand above 32767, the other possibly negative.
+// 32-bit product: an operand above 32767 and an operand (the same one with
+// a pending minus) possibly negative.
 bool MixedSignProduct(const TExprNode* node)
 {
-    return (MayExceedInteger(node->Left) && MayBeNegative(node->Right)) ||
-           (MayExceedInteger(node->Right) && MayBeNegative(node->Left));
+    return (MayExceedInteger(node->Left) || MayExceedInteger(node->Right)) &&
+           (MayBeNegative(node->Left) || MayBeNegative(node->Right));
 }
 
 int PowerOfTwoExponent(std::int32_t c)
@@ -301,7 +305,9 @@ void CallMulRoutine(TExprNode*& slot)
 
 void CompileDiv(TExprNode*& slot)
 {
-    if (IsPowerOfTwoConst(slot->Right))
+    // A WORD with a pending minus or NOT has no 16-bit signed form to shift.
+    const TExprNode* left = slot->Left;
+    if (IsPowerOfTwoConst(slot->Right) && !(left->Pending != 0 && MayExceedInteger(left)))
         ShiftForPowerOfTwo(slot, slot->ExprType, "shar");
     else
         CallDivRoutine(slot);

@@ -184,6 +184,12 @@ TEST(MulDivRun, OperatorsOverOperators)
         {"(x DIV 3) * y", "LONGINT", "300000", "LONGINT", "3", "LONGINT"},
         {"x MOD (y * 2)", "LONGINT", "1000000", "LONGINT", "35000", "LONGINT"},
         {"x MOD y + x DIV y", "LONGINT", "-1000000", "LONGINT", "70000", "LONGINT"},
+        {"(-x) DIV 4", "WORD", "40000", "", "0", "LONGINT"},
+        {"(-x) DIV 4", "WORD", "1", "", "0", "INTEGER"},
+        {"(-x) DIV 4", "INTEGER", "7", "", "0", "INTEGER"},
+        {"(-x) MOD 8", "WORD", "40001", "", "0", "LONGINT"},
+        {"(-x) * y", "WORD", "40000", "BYTE", "3", "LONGINT"},
+        {"(NOT x) * y", "INTEGER", "5", "WORD", "40000", "LONGINT"},
     });
 }
 
