@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "branches.h"
 #include "buffer.h"
@@ -105,18 +107,52 @@ bool IsRunEnd(int a)
     return (load || add || StartsWith(line.Opcode, "extu.")) && !NextIsBranch(a);
 }
 
-void RepeatedLoadRunAt(int a)
+// For every line, the nearest line above it that a backward search may
+// reach and that is the same instruction (opcode and operands); 0 when
+// none.  A search from line a stops at a labelled line or a call, so the
+// answer counts only when it lies above no such stop.  Built once per pass:
+// lines below the one being looked at never change during the pass.
+struct TEarlierRuns {
+    std::vector<int> Same;
+    std::vector<int> Stop;
+
+    void Build()
+    {
+        const int n = Work.LineCount;
+        Same.assign(static_cast<std::size_t>(n), 0);
+        Stop.assign(static_cast<std::size_t>(n), 0);
+        std::unordered_map<std::string, int> latest;
+        int stop = 0;
+        for (int k = 1; k < n; ++k) {
+            const TAsmLine& line = Line(k);
+            std::string key = line.Opcode.str();
+            key += '\t';
+            key += line.Operand1.view();
+            key += '\t';
+            key += line.Operand2.view();
+            int& seen = latest[key];
+            Same[static_cast<std::size_t>(k)] = seen;
+            Stop[static_cast<std::size_t>(k)] = stop;
+            seen = k;
+            if (!LineUnlabelled(k) || IsCallOrTrap(k))
+                stop = k;
+        }
+    }
+
+    // The earlier line identical to line a, found before a stop; -1 when none.
+    int Earlier(int a) const
+    {
+        const int same = Same[static_cast<std::size_t>(a)];
+        return same >= 1 && same > Stop[static_cast<std::size_t>(a)] ? same : -1;
+    }
+};
+
+void RepeatedLoadRunAt(int a, const TEarlierRuns& runs)
 {
     if (!IsRunEnd(a))
         return;
-    int b = a - 1;
-    for (; b >= 1; --b) {
-        if (!LineUnlabelled(b) || IsCallOrTrap(b))
-            return;
-        if (SameInstruction(b, a))
-            break;
-    }
-    if (b < 1)
+    const int b = runs.Earlier(a);
+    if (b < 0)
         return;
     int c = b;
     int d = a;
@@ -375,8 +411,10 @@ int FindMentionIn(int i, int j, std::string_view reg)
 
 void RemoveRepeatedLoadRun()
 {
+    TEarlierRuns runs;
+    runs.Build();
     for (int a = Work.LineCount - 1; a >= 3; --a)
-        RepeatedLoadRunAt(a);
+        RepeatedLoadRunAt(a, runs);
 }
 
 void RemoveLoadBeforeCall()

@@ -8,6 +8,7 @@
 #include "buffer_lines.h"
 #include "epilogue.h"
 #include "nops.h"
+#include "regtrack.h"
 
 namespace {
 
@@ -184,6 +185,27 @@ TEST_F(EpilogueTest, ResultFrameExitLabelEndsOnFirstRemainingLine)
         DropUnusedResultFrame();
         RemoveNops();
         EXPECT_EQ(Buffered(), row.after) << row.name;
+    }
+}
+
+// Once the result is moved into r0 for the return, the removal of register
+// moves must leave that move alone, also with the exit's nops between.
+TEST_F(EpilogueTest, ResultMoveIntoR0Stays)
+{
+    for (const char* exitEnd : {"|rts||\n", "|mov.l|@sp+|r1\n|adds|#2|sp\n|extu.w|r0|\n|jmp|@r1|\n"}) {
+        const bool rts = std::string(exitEnd) == "|rts||\n";
+        Fill(std::string(BoolEntry) + "|nop||\n|mov.w|@x|r2\n|mov.w|r2|@(4,fp)\n|mov.l|fp|sp\n|mov.l|@sp+|fp\n"
+             "|mov.w|@sp+|r0\n" + (rts ? "|extu.w|r0|\n" : "") + exitEnd);
+        DropUnusedResultFrame();
+        ASSERT_EQ(Line(5).Opcode, "mov.w") << exitEnd;
+        ASSERT_EQ(Line(5).Operand2, "r0") << exitEnd;
+        const std::string rewritten = Buffered();
+        RemoveRegisterMove(5);
+        EXPECT_EQ(Buffered(), rewritten) << exitEnd;
+        RemoveNops();
+        const std::string compacted = Buffered();
+        RemoveRegisterMove(1);
+        EXPECT_EQ(Buffered(), compacted) << exitEnd;
     }
 }
 
