@@ -330,13 +330,16 @@ void RemoveRepeatedLoad(int a)
     const TAsmLine& load = Line(a);
     if (!IsMoveToWorkRegister(a) || load.Operand1.view().ends_with('+') || Contains(load.Operand1, Reg(load.Operand2)))
         return;
-    int b = a;
-    for (;;) {
-        const int c = FindNextSameLine(a);
-        if (c < 0 || !LineUnlabelled(c) || BranchFollows(c) || IsChangedBetween(b + 1, c - 1, a))
+    // One walk: the search for the next identical line and the test that
+    // nothing between changes the value stop at the same lines.
+    for (int c = a + 1; c <= LastLine(); ++c) {
+        if (SameInstruction(c, a)) {
+            if (!LineUnlabelled(c) || BranchFollows(c))
+                return;
+            MakeNop(c);
+        } else if (IsChangedBetween(c, c, a)) {
             return;
-        MakeNop(c);
-        b = c;
+        }
     }
 }
 
