@@ -161,12 +161,15 @@ void DropComparesBeforeJump(int a)
     }
 }
 
+// A move wider than the constant load also copies what the load left in
+// the rest of the register (a byte loaded into a cleared word).
 void LoadConstantDirect(int a)
 {
     TAsmLine& load = Line(a - 1);
     const TAsmLine& move = Line(a);
     if (!IsConstantLoadLine(a - 1) || !IsWorkRegister(load.Operand2) || !IsMoveToWorkRegister(a) ||
-        move.Operand1 != load.Operand2 || move.Operand2 == load.Operand2)
+        move.Operand1 != load.Operand2 || move.Operand2 == load.Operand2 ||
+        OpcodeWidth(load.Opcode) < OpcodeWidth(move.Opcode))
         return;
     const String8 reg = load.Operand2;
     if (!UnreadUntilReload(a + 1, reg))
@@ -202,13 +205,15 @@ void PlaceBlockAfterJump(int a)
         return;
     const String28 label = Line(a + 1).Label;
     const int s = a + 1;
-    int e = s;
+    if (IsCondBranch(Line(s).Opcode))
+        return;
+    int e = s + 1;
     while (e <= LastLine() && !IsBra(e)) {
         if (IsCondBranch(Line(e).Opcode))
             return;
         ++e;
     }
-    if (e > LastLine() || e == s)
+    if (e > LastLine())
         return;
     int u = -1;
     for (int j = e; j <= LastLine(); ++j)

@@ -30,8 +30,6 @@ bool ClearsSameRegister(int k, int a)
     return StartsWith(Line(k).Opcode, "xor.") && Line(k).Operand1 == reg && Line(k).Operand2 == reg;
 }
 
-int ClearWidth(std::string_view opcode) { return opcode == "xor.l" ? 4 : opcode == "xor.w" ? 2 : 1; }
-
 // The first line after a that matches; -1 when a labelled line that does
 // not match comes first or the buffer ends.
 template <typename Match>
@@ -90,6 +88,11 @@ bool RegisterDeadAfter(int a, std::string_view reg)
             return false;
     }
     return true;
+}
+
+int OpcodeWidth(std::string_view opcode)
+{
+    return opcode.ends_with(".l") ? 4 : opcode.ends_with(".w") ? 2 : 1;
 }
 
 bool IsCallLine(int i)
@@ -282,8 +285,10 @@ void ForwardStoredRegister(int a)
     const int l = FindLoadOfStored(s, reg);
     if (l < 0)
         return;
+    // A narrower load may rely on the rest of the register being cleared
+    // before it, and that clear stays with the old register.
     const String8 stored = Line(s).Operand1;
-    if (!IsWorkRegister(stored))
+    if (!IsWorkRegister(stored) || OpcodeWidth(Line(l).Opcode) < OpcodeWidth(Line(s).Opcode))
         return;
     int count = 0;
     for (int j = s + 1; j < a; ++j) {
@@ -317,7 +322,7 @@ void RemoveLaterClears(int a)
             if (!LineUnlabelled(k) || IsCallLine(k) || WritesOperand(k, reg))
                 return;
         // The clear that stays clears as many bytes as the wider of the two.
-        if (ClearWidth(Line(j).Opcode) > ClearWidth(Line(a).Opcode))
+        if (OpcodeWidth(Line(j).Opcode) > OpcodeWidth(Line(a).Opcode))
             Line(a).Opcode = Line(j).Opcode;
         MakeNop(j);
     }

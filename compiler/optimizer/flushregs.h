@@ -28,6 +28,8 @@ bool LabelOrCallBetween(int first, int last);
 int FindStoreToSlot(int a);
 int FindLoadOfStored(int s, std::string_view reg);
 
+// The operand size of an opcode by its suffix: 1, 2 or 4 bytes.
+int OpcodeWidth(std::string_view opcode);
 // Line i is a call: "bsr", "jsr" or "trapa" may change every register
 // and every variable.
 bool IsCallLine(int i);

@@ -72,6 +72,8 @@ TEST_F(FlushBranchesTest, LoadConstantDirect)
          nullptr},
         {"keep: a call may read it", LoadConstantDirect, 1, "|mov.b|#1|r0\n|mov.b|r0|r3\n|bsr|\\slset|\n", nullptr},
         {"keep: the return reads r0", LoadConstantDirect, 1, "|mov.w|#5|r0\n|mov.w|r0|r3\n|rts||\n", nullptr},
+        {"keep: a word move copies the rest of a byte register", LoadConstantDirect, 1,
+         "|mov.b|#1|r0\n|mov.w|r0|r3\n|add.w|r3|r4\n", nullptr},
         {"keep: a store, not a move to a register", LoadConstantDirect, 1, "|mov.w|#5|r0\n|mov.w|r0|@x\n", nullptr},
         {"keep: a load from memory", LoadConstantDirect, 1, "|mov.w|@y|r0\n|mov.w|r0|r3\n", nullptr},
     };
