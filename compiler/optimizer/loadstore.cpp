@@ -212,8 +212,9 @@ void LoadBeforeCallAt(int a)
             MakeNop(a);
             return;
         }
-        // A jump through a register or a trap may read any register.
-        if (Line(k).Opcode == "jsr" || Line(k).Opcode == "trapa")
+        // A jump through a register or a trap may read any register; past
+        // a branch the value may be used where the branch goes.
+        if (Line(k).Opcode == "jsr" || Line(k).Opcode == "trapa" || LeavesCode(k))
             return;
     }
 }

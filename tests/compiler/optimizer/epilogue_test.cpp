@@ -16,8 +16,8 @@ using EpilogueTest = BufferLinesFixture;
 
 struct Row {
     const char* name;
-    const char* before;
-    const char* after;
+    std::string before;
+    std::string after;
 };
 
 #define RUN_ROWS(rule, rows)                                   \
@@ -120,11 +120,7 @@ std::string BoolGone(const std::string& body) { return BoolEntryGone + body + Bo
 
 TEST_F(EpilogueTest, DropUnusedResultFrame)
 {
-    const struct {
-        const char* name;
-        std::string before;
-        std::string after;
-    } rows[] = {
+    const Row rows[] = {
         {"byte constant into r0: the load widens, the store and frame go",
          Bool("|nop||\n|mov.b|#1|r0\n|mov.b|r0|@(5,fp)\n"), BoolGone("|nop||\n|mov.w|#1|r0\n|nop||\n")},
         {"the reservation after \\slset goes with the entry",
@@ -155,20 +151,12 @@ TEST_F(EpilogueTest, DropUnusedResultFrame)
          "f.1|nop||\n|nop||\n|nop||\n|nop||\n|nop||\n|nop||\n|nop||\n|mov.w|#0|r0\n|nop||\n" +
              std::string(BoolExitGone)},
     };
-    for (const auto& row : rows) {
-        Fill(row.before);
-        DropUnusedResultFrame();
-        EXPECT_EQ(Buffered(), row.after) << row.name;
-    }
+    RUN_ROWS(DropUnusedResultFrame, rows);
 }
 
 TEST_F(EpilogueTest, ResultFrameExitLabelEndsOnFirstRemainingLine)
 {
-    const struct {
-        const char* name;
-        std::string before;
-        std::string after;
-    } rows[] = {
+    const Row rows[] = {
         {"rts exit: the label stays on the exit's zero-extension",
          std::string(BoolEntry) + "|nop||\n|mov.b|#1|r0\n|mov.b|r0|@(5,fp)\n|bra|$00|\n$00|mov.l|fp|sp\n"
                                   "|mov.l|@sp+|fp\n|mov.w|@sp+|r0\n|extu.w|r0|\n|rts||\n",
@@ -179,7 +167,7 @@ TEST_F(EpilogueTest, ResultFrameExitLabelEndsOnFirstRemainingLine)
                                   "|jmp|@r1|\n",
          "f.1|mov.w|#1|r0\n|bra|$00|\n$00|mov.l|@sp+|r1\n|adds|#2|sp\n|extu.w|r0|\n|jmp|@r1|\n"},
     };
-    for (const auto& row : rows) {
+    for (const Row& row : rows) {
         Fill(row.before);
         SetLabelCount("$00", 1);
         DropUnusedResultFrame();
@@ -256,11 +244,7 @@ TEST_F(EpilogueTest, DropUnusedSavedFrame)
     const char* const entry = "g.1|mov.w|r0|@-sp\n|mov.b|#1|r0\n|bsr|\\slset|\n";
     const char* const exitLines = "|mov.l|fp|sp\n|mov.l|@sp+|fp\n|mov.w|@sp+|r0\n|rts||\n";
     const auto with = [&](const std::string& body) { return entry + body + exitLines; };
-    const struct {
-        const char* name;
-        std::string before;
-        std::string after;
-    } rows[] = {
+    const Row rows[] = {
         {"result in r0: store and frame go",
          with("|sub.l|#2|sp\n|mov.w|@x|r0\n|mov.w|r0|@(4,fp)\n"),
          "|nop||\n|nop||\n|nop||\ng.1|nop||\n|mov.w|@x|r0\n|nop||\n|nop||\n|nop||\n|nop||\n|rts||\n"},
@@ -277,11 +261,7 @@ TEST_F(EpilogueTest, DropUnusedSavedFrame)
          with("|nop||\n|mov.b|r0|@(5,fp)\n")},
         {"keep: a call", with("|bsr|g.1|\n|mov.w|r0|@(4,fp)\n"), with("|bsr|g.1|\n|mov.w|r0|@(4,fp)\n")},
     };
-    for (const auto& row : rows) {
-        Fill(row.before);
-        DropUnusedSavedFrame();
-        EXPECT_EQ(Buffered(), row.after) << row.name;
-    }
+    RUN_ROWS(DropUnusedSavedFrame, rows);
 }
 
 } // namespace

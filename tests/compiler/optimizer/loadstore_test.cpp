@@ -75,6 +75,8 @@ TEST_F(LoadStoreTest, RemoveLoadBeforeCall)
          "|mov.w|@x|r2\n$5|bsr|\\wrint|\n|nop||\n|nop||\n"},
         {"keep: a jump through a register", "|mov.w|@x|r2\n|jsr|@r3|\n|nop||\n|nop||\n",
          "|mov.w|@x|r2\n|jsr|@r3|\n|nop||\n|nop||\n"},
+        {"keep: a branch before the call", "|mov.w|@x|r2\n|mov.w|r1|@y\n|bcs|$5|\n|bsr|\\wrint|\n|nop||\n",
+         "|mov.w|@x|r2\n|mov.w|r1|@y\n|bcs|$5|\n|bsr|\\wrint|\n|nop||\n"},
         {"keep: a pop", "|mov.w|@sp+|r2\n|bsr|\\wrint|\n|nop||\n|nop||\n",
          "|mov.w|@sp+|r2\n|bsr|\\wrint|\n|nop||\n|nop||\n"},
         {"keep: followed by a branch", "|mov.w|@x|r2\n|bne|$5|\n|bsr|\\wrint|\n|nop||\n|nop||\n",
