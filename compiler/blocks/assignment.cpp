@@ -185,8 +185,9 @@ bool IsSingleBitUpdate(TExprNode* target, TExprNode* source)
         return false;     // a bit beyond the target's 16 bits
     if (!IsPowerOfTwo(byteTarget, bits))
         return false;
-    if (op == tkAnd)
-        source->Right->Value.IntValue = static_cast<std::int32_t>(bits);
+    // The bit instruction takes the bit from the constant: the complement of
+    // an AND mask, the low byte of any constant for a byte target.
+    source->Right->Value.IntValue = static_cast<std::int32_t>(bits);
     return true;
 }
 
@@ -271,12 +272,21 @@ void CompilePointerAssignment(TExprNode* target, TExprNode* source)
 {
     if (source->IsLeaf == 0)
         RefuseAssignment(44, target, source);
-    TOperandText v = CompileToRegister(source, Work.LongintType);
-    // Every cached address may go through the pointer that changes.
-    FlushAddressCache();
-    AddrCacheInvalidate(target);
+    TOperandText v;
     TOperandText t;
-    CompileDesignator(target, t);
+    if (TreeHasCall(target)) {
+        // The target's calls would destroy a value loaded before them; the
+        // source is a leaf, whose load calls nothing.
+        FlushAddressCache();
+        CompileDesignator(target, t);
+        v = CompileToRegister(source, Work.LongintType);
+    } else {
+        v = CompileToRegister(source, Work.LongintType);
+        // Every cached address may go through the pointer that changes.
+        FlushAddressCache();
+        AddrCacheInvalidate(target);
+        CompileDesignator(target, t);
+    }
     EmitInstruction("mov.l", v, t);
     ReleaseRegister(v);
 }

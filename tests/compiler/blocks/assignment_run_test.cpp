@@ -68,14 +68,14 @@ TEST(AssignmentRun, StringsFromLiteralsCharactersAndAppends)
 TEST(AssignmentRun, SingleBitUpdatesChangeOnlyTheirBit)
 {
     // I3 := I3 OR $10000 sets no bit of a 2-byte target; -I4 OR 8 is no
-    // update of I4's own bits.
-    ExpectProgramValues("VAR B1, B2: BYTE; W1, W2, W3, W4: WORD; I1, I2, I3, I4, Z: INTEGER;",
+    // update of I4's own bits; a byte target takes its bit from the low byte.
+    ExpectProgramValues("VAR B1, B2, B3: BYTE; W1, W2, W3, W4: WORD; I1, I2, I3, I4, Z: INTEGER;",
                         "B1 := 1; B1 := B1 OR 4; B2 := 255; B2 := B2 AND 251;\r\n"
                         "W1 := 0; W1 := W1 OR 256; W2 := 0; W2 := 1 OR W2; W3 := 7; W3 := W3 AND 65531;\r\n"
                         "W4 := 15; W4 := W4 AND -9; I1 := 0; I1 := I1 XOR 8; I2 := 9; I2 := I2 XOR 8;\r\n"
-                        "I3 := 1; I3 := I3 OR $10000; I4 := 12; I4 := -I4 OR 8; Z := 0;",
+                        "I3 := 1; I3 := I3 OR $10000; I4 := 12; I4 := -I4 OR 8; B3 := 1; B3 := B3 OR 260; Z := 0;",
                         {{"B1", "5"}, {"B2", "251"}, {"W1", "256"}, {"W2", "1"}, {"W3", "3"}, {"W4", "7"},
-                         {"I1", "8"}, {"I2", "1"}, {"I3", "1"}, {"I4", "-4"}});
+                         {"I1", "8"}, {"I2", "1"}, {"I3", "1"}, {"I4", "-4"}, {"B3", "5"}});
 }
 
 TEST(AssignmentRun, ExternalGivesBackExactlyItsSlot)
