@@ -31,6 +31,11 @@ bool WideContext()
     return SizeOf(Work.CurrentTarget) > 2;
 }
 
+bool IsSignedType(const TTypeDesc* type)
+{
+    return type != nullptr && (type->Kind == tyInteger || type->Kind == tyLongint || type->Kind == tySubrange);
+}
+
 // A pending minus or NOT makes any value possibly negative.
 bool MayBeNegative(const TExprNode* operand)
 {
@@ -305,9 +310,14 @@ void CallMulRoutine(TExprNode*& slot)
 
 void CompileDiv(TExprNode*& slot)
 {
-    // A WORD with a pending minus or NOT has no 16-bit signed form to shift.
+    // A byte or WORD with a pending minus or NOT is shifted as the signed
+    // value only when a wider signed type holds it; otherwise the routine
+    // divides the negated long.
     const TExprNode* left = slot->Left;
-    if (IsPowerOfTwoConst(slot->Right) && !(left->Pending != 0 && MayExceedInteger(left)))
+    const TTypeDesc* t = slot->ExprType;
+    const bool widened = IsSignedType(t) && SizeOf(t) > SizeOf(left->ExprType);
+    const bool negatedUnsigned = left->Pending != 0 && !IsSignedType(left->ExprType) && !widened;
+    if (IsPowerOfTwoConst(slot->Right) && !negatedUnsigned)
         ShiftForPowerOfTwo(slot, slot->ExprType, "shar");
     else
         CallDivRoutine(slot);
