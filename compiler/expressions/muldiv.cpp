@@ -255,7 +255,8 @@ void CompileMultiply(TExprNode*& slot)
     if (Work.CurrentTarget != nullptr && leftSize == Work.CurrentTarget->Size &&
         IsPowerOfTwoConst(node->Right)) {
         ShiftForPowerOfTwo(slot, node->ExprType, "shal");
-    } else if (leftSize == 1 && rightSize == 1) {
+    } else if (leftSize == 1 && rightSize == 1 &&
+               !(WideContext() && (MayBeNegative(node->Left) || MayBeNegative(node->Right)))) {
         CompileMulx("mulxu.w", slot);
     } else if (leftSize <= 2 && rightSize <= 2) {
         // At 16 bits both multiplies give the same low word; a wider use

@@ -190,6 +190,7 @@ TEST(MulDivRun, OperatorsOverOperators)
         {"(-x) DIV 2", "BYTE", "5", "", "0", "BYTE"},
         {"(-x) DIV 2", "BYTE", "5", "", "0", "INTEGER"},
         {"(-x) * y", "BYTE", "5", "INTEGER", "300", "LONGINT"},
+        {"(-x) * y", "BYTE", "5", "BYTE", "3", "LONGINT"},
         {"(-x) MOD 8", "WORD", "40001", "", "0", "LONGINT"},
         {"(-x) * y", "WORD", "40000", "BYTE", "3", "LONGINT"},
         {"(NOT x) * y", "INTEGER", "5", "WORD", "40000", "LONGINT"},
