@@ -26,7 +26,7 @@ constexpr Operand Operands[] = {
     {"W2", "WORD", "3"},       {"I1", "INTEGER", "-7"},   {"I2", "INTEGER", "3"},
     {"I3", "INTEGER", "1000"}, {"L1", "LONGINT", "100000"}, {"L2", "LONGINT", "-3"},
     {"L3", "LONGINT", "70000"}, {"N0", "INTEGER", "0"},    {"N2", "BYTE", "2"},
-    {"X1", "REAL", "2.5"},     {"X2", "REAL", "-0.75"},
+    {"X1", "REAL", "2.5"},     {"X2", "REAL", "-0.75"},   {"S1", "LO..100", "-9"},
 };
 
 struct ValueCase {
@@ -64,7 +64,7 @@ std::string FoldedForm(const std::string& expression)
 void ExpectTable(const std::vector<ValueCase>& cases)
 {
     SKIP_WITHOUT_H8RUN();
-    std::string source = "PROGRAM P;\r\nVAR\r\n";
+    std::string source = "PROGRAM P;\r\nCONST LO = -100;\r\nVAR\r\n";
     for (const Operand& o : Operands)
         source += "  " + std::string(o.name) + ": " + o.type + ";\r\n";
     for (std::size_t k = 0; k < cases.size(); ++k)
@@ -145,6 +145,8 @@ TEST(ValueTableRun, ConversionsToWiderTypes)
         {"INTEGER", "B1", "200"},        {"WORD", "B1", "200"},         {"LONGINT", "B1", "200"},
         {"LONGINT", "W1", "40000"},      {"LONGINT", "I1", "-7"},       {"INTEGER", "-B1", "-200"},
         {"LONGINT", "-W2", "-3"},        {"LONGINT", "NOT B2", "-8"},  {"INTEGER", "W2 - I3", "-997"},
+        {"INTEGER", "S1 * 3", "-27"},    {"LONGINT", "S1 + L1", "99991"}, {"LO..100", "S1 + 5", "-4"},
+        {"INTEGER", "S1 DIV 2", "-4"},   {"REAL", "S1", "-9.0"},        {"LO..100", "I2 - 10", "-7"},
     });
 }
 
