@@ -198,6 +198,7 @@ void ExpectProgramValues(std::string_view declarations, std::string_view body,
     const std::string source = "PROGRAM P;\r\n" + std::string(declarations) +
                                "\r\nVAR KEEPSTORES: REAL;\r\nBEGIN\r\n" + std::string(body) +
                                ";\r\nKEEPSTORES := 0.0\r\nEND.\r\n";
+    SKIP_WITHOUT_H8RUN();
     const RunOutcome run = CompileAndDump(source);
     ASSERT_TRUE(run.ran) << run.compile.asmText;
     ASSERT_EQ(run.status, 0) << run.diagnostics << run.compile.asmText;
