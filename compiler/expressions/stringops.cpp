@@ -7,6 +7,5 @@ void StringConstToTemp(TExprNode*&, int) { CompileError(990); }
 void StringVarToTemp(TExprNode*&, int) { CompileError(990); }
 void StringCallToTemp(TExprNode*&, int) { CompileError(990); }
 void ExpressionToTemp(TExprNode*&, int) { CompileError(990); }
+void SaveToShorterTemp(int, std::string_view) { CompileError(990); }
 void LoadStringOperand(TExprNode*&) { CompileError(990); }
-void PushParameters(TExprNode*&) { CompileError(990); }
-void PushStructuredValue(TExprNode*&) { CompileError(990); }
