@@ -6,3 +6,4 @@
 void CompileWhileStatement(TSymbol*) { CompileError(990); }
 void CompileRepeatStatement(TSymbol*) { CompileError(990); }
 void CompileForStatement(TSymbol*) { CompileError(990); }
+void WarnNonLocalForVariable(TSymbol*) { CompileError(990); }
