@@ -1,0 +1,28 @@
+#pragma once
+// BOOLEAN values: 0 or 1 in a register, made by byte instructions on
+// BOOLEAN operands or by running the jumping code over a word on the stack,
+// and their store by the assignment statement.
+
+#include "operands.h"
+#include "typedef.h"
+
+// A BOOLEAN byte operator other than = <> AND OR XOR.
+constexpr int ErrBooleanByteOp = 925;
+// A BOOLEAN leaf whose mode has no operand text.
+constexpr int ErrBooleanLeafMode = 926;
+// A type cast met as a BOOLEAN leaf value.
+constexpr int ErrBooleanTypeCast = 997;
+
+// The slot becomes a BOOLEAN register leaf holding 0 or 1 (or stays a
+// constant leaf).
+void CompileBooleanOp(TExprNode*& slot);
+void BooleanLeafValue(TExprNode*& slot);
+void CompileBooleanBytes(TExprNode*& slot);
+void BooleanToValue(TExprNode*& slot);
+// Lines i (clear and push of a word 0) to j (store of 1 over it): the value
+// kept in a free register instead; the register text, or empty on failure.
+TOperandText KeepBooleanInRegister(int i, int j);
+// The operand text of a BOOLEAN leaf, a pending NOT applied.
+TOperandText BooleanLeafText(TExprNode*& slot);
+// The variable in target := expression for a BOOLEAN expression; consumes both.
+void AssignBoolean(TExprNode*& target, TExprNode*& expression);
