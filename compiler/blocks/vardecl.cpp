@@ -35,7 +35,7 @@ void EmitEquText(const TSymbol* symbol, std::string_view value)
     SymbolAsmName(symbol, name);
     String64 padded;
     PadToOperandColumn(name.view(), padded);
-    EmitRawLine(padded.str() + "equ\t" + std::string(value));
+    EmitWholeRawLine(padded.str() + "equ\t" + std::string(value));
     ++equLinesWritten;
 }
 

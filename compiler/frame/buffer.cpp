@@ -188,6 +188,16 @@ void EmitRawLine(std::string_view text)
         AttachRawLine(Line(Work.LineCount - 1).RawLines, cut);
 }
 
+void EmitWholeRawLine(std::string_view text)
+{
+    if (text.size() > String255::Capacity)
+        CompileError(ErrTextWouldBeCut);
+    if (Work.LineCount == 0)
+        WriteOutputLine(text);
+    else
+        AttachRawLine(Line(Work.LineCount - 1).RawLines, text);
+}
+
 void BufferInstruction(std::string_view label, std::string_view opcode, std::string_view operand1,
                        std::string_view operand2)
 {

@@ -36,6 +36,9 @@ void WriteOldestLine();
 void FlushLines();
 
 void EmitRawLine(std::string_view text);
+// The same for a line that must not be cut (an equ line whose names are
+// long); internal error 950 for a text no raw line can hold.
+void EmitWholeRawLine(std::string_view text);
 
 // Stores one instruction at the end of the buffer (EmitInstruction's last
 // step): a global label flushes first, a full buffer spills its oldest line.

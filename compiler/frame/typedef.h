@@ -208,7 +208,7 @@ struct TZeroTest {
 
 struct TRawLine {
     TRawLine* Next = nullptr;
-    String48 Text;
+    String255 Text;                 // comment lines are cut to 48 characters before they get here
 };
 
 struct TAsmLine {

@@ -48,6 +48,12 @@ TEST(VarDeclaration, EquLinesOfEveryStorage)
          Unit("CONST T: INTEGER = 5;\r\nVAR A: INTEGER; B: BYTE ABSOLUTE NEXTOF A; W: INTEGER ABSOLUTE NEXTOF B;"
               " V: INTEGER ABSOLUTE T; Z: INTEGER ABSOLUTE A;"),
          {"B\t\tequ\tA+2\r\n", "W\t\tequ\t(B+1+1)/2*2\r\n", "V\t\tequ\t\\T\r\n", "Z\t\tequ\tA\r\n"}, {}},
+        {"long names are never cut",
+         "UNIT LONGUNITNAMEXXXXXXXXX;\r\nINTERFACE\r\nVAR A: ARRAY [1..9000] OF INTEGER; VARIABLENAMEOFTWENTYTHR: INTEGER;\r\n"
+         "  NEXTVARIABLEOFTWENTYTH: INTEGER ABSOLUTE NEXTOF VARIABLENAMEOFTWENTYTHR;\r\nIMPLEMENTATION\r\nEND.\r\n",
+         {"VARIABLENAMEOFTWENTYTHR\tequ\tLONGUNITNAMEXXXXXXXXX.WORK+18000\r\n",
+          "NEXTVARIABLEOFTWENTYTH\tequ\t(VARIABLENAMEOFTWENTYTHR+2+1)/2*2\r\n"},
+         {}},
         {"every name of an ABSOLUTE list", Program("VAR P, Q: BYTE ABSOLUTE $FFFFA1;"),
          {"P\t\tequ\t16777121\r\n", "Q\t\tequ\t16777121\r\n"}, {}},
         {"EXTERNAL in a unit takes no work area",
