@@ -5,19 +5,17 @@
 // a child that converts nothing gives the baseline.  Flat peaks across the
 // sizes show that the conversion streams.
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "childrun.h"
 #include "hex2srec.h"
 #include "hexdigits.h"
 #include "message.h"
@@ -69,29 +67,6 @@ bool WriteHexImage(const std::string& path, std::uint32_t imageBytes)
     }
     std::fputs(":00000001FF\r\n", out);
     return std::fclose(out) == 0;
-}
-
-struct ChildRun {
-    bool ok = false;
-    double seconds = 0;
-    long peakKiB = 0;
-};
-
-ChildRun RunInChild(const std::function<bool()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(work() ? 0 : 1);
-    ChildRun run;
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || ::wait4(child, &status, 0, &usage) != child)
-        return run;
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    run.peakKiB = usage.ru_maxrss;
-    return run;
 }
 
 long FileSize(const std::string& path)
