@@ -1,0 +1,110 @@
+// Hoisting for a CASE with ELSE: lines with which every arm and the ELSE
+// part begin are moved in front of the CASE's jump to its dispatch, so that
+// they are written once.
+#include "casestmt.h"
+
+#include "branches.h"
+#include "buffer.h"
+#include "ifstmt.h"
+#include "labels.h"
+#include "predicates.h"
+#include "workdef.h"
+
+namespace {
+
+// The last line of the arm that begins at the marker's line: the line before
+// the next arm's first line, or before the dispatch for the last one.
+int ArmEnd(const TBranchMarker* m, int dispatch) { return (m->Next ? m->Next->Line : dispatch) - 1; }
+
+// A jump inside an arm back to its first line makes the arm a loop.
+bool ArmIsLoop(const TBranchMarker* m, int dispatch)
+{
+    const String28& label = Line(m->Line).Label;
+    if (label.empty())
+        return false;
+    for (int i = m->Line; i <= ArmEnd(m, dispatch); ++i)
+        if (Line(i).Operand1 == label)
+            return true;
+    return false;
+}
+
+// Line i of an arm may be moved: no branch, jump target or data, not a
+// call other than the string load, and not the setter of flags that a
+// conditional branch right after it reads.
+bool Hoistable(int i, int end, bool first)
+{
+    const TAsmLine& line = Line(i);
+    if (i > end || (!first && !line.Label.empty()) || IsBranch(line.Opcode) || line.Opcode == "jmp" ||
+        line.Opcode == "rts" || line.Opcode == "db" || line.Opcode == "dw" || line.Opcode == "dl")
+        return false;
+    if (line.Opcode == "bsr" && line.Operand1 != "\\lods")
+        return false;
+    if (i + 1 < Work.LineCount) {
+        const TAsmLine& after = Line(i + 1);
+        if (IsCondBranch(after.Opcode) || after.Opcode == "db")
+            return false;
+    }
+    return true;
+}
+
+// The number of leading lines that every arm shares with the first one.
+int CommonArmPrefix(TBranchMarker* markers, int dispatch)
+{
+    int n = 0;
+    for (;; ++n) {
+        const int x = markers->Line + n;
+        if (!Hoistable(x, ArmEnd(markers, dispatch), n == 0))
+            return n;
+        for (TBranchMarker* m = markers->Next; m; m = m->Next) {
+            const int y = m->Line + n;
+            if (!Hoistable(y, ArmEnd(m, dispatch), n == 0) || !SameInstruction(x, y))
+                return n;
+        }
+    }
+}
+
+} // namespace
+
+void HoistCaseArms(TCaseStatement& cs, std::string_view defaultLabel)
+{
+    AppendBranchMarker(cs.Markers, defaultLabel);
+    for (TBranchMarker* m = cs.Markers; m; m = m->Next)
+        m->Line = ResolveBranchMarker(m->Marker);
+    const int k = ResolveBranchMarker(cs.Dispatch);
+    for (TBranchMarker* m = cs.Markers; m; m = m->Next)
+        if (ArmIsLoop(m, k))
+            return;
+    if (CallBetween(k, Work.LineCount - 1))
+        return;
+    // The CASE's "bra" to the dispatch: back over "nop" lines from the
+    // line before the first arm's code.
+    int c = cs.Markers->Line - 1;
+    while (c > 0 && Line(c).Opcode == "nop")
+        --c;
+    if (c < 0 || Line(c).Opcode != "bra" || Line(c).Operand1 != cs.Dispatch)
+        return;
+    HoistCommonArmCode(cs.Markers, k, Work.LineCount - 1, c);
+}
+
+void HoistCommonArmCode(TBranchMarker* markers, int k, int last, int c)
+{
+    if (CallBetween(k, last))
+        return;
+    const int n = CommonArmPrefix(markers, k);
+    const int first = markers->Line;
+    if (n == 0 || HoistBlocked(k, last, first, first + n - 1))
+        return;
+    if (Work.LineCount + n > BufferCapacity)
+        return;     // no room: the lines stay where they are
+    const String8 label = Line(c).Label;
+    Line(c).Label.clear();
+    OpenBufferGap(c, n);
+    for (int j = 0; j < n; ++j) {
+        const TAsmLine& from = Line(first + n + j);
+        InsertBufferLine(c + j, "", from.Opcode, from.Operand2, from.Operand1);
+    }
+    Line(c).Label = label;
+    for (TBranchMarker* m = markers; m; m = m->Next)
+        for (int j = 0; j < n; ++j)
+            DeleteBufferLine(m->Line + n + j);
+}
