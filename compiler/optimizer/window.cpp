@@ -1,5 +1,182 @@
 #include "window.h"
 
-// The window rules apply no rule yet.
-void RunPeepholeRules() {}
-void RemoveRepeatedClear(int) {}
+#include "branches.h"
+#include "buffer.h"
+#include "nops.h"
+#include "operands.h"
+#include "predicates.h"
+#include "windowbranches.h"
+#include "windowmoves.h"
+#include "workdef.h"
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+std::string_view Cut(std::string_view s, std::size_t n) { return s.substr(0, n); }
+
+using Rule = bool (*)(int);
+
+// The order is part of the behaviour: the first rule that changes the
+// buffer ends the attempt at a line.
+constexpr Rule Rules[] = {
+    RuleCopyBack,           RuleDeadResult,   RuleDuplicateMove,  RulePopPush,          RuleDeadUnary,
+    RuleDeadStore,          RuleSingleBitCompare, RuleAndByte255, RuleAndWord65535,     RuleMergeAnd,
+    RuleSwapMoves,          RuleUnreachable,  RuleBranchOverJump, RuleDeadCompare,      RuleRepeatedCompare,
+    RuleSubsumedRangeCheck, RuleBranchToNext, RuleAndToBtst,      RuleMoveBtst,         RuleRepeatedExtend,
+    RuleConstantBranch,
+};
+
+bool TryRules(int a)
+{
+    for (Rule rule : Rules)
+        if (rule(a))
+            return true;
+    return false;
+}
+
+int SizeRank(std::string_view opcode)
+{
+    const char size = opcode.size() > 4 ? opcode[4] : ' ';
+    return size == 'l' ? 3 : size == 'w' ? 2 : size == 'b' ? 1 : 0;
+}
+
+} // namespace
+
+void RunPeepholeRules()
+{
+    int n = Work.LineCount - 1;
+    while (n > 0)
+        n = TryRules(n) ? Work.LineCount - 1 : n - 1;
+}
+
+bool IsCallOpcode(std::string_view opcode) { return opcode == "bsr" || opcode == "jsr" || opcode == "trapa"; }
+
+int NextLineNotNop(int i)
+{
+    for (int k = i < 0 ? 0 : i; k < Work.LineCount; ++k)
+        if (Line(k).Opcode != "nop")
+            return k;
+    return -1;
+}
+
+bool IsTransparentLine(int a, int j)
+{
+    if (j < 0)
+        return false;
+    const TAsmLine& line = Line(j);
+    const std::string_view opcode = line.Opcode.view();
+    if (!line.Label.empty() || opcode.empty() || TextContains("bsr|jsr|org", opcode) || opcode == "trapa")
+        return false;
+    if (TextContains("db|dw|dl", opcode) || StartsWith(opcode, "cmp.") || IsBranch(opcode))
+        return true;
+    const bool writesOperand1 = TextContains("exts|extu|neg.not.", Cut(opcode, 4));
+    const std::string_view written = writesOperand1 ? line.Operand1.view() : line.Operand2.view();
+    const TAsmLine& at = Line(a);
+    return !TextContains(at.Operand2, written) && !TextContains(at.Operand1, written);
+}
+
+bool IsPortRegister(std::string_view s)
+{
+    const std::string_view cut = Cut(s, 8);
+    if (cut.size() < 4 || cut[0] != 'P' || cut[1] < '0' || cut[1] > '9')
+        return false;
+    const std::string_view rest = cut.substr(2);
+    return rest == "DR" || rest == "DDR";
+}
+
+int FindEarlierStore(int a)
+{
+    const TAsmLine& store = Line(a);
+    const TOperandClass kind = OperandKind(store.Operand2);
+    if ((kind != ocOther && kind != ocFrameDisp) || IsPortRegister(store.Operand2))
+        return -1;
+    for (int j = a - 1; j >= 0; --j) {
+        const TAsmLine& line = Line(j);
+        // A call may read the stored place, as may the code a label or a
+        // branch joins.
+        if (!line.Label.empty() || IsBranch(line.Opcode) || IsCallOpcode(line.Opcode) ||
+            line.Operand1 == store.Operand2)
+            return -1;
+        if (SameInstruction(a, j))
+            return j;
+    }
+    return -1;
+}
+
+int FindSameInstructionAbove(int a)
+{
+    const std::string_view operand = Line(a).Operand1.view();
+    for (int j = a - 1; j >= 1; --j) {
+        if (SameInstruction(a, j))
+            return j;
+        if (!LeavesOperandUnchanged(operand, j))
+            return -1;
+    }
+    return -1;
+}
+
+bool LeavesOperandUnchanged(std::string_view s, int k)
+{
+    const TAsmLine& line = Line(k);
+    if (!line.Label.empty())
+        return false;
+    const std::string_view cut = Cut(s, 8);
+    const std::string_view four = Cut(line.Opcode, 4);
+    const std::string_view five = Cut(line.Opcode, 5);
+    if (four.empty())
+        return true;
+    if (TextContains("bra|bsr|jmp|jsr|trap", four))
+        return false;
+    if (TextContains("add.|adds|and.|bclr|bnot|dec.|inc.|mov.|or.b|or.w|or.l|sub.|xor.", four))
+        return line.Operand2 != cut;
+    if (TextContains("neg.|not.", four))
+        return line.Operand1 != cut;
+    if (five.size() == 5 &&
+        TextContains("divxs|divxu|mulxs|mulxu|rotl.|rotr.|rotxl|rotxr|shal.|shar.|shll.|shlr.", five))
+        return line.Operand2 != cut;
+    return true;
+}
+
+bool NoWriteBetween(int first, int last, std::string_view s)
+{
+    for (int k = first; k <= last; ++k)
+        if (!LeavesOperandUnchanged(s, k))
+            return false;
+    return true;
+}
+
+bool IsClearOf(int k, int a)
+{
+    const TAsmLine& line = Line(k);
+    const std::string_view reg = Cut(Line(a).Operand1, 8);
+    return StartsWith(line.Opcode, "xor.") && line.Operand1 == reg && line.Operand2 == reg;
+}
+
+int FindEarlierClear(int a)
+{
+    for (int j = a - 1; j >= 0; --j) {
+        if (IsClearOf(j, a))
+            return j;
+        if (!LineUnlabelled(j))
+            return -1;
+    }
+    return -1;
+}
+
+void RemoveRepeatedClear(int a)
+{
+    if (a < 1 || a >= Work.LineCount || !IsClearRegister(a) || !LineUnlabelled(a))
+        return;
+    const int j = FindEarlierClear(a);
+    if (j < 0)
+        return;
+    const std::string_view reg = Line(a).Operand1.view();
+    for (int k = j + 1; k < a; ++k)
+        if (!LineUnlabelled(k) || IsCallOpcode(Line(k).Opcode) || WritesOperand(k, reg))
+            return;
+    // The earlier clear must cover every byte the later one clears.
+    if (SizeRank(Line(a).Opcode) > SizeRank(Line(j).Opcode))
+        Line(j).Opcode = Line(a).Opcode;
+    MakeNop(a);
+}

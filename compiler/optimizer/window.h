@@ -1,8 +1,39 @@
 #pragma once
-// The window rules: run after every buffered line.
-// Not built yet: both entries apply no rule and leave the buffer as it is.
+// The window rules: 21 rules tried at every buffered line, newest first,
+// and the removal of a repeated register clear, with the look-back tests
+// they share.  Arguments are line indexes into Work.InstrBuffer.
+//
+// Not called yet: the emitter and the flush rounds do not run these entries
+// so far; wiring them in is the last step, done once the code generators
+// have settled.
 
-// The rules that look at the newest lines of the buffer.
+#include <string_view>
+
+// Tries the rules (windowmoves.h, windowbranches.h) at every line from the
+// newest down to line 1 and starts again from the newest after each change.
 void RunPeepholeRules();
-// Drops a clear of a register that line i repeats.
-void RemoveRepeatedClear(int i);
+// Line a, a register clear, goes when an earlier clear of the register still
+// holds; the earlier clear takes the wider of the two sizes.
+void RemoveRepeatedClear(int a);
+
+// The look-back from line a may step over line j.
+bool IsTransparentLine(int a, int j);
+// An I/O port data or data-direction register (P1DR, P9DDR).
+bool IsPortRegister(std::string_view s);
+// An unlabelled earlier line identical to line a whose store line a
+// overwrites before anything reads it; -1 when there is none.
+int FindEarlierStore(int a);
+// The nearest line above a (line 0 not examined) identical to line a.  The
+// search stops with -1 at the first line that may change operand 1 of line a,
+// where the repeated-extend rule would give up anyway.
+int FindSameInstructionAbove(int a);
+bool LeavesOperandUnchanged(std::string_view s, int k);
+bool NoWriteBetween(int first, int last, std::string_view s);
+// Line k clears the register that line a clears.
+bool IsClearOf(int k, int a);
+int FindEarlierClear(int a);
+
+// The first line from i on that is not a "nop"; -1 when there is none.
+int NextLineNotNop(int i);
+// The opcode is a call: "bsr", "jsr" or "trapa".
+bool IsCallOpcode(std::string_view opcode);

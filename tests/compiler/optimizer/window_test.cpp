@@ -1,0 +1,120 @@
+// The window driver, the removal of a repeated clear and the shared
+// look-back tests.
+
+#include "labels.h"
+#include "window.h"
+#include "window_cases.h"
+
+namespace {
+
+using WindowTest = WindowCasesFixture;
+
+TEST_F(WindowTest, DriverRunsTheRulesUntilNoneFires)
+{
+    struct Row {
+        const char* name;
+        const char* before;
+        const char* after;
+    };
+    const Row rows[] = {
+        {"one line: nothing", "|and.b|#255|r0\n", "|and.b|#255|r0\n"},
+        {"line 0 is only looked back at", "|bra|$1|\n|mov.w|r0|r1\n", "|bra|$1|\n|nop||\n"},
+        {"a rewrite enables another: merged masks, then a dead compare", 
+         "|mov.b|\\ram+4|r0\n|and.b|#15|r0\n|and.b|#7|r0\n|cmp.b|#1|r0\n|mov.b|r0|\\ram+5\n",
+         "|mov.b|\\ram+4|r0\n|nop||\n|and.l|#7|r0\n|nop||\n|mov.b|r0|\\ram+5\n"},
+        {"the single-bit compare turns the branch; the mask waits until the nop after it is gone",
+         "|mov.b|\\ram+4|r0\n|and.b|#4|r0\n|cmp.b|#4|r0\n|beq|$1|\n|mov.w|\\ram+6|r0\n",
+         "|mov.b|\\ram+4|r0\n|and.b|#4|r0\n|nop||\n|bne|$1|\n|mov.w|\\ram+6|r0\n"},
+        {"the mask right before the branch becomes a bit test",
+         "|mov.b|@B.3|r0\n|and.b|#4|r0\n|bne|$1|\n|mov.w|\\ram+6|r0\n",
+         "|mov.b|@B.3|r0\n|btst|#2|r0\n|bne|$1|\n|mov.w|\\ram+6|r0\n"},
+    };
+    for (const Row& row : rows) {
+        Fill(row.before);
+        RunPeepholeRules();
+        EXPECT_EQ(Buffered(), row.after) << row.name;
+    }
+}
+
+TEST_F(WindowTest, RepeatedClear)
+{
+    struct Row {
+        const char* name;
+        const char* before;
+        const char* after;   // nullptr: unchanged
+    };
+    const Row rows[] = {
+        {"the second clear goes", "|xor.w|r0|r0\n|mov.w|r0|\\ram+4\n|xor.w|r0|r0\n",
+         "|xor.w|r0|r0\n|mov.w|r0|\\ram+4\n|nop||\n"},
+        {"a labelled earlier clear", "$1|xor.w|r0|r0\n|mov.w|r0|\\ram+4\n|xor.w|r0|r0\n",
+         "$1|xor.w|r0|r0\n|mov.w|r0|\\ram+4\n|nop||\n"},
+        {"a long clear widens the earlier one", "|xor.w|r0|r0\n|mov.w|r0|\\ram+4\n|xor.l|r0|r0\n",
+         "|xor.l|r0|r0\n|mov.w|r0|\\ram+4\n|nop||\n"},
+        {"a byte clear never swallows a word clear", "|xor.b|r0|r0\n|mov.b|r0|\\ram+4\n|xor.w|r0|r0\n",
+         "|xor.w|r0|r0\n|mov.b|r0|\\ram+4\n|nop||\n"},
+        {"a smaller clear leaves the earlier size", "|xor.l|r0|r0\n|mov.w|r0|\\ram+4\n|xor.b|r0|r0\n",
+         "|xor.l|r0|r0\n|mov.w|r0|\\ram+4\n|nop||\n"},
+        {"keep: a call between", "|xor.w|r0|r0\n|bsr|\\f|\n|xor.w|r0|r0\n", nullptr},
+        {"keep: a jsr between", "|xor.w|r0|r0\n|jsr|@\\f|\n|xor.w|r0|r0\n", nullptr},
+        {"keep: a label between", "|xor.w|r0|r0\n$1|mov.w|r0|\\ram+4\n|xor.w|r0|r0\n", nullptr},
+        {"keep: the register written between", "|xor.w|r0|r0\n|mov.w|\\ram+4|r0\n|xor.w|r0|r0\n", nullptr},
+        {"keep: a labelled clear", "|xor.w|r0|r0\n|mov.w|r0|\\ram+4\n$1|xor.w|r0|r0\n", nullptr},
+        {"keep: another register cleared before", "|xor.w|r1|r1\n|mov.w|r0|\\ram+4\n|xor.w|r0|r0\n", nullptr},
+        {"keep: the first line", "|xor.w|r0|r0\n", nullptr},
+    };
+    for (const Row& row : rows) {
+        Fill(row.before);
+        RemoveRepeatedClear(Work.LineCount - 1);
+        EXPECT_EQ(Buffered(), row.after == nullptr ? row.before : row.after) << row.name;
+    }
+}
+
+TEST_F(WindowTest, LookBackTests)
+{
+    Fill("$1|mov.w|r0|r1\n|cmp.w|#1|r2\n|dw|5|\n|beq|$2|\n|add.w|r3|r4\n|neg.w|r5|\n|jsr|@\\f|\n|mov.w|r1|r0\n");
+    EXPECT_FALSE(IsTransparentLine(7, -1));
+    EXPECT_FALSE(IsTransparentLine(7, 0));   // labelled
+    EXPECT_TRUE(IsTransparentLine(7, 1));
+    EXPECT_TRUE(IsTransparentLine(7, 2));
+    EXPECT_TRUE(IsTransparentLine(7, 3));
+    EXPECT_TRUE(IsTransparentLine(7, 4));    // writes r4 only
+    EXPECT_TRUE(IsTransparentLine(7, 5));    // writes r5 only
+    EXPECT_FALSE(IsTransparentLine(7, 6));   // a call
+    Fill("|add.w|r2|r0\n|neg.w|r1|\n|mov.w|r1|r0\n");
+    EXPECT_FALSE(IsTransparentLine(2, 0));
+    EXPECT_FALSE(IsTransparentLine(2, 1));
+
+    for (const char* port : {"P1DR", "P9DDR"})
+        EXPECT_TRUE(IsPortRegister(port)) << port;
+    for (const char* other : {"P10DR", "PADR", "P1D", "\\ram+4", "P1DRX"})
+        EXPECT_FALSE(IsPortRegister(other)) << other;
+
+    Fill("|extu.w|r0|\n|extu.w|r0|\n|inc.w|#1|r1\n|extu.w|r0|\n|shll.w||r0\n|extu.w|r0|\n");
+    EXPECT_EQ(FindSameInstructionAbove(3), 1);
+    EXPECT_EQ(FindSameInstructionAbove(1), -1);   // line 0 is not examined
+    EXPECT_EQ(FindSameInstructionAbove(5), -1);   // the shift changes r0
+    EXPECT_TRUE(NoWriteBetween(2, 2, "r0"));
+    EXPECT_FALSE(NoWriteBetween(2, 2, "r1"));
+    EXPECT_TRUE(NoWriteBetween(3, 2, "r1"));
+}
+
+TEST_F(WindowTest, LeavesOperandUnchanged)
+{
+    struct Row {
+        const char* line;
+        bool unchanged;
+    };
+    const Row rows[] = {
+        {"|mov.w|r0|r1\n", true},      {"|mov.w|r1|r0\n", false},   {"$1|cmp.w|#1|r1\n", false},
+        {"|bsr|\\f|\n", false},        {"|jsr|@\\f|\n", false},     {"|trapa|#0|\n", false},
+        {"|neg.w|r0|\n", false},       {"|not.w|r1|\n", true},      {"|shlr.w||r0\n", false},
+        {"|divxu.w|r1|r0\n", false},   {"|extu.w|r0|\n", true},     {"|bclr|#1|r0\n", false},
+        {"|cmp.w|r1|r0\n", true},      {"|or.w|r1|r0\n", false},    {"|btst|#1|r0\n", true},
+    };
+    for (const Row& row : rows) {
+        Fill(row.line);
+        EXPECT_EQ(LeavesOperandUnchanged("r0", 0), row.unchanged) << row.line;
+    }
+}
+
+} // namespace
