@@ -8,6 +8,7 @@
 #include "emitter.h"
 #include "errors.h"
 #include "exprtree.h"
+#include "funccall.h"
 #include "regload.h"
 #include "regpool.h"
 #include "varaccess.h"
@@ -30,17 +31,6 @@ bool IsCompiledLeaf(const TExprNode* leaf)
     }
 }
 
-// A type cast: the inner expression into a register of the cast's type.
-void CompileTypeCastLeaf(TExprNode*& slot)
-{
-    TTypeDesc* type = slot->ExprType;
-    const TOperandText reg = CompileToRegister(slot->Inner, type);
-    if (reg.empty())
-        MakeStackedLeaf(slot, type);
-    else
-        MakeRegisterLeaf(slot, reg, type);
-}
-
 bool TargetIsLong()
 {
     const TTypeDesc* target = Work.CurrentTarget;
@@ -60,8 +50,8 @@ void CompileLeaf(TExprNode*& slot)
     if (kind <= tySubrange || kind == tyPointer) {
         switch (leaf->Mode) {
         case omConstant: return;
-        case omCall: CompileError(990);     // function calls come with the calls
-        case omTypeCast: CompileTypeCastLeaf(slot); return;
+        case omCall: CompileFunctionCall(slot); return;
+        case omTypeCast: CompileTypeCast(slot); return;
         default: break;
         }
         if (kind == tyReal)

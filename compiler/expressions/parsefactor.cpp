@@ -6,6 +6,7 @@
 #include "errors.h"
 #include "exprtree.h"
 #include "scanner.h"
+#include "stdfunc.h"
 #include "symbols.h"
 #include "workdef.h"
 
@@ -13,10 +14,6 @@ namespace {
 
 constexpr int ErrRParenExpected = 5;
 constexpr int ErrUndefinedIdentifier = 41;
-
-// Stand-in until calls inside expressions are built: a routine named in a
-// factor ends the compilation with internal error 990.
-void ParseRoutineCall(TSymbol*, TExprNode*&) { CompileError(990); }
 
 TStringPiece* CopyStringPieces(const TStringPiece* source)
 {

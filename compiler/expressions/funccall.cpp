@@ -1,0 +1,73 @@
+// Function calls in expressions: the dispatch by standard number, the plain
+// call of a routine with its parameters, and type casts used as values.
+#include "funccall.h"
+
+#include "emitter.h"
+#include "exprtree.h"
+#include "operands.h"
+#include "regload.h"
+#include "regpool.h"
+#include "pushparams.h"
+#include "varaccess.h"
+#include "workdef.h"
+
+void CompileFunctionCall(TExprNode*& slot)
+{
+    switch (slot->StdRoutine) {
+    case stAbs: CompileAbs(slot); break;
+    case stChr:
+    case stOrd: CompileChrOrd(slot); break;
+    case stLength: CompileLength(slot); break;
+    case stOdd: CompileOdd(slot); break;
+    case stUpcase: CompileUpcase(slot); break;
+    case stSucc:
+    case stPred: CompileSuccPred(slot); break;
+    case stTrunc: CompileTrunc(slot); break;
+    case stReadKey: CompileReadKey(slot); break;
+    case stSin:
+    case stCos: CompileRealFunction(slot); break;
+    case stSqrt: CompileSqrt(slot); break;
+    default: CompilePlainFunctionCall(slot); break;
+    }
+}
+
+void EmitRoutineCall(TExprNode* call)
+{
+    if (call->Args != nullptr)
+        PushParameters(call->Args);
+    TOperandText label;
+    OperandSymbolName(call, label);
+    EmitInstruction("bsr", label, "");
+}
+
+void CompilePlainFunctionCall(TExprNode*& slot)
+{
+    TTypeDesc* type = slot->ExprType;
+    if (type->Kind == tyReal)
+        EmitStackReserve(6);
+    EmitRoutineCall(slot);
+    if (slot->IoCheck != 0)
+        EmitTrap();
+    ReleaseUnlockedRegisters();
+    switch (type->Kind) {
+    case tyByte:
+    case tyEnum:
+        TakeResultFromR0(slot);
+        slot->RegSize = 2;
+        break;
+    case tyReal:
+    case tyString: MakeStackedLeaf(slot, type); break;
+    default: TakeResultFromR0(slot); break;
+    }
+}
+
+void CompileTypeCast(TExprNode*& slot)
+{
+    TTypeDesc* type = slot->ExprType;
+    const TOperandText reg = CompileToRegister(slot->Inner, type);
+    // A structured value cast to another structured type stays on the stack.
+    if (reg.empty())
+        MakeStackedLeaf(slot, type);
+    else
+        MakeRegisterLeaf(slot, reg, type);
+}

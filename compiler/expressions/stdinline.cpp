@@ -1,0 +1,146 @@
+// The standard functions compiled as inline code or as calls of their
+// run-time routine with a fixed convention.
+#include "funccall.h"
+
+#include <string>
+
+#include "compileexpr.h"
+#include "constdata.h"
+#include "emitter.h"
+#include "errors.h"
+#include "exprtree.h"
+#include "labels.h"
+#include "operands.h"
+#include "regload.h"
+#include "regpool.h"
+#include "varaccess.h"
+#include "workdef.h"
+
+namespace {
+
+// ABS of an INTEGER or LONGINT: a branch over "neg" on the sign of the
+// value.  The compare with zero is always written; the on-emit rules drop
+// it when the line before already set the flags from the value, so a value
+// found in a register, or left by a call, is tested as well.
+void CompileSignedAbs(TExprNode*& slot, std::string_view suffix, TTypeDesc* type)
+{
+    TTypeDesc* resultType = slot->ExprType;
+    const TOperandText t = CompileExpression(slot->Args, type);
+    EmitInstruction("cmp" + std::string(suffix), "#0", t);
+    const std::string label = "$" + std::to_string(NewLabelNumber());
+    EmitInstruction("bpl", label, "");
+    EmitInstruction("neg" + std::string(suffix), t, "");
+    DefineLabel(false, label);
+    MakeRegisterLeaf(slot, t, resultType);
+}
+
+void CompileRealAbs(TExprNode*& slot)
+{
+    slot->Args->TargetType = slot->TargetType;
+    CompileExpression(slot->Args, Work.RealType);
+    TOperandText r;
+    AllocRegister(r);
+    EmitInstruction("mov.b", "@(1,sp)", r);
+    EmitInstruction("bclr", "#7", r);
+    EmitInstruction("mov.b", r, "@(1,sp)");
+    ReleaseRegister(r);
+    MakeStackedLeaf(slot, Work.RealType);
+}
+
+// The argument compiled at the call's type into a register that then
+// holds the call's value.
+TOperandText ArgumentAsResult(TExprNode*& slot)
+{
+    TTypeDesc* type = slot->ExprType;
+    const TOperandText t = CompileExpression(slot->Args, type);
+    return t;
+}
+
+} // namespace
+
+void CompileAbs(TExprNode*& slot)
+{
+    TTypeDesc* type = slot->ExprType;
+    switch (type->Kind) {
+    case tyInteger: CompileSignedAbs(slot, ".w", Work.IntegerType); break;
+    case tyLongint: CompileSignedAbs(slot, ".l", Work.LongintType); break;
+    case tyByte:
+    case tySubrange: MakeRegisterLeaf(slot, ArgumentAsResult(slot), type); break;
+    case tyReal: CompileRealAbs(slot); break;
+    default: CompileError(ErrAbsType);
+    }
+}
+
+void CompileChrOrd(TExprNode*& slot)
+{
+    TTypeDesc* type = slot->ExprType;
+    MakeRegisterLeaf(slot, ArgumentAsResult(slot), type);
+}
+
+void CompileOdd(TExprNode*& slot)
+{
+    const std::string suffix(NodeSizeSuffix(slot->Args));
+    const TOperandText t = CompileExpression(slot->Args, Work.ByteType);
+    EmitInstruction("and" + suffix, "#1", t);
+    MakeFlagsLeaf(slot);
+}
+
+void CompileUpcase(TExprNode*& slot)
+{
+    const TOperandText r = CompileToRegister(slot->Args, Work.CharType);
+    EmitInstruction("mov.w", r, "@-sp");
+    EmitInstruction("bsr", "\\upcase", "");
+    TakeResultFromR0(slot);
+}
+
+void CompileSuccPred(TExprNode*& slot)
+{
+    TTypeDesc* type = slot->ExprType;
+    const std::string opcode = (slot->StdRoutine == stSucc ? "inc" : "dec") + std::string(NodeSizeSuffix(slot));
+    const TOperandText t = ArgumentAsResult(slot);
+    EmitInstruction(opcode, "#1", t);
+    MakeRegisterLeaf(slot, t, type);
+}
+
+void CompileTrunc(TExprNode*& slot)
+{
+    slot->Args->TargetType = slot->TargetType;
+    CompileExpression(slot->Args, Work.RealType);
+    EmitInstruction("bsr", "\\r2int", "");
+    TakeResultFromR0(slot);
+}
+
+void CompileReadKey(TExprNode*& slot)
+{
+    TOperandText r;
+    AllocRegister(r);
+    EmitInstruction("mov.l", "#\\con", r);
+    EmitInstruction("mov.l", r, "@-sp");
+    EmitInstruction("bsr", "\\ich", "");
+    if (slot->IoCheck != 0)
+        EmitTrap();
+    TakeResultFromR0(slot);
+}
+
+void CompileRealFunction(TExprNode*& slot)
+{
+    slot->Args->TargetType = slot->TargetType;
+    CompileExpression(slot->Args, Work.RealType);
+    TOperandText label;
+    OperandSymbolName(slot, label);
+    EmitInstruction("bsr", label, "");
+    MakeStackedLeaf(slot, Work.RealType);
+}
+
+void CompileSqrt(TExprNode*& slot)
+{
+    if (slot->ExprType == Work.RealType) {
+        CompileRealFunction(slot);
+        return;
+    }
+    slot->Args->TargetType = slot->TargetType;
+    const TOperandText t = CompileExpression(slot->Args, Work.LongintType);
+    EmitInstruction("mov.l", t, "@-sp");
+    EmitInstruction("bsr", "\\sqrtl", "");
+    MakeRegisterLeaf(slot, "r0", Work.LongintType);
+}
