@@ -56,6 +56,26 @@ String28 TakeRegisterUnnamedFrom(int first)
     return reg;
 }
 
+// The bits an "and." of this size can clear.
+std::uint64_t SizeBits(std::string_view opcode)
+{
+    const char size = opcode.size() > 4 ? opcode[4] : 'l';
+    return size == 'b' ? 0xFFu : size == 'w' ? 0xFFFFu : 0xFFFFFFFFu;
+}
+
+// The merged mask clears, within the wider of the two sizes, exactly the
+// bits the two masks cleared: a byte mask leaves bits 8 to 15 of a word
+// alone, so and.w #4095 / and.b #252 cannot merge, and.w #255 / and.b #15 can.
+bool MergedMaskKeepsBits(std::string_view op1, std::int64_t m1, std::string_view op2, std::int64_t m2,
+                         std::uint64_t merged)
+{
+    const std::uint64_t bits1 = SizeBits(op1);
+    const std::uint64_t bits2 = SizeBits(op2);
+    const std::uint64_t wider = bits1 | bits2;
+    const std::uint64_t kept = (static_cast<std::uint64_t>(m1) | ~bits1) & (static_cast<std::uint64_t>(m2) | ~bits2);
+    return ((kept ^ merged) & wider) == 0;
+}
+
 } // namespace
 
 // mov.x A,B ... mov.x B,A: the second move copies back what is there.
@@ -192,6 +212,8 @@ bool RuleMergeAnd(int a)
     if (!ImmediateValue(Line(a - 1).Operand1, first) || !ImmediateValue(Line(a).Operand1, second))
         return false;
     const std::uint64_t merged = static_cast<std::uint64_t>(first) & static_cast<std::uint64_t>(second);
+    if (!MergedMaskKeepsBits(Line(a - 1).Opcode, first, Line(a).Opcode, second, merged))
+        return false;
     TAsmLine& line = Line(a);
     line.Operand1 = "#" + std::to_string(static_cast<std::int64_t>(merged));
     line.Opcode = "and.l";
