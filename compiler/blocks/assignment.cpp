@@ -9,6 +9,7 @@
 #include <string>
 
 #include "addrcache.h"
+#include "boolvalue.h"
 #include "buffer.h"
 #include "compileexpr.h"
 #include "constdata.h"
@@ -247,9 +248,7 @@ void CompileBooleanAssignment(TExprNode* target, TExprNode* source)
         DisposeExpression(source);
         return;
     }
-    DisposeExpression(target);
-    DisposeExpression(source);
-    CompileError(990);     // boolean values are not built yet
+    AssignBoolean(target, source);
 }
 
 void CompileEnumAssignment(TExprNode* target, TExprNode* source)

@@ -1,11 +1,331 @@
 #include "boolvalue.h"
 
-#include "errors.h"
+#include <string>
 
-void CompileBooleanOp(TExprNode*&) { CompileError(990); }
-void BooleanLeafValue(TExprNode*&) { CompileError(990); }
-void CompileBooleanBytes(TExprNode*&) { CompileError(990); }
-void BooleanToValue(TExprNode*&) { CompileError(990); }
-TOperandText KeepBooleanInRegister(int, int) { CompileError(990); }
-TOperandText BooleanLeafText(TExprNode*&) { CompileError(990); }
-void AssignBoolean(TExprNode*&, TExprNode*&) { CompileError(990); }
+#include "addrcache.h"
+#include "buffer.h"
+#include "compileexpr.h"
+#include "condition.h"
+#include "emitter.h"
+#include "errors.h"
+#include "exprtree.h"
+#include "funccall.h"
+#include "labels.h"
+#include "nops.h"
+#include "predicates.h"
+#include "regload.h"
+#include "regpool.h"
+#include "varaccess.h"
+#include "workdef.h"
+
+namespace {
+
+bool NotPending(const TExprNode* leaf) { return (leaf->Pending & ufNot) != 0; }
+
+void Invert(std::string_view reg) { EmitInstruction("bnot", "#0", reg); }
+
+// A flags leaf comes from an "and" with #1 (ODD): the value is bit 0 of the
+// register it masked, at that line's width.
+bool MaskedRegister(TOperandText& reg, int& size)
+{
+    if (Work.LineCount == 0)
+        return false;
+    const TAsmLine& last = Line(Work.LineCount - 1);
+    const std::string_view op = last.Opcode;
+    if (op.substr(0, 4) != "and." || last.Operand1 != "#1" || !IsWorkRegister(last.Operand2))
+        return false;
+    reg = last.Operand2;
+    size = op == "and.b" ? 1 : 2;
+    return true;
+}
+
+// A flags leaf in the slot becomes the register leaf of the value it tested.
+void FlagsToRegister(TExprNode*& slot)
+{
+    TOperandText reg("r0");
+    int size = 2;
+    MaskedRegister(reg, size);
+    MakeRegisterLeaf(slot, reg, Work.BooleanType);
+    slot->RegSize = size;
+}
+
+// Both operands of a BOOLEAN byte operator: the value the result is built
+// in (b) and the other one (a).
+void CompileByteOperands(TExprNode* node, TOperandText& a, TOperandText& b)
+{
+    const bool rightCalls = TreeHasCall(node->Right);
+    if (rightCalls && TreeHasCall(node->Left)) {
+        a = CompileToRegister(node->Left, Work.BooleanType);
+        String28 marker;
+        EmitPlaceholder('@', marker);
+        b = CompileToRegister(node->Right, Work.BooleanType);
+        ResolvePlaceholder(marker, a, false);
+    } else if (rightCalls) {
+        a = CompileExpression(node->Right, Work.BooleanType);
+        LockRegister(a);
+        b = CompileToRegister(node->Left, Work.BooleanType);
+        UnlockRegister(a);
+    } else {
+        b = CompileToRegister(node->Left, Work.BooleanType);
+        LockRegister(b);
+        a = CompileExpression(node->Right, Work.BooleanType);
+        UnlockRegister(b);
+    }
+}
+
+bool IsSingleBitMask(const TExprNode* node)
+{
+    if (!IsIntegerConst(node))
+        return false;
+    const std::int64_t m = node->Value.IntValue;
+    return m == 1 || m == 2 || m == 4 || m == 8 || m == 16;
+}
+
+// (x AND m) = 0 or (x AND m) <> 0 with m a single low bit.
+bool MatchSingleBitTest(const TExprNode* e)
+{
+    if (e->IsLeaf != 0 || e->Pending != 0 || (e->Op != tkEqual && e->Op != tkNotEqual))
+        return false;
+    const TExprNode* mask = e->Left;
+    if (mask->IsLeaf != 0 || mask->Op != tkAnd || mask->Pending != 0 || mask->Left->ExprType == Work.BooleanType)
+        return false;
+    return IsSingleBitMask(mask->Right) && IsIntegerConst(e->Right) && e->Right->Value.IntValue == 0;
+}
+
+TOperandText SingleBitValue(TExprNode*& expression)
+{
+    const bool isZero = expression->Op == tkEqual;
+    TExprNode* mask = expression->Left;
+    expression->Left = nullptr;
+    DisposeExpression(expression);
+    const std::int64_t m = mask->Right->Value.IntValue;
+    const TOperandText r = CompileToRegister(mask, Work.IntegerType);
+    EmitShiftByConstant("shlr.w", r, Log2(static_cast<std::uint32_t>(m)));
+    if (isZero)
+        EmitInstruction("xor.b", "#1", r);
+    return r;
+}
+
+// The value of a BOOLEAN expression as a register or an immediate.
+TOperandText ExpressionValue(TExprNode*& expression, std::string_view sfx)
+{
+    CompileBooleanOp(expression);
+    TOperandText text = BooleanLeafText(expression);
+    if (text[0] == '#') {
+        TOperandText reg;
+        if (text == "#0")
+            FindZeroedRegister("#0", 2, reg);
+        if (reg.empty()) {
+            AllocRegister(reg);
+            EmitInstruction("mov" + std::string(sfx), text, reg);
+        }
+        text = reg;
+    } else if (expression->Mode == omRegister && expression->RegSize == 1 && sfx == ".w") {
+        EmitInstruction("extu.w", text, "");
+    }
+    DisposeExpression(expression);
+    return text;
+}
+
+} // namespace
+
+void CompileBooleanOp(TExprNode*& slot)
+{
+    TExprNode* node = slot;
+    if (node->IsLeaf != 0)
+        BooleanLeafValue(slot);
+    else if (node->Left->ExprType == Work.BooleanType && (node->Left->IsLeaf != 0 || node->Right->IsLeaf != 0))
+        CompileBooleanBytes(slot);
+    else
+        BooleanToValue(slot);
+}
+
+void BooleanLeafValue(TExprNode*& slot)
+{
+    const bool n = NotPending(slot);
+    switch (slot->Mode) {
+    case omConstant:
+        slot->Pending = 0;
+        if (n)
+            slot->Value.Ord ^= 1;
+        return;
+    case omRegister:
+    case omStacked:
+    case omFlags:
+        return;     // already compiled: BooleanLeafText applies its NOT
+    case omCall:
+        slot->Pending = 0;
+        CompileFunctionCall(slot);
+        if (slot->Mode == omFlags)
+            FlagsToRegister(slot);
+        else if (slot->Mode == omRegister)
+            slot->RegSize = 2;
+        if (n) {
+            TOperandText r;
+            RegisterName(slot->Mode == omRegister ? slot->RegNumber : 0, r);
+            Invert(r);
+        }
+        return;
+    case omTypeCast: CompileError(ErrBooleanTypeCast);
+    default: {
+        slot->Pending = 0;
+        TOperandText r;
+        LoadVariable(slot, "mov.b", r);
+        if (n)
+            Invert(r);
+        MakeRegisterLeaf(slot, r, Work.BooleanType);
+        return;
+    }
+    }
+}
+
+void CompileBooleanBytes(TExprNode*& slot)
+{
+    TExprNode* node = slot;
+    TOperandText a;
+    TOperandText b;
+    CompileByteOperands(node, a, b);
+    switch (node->Op) {
+    case tkNotEqual:
+    case tkXor: EmitInstruction("xor.b", a, b); break;
+    case tkOr: EmitInstruction("or.b", a, b); break;
+    case tkAnd: EmitInstruction("and.b", a, b); break;
+    case tkEqual:
+        EmitInstruction("xor.b", a, b);
+        Invert(b);
+        break;
+    default: CompileError(ErrBooleanByteOp);
+    }
+    ReleaseRegister(a);
+    MakeRegisterLeaf(slot, b, Work.BooleanType);
+}
+
+void BooleanToValue(TExprNode*& slot)
+{
+    ReleaseUnlockedRegisters();
+    TOperandText r;
+    AllocRegister(r);
+    EmitInstruction("xor.w", r, r);
+    const int i = Work.LineCount - 1;
+    EmitInstruction("mov.w", r, "@-sp");
+    ReleaseRegister(r);
+
+    const std::string trueLabel = "$" + std::to_string(NewLabelNumber());
+    const std::string falseLabel = "$" + std::to_string(NewLabelNumber());
+    CompileCondition(slot, trueLabel, falseLabel);
+    DefineLabelIfUsed(false, trueLabel);
+
+    AllocRegister(r);
+    EmitInstruction("mov.w", "#1", r);
+    EmitInstruction("mov.w", r, "@sp");
+    ReleaseRegister(r);
+    const int j = Work.LineCount - 1;
+
+    const TOperandText kept = KeepBooleanInRegister(i, j);
+    DefineLabelIfUsed(false, falseLabel);
+    if (!kept.empty()) {
+        MakeRegisterLeaf(slot, kept, Work.BooleanType);
+    } else {
+        AllocRegister(r);
+        EmitInstruction("mov.w", "@sp+", r);
+        MakeRegisterLeaf(slot, r, Work.BooleanType);
+    }
+    slot->RegSize = 2;
+}
+
+TOperandText KeepBooleanInRegister(int i, int j)
+{
+    // The lines must still be those written: the clear and push at i, the
+    // 1 and its store over the pushed word at j.
+    if (i < 0 || j < i + 3 || j >= Work.LineCount)
+        return {};
+    const TAsmLine& clear = Line(i);
+    const TAsmLine& push = Line(i + 1);
+    const TAsmLine& one = Line(j - 1);
+    const TAsmLine& store = Line(j);
+    if (clear.Opcode != "xor.w" || clear.Operand1 != clear.Operand2 || push.Opcode != "mov.w" ||
+        push.Operand1 != clear.Operand1 || push.Operand2 != "@-sp" || one.Opcode != "mov.w" ||
+        one.Operand1 != "#1" || store.Opcode != "mov.w" || store.Operand1 != one.Operand2 ||
+        store.Operand2 != "@sp")
+        return {};
+
+    bool taken[WorkRegisters] = {};
+    for (int k = 0; k < WorkRegisters; ++k)
+        taken[k] = Work.RegPool[k].InUse != 0 || Work.RegPool[k].Locked != 0 || IsWithBaseRegister(k);
+    const auto allTaken = [&taken] {
+        for (bool t : taken)
+            if (!t)
+                return false;
+        return true;
+    };
+    for (int n = i + 2; n <= j - 2; ++n) {
+        if (allTaken())
+            return {};
+        const std::string_view op = Line(n).Opcode;
+        if (op == "bsr" || op == "jsr")
+            return {};
+        for (int k = 0; k < WorkRegisters; ++k) {
+            TOperandText reg;
+            RegisterName(k, reg);
+            if (MentionsOperand(n, reg))
+                taken[k] = true;
+        }
+    }
+    if (allTaken())
+        return {};
+
+    int k = 0;
+    while (taken[k])
+        ++k;
+    TOperandText reg;
+    RegisterName(k, reg);
+    TAsmLine& first = Line(i);
+    first.Operand1 = reg;
+    first.Operand2 = reg;
+    MakeNop(i + 1);
+    MakeNop(j);
+    TAsmLine& inc = Line(j - 1);
+    inc.Opcode = "inc.w";
+    inc.Operand2 = reg;
+    Work.RegPool[k].InUse = 1;
+    return reg;
+}
+
+TOperandText BooleanLeafText(TExprNode*& slot)
+{
+    const bool n = NotPending(slot);
+    slot->Pending = 0;
+    switch (slot->Mode) {
+    case omConstant: return TOperandText(((slot->Value.Ord != 0) != n) ? "#1" : "#0");
+    case omStacked: {
+        TOperandText r;
+        AllocRegister(r);
+        EmitInstruction("mov.w", "@sp+", r);
+        MakeRegisterLeaf(slot, r, Work.BooleanType);
+        slot->RegSize = 2;
+        break;
+    }
+    case omFlags: FlagsToRegister(slot); break;
+    case omRegister: break;
+    default: CompileError(ErrBooleanLeafMode);
+    }
+    TOperandText r;
+    RegisterName(slot->RegNumber, r);
+    if (n)
+        Invert(r);
+    return r;
+}
+
+void AssignBoolean(TExprNode*& target, TExprNode*& expression)
+{
+    const std::string sfx = target->WordResult != 0 ? ".w" : ".b";
+    const TOperandText value =
+        MatchSingleBitTest(expression) ? SingleBitValue(expression) : ExpressionValue(expression, sfx);
+    LockRegister(value);
+    AddrCacheInvalidate(target);
+    TOperandText d;
+    CompileDesignator(target, d);
+    UnlockRegister(value);
+    EmitInstruction("mov" + sfx, value, d);
+    ReleaseRegister(value);
+}

@@ -2,6 +2,7 @@
 
 #include "compileexpr.h"
 
+#include "boolvalue.h"
 #include "concat.h"
 #include "convert.h"
 #include "errors.h"
@@ -82,7 +83,7 @@ void CompileTree(TExprNode*& slot)
     node->Left->TargetType = node->TargetType;
     node->Right->TargetType = node->TargetType;
     switch (kind) {
-    case tyBoolean: CompileError(990);     // boolean operators come with the jumping code
+    case tyBoolean: CompileBooleanOp(slot); return;
     case tyReal: CompileRealOp(slot); return;
     case tyString: CompileConcatenation(slot); return;
     default: CompileIntegerOp(slot); return;

@@ -1,11 +1,165 @@
 #include "condition.h"
 
-#include "errors.h"
+#include <string>
 
-void CompileCondition(TExprNode*&, std::string_view, std::string_view) { CompileError(990); }
-void CompileJumpingCode(TExprNode*&, std::string_view, std::string_view, TBranchInfo&) { CompileError(990); }
-void CompileAndJump(TExprNode*&, std::string_view, std::string_view, TBranchInfo&) { CompileError(990); }
-void CompileOrJump(TExprNode*&, std::string_view, std::string_view, TBranchInfo&) { CompileError(990); }
-void ConditionToFlags(TExprNode*&, std::string_view, std::string_view, TBranchInfo&) { CompileError(990); }
-String8 BranchMnemonic(TToken, bool) { CompileError(990); }
-String8 InverseBranchMnemonic(TToken, bool) { CompileError(990); }
+#include "branches.h"
+#include "buffer.h"
+#include "compare.h"
+#include "emitter.h"
+#include "errors.h"
+#include "exprtree.h"
+#include "fold.h"
+#include "intest.h"
+#include "labels.h"
+#include "regpool.h"
+#include "workdef.h"
+
+namespace {
+
+bool IsPredefinedBoolean(const TExprNode* node) { return node->ExprType == Work.BooleanType; }
+
+// The relation whose branch leads to the true path, a pending NOT applied.
+TToken TrueRelation(const TBranchInfo& info)
+{
+    return info.Negated != 0 ? NegateComparison(info.Relation) : info.Relation;
+}
+
+// The last buffered line branches to `from`: it takes the opposite
+// condition and goes to `to`, its label reference with it.
+bool InvertLastBranch(std::string_view from, std::string_view to)
+{
+    if (Work.LineCount == 0)
+        return false;
+    TAsmLine& last = Line(Work.LineCount - 1);
+    if (last.Operand1 != from || !IsCondBranch(last.Opcode))
+        return false;
+    last.Opcode = InvertBranch(last.Opcode);
+    last.Operand1 = to;
+    DropLabelRef(from);
+    AddLabelRef(to);
+    return true;
+}
+
+void LeafToFlags(TExprNode*& slot, TBranchInfo& info)
+{
+    TExprNode* leaf = slot;
+    info.Relation = IsPredefinedBoolean(leaf) ? tkNotEqual : tkEqual;
+    info.Negated = (leaf->Pending & ufNot) != 0;
+    const int size = leaf->ExprType != nullptr ? leaf->ExprType->Size : 0;
+    info.UnsignedCmp = size == 1 || leaf->ExprType == Work.WordType;
+    leaf->Pending = 0;
+    TestLeaf(slot);
+}
+
+void ComparisonToFlags(TExprNode*& slot, TBranchInfo& info)
+{
+    TExprNode* node = slot;
+    info.Negated = (node->Pending & ufNot) != 0;
+    const TTypeDesc* left = node->Left->ExprType;
+    const TTypeDesc* right = node->Right->ExprType;
+    const bool bothBytes = left != nullptr && right != nullptr && left->Size == 1 && right->Size == 1;
+    info.UnsignedCmp = bothBytes || left == Work.WordType || right == Work.WordType;
+    node->Pending = 0;
+    TCompareResult result;
+    CompileComparison(slot, result);
+    info.Relation = result.BranchOp;
+}
+
+} // namespace
+
+String8 BranchMnemonic(TToken relation, bool isUnsigned)
+{
+    switch (relation) {
+    case tkEqual: return String8("beq");
+    case tkNotEqual:
+    case tkXor: return String8("bne");
+    case tkLess: return String8(isUnsigned ? "bcs" : "blt");
+    case tkLessEqual: return String8(isUnsigned ? "bls" : "ble");
+    case tkGreater: return String8(isUnsigned ? "bhi" : "bgt");
+    case tkGreaterEqual: return String8(isUnsigned ? "bcc" : "bge");
+    default: CompileError(ErrNoBranchMnemonic);
+    }
+}
+
+String8 InverseBranchMnemonic(TToken relation, bool isUnsigned)
+{
+    switch (relation) {
+    case tkEqual: case tkNotEqual: case tkXor:
+    case tkLess: case tkLessEqual: case tkGreater: case tkGreaterEqual:
+        return BranchMnemonic(NegateComparison(relation), isUnsigned);
+    default: CompileError(ErrNoBranchMnemonic);
+    }
+}
+
+void CompileCondition(TExprNode*& slot, std::string_view trueLabel, std::string_view falseLabel)
+{
+    if (slot == nullptr || slot->ExprType == nullptr || slot->ExprType->Kind != tyBoolean)
+        CompileError(ErrBooleanExpected);
+    FoldExpression(slot);
+    DropComplementTerms(slot);
+    TBranchInfo info;
+    CompileJumpingCode(slot, trueLabel, falseLabel, info);
+    if (info.Relation != tkNone)
+        EmitInstruction(InverseBranchMnemonic(TrueRelation(info), info.UnsignedCmp != 0), falseLabel, "");
+}
+
+void CompileJumpingCode(TExprNode*& slot, std::string_view trueLabel, std::string_view falseLabel,
+                        TBranchInfo& info)
+{
+    TExprNode* node = slot;
+    if (node->IsLeaf != 0 || !IsPredefinedBoolean(node->Left))
+        ConditionToFlags(slot, trueLabel, falseLabel, info);
+    else if (node->Op == tkAnd)
+        CompileAndJump(slot, trueLabel, falseLabel, info);
+    else if (node->Op == tkOr)
+        CompileOrJump(slot, trueLabel, falseLabel, info);
+    else
+        ConditionToFlags(slot, trueLabel, falseLabel, info);
+    DisposeExpression(slot);
+}
+
+void CompileAndJump(TExprNode*& slot, std::string_view trueLabel, std::string_view falseLabel,
+                    TBranchInfo& info)
+{
+    const std::string next = "$" + std::to_string(NewLabelNumber());
+    const bool flush = slot->Left->IsLeaf == 0;
+    TBranchInfo left;
+    CompileJumpingCode(slot->Left, next, falseLabel, left);
+    if (left.Relation != tkNone)
+        EmitInstruction(InverseBranchMnemonic(TrueRelation(left), left.UnsignedCmp != 0), falseLabel, "");
+    else
+        InvertLastBranch(next, falseLabel);
+    DefineLabelIfUsed(flush, next);
+    info = TBranchInfo{};
+    CompileJumpingCode(slot->Right, trueLabel, falseLabel, info);
+}
+
+void CompileOrJump(TExprNode*& slot, std::string_view trueLabel, std::string_view falseLabel,
+                   TBranchInfo& info)
+{
+    const std::string next = "$" + std::to_string(NewLabelNumber());
+    const bool flush = slot->Left->IsLeaf == 0;
+    TBranchInfo left;
+    CompileJumpingCode(slot->Left, trueLabel, next, left);
+    if (left.Relation != tkNone)
+        EmitInstruction(BranchMnemonic(TrueRelation(left), left.UnsignedCmp != 0), trueLabel, "");
+    else
+        InvertLastBranch(next, trueLabel);
+    DefineLabelIfUsed(flush, next);
+    info = TBranchInfo{};
+    CompileJumpingCode(slot->Right, trueLabel, falseLabel, info);
+}
+
+void ConditionToFlags(TExprNode*& slot, std::string_view trueLabel, std::string_view falseLabel,
+                      TBranchInfo& info)
+{
+    if (slot->IsLeaf != 0) {
+        LeafToFlags(slot, info);
+    } else if (slot->Op == tkIn) {
+        CompileInTest(slot, trueLabel, falseLabel, true);
+        info.Relation = tkNone;
+    } else {
+        ComparisonToFlags(slot, info);
+    }
+    ReleaseUnlockedRegisters();
+}

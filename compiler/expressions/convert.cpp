@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "boolvalue.h"
 #include "constdata.h"
 #include "emitter.h"
 #include "errors.h"
@@ -252,8 +253,13 @@ TOperandText ConvertOperand(TExprNode*& slot, TTypeDesc* target)
 {
     TExprNode* leaf = slot;
     TOperandText text;
-    if ((leaf->ExprType != nullptr && leaf->ExprType == Work.BooleanType) || leaf->Mode == omFlags)
-        CompileError(990);  // BOOLEAN values come with the jumping code
+    if (leaf->ExprType == Work.BooleanType || leaf->Mode == omFlags) {
+        text = BooleanLeafText(slot);
+        if (slot->Mode == omRegister && slot->RegSize == 1 && target != nullptr && target->Size == 2)
+            EmitInstruction("extu.w", text, "");
+        DisposeExpression(slot);
+        return text;
+    }
     switch (leaf->Mode) {
     case omConstant: text = ConvertConstant(leaf, target); break;
     case omRegister: text = ConvertRegister(leaf, target); break;

@@ -1,0 +1,58 @@
+// BOOLEAN values in whole programs run on the simulated H8/300H: byte
+// operators between BOOLEAN operands, relations and short-circuit AND/OR
+// turned into 0 or 1, the single-bit test and NOT applied to each form.
+
+#include <gtest/gtest.h>
+
+#include "run_helper.h"
+
+namespace {
+
+constexpr const char* Variables =
+    "VAR B1, B2, B3, F: BOOLEAN; I, J: INTEGER; W: WORD; Y: BYTE; L: LONGINT;\r\n"
+    "  V0, V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, V13, V14, V15: BOOLEAN;";
+
+TEST(BooleanValueRun, ByteOperatorsBetweenBooleans)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(Variables,
+                        "B1 := TRUE; B2 := FALSE; B3 := TRUE;\r\n"
+                        "V0 := B1 AND B2; V1 := B1 AND B3; V2 := B1 OR B2; V3 := B2 OR B2;\r\n"
+                        "V4 := B1 XOR B3; V5 := B1 XOR B2; V6 := B1 = B2; V7 := B1 = B3;\r\n"
+                        "V8 := B1 <> B2; V9 := NOT B1; V10 := NOT B2; V11 := B2;\r\n"
+                        "V12 := NOT (B1 AND B2); V13 := NOT B2 AND B3; V14 := TRUE; V15 := NOT TRUE;",
+                        {{"V0", "FALSE"}, {"V1", "TRUE"}, {"V2", "TRUE"}, {"V3", "FALSE"},
+                         {"V4", "FALSE"}, {"V5", "TRUE"}, {"V6", "FALSE"}, {"V7", "TRUE"},
+                         {"V8", "TRUE"}, {"V9", "FALSE"}, {"V10", "TRUE"}, {"V11", "FALSE"},
+                         {"V12", "TRUE"}, {"V13", "TRUE"}, {"V14", "TRUE"}, {"V15", "FALSE"}});
+}
+
+TEST(BooleanValueRun, RelationsAndShortCircuitAsValues)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(Variables,
+                        "I := -1; J := 0; W := 40000; Y := 200; B1 := TRUE;\r\n"
+                        "V0 := I < J; V1 := I > J; V2 := W > 32767; V3 := Y >= 128;\r\n"
+                        "V4 := (I < 0) AND (J = 0); V5 := (I > 0) AND (J = 0);\r\n"
+                        "V6 := (I > 0) OR (J = 0); V7 := (I > 0) OR (J <> 0);\r\n"
+                        "V8 := NOT (I < J); V9 := B1 AND (I < J); V10 := (I = J) OR B1;\r\n"
+                        "V11 := NOT ((I < 0) AND (J = 0)); V12 := (I < 0) = (J = 0);",
+                        {{"V0", "TRUE"}, {"V1", "FALSE"}, {"V2", "TRUE"}, {"V3", "TRUE"},
+                         {"V4", "TRUE"}, {"V5", "FALSE"}, {"V6", "TRUE"}, {"V7", "FALSE"},
+                         {"V8", "FALSE"}, {"V9", "TRUE"}, {"V10", "TRUE"}, {"V11", "FALSE"},
+                         {"V12", "TRUE"}});
+}
+
+TEST(BooleanValueRun, SingleBitTests)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(Variables,
+                        "I := 8; Y := 6; L := 16;\r\n"
+                        "V0 := (I AND 8) <> 0; V1 := (I AND 8) = 0; V2 := (Y AND 1) <> 0;\r\n"
+                        "V3 := (Y AND 4) <> 0; V4 := (Y AND 2) = 0; V5 := (L AND 16) <> 0;\r\n"
+                        "V6 := (L AND 1) = 0;",
+                        {{"V0", "TRUE"}, {"V1", "FALSE"}, {"V2", "FALSE"}, {"V3", "TRUE"},
+                         {"V4", "FALSE"}, {"V5", "TRUE"}, {"V6", "TRUE"}});
+}
+
+} // namespace

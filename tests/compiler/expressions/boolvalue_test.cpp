@@ -1,0 +1,65 @@
+// BOOLEAN values and their stores where the exact lines matter: the word
+// on the stack turned into a register, the single-bit test and the byte
+// operators between BOOLEAN variables.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "compile_helper.h"
+
+namespace {
+
+constexpr const char* Declarations =
+    "VAR B1, B2, B3: BOOLEAN; I: INTEGER; Y: BYTE;\r\n";
+
+// The lines a statement compiled to: those after its source comment up to
+// the next comment line.
+std::string LinesOf(const std::string& asmText, const std::string& statement)
+{
+    const std::string comment = "; " + statement + "\r\n";
+    std::size_t at = asmText.find(comment);
+    if (at == std::string::npos)
+        return "(statement not found)";
+    at += comment.size();
+    std::size_t end = at;
+    while (end < asmText.size() && asmText[end] != ';')
+        end = asmText.find("\r\n", end) + 2;
+    return asmText.substr(at, end - at);
+}
+
+TEST(BooleanValue, LinesOfTheStores)
+{
+    const struct {
+        const char* statement;
+        const char* lines;
+    } cases[] = {
+        // The word pushed for the value becomes a register cleared before
+        // the condition and stepped to 1 on the true path.
+        {"B1 := I > 0;",
+         "\txor.w\tr1,r1\r\n\tnop\r\n\tmov.w\t@(-10,fp),r0\r\n\tble\t$3\r\n\tinc.w\t#1,r1\r\n"
+         "\tnop\r\n$3:\tmov.b\tr1,@(-5,fp)\r\n"},
+        {"B1 := (Y AND 8) <> 0;",
+         "\tmov.b\t@(-11,fp),r0\r\n\tnop\r\n\tand.w\t#8,r0\r\n\tshlr.w\t#1,r0\r\n\tshlr.w\t#1,r0\r\n"
+         "\tshlr.w\t#1,r0\r\n\tmov.b\tr0,@(-5,fp)\r\n"},
+        {"B1 := (Y AND 8) = 0;",
+         "\tmov.b\t@(-11,fp),r0\r\n\tnop\r\n\tand.w\t#8,r0\r\n\tshlr.w\t#1,r0\r\n\tshlr.w\t#1,r0\r\n"
+         "\tshlr.w\t#1,r0\r\n\txor.b\t#1,r0\r\n\tmov.b\tr0,@(-5,fp)\r\n"},
+        {"B1 := B2 AND B3;",
+         "\tmov.b\t@(-6,fp),r0\r\n\tmov.b\t@(-7,fp),r1\r\n\tand.b\tr1,r0\r\n\tmov.b\tr0,@(-5,fp)\r\n"},
+        {"B1 := NOT B2;", "\tmov.b\t@(-6,fp),r0\r\n\tbnot\t#0,r0\r\n\tmov.b\tr0,@(-5,fp)\r\n"},
+        // OR branches to the true label after its left operand.
+        {"B1 := (I = 1) OR (I = 2);",
+         "\txor.w\tr1,r1\r\n\tnop\r\n\tmov.w\t@(-10,fp),r0\r\n\tcmp.w\t#1,r0\r\n\tbeq\t$2\r\n"
+         "\tcmp.w\t#2,r0\r\n\tbne\t$3\r\n$2:\tinc.w\t#1,r1\r\n\tnop\r\n$3:\tmov.b\tr1,@(-5,fp)\r\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string source = std::string("PROGRAM P;\r\n") + Declarations + "BEGIN\r\n" + c.statement +
+                                   "\r\nI := 0\r\nEND.\r\n";
+        const CompileOutcome out = CompileSource(source);
+        ASSERT_TRUE(out.finished) << c.statement << "\n" << out.asmText;
+        EXPECT_EQ(LinesOf(out.asmText, c.statement), c.lines) << c.statement;
+    }
+}
+
+} // namespace
