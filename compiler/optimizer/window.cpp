@@ -11,8 +11,6 @@
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 std::string_view Cut(std::string_view s, std::size_t n) { return s.substr(0, n); }
 
 using Rule = bool (*)(int);
@@ -60,6 +58,19 @@ int NextLineNotNop(int i)
     return -1;
 }
 
+bool FlagsUnreadFrom(int i)
+{
+    const int next = NextLineNotNop(i);
+    return next >= 0 && !IsBranch(Line(next).Opcode);
+}
+
+bool TextBegins(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+bool DecimalImmediate(std::string_view operand, std::int64_t& value)
+{
+    return TextBegins(operand, "#") && ReadDecimal(operand.substr(1), value);
+}
+
 bool IsTransparentLine(int a, int j)
 {
     if (j < 0)
@@ -68,7 +79,7 @@ bool IsTransparentLine(int a, int j)
     const std::string_view opcode = line.Opcode.view();
     if (!line.Label.empty() || opcode.empty() || TextContains("bsr|jsr|org", opcode) || opcode == "trapa")
         return false;
-    if (TextContains("db|dw|dl", opcode) || StartsWith(opcode, "cmp.") || IsBranch(opcode))
+    if (TextContains("db|dw|dl", opcode) || TextBegins(opcode, "cmp.") || IsBranch(opcode))
         return true;
     const bool writesOperand1 = TextContains("exts|extu|neg.not.", Cut(opcode, 4));
     const std::string_view written = writesOperand1 ? line.Operand1.view() : line.Operand2.view();
@@ -150,7 +161,7 @@ bool IsClearOf(int k, int a)
 {
     const TAsmLine& line = Line(k);
     const std::string_view reg = Cut(Line(a).Operand1, 8);
-    return StartsWith(line.Opcode, "xor.") && line.Operand1 == reg && line.Operand2 == reg;
+    return TextBegins(line.Opcode, "xor.") && line.Operand1 == reg && line.Operand2 == reg;
 }
 
 int FindEarlierClear(int a)

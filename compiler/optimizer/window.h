@@ -7,6 +7,7 @@
 // so far; wiring them in is the last step, done once the code generators
 // have settled.
 
+#include <cstdint>
 #include <string_view>
 
 // Tries the rules (windowmoves.h, windowbranches.h) at every line from the
@@ -35,5 +36,11 @@ int FindEarlierClear(int a);
 
 // The first line from i on that is not a "nop"; -1 when there is none.
 int NextLineNotNop(int i);
+// A line from i on, nops skipped, has come and is no branch: the flags set
+// before line i are not read.  Nothing but nops after it yet counts as read.
+bool FlagsUnreadFrom(int i);
+bool TextBegins(std::string_view text, std::string_view prefix);
+// The value of an immediate "#n" in decimal; false for any other text.
+bool DecimalImmediate(std::string_view operand, std::int64_t& value);
 // The opcode is a call: "bsr", "jsr" or "trapa".
 bool IsCallOpcode(std::string_view opcode);

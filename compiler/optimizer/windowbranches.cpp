@@ -15,18 +15,11 @@
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
-bool IsCompare(int i) { return StartsWith(Line(i).Opcode, "cmp."); }
+bool IsCompare(int i) { return TextBegins(Line(i).Opcode, "cmp."); }
 
 // Only Z tells a masked single bit: the rules that read it stand before
 // "beq" or "bne" alone.
 bool IsZeroTest(std::string_view opcode) { return opcode == "beq" || opcode == "bne"; }
-
-bool ImmediateValue(std::string_view operand, std::int64_t& value)
-{
-    return StartsWith(operand, "#") && ReadDecimal(operand.substr(1), value);
-}
 
 // The value that a constant load leaves in its destination, cut to the
 // move's size: the flags follow those bits only.
@@ -36,7 +29,7 @@ bool LoadedConstant(int i, std::int64_t& value)
         value = 0;
         return true;
     }
-    if (!ImmediateValue(Line(i).Operand1, value))
+    if (!DecimalImmediate(Line(i).Operand1, value))
         return false;
     const std::string_view opcode = Line(i).Opcode.view();
     const std::uint64_t bits = static_cast<std::uint64_t>(value);
@@ -70,7 +63,7 @@ void DropLineLabelRefs(int i)
 
 bool IsConstantLoad(int i)
 {
-    return IsClearRegister(i) || (StartsWith(Line(i).Opcode, "mov.") && StartsWith(Line(i).Operand1, "#"));
+    return IsClearRegister(i) || (TextBegins(Line(i).Opcode, "mov.") && TextBegins(Line(i).Operand1, "#"));
 }
 
 // A move into r that reads r itself ("mov.w @(2,r0),r0") still uses it, and
@@ -85,7 +78,7 @@ bool IsDeadFrom(int i, std::string_view r)
         if (line.Opcode == "bra" || line.Opcode == "bsr")
             return true;
         const bool reads = NamesRegister(line.Operand1, named);
-        if (StartsWith(line.Opcode, "mov.") && line.Operand2 == reg && !reads)
+        if (TextBegins(line.Opcode, "mov.") && line.Operand2 == reg && !reads)
             return true;
         if (reads || NamesRegister(line.Operand2, named))
             return false;
@@ -97,7 +90,7 @@ bool IsDeadFrom(int i, std::string_view r)
 // so its flags answer the compare reversed.
 bool RuleSingleBitCompare(int a)
 {
-    if (a < 2 || !IsCondBranch(Line(a).Opcode) || !IsCompare(a - 1) || !StartsWith(Line(a - 2).Opcode, "and."))
+    if (a < 2 || !IsCondBranch(Line(a).Opcode) || !IsCompare(a - 1) || !TextBegins(Line(a - 2).Opcode, "and."))
         return false;
     // Flags that reach a labelled branch from elsewhere are not the mask's.
     if (!IsZeroTest(Line(a).Opcode) || !LineUnlabelled(a))
@@ -149,8 +142,7 @@ bool RuleDeadCompare(int a)
         return false;
     // A nop between hides the branch that comes after it; with nothing after
     // the nops yet, the compare waits.
-    const int next = NextLineNotNop(a);
-    if (next < 0 || IsBranch(Line(next).Opcode))
+    if (!FlagsUnreadFrom(a))
         return false;
     MakeNop(a - 1);
     return true;
@@ -175,7 +167,7 @@ bool RuleSubsumedRangeCheck(int a)
         return false;
     std::int64_t first = 0;
     std::int64_t second = 0;
-    if (!ImmediateValue(Line(a - 3).Operand1, first) || !ImmediateValue(Line(a - 1).Operand1, second) ||
+    if (!DecimalImmediate(Line(a - 3).Operand1, first) || !DecimalImmediate(Line(a - 1).Operand1, second) ||
         first >= second)
         return false;
     MakeNop(a - 3);
@@ -203,7 +195,7 @@ bool RuleBranchToNext(int a)
 // and.x #2^n,R / beq or bne, R dead afterwards: "btst #n,R" sets the same Z.
 bool RuleAndToBtst(int a)
 {
-    if (a < 1 || !StartsWith(Line(a - 1).Opcode, "and.") || !IsZeroTest(Line(a).Opcode))
+    if (a < 1 || !TextBegins(Line(a - 1).Opcode, "and.") || !IsZeroTest(Line(a).Opcode))
         return false;
     const int bit = BitNumberOfMask(Line(a - 1).Operand1);
     if (bit < 0 || !IsDeadFrom(a, Line(a - 1).Operand2))
@@ -223,7 +215,7 @@ bool RuleMoveBtst(int a)
     const std::string_view source = Line(a - 1).Operand1.view();
     // "btst" takes a register or an "@" operand only: a run-time cell such
     // as "\ram+4" stays loaded.
-    if (StartsWith(source, "#") || StartsWith(source, "@") || OperandKind(source) != ocRegister ||
+    if (TextBegins(source, "#") || TextBegins(source, "@") || OperandKind(source) != ocRegister ||
         !IsDeadFrom(a + 1, Line(a).Operand2))
         return false;
     Line(a).Operand2 = source;

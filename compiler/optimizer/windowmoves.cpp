@@ -14,21 +14,13 @@
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 // The size suffix of an opcode (".w" of "mov.w").
 std::string_view SizeSuffix(std::string_view opcode) { return opcode.substr(3, 2); }
 
-bool IsMove(int i) { return StartsWith(Line(i).Opcode, "mov."); }
+bool IsMove(int i) { return TextBegins(Line(i).Opcode, "mov."); }
 
 // "@sp+" or "@r2+": the line moves the stack or a pointer on.
-bool IsPop(std::string_view operand) { return StartsWith(operand, "@") && operand.ends_with('+'); }
-
-// A value cut from an immediate "#n"; false when the rest is no decimal.
-bool ImmediateValue(std::string_view operand, std::int64_t& value)
-{
-    return StartsWith(operand, "#") && ReadDecimal(operand.substr(1), value);
-}
+bool IsPop(std::string_view operand) { return TextBegins(operand, "@") && operand.ends_with('+'); }
 
 // The nearest register r0..r5 that no line from first to the end of the
 // buffer names, taken from the pool; empty when there is none.  Registers
@@ -94,8 +86,7 @@ bool RuleCopyBack(int a)
     if (j != a - 1) {
         // A branch after the move may test the flags the move sets.  Nops
         // do not count; with nothing after them yet the move waits.
-        const int next = NextLineNotNop(a + 1);
-        if (next < 0 || IsBranch(Line(next).Opcode))
+        if (!FlagsUnreadFrom(a + 1))
             return false;
     }
     MakeNop(a);
@@ -181,8 +172,7 @@ bool RuleAndByte255(int a)
 {
     if (a < 2 || Line(a - 1).Opcode != "and.b" || Line(a - 1).Operand1 != "#255")
         return false;
-    const int next = NextLineNotNop(a);
-    if (next < 0 || IsBranch(Line(next).Opcode))
+    if (!FlagsUnreadFrom(a))
         return false;
     MakeNop(a - 1);
     return true;
@@ -201,7 +191,7 @@ bool RuleAndWord65535(int a)
 // Two masks of one operand become one "and.l" of both masks.
 bool RuleMergeAnd(int a)
 {
-    if (a < 2 || !StartsWith(Line(a - 1).Opcode, "and.") || !StartsWith(Line(a).Opcode, "and.") ||
+    if (a < 2 || !TextBegins(Line(a - 1).Opcode, "and.") || !TextBegins(Line(a).Opcode, "and.") ||
         !Op2EqualsOp2(a - 1, a))
         return false;
     // Code that jumps to line a was not masked by line a-1.
@@ -209,7 +199,7 @@ bool RuleMergeAnd(int a)
         return false;
     std::int64_t first = 0;
     std::int64_t second = 0;
-    if (!ImmediateValue(Line(a - 1).Operand1, first) || !ImmediateValue(Line(a).Operand1, second))
+    if (!DecimalImmediate(Line(a - 1).Operand1, first) || !DecimalImmediate(Line(a).Operand1, second))
         return false;
     const std::uint64_t merged = static_cast<std::uint64_t>(first) & static_cast<std::uint64_t>(second);
     if (!MergedMaskKeepsBits(Line(a - 1).Opcode, first, Line(a).Opcode, second, merged))
