@@ -55,4 +55,17 @@ TEST(BooleanValueRun, SingleBitTests)
                          {"V4", "FALSE"}, {"V5", "TRUE"}, {"V6", "TRUE"}});
 }
 
+// The value of ODD is bit 0 of the register its argument was masked in,
+// whichever register that is.
+TEST(BooleanValueRun, OddAsAValue)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(Variables,
+                        "I := 3; J := 4; B2 := TRUE;\r\n"
+                        "V0 := ODD(I); V1 := ODD(J); V2 := NOT ODD(I); V3 := B2 AND ODD(J);\r\n"
+                        "V4 := ODD(I) XOR ODD(J); V5 := ODD(J) = ODD(J); V6 := B2 AND ODD(I);",
+                        {{"V0", "TRUE"}, {"V1", "FALSE"}, {"V2", "FALSE"}, {"V3", "FALSE"},
+                         {"V4", "TRUE"}, {"V5", "TRUE"}, {"V6", "TRUE"}});
+}
+
 } // namespace
