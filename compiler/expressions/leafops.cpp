@@ -9,8 +9,10 @@
 #include "errors.h"
 #include "exprtree.h"
 #include "funccall.h"
+#include "pushparams.h"
 #include "regload.h"
 #include "regpool.h"
+#include "stringops.h"
 #include "varaccess.h"
 #include "workdef.h"
 
@@ -66,7 +68,7 @@ void CompileLeaf(TExprNode*& slot)
     }
     switch (kind) {
     case tyArray:
-    case tyRecord: CompileError(990);      // structured values are pushed with the string operands
+    case tyRecord: PushStructuredValue(slot); return;
     case tyString: LoadStringLeaf(slot); return;
     default: CompileError(ErrNoLeafLoader);
     }
@@ -154,14 +156,20 @@ void LoadPointerVariable(TExprNode*& slot)
 
 void LoadStringLeaf(TExprNode*& slot)
 {
+    TTypeDesc* type = slot->ExprType;
     switch (slot->Mode) {
+    case omConstant: StringConstToTemp(slot, FullStringTemp); break;
     case omCall: CallStringFunction(slot); return;
     case omTypeCast: CompileError(ErrStringTypeCast);
-    default: CompileError(990);    // string temporaries come with the string operands
+    default: StringVarToTemp(slot, FullStringTemp); break;
     }
+    MakeStackedLeaf(slot, type);
 }
 
-void CallStringFunction(TExprNode*&)
+void CallStringFunction(TExprNode*& slot)
 {
-    CompileError(990);      // the parameters are pushed with the string operands
+    TTypeDesc* type = slot->ExprType;
+    EmitStackReserve(FullStringTemp);
+    EmitRoutineCall(slot);
+    MakeStackedLeaf(slot, type);
 }

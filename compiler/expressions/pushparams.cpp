@@ -1,11 +1,215 @@
+// The actual parameters of a call, pushed first to last.  Every push lowers
+// the stack pointer; the called routine removes its parameters itself.
+
 #include "pushparams.h"
 
-#include "errors.h"
+#include <string>
 
-void PushParameters(TExprNode*&) { CompileError(990); }
-void PushArgument(TExprNode*&) { CompileError(990); }
-void PushStringArgument(TExprNode*&) { CompileError(990); }
-bool IsAddressArgument(const TExprNode*) { return false; }
-void PushStructuredValue(TExprNode*&) { CompileError(990); }
-void AddressRegister(TExprNode*&, TOperandText&) { CompileError(990); }
-void AddToOffset(TExprNode*, int) { CompileError(990); }
+#include "addrcache.h"
+#include "addrmode.h"
+#include "compileexpr.h"
+#include "constdata.h"
+#include "emitter.h"
+#include "errors.h"
+#include "exprtree.h"
+#include "labels.h"
+#include "regload.h"
+#include "regpool.h"
+#include "stringops.h"
+#include "varaccess.h"
+#include "workdef.h"
+
+namespace {
+
+constexpr int LargestUnrolledCopy = 16;
+
+bool IsDesignatorMode(TOperandMode mode, bool namedOffset)
+{
+    switch (mode) {
+    case omVariable:
+    case omParameter:
+    case omLabel:
+    case omSymbol:
+    case omRuntime: return true;
+    case omNamedOffset: return namedOffset;
+    default: return false;
+    }
+}
+
+// Removes a type cast around a designator: its Inner takes the slot.
+void StripTypeCast(TExprNode*& slot)
+{
+    if (slot->Mode != omTypeCast)
+        return;
+    TExprNode* inner = slot->Inner;
+    slot->Inner = nullptr;
+    DisposeExpression(slot);
+    slot = inner;
+}
+
+// The text of a copied piece at offset d from the address register.
+std::string PieceSource(std::string_view a, int d)
+{
+    if (d == 0)
+        return "@" + std::string(a);
+    return "@(" + std::to_string(d) + "," + std::string(a) + ")";
+}
+
+// Words and long words from the highest offset down: the long words lie at
+// 0, 4, 8 and 12, a last word at the top of a size that is no multiple of 4.
+void PushUnrolledCopy(std::string_view a, int n)
+{
+    TOperandText r;
+    AllocRegister(r);
+    for (int d = (n - 1) / 4 * 4; d >= 0; d -= 4) {
+        const char* op = n - d == 2 ? "mov.w" : "mov.l";
+        EmitInstruction(op, PieceSource(a, d), r);
+        EmitInstruction(op, r, "@-sp");
+    }
+    ReleaseRegister(r);
+}
+
+// The copy loop steps its address register: a WITH base, or a register
+// that is not a work register, is copied first; a register the address
+// cache names is taken out of the cache (kept in use), as it will no
+// longer hold the address cached for it.
+void TakeStepRegister(TOperandText& a)
+{
+    const int i = PoolIndex(a);
+    if (i < 0 || IsWithBaseRegister(i)) {
+        TOperandText r;
+        AllocRegister(r);
+        EmitInstruction("mov.l", a, r);
+        ReleaseHeldRegister(a);
+        a = r;
+        return;
+    }
+    LockRegister(a);
+    EvictRegisterFromCache(i);
+    UnlockRegister(a);
+}
+
+// One word per pass from the end of the value down; a points behind it.
+void PushCopyLoop(TOperandText& a, int n)
+{
+    TakeStepRegister(a);
+    TOperandText c;
+    TOperandText v;
+    AllocRegister(c);
+    AllocRegister(v);
+    EmitInstruction("mov.w", "#" + std::to_string(n / 2), c);
+    String28 loop;
+    LabelHere(false, loop);
+    EmitInstruction("dec.l", "#2", a);
+    EmitInstruction("mov.w", "@" + a.str(), v);
+    EmitInstruction("mov.w", v, "@-sp");
+    EmitInstruction("dec.w", "#1", c);
+    EmitInstruction("bne", loop, "");
+    ReleaseRegister(v);
+    ReleaseRegister(c);
+}
+
+} // namespace
+
+void PushParameters(TExprNode*& args)
+{
+    // The slot always holds the arguments not yet pushed, so that an error
+    // leaves a list its owner can still free.
+    while (args != nullptr) {
+        TExprNode* arg = args;
+        args = arg->Next;
+        arg->Next = nullptr;
+        if (arg->TargetType != nullptr && arg->TargetType->Kind == tyString)
+            PushStringArgument(arg);
+        else
+            PushArgument(arg);
+        DisposeExpression(arg);
+    }
+}
+
+bool IsAddressArgument(const TExprNode* arg)
+{
+    if (arg->IsLeaf == 0 || arg->AddressWanted == 0)
+        return false;
+    if (arg->Mode == omTypeCast)
+        return arg->Inner != nullptr && arg->Inner->IsLeaf != 0 && IsDesignatorMode(arg->Inner->Mode, false);
+    return IsDesignatorMode(arg->Mode, true);
+}
+
+void PushArgument(TExprNode*& slot)
+{
+    if (IsAddressArgument(slot)) {
+        StripTypeCast(slot);
+        PushAddress(slot);
+        return;
+    }
+    TTypeDesc* type = slot->TargetType != nullptr ? slot->TargetType : slot->ExprType;
+    const std::string_view suffix = WordLongSuffix(type->Size);
+    if (type->Size == 1)
+        type = Work.WordParamType;
+    const TOperandText reg = CompileToRegister(slot, type);
+    if (reg.empty())
+        return;
+    EmitInstruction("mov" + std::string(suffix), reg, "@-sp");
+    ReleaseRegister(reg);
+}
+
+void PushStringArgument(TExprNode*& slot)
+{
+    TTypeDesc* formal = slot->TargetType;
+    if (slot->AddressWanted == 0) {
+        if (slot->ExprType != nullptr && slot->ExprType->Kind == tyChar)
+            CharToStringTemp(slot, formal->Size);
+        else
+            LoadStringOperand(slot);
+        return;
+    }
+    if (slot->SizeCheck != 0 && Work.SwitchV && slot->ExprType != nullptr &&
+        formal->Size != slot->ExprType->Size)
+        CompileError(ErrStringSizeMismatch);
+    PushArgument(slot);
+}
+
+void PushStructuredValue(TExprNode*& slot)
+{
+    TTypeDesc* type = slot->ExprType;
+    const int n = AlignEven(type->Size);
+    if (n == 0) {
+        // Nothing to copy: the value takes no room among the parameters.
+        MakeStackedLeaf(slot, type);
+        return;
+    }
+    if (n > LargestUnrolledCopy)
+        AddToOffset(slot, n);
+    TOperandText a;
+    AddressRegister(slot, a);
+    if (n <= LargestUnrolledCopy)
+        PushUnrolledCopy(a, n);
+    else
+        PushCopyLoop(a, n);
+    ReleaseHeldRegister(a);
+    MakeStackedLeaf(slot, type);
+}
+
+void AddressRegister(TExprNode*& slot, TOperandText& reg)
+{
+    slot->AddressWanted = 1;
+    CompileDesignator(slot, reg);
+    if (reg.empty() || reg[0] != '#')
+        return;
+    TOperandText r;
+    AllocRegister(r);
+    EmitInstruction("mov.l", reg, r);
+    reg = r;
+}
+
+void AddToOffset(TExprNode* leaf, int n)
+{
+    // The last link of the chain is where the value itself is addressed.
+    TExprNode* link = leaf;
+    while (link->Indirect != nullptr)
+        link = link->Indirect;
+    TExprNode* term = nullptr;
+    MakeIntegerConst(term, n);
+    MakeSumNode(link->Offset, term);
+}
