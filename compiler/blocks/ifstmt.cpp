@@ -1,22 +1,626 @@
-// Not built yet: ends the compilation with internal error 990.
+// IF condition THEN statement [ELSE statement], and the passes over its
+// buffered lines: lines both branches begin with move in front of the test,
+// the ELSE branch drops loads that repeat the test's own, and after an IF
+// without ELSE a frame reload in the THEN branch takes the register that
+// still holds the value.
 #include "ifstmt.h"
 
-#include "errors.h"
+#include <algorithm>
+#include <string>
 
-void CompileIfStatement(TSymbol*) { CompileError(990); }
-void CompileJumpIfFalse(TExprNode*, std::string_view) { CompileError(990); }
-void PlaceElseLabel(std::string_view) { CompileError(990); }
-int ResolveBranchMarker(std::string_view) { CompileError(990); }
-void InsertBufferLine(int, std::string_view, std::string_view, std::string_view, std::string_view) {
-    CompileError(990);
+#include "branches.h"
+#include "buffer.h"
+#include "condition.h"
+#include "emitter.h"
+#include "errors.h"
+#include "exprparser.h"
+#include "exprtree.h"
+#include "labels.h"
+#include "nops.h"
+#include "predicates.h"
+#include "regtrack.h"
+#include "scanner.h"
+#include "varaccess.h"
+#include "statement.h"
+#include "workdef.h"
+
+namespace {
+
+// One IF statement's markers and labels.
+struct TIfState {
+    TBranchMarker* Markers = nullptr;
+    String28 CondMarker;
+    String28 FalseLabel;
+};
+
+std::string NewLocalLabel() { return "$" + std::to_string(NewLabelNumber()); }
+
+void AppendMarker(TBranchMarker*& list, std::string_view marker)
+{
+    auto* node = new TBranchMarker;
+    node->Marker = marker;
+    TBranchMarker** slot = &list;
+    while (*slot != nullptr)
+        slot = &(*slot)->Next;
+    *slot = node;
 }
-void OpenBufferGap(int, int) { CompileError(990); }
-void DeleteBufferLine(int) { CompileError(990); }
-int NextRealLine(int) { CompileError(990); }
-void OptimizeIfBranches(TBranchMarker*, std::string_view) { CompileError(990); }
-int CommonPrefixLength(int, int) { CompileError(990); }
-bool HoistBlocked(int, int, int, int) { CompileError(990); }
-void HoistCommonBranchCode(TBranchMarker*, int, int, int) { CompileError(990); }
-void MoveCommonPrefix(TBranchMarker*, int, int) { CompileError(990); }
-void DropEqualLeadOfElse(int, int, int) { CompileError(990); }
-void ReplaceThenReloads(int) { CompileError(990); }
+
+void FreeMarkers(TBranchMarker*& list)
+{
+    while (list != nullptr) {
+        TBranchMarker* next = list->Next;
+        delete list;
+        list = next;
+    }
+}
+
+// Frees the marker list when an error unwinds through the statement.
+struct MarkerListOwner {
+    TBranchMarker*& list;
+    ~MarkerListOwner() { FreeMarkers(list); }
+};
+
+bool IsNop(int i) { return Line(i).Opcode == "nop"; }
+bool IsCallLine(int i)
+{
+    const std::string_view op = Line(i).Opcode.view();
+    return op == "bsr" || op == "jsr" || op == "trapa";
+}
+bool IsMovLine(int i) { return Line(i).Opcode.view().substr(0, 4) == "mov."; }
+
+bool IsWorkOrFrameRegister(std::string_view text)
+{
+    return IsWorkRegister(text) || text == "r6";
+}
+
+// The destination a line writes: operand 2, or operand 1 standing alone.
+std::string_view WrittenOperand(int i)
+{
+    const TAsmLine& line = Line(i);
+    return line.Operand2.empty() ? line.Operand1.view() : line.Operand2.view();
+}
+
+bool IsPush(int i) { return IsMovLine(i) && Line(i).Operand2 == "@-sp"; }
+
+bool IsStringLoadCall(int i)
+{
+    return Line(i).Opcode == "bsr" && (Line(i).Operand1 == "\\lodsl" || Line(i).Operand1 == "\\lods");
+}
+
+// The common runs compared by CommonPrefixLength: where each ends.
+struct TPrefix {
+    int Length = 0;     // buffer lines from x
+    int XEnd = 0;       // first line after the common part of each run
+    int YEnd = 0;
+};
+
+bool BooleanIncrementMatches(int p, int q, int p2, int q2, int& x, int& y)
+{
+    const int p3 = NextRealLine(p2 + 1);
+    const int q3 = NextRealLine(q2 + 1);
+    if (p3 >= Work.LineCount || q3 >= Work.LineCount)
+        return false;
+    if (Line(p).Operand1 != Line(p3).Label.view() || Line(q).Operand1 != Line(q3).Label.view())
+        return false;
+    if (!SameInstruction(p2, q2) || !SameInstruction(p3, q3))
+        return false;
+    x = NextRealLine(p3 + 1);
+    y = NextRealLine(q3 + 1);
+    return true;
+}
+
+bool PushesOne(int a, int b)
+{
+    return Line(a).Opcode == "mov.w" && Line(a).Operand1 == "#1" && Line(b).Opcode == "mov.w" &&
+           Line(b).Operand2 == "@sp" && Line(b).Operand1 == Line(a).Operand2.view();
+}
+
+bool PopsAndPushes(int a, int b)
+{
+    return Line(a).Opcode == "mov.w" && Line(a).Operand1 == "@sp+" && Line(b).Opcode == "mov.w" &&
+           Line(b).Operand2 == "@-sp" && Line(b).Operand1 == Line(a).Operand2.view();
+}
+
+void ClearLine(int i, bool dropLabel)
+{
+    MakeNop(i);
+    if (dropLabel)
+        Line(i).Label.clear();
+}
+
+bool BooleanStackMatches(int p2, int q2, int& x, int& y)
+{
+    const int p3 = NextRealLine(p2 + 1), p4 = NextRealLine(p3 + 1), p5 = NextRealLine(p4 + 1);
+    const int q3 = NextRealLine(q2 + 1), q4 = NextRealLine(q3 + 1), q5 = NextRealLine(q4 + 1);
+    if (p5 >= Work.LineCount || q5 >= Work.LineCount)
+        return false;
+    if (!PushesOne(p2, p3) || !PushesOne(q2, q3) || !PopsAndPushes(p4, p5) || !PopsAndPushes(q4, q5))
+        return false;
+    ClearLine(p4, false);
+    ClearLine(q4, false);
+    ClearLine(p5, true);
+    ClearLine(q5, true);
+    x = NextRealLine(p5 + 1);
+    y = NextRealLine(q5 + 1);
+    return true;
+}
+
+TPrefix CommonPrefix(int x, int y)
+{
+    const int x0 = x;
+    int last = y - 1;
+    while (last > 0 && IsNop(last))
+        --last;
+    const int b = last - 1;
+    while (x < Work.LineCount && y < Work.LineCount && SameInstruction(x, y)) {
+        const int p = NextRealLine(x + 1);
+        const int q = NextRealLine(y + 1);
+        if (p >= Work.LineCount || q >= Work.LineCount)
+            return {};
+        if (Line(p).Opcode == "db")
+            break;
+        if (IsCondBranch(Line(p).Opcode)) {
+            if (!IsCondBranch(Line(q).Opcode))
+                break;
+            const int p2 = NextRealLine(p + 1);
+            const int q2 = NextRealLine(q + 1);
+            if (p2 >= Work.LineCount || q2 >= Work.LineCount)
+                break;
+            const bool matched = Line(p2).Opcode == "inc.w" ? BooleanIncrementMatches(p, q, p2, q2, x, y)
+                                                            : BooleanStackMatches(p2, q2, x, y);
+            if (!matched)
+                break;
+        } else {
+            x = p;
+            y = q;
+        }
+        if (x > b)
+            return {};
+    }
+    return {x - x0, x, y};
+}
+
+// The real lines in [first, end).
+int RealLinesBetween(int first, int end)
+{
+    int n = 0;
+    for (int i = first; i < end && i < Work.LineCount; ++i)
+        n += IsNop(i) ? 0 : 1;
+    return n;
+}
+
+// Makes the next count real lines from first "nop"; branches among them
+// give up their label reference first when dropRefs is set.
+void DeleteRealLines(int first, int count, bool dropRefs)
+{
+    for (int i = first; count > 0 && i < Work.LineCount; ++i) {
+        if (IsNop(i))
+            continue;
+        if (dropRefs && IsBranch(Line(i).Opcode))
+            DropLabelRef(Line(i).Operand1.view());
+        DeleteBufferLine(i);
+        --count;
+    }
+}
+
+// The common part stops before a labelled line past the first (a jump
+// target inside the branch) and, when the test makes no call, before a
+// call: a hoisted call would run before the test and could change what it
+// reads.
+int LimitPrefix(int tStart, int eStart, int n, bool testCalls)
+{
+    for (int k = 0; k < n; ++k) {
+        const int t = tStart + k;
+        if (k > 0 && !Line(t).Label.empty())
+            return k;
+        if (!testCalls && IsCallLine(t))
+            return k;
+    }
+    (void)eStart;
+    return n;
+}
+
+bool LabelledInside(int first, int count)
+{
+    for (int i = first + 1; i < first + count && i < Work.LineCount; ++i)
+        if (!Line(i).Label.empty())
+            return true;
+    return false;
+}
+
+// The branch's first line still has the value of the test's own line: the
+// line of the THEN branch and the ELSE branch go.
+bool SingleLineCheck(int a, int b, int tStart, int eStart)
+{
+    const TAsmLine& first = Line(tStart);
+    if (!IsMovLine(tStart) || !IsWorkRegister(first.Operand2))
+        return false;
+    const std::string_view r = first.Operand2.view();
+    const std::string_view s = first.Operand1.view();
+    for (int j = std::min(b, Work.LineCount - 1); j >= a && j >= 0; --j) {
+        const TAsmLine& line = Line(j);
+        if (IsCallLine(j))
+            return false;
+        if (line.Opcode == first.Opcode &&
+            ((line.Operand1 == s && line.Operand2 == r) || (line.Operand1 == r && line.Operand2 == s))) {
+            MakeNop(tStart);
+            MakeNop(eStart);
+            return true;
+        }
+        if (IsNop(j))
+            continue;
+        if (LineClobbers(j, r, s) || RegisterWrittenBy(j) == r || LineWritesRegister(j, r))
+            return false;
+    }
+    return false;
+}
+
+int HighestRegister(unsigned mask)
+{
+    int n = -1;
+    for (int i = 0; i < WorkRegisters; ++i)
+        if (mask & (1u << i))
+            n = i;
+    return n;
+}
+
+int LowestRegister(unsigned mask)
+{
+    for (int i = 0; i < WorkRegisters; ++i)
+        if (mask & (1u << i))
+            return i;
+    return -1;
+}
+
+unsigned LockedRegisters()
+{
+    unsigned mask = 0;
+    for (int i = 0; i < WorkRegisters; ++i)
+        if (Work.RegPool[i].Locked)
+            mask |= 1u << i;
+    return mask;
+}
+
+bool SetInsideTest(int a, int b, std::string_view reg)
+{
+    for (int i = a; i <= b && i < Work.LineCount; ++i) {
+        const TAsmLine& line = Line(i);
+        if ((IsMovLine(i) || line.Opcode == "lea") && line.Operand2 == reg)
+            return true;
+        if (IsClearRegister(i) && line.Operand1 == reg)
+            return true;
+    }
+    return false;
+}
+
+// The condition code begins with a branch on flags set by earlier code.
+bool StartsWithFlagBranch(int a)
+{
+    static constexpr std::string_view branches[] = {"beq", "bne", "ble", "blt", "bge", "bgt",
+                                                    "bpl", "bcc", "bhi", "bls", "bcs"};
+    return std::find(std::begin(branches), std::end(branches), Line(a).Opcode.view()) != std::end(branches);
+}
+
+std::string RegName(int n) { return "r" + std::to_string(n); }
+
+bool ReloadCandidate(int i)
+{
+    return IsMovLine(i) && Line(i).Operand1.view().find(",fp)") != std::string_view::npos;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ buffer editing
+
+int NextRealLine(int i)
+{
+    i = std::max(i, 0);
+    while (i < Work.LineCount && IsNop(i))
+        ++i;
+    return i;
+}
+
+void InsertBufferLine(int i, std::string_view label, std::string_view opcode, std::string_view operand2,
+                      std::string_view operand1)
+{
+    TAsmLine& line = Line(i);
+    line.Label = label;
+    line.Opcode = opcode;
+    line.Operand1 = operand1;
+    line.Operand2 = operand2;
+    line.RawLines = nullptr;
+}
+
+void OpenBufferGap(int i, int n)
+{
+    if (n <= 0)
+        return;
+    if (Work.LineCount + n > BufferCapacity)
+        CompileError(ErrBufferFullOnInsert);
+    for (int k = Work.LineCount - 1; k >= i; --k) {
+        Line(k + n) = Line(k);
+        Line(k).RawLines = nullptr;
+    }
+    Work.LineCount += n;
+}
+
+void DeleteBufferLine(int i)
+{
+    MakeNop(i);
+    if (Line(i).Label[0] != '$')
+        Line(i).Label.clear();
+}
+
+// ------------------------------------------------------------ the statement
+
+void CompileJumpIfFalse(TExprNode*& condition, std::string_view falseLabel)
+{
+    const std::string trueLabel = NewLocalLabel();
+    const bool compound = condition != nullptr && !condition->IsLeaf && condition->Op != tkIn;
+    Work.CallEmitted = false;
+    CompileCondition(condition, trueLabel, falseLabel);
+    DefineLabelIfUsed(compound || Work.CallEmitted, trueLabel);
+}
+
+void PlaceElseLabel(std::string_view label)
+{
+    DefineLabel(false, label);
+    EmitInstruction("nop", "", "");
+    ++Work.PlaceholderLines;
+}
+
+int ResolveBranchMarker(std::string_view marker)
+{
+    int k = FindLabelledLine(marker);
+    if (k < 0)
+        CompileError(ErrMarkerGone);
+    if (Line(k).Opcode == "bcx") {
+        MakeNop(k);
+        Line(k).Label.clear();
+    }
+    while (k < Work.LineCount && IsNop(k)) {
+        const bool hasNext = k + 1 < Work.LineCount && !Line(k + 1).Opcode.empty();
+        if (!Line(k).Label.empty() && hasNext) {
+            TAsmLine& next = Line(k + 1);
+            if (next.Label[0] == '@')
+                return k;
+            if (next.Label.empty())
+                next.Label = Line(k).Label;
+            else
+                RetargetLabel(Line(k).Label.view(), next.Label.view());
+            Line(k).Label.clear();
+        }
+        if (!hasNext)
+            return k;
+        ++k;
+    }
+    return k;
+}
+
+void ReplaceThenReloads(int a)
+{
+    for (int i = a; i < Work.LineCount && Line(i).Label.empty() && Line(i).Opcode != "bsr"; ++i) {
+        if (!ReloadCandidate(i))
+            continue;
+        for (int j = std::min(a, Work.LineCount) - 1; j >= 0; --j) {
+            TAsmLine& load = Line(i);
+            const TAsmLine& earlier = Line(j);
+            if (earlier.Opcode == load.Opcode &&
+                (load.Operand1 == earlier.Operand2.view() || load.Operand1 == earlier.Operand1.view())) {
+                if (OperandsUnchanged(j, j + 1, i - 1)) {
+                    if (load.Operand1 == earlier.Operand2.view())
+                        load.Operand1 = earlier.Operand1;
+                    else
+                        load.Operand1 = earlier.Operand2;
+                    if (load.Operand1 == load.Operand2.view())
+                        MakeNop(i);     // the register already holds the value
+                }
+                break;
+            }
+            if (!earlier.Label.empty() || earlier.Opcode == "bsr" || j - 1 < 2)
+                break;
+        }
+    }
+}
+
+int CommonPrefixLength(int x, int y) { return CommonPrefix(x, y).Length; }
+
+bool HoistBlocked(int a, int b, int h1, int h2)
+{
+    b = std::min(b, Work.LineCount - 1);
+    h2 = std::min(h2, Work.LineCount - 1);
+    // A hoisted line writes memory that the test reads.
+    for (int h = h1; h <= h2; ++h) {
+        if (IsNop(h))
+            continue;
+        const std::string_view dest = WrittenOperand(h);
+        if (dest.empty() || IsWorkOrFrameRegister(dest) || dest == "sp")
+            continue;
+        for (int i = a; i <= b; ++i)
+            if (!IsNop(i) && MentionsOperand(i, dest))
+                return true;
+    }
+    unsigned used = RegistersUsed(a, b);
+    const unsigned hoisted = RegistersUsed(h1, h2) | LockedRegisters();
+    if (used & hoisted) {
+        if (HighestRegister(used) + 1 + HighestRegister(hoisted) + 1 > WorkRegisters)
+            return true;
+        for (int r = 0; r < WorkRegisters; ++r)
+            if ((used & hoisted & (1u << r)) && !SetInsideTest(a, b, RegName(r)))
+                return true;
+        while (used & hoisted) {
+            const int from = LowestRegister(used & hoisted);
+            const int to = LowestRegister(~(used | hoisted) & ((1u << WorkRegisters) - 1));
+            if (to < 0)
+                return true;
+            for (int i = a; i <= b; ++i)
+                RenameRegisterInLine(i, RegName(from), RegName(to));
+            used = (used & ~(1u << from)) | (1u << to);
+        }
+    }
+    for (int i = a; i <= b; ++i) {
+        if (IsNop(i))
+            continue;
+        if (IsCallLine(i))
+            return true;
+        for (int h = h1; h <= h2; ++h)
+            if (!IsNop(h) && LineClobbers(i, Line(h).Operand1.view(), Line(h).Operand2.view()))
+                return true;
+    }
+    return false;
+}
+
+void MoveCommonPrefix(TBranchMarker* list, int c, int n)
+{
+    if (n <= 0 || list == nullptr || list->Next == nullptr)
+        return;
+    const int tStart = list->Line;
+    const int eStart = list->Next->Line;
+    const int thenReal = RealLinesBetween(tStart, tStart + n);
+    const String8 setAside = Line(c).Label.view();
+    Line(c).Label.clear();
+    OpenBufferGap(c, n);
+    for (int k = 0; k < n; ++k) {
+        TAsmLine& from = Line(tStart + n + k);
+        InsertBufferLine(c + k, from.Label.view(), from.Opcode.view(), from.Operand2.view(),
+                         from.Operand1.view());
+        from.Label.clear();
+    }
+    Line(c).Label = setAside;
+    for (int k = 0; k < n; ++k)
+        DeleteBufferLine(tStart + n + k);
+    DeleteRealLines(eStart + n, thenReal, true);
+}
+
+void HoistCommonBranchCode(TBranchMarker* list, int a, int b, int c)
+{
+    const int tStart = list->Line;
+    const int eStart = list->Next->Line;
+    const bool testCalls = CallBetween(a, b);
+    int n = LimitPrefix(tStart, eStart, CommonPrefixLength(tStart, eStart), testCalls);
+    if (n > 0 && LabelledInside(eStart, n))
+        n = 0;
+    if (n == 0)
+        return;
+    if (Work.LineCount + n > BufferCapacity)
+        return;     // the move is optional: a full buffer keeps the code as it is
+    if (testCalls) {
+        while (n > 0 && !IsPush(tStart + n - 1) && !IsStringLoadCall(tStart + n - 1))
+            --n;
+        MoveCommonPrefix(list, c, n);
+        return;
+    }
+    if (n == 1 && SingleLineCheck(a, b, tStart, eStart))
+        return;
+    if (!HoistBlocked(a, b, tStart, tStart + n - 1))
+        MoveCommonPrefix(list, c, n);
+}
+
+void DropEqualLeadOfElse(int a, int b, int eStart)
+{
+    const TPrefix prefix = CommonPrefix(a, eStart);
+    if (prefix.Length <= 0)
+        return;
+    for (int i = a; i <= a + prefix.Length && i < Work.LineCount; ++i) {
+        if (!IsMovLine(i) || !IsWorkRegister(Line(i).Operand2))
+            continue;
+        for (int j = i + 1; j <= b && j < Work.LineCount; ++j)
+            if (!IsNop(j) && LineClobbers(j, Line(i).Operand1.view(), Line(i).Operand2.view()))
+                return;
+    }
+    DeleteRealLines(eStart, RealLinesBetween(a, prefix.XEnd), false);
+}
+
+void OptimizeIfBranches(TBranchMarker* list, std::string_view condMarker)
+{
+    for (TBranchMarker* node = list; node != nullptr; node = node->Next)
+        node->Line = ResolveBranchMarker(node->Marker.view());
+    const int a = ResolveBranchMarker(condMarker);
+    if (list == nullptr || list->Next == nullptr || a >= Work.LineCount)
+        return;
+    if (StartsWithFlagBranch(a))
+        return;
+    for (TBranchMarker* node = list; node != nullptr; node = node->Next) {
+        if (node->Line >= Work.LineCount || Line(node->Line).Label.empty())
+            continue;
+        const int end = node->Next != nullptr ? node->Next->Line : Work.LineCount - 1;
+        for (int i = node->Line; i <= end && i < Work.LineCount; ++i)
+            if (Line(i).Operand1 == Line(node->Line).Label.view())
+                return;
+    }
+    const int tStart = list->Line;
+    const int eStart = list->Next->Line;
+    if (tStart >= Work.LineCount || eStart >= Work.LineCount)
+        return;
+    const int before = Work.LineCount;
+    HoistCommonBranchCode(list, a, tStart - 1, a);
+    // The ELSE pass reads the positions from before the hoisting: it runs
+    // only when nothing moved.
+    if (Work.LineCount == before)
+        DropEqualLeadOfElse(a, tStart - 1, eStart);
+}
+
+namespace {
+
+void CompileElsePart(TSymbol* routine, TIfState& st)
+{
+    const std::string endLabel = NewLocalLabel();
+    EmitInstruction("bra", endLabel, "");
+    PlaceElseLabel(st.FalseLabel.view());
+    String28 elseMarker;
+    EmitPlaceholder('@', elseMarker);
+    AppendMarker(st.Markers, elseMarker.view());
+    NextToken();
+    ForgetRegisterContents();
+    CompileStatement(routine);
+    EmitInstruction("bra", endLabel, "");
+    OptimizeIfBranches(st.Markers, st.CondMarker.view());
+    const String28 cut = endLabel;
+    bool named = false;
+    for (int i = 0; i + 1 < Work.LineCount && !named; ++i)
+        named = Line(i).Operand1.view().find(cut.view()) != std::string_view::npos ||
+                Line(i).Operand2.view().find(cut.view()) != std::string_view::npos;
+    if (named) {
+        DefineLabel(true, endLabel);
+    } else {
+        DropLabelRef(endLabel);
+        DeleteLine(Work.LineCount - 1);
+    }
+}
+
+void FinishIfWithoutElse(TIfState& st)
+{
+    const int a = ResolveBranchMarker(st.Markers->Marker.view());
+    ResolveBranchMarker(st.CondMarker.view());
+    ReplaceThenReloads(a);
+    PlaceElseLabel(st.FalseLabel.view());
+}
+
+}  // namespace
+
+void CompileIfStatement(TSymbol* routine)
+{
+    ForgetRegisterContents();
+    TIfState st;
+    MarkerListOwner owner{st.Markers};
+    NextToken();
+    TExprNode* cond = nullptr;
+    ParseExpression(cond);
+    EmitPlaceholder('@', st.CondMarker);
+    st.FalseLabel = NewLocalLabel();
+    CompileJumpIfFalse(cond, st.FalseLabel.view());
+    if (Work.Token != tkThen)
+        CompileError(17);
+    String28 thenMarker;
+    EmitPlaceholder('#', thenMarker);
+    AppendMarker(st.Markers, thenMarker.view());
+    NextToken();
+    ForgetRegisterContents();
+    CompileStatement(routine);
+    if (Work.Token == tkElse)
+        CompileElsePart(routine, st);
+    else
+        FinishIfWithoutElse(st);
+    ForgetRegisterContents();
+    RemoveNops();
+}

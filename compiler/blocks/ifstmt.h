@@ -21,7 +21,9 @@ struct TBranchMarker {
 };
 
 void CompileIfStatement(TSymbol* routine);
-void CompileJumpIfFalse(TExprNode* condition, std::string_view falseLabel);
+// Control reaches falseLabel when the condition is false and falls through
+// when it is true; consumes the tree.
+void CompileJumpIfFalse(TExprNode*& condition, std::string_view falseLabel);
 
 void PlaceElseLabel(std::string_view label);
 int ResolveBranchMarker(std::string_view marker);

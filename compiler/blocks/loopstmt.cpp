@@ -1,9 +1,448 @@
-// Not built yet: each ends the compilation with internal error 990.
+// WHILE, REPEAT and FOR.  WHILE tests at the top, REPEAT at the bottom; a
+// FOR loop steps and tests its control variable at the bottom.  Placeholder
+// markers stand where the loop passes look for the loop's parts; they are
+// resolved to "nop" before the statement ends.
+//
+// A FOR loop keeps the signed shape "inc / cmp L / ble top" (or "dec / cmp
+// L / bge top") wherever that test is exact.  Where it is not (a byte or
+// enumeration variable, whose values above 127 the signed compare misreads,
+// or a limit at the type's end, past which the step wraps), the loop ends
+// by comparing the variable with the limit before the step:
+//   constant bounds:  mov t,r / inc r / mov r,t / cmp #L+1,r / bne top
+//   general bounds:   the start is stored as it is, a guard skips the body
+//                     when it lies past the limit, and the bottom is
+//                     mov t,r / cmp L,r / beq exit / inc r / mov r,t / bra top
 #include "loopstmt.h"
 
-#include "errors.h"
+#include <cstdint>
+#include <initializer_list>
+#include <string>
 
-void CompileWhileStatement(TSymbol*) { CompileError(990); }
-void CompileRepeatStatement(TSymbol*) { CompileError(990); }
-void CompileForStatement(TSymbol*) { CompileError(990); }
-void WarnNonLocalForVariable(TSymbol*) { CompileError(990); }
+#include "addrcache.h"
+#include "buffer.h"
+#include "compileexpr.h"
+#include "designator.h"
+#include "emitter.h"
+#include "errors.h"
+#include "exprparser.h"
+#include "exprtree.h"
+#include "fold.h"
+#include "ifstmt.h"
+#include "labels.h"
+#include "nops.h"
+#include "operands.h"
+#include "regload.h"
+#include "regpool.h"
+#include "regtrack.h"
+#include "scanner.h"
+#include "statement.h"
+#include "symbols.h"
+#include "typerules.h"
+#include "varaccess.h"
+#include "workdef.h"
+
+namespace {
+
+std::string NewLocalLabel() { return "$" + std::to_string(NewLabelNumber()); }
+
+// One FOR statement.
+struct TForLoop {
+    TSymbol* Variable = nullptr;
+    TTypeDesc* Type = nullptr;
+    TExprNode* Designator = nullptr;    // copied for every use
+    TExprNode* Start = nullptr;
+    TExprNode* Limit = nullptr;
+    bool Up = true;
+    std::string Sfx;                    // ".b", ".w" or ".l"
+    TOperandText L;                     // the limit's operand; empty when pushed
+    bool Pushed = false;
+    String28 Top;
+
+    ~TForLoop()
+    {
+        DisposeExpression(Designator);
+        DisposeExpression(Start);
+        DisposeExpression(Limit);
+    }
+};
+
+bool IsForType(const TTypeDesc* type)
+{
+    return type != nullptr &&
+           (type->Kind == tyInteger || type->Kind == tyByte || type->Kind == tyLongint || type->Kind == tyEnum);
+}
+
+void CheckForHeader(const TForLoop& loop)
+{
+    if (!IsForType(loop.Type))
+        CompileError(24);
+    if (Work.Token != tkDo)
+        CompileError(13);
+}
+
+std::int64_t ConstOrdinal(const TExprNode* leaf)
+{
+    if (leaf->Value.Kind == ckInteger)
+        return leaf->Value.IntValue;
+    return leaf->Value.Ord;
+}
+
+// The value as the variable's register holds it: bytes unsigned, words and
+// longs signed, wrapped to the size.
+std::int64_t WrapToSize(std::int64_t value, int size)
+{
+    const std::uint64_t bits = static_cast<std::uint64_t>(value);
+    if (size == 1)
+        return static_cast<std::int64_t>(bits & 0xFFu);
+    if (size == 2)
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(bits & 0xFFFFu));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits & 0xFFFFFFFFu));
+}
+
+std::int64_t TypeMax(int size) { return size == 1 ? 255 : size == 2 ? 32767 : INT32_MAX; }
+std::int64_t TypeMin(int size) { return size == 1 ? 0 : size == 2 ? -32768 : INT32_MIN; }
+
+// Does the signed test after the step end the loop right for these bounds?
+// Bytes are compared as signed 8-bit values.
+bool SignedTestExact(int size, bool up, std::int64_t start, std::int64_t limit)
+{
+    if (size == 1)
+        return up ? limit <= 126 : start <= 127;
+    return up ? limit != TypeMax(size) : limit != TypeMin(size);
+}
+
+TOperandText DesignatorText(TForLoop& loop)
+{
+    TExprNode* fresh = nullptr;
+    CopyExpression(loop.Designator, fresh);
+    TOperandText text;
+    CompileDesignator(fresh, text);
+    DisposeExpression(fresh);
+    return text;
+}
+
+// The compiled value in a work register.
+TOperandText IntoRegister(TOperandText text, const std::string& sfx)
+{
+    if (IsWorkRegister(text))
+        return text;
+    TOperandText reg;
+    AllocRegister(reg);
+    EmitInstruction("mov" + sfx, text.empty() ? "@sp+" : text.view(), reg);
+    return reg;
+}
+
+void StoreStart(TForLoop& loop, TExprNode*& value)
+{
+    TOperandText v = IntoRegister(CompileToRegister(value, loop.Type), loop.Sfx);
+    AddrCacheInvalidate(loop.Designator);
+    const TOperandText t = DesignatorText(loop);
+    EmitInstruction("mov" + loop.Sfx, v, t);
+    ReleaseRegister(v);
+}
+
+// The limit: an immediate, or a register pushed for the whole loop.
+void CompileLimit(TForLoop& loop)
+{
+    loop.L = CompileExpression(loop.Limit, loop.Type);
+    if (!loop.L.empty() && loop.L[0] == '#')
+        return;
+    const TOperandText reg = IntoRegister(loop.L, loop.Sfx);
+    EmitInstruction(loop.Sfx == ".l" ? "mov.l" : "mov.w", reg, "@-sp");
+    ReleaseRegister(reg);
+    loop.Pushed = true;
+    loop.L.clear();
+}
+
+// Compares register r with the limit (operand 1 of the "cmp").
+void CompareWithLimit(TForLoop& loop, std::string_view r)
+{
+    if (!loop.Pushed) {
+        EmitInstruction("cmp" + loop.Sfx, loop.L, r);
+        return;
+    }
+    TOperandText r2;
+    AllocRegister(r2);
+    EmitInstruction(loop.Sfx == ".b" ? "mov.w" : "mov" + loop.Sfx, "@sp", r2);
+    EmitInstruction("cmp" + loop.Sfx, r2, r);
+    ReleaseRegister(r2);
+}
+
+void EmitStep(TForLoop& loop, std::string_view t, std::string_view r)
+{
+    EmitInstruction((loop.Up ? "inc" : "dec") + loop.Sfx, "#1", r);
+    EmitInstruction("mov" + loop.Sfx, r, t);
+}
+
+void CompileBody(TSymbol* routine, TForLoop& loop)
+{
+    LabelHere(true, loop.Top);
+    ReleaseUnlockedRegisters();
+    NextToken();
+    CompileStatement(routine);
+}
+
+void PopLimit(const TForLoop& loop)
+{
+    if (loop.Pushed)
+        EmitInstruction("adds", loop.Sfx == ".l" ? "#4" : "#2", "sp");
+}
+
+void ResolveMarkers(std::initializer_list<const String28*> markers)
+{
+    for (const String28* m : markers)
+        ResolveBranchMarker(m->view());
+}
+
+// General bounds with the signed test after the step: start - 1 (or + 1)
+// is stored and the loop enters at its test.
+void EmitSignedForLoop(TSymbol* routine, TForLoop& loop)
+{
+    String28 m1, m2, m3, m4;
+    EmitPlaceholder('@', m1);
+    TExprNode* one = nullptr;
+    MakeIntegerConst(one, 1);
+    TExprNode* first = nullptr;
+    MakeOperatorNode(first, loop.Up ? tkMinus : tkPlus, loop.Start, one,
+                     loop.Type->Size == 4 ? Work.LongintType : Work.IntegerType);
+    loop.Start = nullptr;
+    FoldExpression(first);
+    StoreStart(loop, first);
+    EmitPlaceholder('@', m2);
+    CompileLimit(loop);
+    const std::string test = NewLocalLabel();
+    EmitInstruction("bra", test, "");
+    EmitPlaceholder('@', m3);
+    CompileBody(routine, loop);
+    EmitPlaceholder('@', m4);
+    DefineLabel(true, test);
+    const TOperandText t = DesignatorText(loop);
+    TOperandText r;
+    AllocRegister(r);
+    EmitInstruction("mov" + loop.Sfx, t, r);
+    EmitStep(loop, t, r);
+    CompareWithLimit(loop, r);
+    ReleaseRegister(r);
+    EmitInstruction(loop.Up ? "ble" : "bge", loop.Top, "");
+    PopLimit(loop);
+    ResolveMarkers({&m1, &m2, &m3, &m4});
+}
+
+// General bounds where the signed test is not exact: a guard before the
+// body, the compare with the limit before the step.
+void EmitExactForLoop(TSymbol* routine, TForLoop& loop)
+{
+    const bool isUnsigned = loop.Type->Size == 1;
+    String28 m1, m2, m3, m4;
+    EmitPlaceholder('@', m1);
+    StoreStart(loop, loop.Start);
+    EmitPlaceholder('@', m2);
+    CompileLimit(loop);
+    const std::string exit = NewLocalLabel();
+    {
+        const TOperandText t = DesignatorText(loop);
+        TOperandText r;
+        AllocRegister(r);
+        EmitInstruction("mov" + loop.Sfx, t, r);
+        CompareWithLimit(loop, r);
+        ReleaseRegister(r);
+        const char* skip = loop.Up ? (isUnsigned ? "bhi" : "bgt") : (isUnsigned ? "bcs" : "blt");
+        EmitInstruction(skip, exit, "");
+    }
+    EmitPlaceholder('@', m3);
+    CompileBody(routine, loop);
+    EmitPlaceholder('@', m4);
+    const TOperandText t = DesignatorText(loop);
+    TOperandText r;
+    AllocRegister(r);
+    EmitInstruction("mov" + loop.Sfx, t, r);
+    CompareWithLimit(loop, r);
+    EmitInstruction("beq", exit, "");
+    EmitStep(loop, t, r);
+    ReleaseRegister(r);
+    EmitInstruction("bra", loop.Top, "");
+    DefineLabel(true, exit);
+    PopLimit(loop);
+    ResolveMarkers({&m1, &m2, &m3, &m4});
+}
+
+void CompileForLoop(TSymbol* routine, TForLoop& loop)
+{
+    CheckForHeader(loop);
+    const int size = loop.Type->Size;
+    bool signedExact = size != 1 && IsConstLeaf(loop.Limit);
+    if (signedExact) {
+        const std::int64_t limit = WrapToSize(ConstOrdinal(loop.Limit), size);
+        signedExact = SignedTestExact(size, loop.Up, 0, limit);
+    }
+    if (signedExact)
+        EmitSignedForLoop(routine, loop);
+    else
+        EmitExactForLoop(routine, loop);
+}
+
+// The lowest work register that no line from `first` on uses; a free
+// one from the pool when a call lies there or all six are used.
+TOperandText StepRegister(int first)
+{
+    TOperandText r;
+    if (!CallBetween(first, Work.LineCount - 1)) {
+        const unsigned used = RegistersUsed(first, Work.LineCount - 1);
+        for (int n = 0; n < WorkRegisters; ++n)
+            if ((used & (1u << n)) == 0) {
+                RegisterName(n, r);
+                return r;
+            }
+    }
+    AllocRegister(r);
+    return r;
+}
+
+// Both bounds constant and the start not past the limit: the body runs at
+// least once, so the loop has no jump in front of it.
+void CompileConstForLoop(TSymbol* routine, TForLoop& loop)
+{
+    CheckForHeader(loop);
+    const int size = loop.Type->Size;
+    const std::int64_t start = WrapToSize(ConstOrdinal(loop.Start), size);
+    const std::int64_t limit = WrapToSize(ConstOrdinal(loop.Limit), size);
+    const bool signedExact = SignedTestExact(size, loop.Up, start, limit);
+    String28 m0, m1, m2;
+    TOperandText v = IntoRegister(CompileToRegister(loop.Start, loop.Type), loop.Sfx);
+    AddrCacheInvalidate(loop.Designator);
+    TOperandText t = DesignatorText(loop);
+    EmitPlaceholder('@', m0);
+    EmitInstruction("mov" + loop.Sfx, v, t);
+    ReleaseRegister(v);
+    if (!signedExact) {
+        // The loop ends when the step reaches the value past the limit.
+        DisposeExpression(loop.Limit);
+        MakeIntegerConst(loop.Limit, static_cast<std::int32_t>(WrapToSize(limit + (loop.Up ? 1 : -1), size)));
+    }
+    loop.L = CompileExpression(loop.Limit, loop.Type);
+    EmitPlaceholder('@', m1);
+    CompileBody(routine, loop);
+    EmitPlaceholder('@', m2);
+    t = DesignatorText(loop);
+    const TOperandText r = StepRegister(FindLabelledLine(m1.view()));
+    EmitInstruction("mov" + loop.Sfx, t, r);
+    EmitStep(loop, t, r);
+    EmitInstruction("cmp" + loop.Sfx, loop.L, r);
+    ReleaseRegister(r);
+    EmitInstruction(signedExact ? (loop.Up ? "ble" : "bge") : "bne", loop.Top, "");
+    ResolveMarkers({&m0, &m1, &m2});
+    FlushAddressCache();
+}
+
+bool StartPastLimit(const TForLoop& loop)
+{
+    const int size = loop.Type->Size;
+    const std::int64_t start = WrapToSize(ConstOrdinal(loop.Start), size);
+    const std::int64_t limit = WrapToSize(ConstOrdinal(loop.Limit), size);
+    return loop.Up ? start > limit : start < limit;
+}
+
+}  // namespace
+
+void CompileWhileStatement(TSymbol* routine)
+{
+    NextToken();
+    String28 marker, top;
+    EmitPlaceholder('@', marker);
+    LabelHere(true, top);
+    ReleaseUnlockedRegisters();
+    TExprNode* cond = nullptr;
+    ParseExpression(cond);
+    const std::string exit = NewLocalLabel();
+    CompileJumpIfFalse(cond, exit);
+    if (Work.Token != tkDo)
+        CompileError(13);
+    NextToken();
+    CompileStatement(routine);
+    EmitInstruction("bra", top, "");
+    DefineLabel(true, exit);
+    ResolveBranchMarker(marker.view());
+    RemoveNops();
+}
+
+void CompileRepeatStatement(TSymbol* routine)
+{
+    String28 marker, top;
+    EmitPlaceholder('@', marker);
+    LabelHere(true, top);
+    ReleaseUnlockedRegisters();
+    do {
+        NextToken();
+        CompileStatement(routine);
+    } while (Work.Token == tkSemicolon);
+    if (Work.Token != tkUntil)
+        CompileError(16);
+    NextToken();
+    TExprNode* cond = nullptr;
+    ParseExpression(cond);
+    if (!IsConstLeaf(cond)) {
+        CompileJumpIfFalse(cond, top);
+    } else {
+        const bool isBoolean = cond->ExprType != nullptr && cond->ExprType->Kind == tyBoolean;
+        const bool isFalse = cond->Value.Ord == 0;
+        DisposeExpression(cond);
+        if (!isBoolean)
+            CompileError(20);
+        if (isFalse)
+            EmitInstruction("bra", top, "");
+    }
+    ResolveBranchMarker(marker.view());
+    RemoveNops();
+}
+
+void CompileForStatement(TSymbol* routine)
+{
+    FlushAddressCache();
+    RemoveNops();
+    NextToken();
+    TForLoop loop;
+    loop.Variable = LookupIdentifier(KindsVariableTarget);
+    if (loop.Variable == nullptr)
+        CompileError(41);
+    loop.Type = loop.Variable->SymType;
+    if (!IsForType(loop.Type))
+        CompileError(24);
+    NextToken();
+    ParseDesignator(loop.Designator, loop.Variable, 0);
+    if (loop.Designator->Mode == omLabel)
+        CompileError(27);
+    if (Work.Token != tkAssign)
+        CompileError(7);
+    NextToken();
+    ParseExpression(loop.Start);
+    if (!CheckAssignCompatible(loop.Type, loop.Start))
+        CompileError(44);
+    if (Work.Token != tkTo && Work.Token != tkDownto)
+        CompileError(18);
+    loop.Up = Work.Token == tkTo;
+    loop.Sfx = loop.Type->Size == 1 ? ".b" : loop.Type->Size == 2 ? ".w" : ".l";
+    NextToken();
+    ParseExpression(loop.Limit);
+    if (IsConstLeaf(loop.Start) && IsConstLeaf(loop.Limit) && !StartPastLimit(loop))
+        CompileConstForLoop(routine, loop);
+    else
+        CompileForLoop(routine, loop);
+    // A nested statement's nop removal may have merged the top label into
+    // another one; the moves are then left as they are.
+    if (FindLabelledLine(loop.Top.view()) >= 0) {
+        const int k = ResolveBranchMarker(loop.Top.view());
+        for (int i = k; i < Work.LineCount; ++i)
+            RemoveRegisterMove(i);
+    }
+    RemoveNops();
+    WarnNonLocalForVariable(loop.Variable);
+}
+
+void WarnNonLocalForVariable(TSymbol* variable)
+{
+    const bool varParam = variable->Kind == skParameter && variable->SubCode == 1;
+    if (variable->Level == Work.ScopeLevel && !varParam)
+        return;
+    EmitRawLine(";#Using local var makes compact code!");
+    ++Work.WarningCount;
+}

@@ -46,13 +46,13 @@ INSTANTIATE_TEST_SUITE_P(
                       StatementCase{"ELSE", 14},
                       // The assignment looks its target up.
                       StatementCase{"X := 1", 41},
-                      // Each statement reaches its own routine, not built yet.
-                      StatementCase{"IF TRUE THEN", 990},
-                      StatementCase{"WHILE TRUE DO", 990},
-                      StatementCase{"REPEAT UNTIL TRUE", 990},
-                      StatementCase{"FOR I := 1 TO 2 DO", 990},
+                      // Each statement reaches its own routine.
+                      StatementCase{"IF TRUE THEN", 0},
+                      StatementCase{"WHILE TRUE DO", 0},
+                      StatementCase{"REPEAT UNTIL TRUE", 0},
+                      StatementCase{"FOR I := 1 TO 2 DO", 41},
                       StatementCase{"CASE 1 OF END", 990},
-                      StatementCase{"BEGIN BEGIN IF END END", 990},
+                      StatementCase{"BEGIN BEGIN IF END END", 41},
                       StatementCase{"WITH DATE DO", 44},   // DATE is a string, no record
                       StatementCase{"WITH NOSUCH DO", 41}));
 

@@ -1,0 +1,73 @@
+// FOR, WHILE and REPEAT loops run on the simulated H8/300H: iteration
+// counts over every control type, at the ends of each type's range.
+
+#include <gtest/gtest.h>
+
+#include "run_helper.h"
+
+namespace {
+
+TEST(LoopRun, ForCountsOverEveryControlType)
+{
+    SKIP_WITHOUT_H8RUN();
+    // Each loop counts its iterations into N<k> and sums the variable into
+    // S<k> where the order matters.
+    ExpectProgramValues(
+        "TYPE E = (E0, E1, E2, E3); VAR B: BYTE; I: INTEGER; L: LONGINT; X: E; LO, HI: INTEGER;\r\n"
+        "  BL, BH: BYTE; LL, LH: LONGINT;\r\n"
+        "  N1, N2, N3, N4, N5, N6, N7, N8, N9, N10, N11, N12, N13, N14, N15, N16: INTEGER;",
+        "N1 := 0; FOR B := 1 TO 200 DO N1 := N1 + 1;\r\n"
+        "N2 := 0; FOR B := 0 TO 255 DO N2 := N2 + 1;\r\n"
+        "N3 := 0; FOR I := 9 DOWNTO 0 DO N3 := N3 + 1;\r\n"
+        "N4 := 0; FOR B := 255 DOWNTO 0 DO N4 := N4 + 1;\r\n"
+        "N5 := 0; FOR I := 32760 TO 32767 DO N5 := N5 + 1;\r\n"
+        "N6 := 0; FOR I := -32768 TO -32760 DO N6 := N6 + 1;\r\n"
+        "N7 := 0; FOR I := -32760 DOWNTO -32768 DO N7 := N7 + 1;\r\n"
+        "N8 := 0; FOR X := E0 TO E3 DO N8 := N8 + 1;\r\n"
+        "N9 := 0; FOR I := 10 TO 1 DO N9 := N9 + 1;\r\n"
+        "N10 := 0; LO := 32765; HI := 32767; FOR I := LO TO HI DO N10 := N10 + 1;\r\n"
+        "N11 := 0; BL := 120; BH := 130; FOR B := BL TO BH DO N11 := N11 + 1;\r\n"
+        "N12 := 0; BL := 250; BH := 255; FOR B := BL TO BH DO N12 := N12 + 1;\r\n"
+        "N13 := 0; BL := 5; BH := 0; FOR B := BL DOWNTO BH DO N13 := N13 + 1;\r\n"
+        "N14 := 0; BL := 200; BH := 100; FOR B := BL TO BH DO N14 := N14 + 1;\r\n"
+        "N15 := 0; LL := 2147483645; FOR L := LL TO 2147483647 DO N15 := N15 + 1;\r\n"
+        "N16 := 0; LO := -32768; FOR I := LO TO -32766 DO N16 := N16 + 1;",
+        {{"N1", "200"}, {"N2", "256"}, {"N3", "10"}, {"N4", "256"}, {"N5", "8"}, {"N6", "9"},
+         {"N7", "9"}, {"N8", "4"}, {"N9", "0"}, {"N10", "3"}, {"N11", "11"}, {"N12", "6"},
+         {"N13", "6"}, {"N14", "0"}, {"N15", "3"}, {"N16", "3"}});
+}
+
+TEST(LoopRun, WhileRepeatAndNestedLoops)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        "VAR I, J, K, N1, N2, N3, N4, S: INTEGER; B: BYTE;",
+        "N1 := 0; I := 0; WHILE I < 5 DO BEGIN I := I + 1; N1 := N1 + I END;\r\n"
+        "N2 := 0; WHILE N2 > 0 DO N2 := N2 - 1;\r\n"
+        "N3 := 0; I := 10; REPEAT N3 := N3 + 1; I := I - 3 UNTIL I < 0;\r\n"
+        "N4 := 0; REPEAT N4 := N4 + 1 UNTIL TRUE;\r\n"
+        "S := 0; FOR I := 1 TO 3 DO FOR J := I TO 3 DO FOR K := 1 TO J DO S := S + 1;\r\n"
+        "B := 0; REPEAT B := B + 1 UNTIL B = 200;",
+        {{"N1", "15"}, {"N2", "0"}, {"N3", "4"}, {"N4", "1"}, {"S", "14"}, {"B", "200"}});
+}
+
+TEST(IfRun, BranchesTakenByTheCondition)
+{
+    SKIP_WITHOUT_H8RUN();
+    // Each IF records the arm it took; the pairs share first lines so that
+    // the hoisting passes run on them.
+    ExpectProgramValues(
+        "VAR A, B, X1, X2, X3, X4, X5, X6, X7, X8: INTEGER; C: BYTE;",
+        "A := 3; B := -1; C := 200;\r\n"
+        "IF A > 0 THEN X1 := 1 ELSE X1 := 2;\r\n"
+        "IF B > 0 THEN X2 := 1 ELSE X2 := 2;\r\n"
+        "X3 := 0; IF A = 3 THEN X3 := 7;\r\n"
+        "X4 := 0; IF A = 4 THEN X4 := 7;\r\n"
+        "IF A > 0 THEN IF B > 0 THEN X5 := 1 ELSE X5 := 2 ELSE X5 := 3;\r\n"
+        "IF A > 5 THEN BEGIN X6 := A; X7 := 1 END ELSE BEGIN X6 := A; X7 := 2 END;\r\n"
+        "IF C > 100 THEN X8 := A + 1 ELSE X8 := A + 2;",
+        {{"X1", "1"}, {"X2", "2"}, {"X3", "7"}, {"X4", "0"}, {"X5", "2"}, {"X6", "3"}, {"X7", "2"},
+         {"X8", "4"}});
+}
+
+}  // namespace
