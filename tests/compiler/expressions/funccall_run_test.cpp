@@ -1,0 +1,70 @@
+// Function calls on the execution check: the values the standard functions
+// and the program's own functions give in a running program.
+
+#include <gtest/gtest.h>
+
+#include "run_helper.h"
+
+namespace {
+
+constexpr const char* Declarations =
+    "VAR I, J, K, M, Q: INTEGER; L, L2, L3: LONGINT; B, N, N2, N3, N4, N5: BYTE; C, D, E, G: CHAR;\r\n"
+    "  S, T: STRING[20]; X, Y: REAL; F1, F2, F3: BOOLEAN;\r\n"
+    "FUNCTION FI: INTEGER; BEGIN FI := -7 END;\r\n"
+    "FUNCTION FS: STRING; BEGIN FS := 'abc' END;\r\n"
+    "FUNCTION FB: BYTE; BEGIN FB := 200 END;\r\n"
+    "FUNCTION FX: REAL; BEGIN FX := -2.5 END;\r\n"
+    "FUNCTION SQ(A: INTEGER): INTEGER; BEGIN SQ := A * A END;\r\n"
+    "FUNCTION TWICE(S: STRING): STRING; BEGIN TWICE := S + S END;\r\n";
+
+TEST(FunctionCallRun, StandardFunctionsGiveTheirValues)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(Declarations,
+                        "I := -5; J := ABS(I); K := ABS(FI); M := ABS(I * 3);\r\n"
+                        "L := -70000; L2 := ABS(L); L3 := SUCC(L);\r\n"
+                        "C := 'a'; D := SUCC(C); E := PRED(C); G := CHR(ORD(C) + 1);\r\n"
+                        "B := 9; Q := PRED(B);\r\n",
+                        {{"J", "5"}, {"K", "7"}, {"M", "15"}, {"L2", "70000"}, {"L3", "-69999"},
+                         {"D", "'b'"}, {"E", "'`'"}, {"G", "'b'"}, {"Q", "8"}});
+}
+
+TEST(FunctionCallRun, LengthOfConcatenations)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(Declarations,
+                        "S := 'hello'; T := 'ab'; C := 'x';\r\n"
+                        "N := LENGTH(S); N2 := LENGTH(S + T + C); N3 := LENGTH(FS);\r\n"
+                        "N4 := LENGTH(S + FS); N5 := LENGTH(FS + FS + 'q'); I := -LENGTH(T);\r\n",
+                        {{"N", "5"}, {"N2", "8"}, {"N3", "3"}, {"N4", "8"}, {"N5", "7"}, {"I", "-2"}});
+}
+
+TEST(FunctionCallRun, FunctionsOfTheProgram)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(Declarations,
+                        "I := FB; J := FB + 100; X := FX; Y := ABS(FX); K := TRUNC(FX);\r\n",
+                        {{"I", "200"}, {"J", "300"}, {"K", "-2"}});
+}
+
+TEST(FunctionCallRun, RunTimeRoutinesAndParameters)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(Declarations,
+                        "C := 'q'; D := UPCASE(C); E := UPCASE('7'); I := 144; L := SQRT(I);\r\n"
+                        "X := 7.75; J := TRUNC(X); Y := -X; K := TRUNC(Y); X := 2.25; Y := SQRT(X); M := TRUNC(Y * 10);\r\n"
+                        "Q := SQ(I - 132); T := 'xy'; B := LENGTH(TWICE(T) + T);\r\n",
+                        {{"D", "'Q'"}, {"E", "'7'"}, {"L", "12"}, {"J", "7"}, {"K", "-7"}, {"M", "15"},
+                         {"Q", "144"}, {"B", "6"}});
+}
+
+TEST(FunctionCallRun, OddTestsTheLowBit)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(Declarations,
+                        "I := -3; B := 4; L := 70001; F1 := ODD(I); F2 := ODD(B); F3 := ODD(L);\r\n"
+                        "N := 0; IF ODD(I + 2) THEN N := 1;\r\n",
+                        {{"F1", "TRUE"}, {"F2", "FALSE"}, {"F3", "TRUE"}, {"N", "1"}});
+}
+
+} // namespace
