@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "run_helper.h"
 
 namespace {
@@ -66,6 +68,30 @@ TEST(BooleanValueRun, OddAsAValue)
                         "V4 := ODD(I) XOR ODD(J); V5 := ODD(J) = ODD(J); V6 := B2 AND ODD(I);",
                         {{"V0", "TRUE"}, {"V1", "FALSE"}, {"V2", "FALSE"}, {"V3", "FALSE"},
                          {"V4", "TRUE"}, {"V5", "TRUE"}, {"V6", "TRUE"}});
+}
+
+// A BOOLEAN function's result as a value and under NOT.  Between two
+// operands of which one is a leaf the value is computed with byte
+// instructions, both operands evaluated; where both are relations the
+// jumping code runs and skips the right operand, a call included, when the
+// left one decides.
+TEST(BooleanValueRun, CallsAndShortCircuit)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(std::string(Variables) +
+                            "\r\nFUNCTION POS(K: INTEGER): BOOLEAN;\r\n"
+                            "BEGIN J := J + 1; POS := K > 0 END;\r\n"
+                            "FUNCTION CNT(K: INTEGER): INTEGER;\r\nBEGIN J := J + 1; CNT := K END;",
+                        "J := 0; I := 5;\r\n"
+                        "V0 := POS(I); V1 := NOT POS(-I); V2 := POS(I) AND POS(-I); V3 := POS(-I) OR POS(I);\r\n"
+                        "L := J; J := 0;\r\n"
+                        "V4 := (I < 0) AND POS(I); V5 := POS(-I) AND POS(I);\r\n"
+                        "Y := J; J := 0;\r\n"
+                        "V6 := (I < 0) AND (CNT(I) = 5); V7 := (I > 0) OR (CNT(I) = 5);\r\n"
+                        "V8 := (I > 0) AND (CNT(I) = 5); W := J;",
+                        {{"V0", "TRUE"}, {"V1", "TRUE"}, {"V2", "FALSE"}, {"V3", "TRUE"}, {"L", "6"},
+                         {"V4", "FALSE"}, {"V5", "FALSE"}, {"Y", "3"},
+                         {"V6", "FALSE"}, {"V7", "TRUE"}, {"V8", "TRUE"}, {"W", "1"}});
 }
 
 } // namespace
