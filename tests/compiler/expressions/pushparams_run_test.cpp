@@ -36,4 +36,69 @@ TEST(ParameterRun, EveryKindOfArgument)
                          {"GA", "21"}, {"GP", "99"}});
 }
 
+// Arguments that are themselves results: a string function's result for a
+// full and for a short formal, a REAL, a VAR parameter passed on, and a
+// recursion whose arguments are computed from the parameters.
+TEST(ParameterRun, ResultsRealsAndRecursion)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        "TYPE S3 = STRING[3];\r\n"
+        "VAR X, Y, Z, N: INTEGER; GS, GT: STRING; GR: REAL;\r\n"
+        "FUNCTION NAME(K: INTEGER): STRING;\r\nBEGIN\r\nIF K = 1 THEN NAME := 'ONE' ELSE NAME := 'MANY'\r\nEND;\r\n"
+        "FUNCTION KEEP(S: STRING; T: S3; R: REAL): INTEGER;\r\nBEGIN\r\nGS := S; GT := T; GR := R; KEEP := 1\r\nEND;\r\n"
+        "FUNCTION ACK(M, N: INTEGER): INTEGER;\r\nBEGIN\r\n"
+        "IF M = 0 THEN ACK := N + 1 ELSE IF N = 0 THEN ACK := ACK(M - 1, 1) ELSE ACK := ACK(M - 1, ACK(M, N - 1))\r\n"
+        "END;\r\n"
+        "FUNCTION BUMP(VAR V: INTEGER): INTEGER;\r\nBEGIN\r\nV := V + 10; BUMP := V\r\nEND;\r\n"
+        "FUNCTION PASS(VAR V: INTEGER): INTEGER;\r\nBEGIN\r\nPASS := BUMP(V) + 1\r\nEND;",
+        "X := KEEP(NAME(2), NAME(2), 2.5); Y := ACK(2, 3); N := 5; Z := PASS(N);",
+        {{"X", "1"}, {"GS", "'MANY'"}, {"GT", "'MAN'"}, {"GR", "2.5"}, {"Y", "9"}, {"N", "15"}, {"Z", "16"}});
+}
+
+// Parameters and variables of every outer level reached from a nested
+// function while it is called with arguments made of them.
+TEST(ParameterRun, NestedRoutinesReachOuterLevels)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        "VAR X, G: INTEGER;\r\n"
+        "FUNCTION OUTER(A: INTEGER): INTEGER;\r\nVAR L: INTEGER;\r\n"
+        "  FUNCTION MIDDLE(B: INTEGER): INTEGER;\r\n"
+        "    FUNCTION INNER(C: INTEGER; VAR D: INTEGER): INTEGER;\r\n"
+        "    BEGIN\r\n    D := D + 1; INNER := A * 1000 + B * 100 + C * 10 + L\r\n    END;\r\n"
+        "  BEGIN\r\n  MIDDLE := INNER(B + 1, L) + G\r\n  END;\r\n"
+        "BEGIN\r\nL := 4; OUTER := MIDDLE(A + 1)\r\nEND;",
+        "G := 7; X := OUTER(1);",
+        {{"X", "1242"}});
+}
+
+// A record field of more than 16 bytes reached through a WITH base is
+// copied by the loop, which steps an address register: the WITH base
+// itself stays, so the next argument still finds its field.
+TEST(ParameterRun, CopyLoopLeavesTheWithBase)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        "TYPE A20 = ARRAY [1..10] OF INTEGER; R = RECORD AR: A20; N: INTEGER END; PR = ^R;\r\n"
+        "VAR X, GA, GN: INTEGER; W: R; P: PR;\r\n"
+        "FUNCTION F(Q: A20; K: INTEGER): INTEGER;\r\nBEGIN\r\nGA := Q[1] + Q[10]; GN := K; F := 0\r\nEND;",
+        "P := @W; W.AR[1] := 3; W.AR[10] := 4; W.N := 77;\r\nWITH P^ DO X := F(AR, N);",
+        {{"GA", "7"}, {"GN", "77"}});
+}
+
+// One-byte values computed on the way (a BOOLEAN from a comparison, a CHAR
+// from CHR) go as words; a VAR formal of another type takes an argument
+// written with "@".
+TEST(ParameterRun, ComputedBytesAndAddressArguments)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        "VAR X, Y: INTEGER; W: WORD; B: BYTE; GB: BOOLEAN; GC: CHAR;\r\n"
+        "FUNCTION INC2(VAR I: INTEGER): INTEGER;\r\nBEGIN\r\nI := I + 2; INC2 := I\r\nEND;\r\n"
+        "FUNCTION G(F: BOOLEAN; C: CHAR): INTEGER;\r\nBEGIN\r\nGB := F; GC := C; G := ORD(C)\r\nEND;",
+        "W := 65533; B := 64; X := INC2(@W); Y := G(B = 64, CHR(B + 1));",
+        {{"W", "65535"}, {"X", "-1"}, {"GB", "TRUE"}, {"GC", "'A'"}, {"Y", "65"}});
+}
+
 } // namespace
