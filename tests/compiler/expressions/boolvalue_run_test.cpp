@@ -94,4 +94,21 @@ TEST(BooleanValueRun, CallsAndShortCircuit)
                          {"V6", "FALSE"}, {"V7", "TRUE"}, {"V8", "TRUE"}, {"W", "1"}});
 }
 
+// IN tests leave their branches emitted: as values, under NOT and inside
+// AND and OR.
+TEST(BooleanValueRun, InTests)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(Variables,
+                        "I := 3; J := 4; Y := 200;\r\n"
+                        "V0 := I IN [1, 3, 5]; V1 := J IN [1, 3, 5]; V2 := NOT (I IN [1, 3, 5]);\r\n"
+                        "V3 := NOT (J IN [1, 3, 5]); V4 := (I IN [3]) AND (J IN [4..6]);\r\n"
+                        "V5 := (I IN [4]) AND (J IN [4..6]); V6 := (I IN [4]) OR (J IN [4..6]);\r\n"
+                        "V7 := (J IN [4..6]) OR (I IN [4]); V8 := (I IN [4]) OR (J IN [7]);\r\n"
+                        "V9 := Y IN [128..255]; V10 := (Y IN [0..127]) OR (I > 2);",
+                        {{"V0", "TRUE"}, {"V1", "FALSE"}, {"V2", "FALSE"}, {"V3", "TRUE"}, {"V4", "TRUE"},
+                         {"V5", "FALSE"}, {"V6", "TRUE"}, {"V7", "TRUE"}, {"V8", "FALSE"}, {"V9", "TRUE"},
+                         {"V10", "TRUE"}});
+}
+
 } // namespace
