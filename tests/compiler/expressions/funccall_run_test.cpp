@@ -15,7 +15,10 @@ constexpr const char* Declarations =
     "FUNCTION FB: BYTE; BEGIN FB := 200 END;\r\n"
     "FUNCTION FX: REAL; BEGIN FX := -2.5 END;\r\n"
     "FUNCTION SQ(A: INTEGER): INTEGER; BEGIN SQ := A * A END;\r\n"
-    "FUNCTION TWICE(S: STRING): STRING; BEGIN TWICE := S + S END;\r\n";
+    "FUNCTION TWICE(S: STRING): STRING; BEGIN TWICE := S + S END;\r\n"
+    "FUNCTION ACK(M, N: INTEGER): INTEGER;\r\nBEGIN\r\n"
+    "  IF M = 0 THEN ACK := N + 1\r\n  ELSE IF N = 0 THEN ACK := ACK(M - 1, 1)\r\n"
+    "  ELSE ACK := ACK(M - 1, ACK(M, N - 1))\r\nEND;\r\n";
 
 TEST(FunctionCallRun, StandardFunctionsGiveTheirValues)
 {
@@ -35,16 +38,19 @@ TEST(FunctionCallRun, LengthOfConcatenations)
     ExpectProgramValues(Declarations,
                         "S := 'hello'; T := 'ab'; C := 'x';\r\n"
                         "N := LENGTH(S); N2 := LENGTH(S + T + C); N3 := LENGTH(FS);\r\n"
-                        "N4 := LENGTH(S + FS); N5 := LENGTH(FS + FS + 'q'); I := -LENGTH(T);\r\n",
-                        {{"N", "5"}, {"N2", "8"}, {"N3", "3"}, {"N4", "8"}, {"N5", "7"}, {"I", "-2"}});
+                        "N4 := LENGTH(S + FS); N5 := LENGTH(FS + FS + 'q'); I := -LENGTH(T);\r\n"
+                        // The call on the right destroys the registers: the left length waits on the stack.
+                        "B := LENGTH(S + (T + FS));\r\n",
+                        {{"N", "5"}, {"N2", "8"}, {"N3", "3"}, {"N4", "8"}, {"N5", "7"}, {"I", "-2"}, {"B", "10"}});
 }
 
 TEST(FunctionCallRun, FunctionsOfTheProgram)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(Declarations,
-                        "I := FB; J := FB + 100; X := FX; Y := ABS(FX); K := TRUNC(FX);\r\n",
-                        {{"I", "200"}, {"J", "300"}, {"K", "-2"}});
+                        "I := FB; J := FB + 100; X := FX; Y := ABS(FX); K := TRUNC(FX);\r\n"
+                        "Y := -FX; M := TRUNC(Y * 10); Q := ACK(2, 3);\r\n",
+                        {{"I", "200"}, {"J", "300"}, {"K", "-2"}, {"M", "25"}, {"Q", "9"}});
 }
 
 TEST(FunctionCallRun, RunTimeRoutinesAndParameters)

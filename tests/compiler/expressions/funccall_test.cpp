@@ -110,6 +110,8 @@ TEST(FunctionCall, LengthAddsLengthBytes)
          "\tmov.b\t@(-62,fp),r0\r\n\tmov.w\tr0,@-sp\r\n\tsub.l\t#256,sp\r\n\tbsr\tFS.5\r\n\tmov.b\t@sp,r0\r\n\tadd.l\t#256,sp\r\n\tmov.w\t@sp+,r1\r\n\tadd.w\tr1,r0\r\n\tmov.b\tr0,@(-34,fp)\r\n"},
         {"B8 := LENGTH(FS + FS);",
          "\tsub.l\t#256,sp\r\n\tbsr\tFS.5\r\n\tmov.b\t@sp,r0\r\n\tadd.l\t#256,sp\r\n\tmov.w\tr0,@-sp\r\n\tsub.l\t#256,sp\r\n\tbsr\tFS.5\r\n\tmov.b\t@sp,r0\r\n\tadd.l\t#256,sp\r\n\tmov.w\t@sp+,r1\r\n\tadd.w\tr1,r0\r\n\tmov.b\tr0,@(-35,fp)\r\n"},
+        // A CHAR-valued call has the known length 1: it is not made.
+        {"B9 := LENGTH(READKEY);", "\tmov.b\t#1,r0\r\n\tmov.b\tr0,@(-36,fp)\r\n"},
     };
     ExpectLines(cases, std::size(cases));
 }
