@@ -3,12 +3,15 @@
 // and the removal of a repeated register clear, with the look-back tests
 // they share.  Arguments are line indexes into Work.InstrBuffer.
 //
-// Not called yet: the emitter and the flush rounds do not run these entries
-// so far; wiring them in is the last step, done once the code generators
-// have settled.
+// Not in use yet: the emitter already calls RunPeepholeRules and
+// RemoveRepeatedClear, but both return at once while WindowRulesOn is false,
+// so that the code generators' output stays as it is until they have settled.
+// Switching it on for good is the last step of wiring the rules in.
 
 #include <cstdint>
 #include <string_view>
+
+extern bool WindowRulesOn;
 
 // Tries the rules (windowmoves.h, windowbranches.h) at every line from the
 // newest down to line 1 and starts again from the newest after each change.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "buffer_lines.h"
+#include "window.h"
 
 struct RuleCase {
     const char* name;
@@ -18,6 +19,18 @@ struct RuleCase {
 
 class WindowCasesFixture : public BufferLinesFixture {
 protected:
+    void SetUp() override
+    {
+        BufferLinesFixture::SetUp();
+        WindowRulesOn = true;
+    }
+
+    void TearDown() override
+    {
+        WindowRulesOn = false;
+        BufferLinesFixture::TearDown();
+    }
+
     template <std::size_t N>
     void Check(const RuleCase (&rows)[N])
     {
