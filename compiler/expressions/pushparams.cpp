@@ -9,6 +9,7 @@
 #include "addrmode.h"
 #include "compileexpr.h"
 #include "constdata.h"
+#include "designator.h"
 #include "emitter.h"
 #include "errors.h"
 #include "exprtree.h"
@@ -205,11 +206,9 @@ void AddressRegister(TExprNode*& slot, TOperandText& reg)
 
 void AddToOffset(TExprNode* leaf, int n)
 {
-    // The last link of the chain is where the value itself is addressed.
-    TExprNode* link = leaf;
-    while (link->Indirect != nullptr)
-        link = link->Indirect;
+    // The last link of the chain is where the value itself is addressed,
+    // whether or not the root has an offset of its own.
     TExprNode* term = nullptr;
     MakeIntegerConst(term, n);
-    MakeSumNode(link->Offset, term);
+    MakeSumNode(LastLink(leaf)->Offset, term);
 }

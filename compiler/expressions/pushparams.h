@@ -25,5 +25,5 @@ void PushStructuredValue(TExprNode*& slot);
 // A register holding the designator's address (the tree is consumed).
 void AddressRegister(TExprNode*& slot, TOperandText& reg);
 // Adds the constant n to the designator's address: to the offset of the
-// last link of its chain when the leaf has an offset, else to its own.
+// last link of its chain (the leaf's own when it has no link).
 void AddToOffset(TExprNode* leaf, int n);

@@ -102,3 +102,24 @@ TEST(ParameterRun, ComputedBytesAndAddressArguments)
 }
 
 } // namespace
+
+namespace {
+
+// Under a {$M} stack the main program's variables are reached by name and
+// a pointer's own designator has no offset: the end of the value it points
+// to still lies past the target, not past the pointer.
+TEST(ParameterRun, CopyThroughPointerReachedByName)
+{
+    SKIP_WITHOUT_H8RUN();
+    const RunOutcome outcome = CompileAndDump(
+        "{$M 4096,$FF00}\r\nPROGRAM P;\r\nTYPE A40 = ARRAY [1..20] OF INTEGER; PA40 = ^A40;\r\n"
+        "VAR X: INTEGER; A: A40; PA: PA40;\r\n"
+        "FUNCTION F(Q: A40): INTEGER;\r\nBEGIN\r\nF := Q[1] + Q[20]\r\nEND;\r\n"
+        "BEGIN\r\nA[1] := 3; A[20] := 4; PA := @A; X := F(PA^)\r\nEND.\r\n");
+    ASSERT_TRUE(outcome.ran) << outcome.compile.asmText;
+    EXPECT_NE(outcome.compile.asmText.find("\tmov.l\tPA,r0\r\n\tlea\t@(40,r0),r1\r\n"), std::string::npos)
+        << outcome.compile.asmText;
+    EXPECT_EQ(DumpedValues(outcome.diagnostics)["X"], "7") << outcome.diagnostics;
+}
+
+} // namespace

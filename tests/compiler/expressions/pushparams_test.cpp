@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A structured value without bytes pushes nothing (no copy loop that
 // counts down from 0 through 65536 words).
-TEST(PushLinesEmpty, ValueOfSizeZeroPushesNothing)
+TEST(PushLinesStructured, ValueOfSizeZeroPushesNothing)
 {
     ExprSession s;
     ASSERT_EQ(s.SetupError(), 0);
@@ -134,6 +134,27 @@ TEST(PushLinesEmpty, ValueOfSizeZeroPushesNothing)
     ASSERT_NE(leaf, nullptr);
     EXPECT_EQ(leaf->Mode, omStacked);
     EXPECT_TRUE(BufferedLineTexts().empty());
+    DisposeExpression(leaf);
+}
+
+// The end of a value reached through a pointer lies past the pointer's
+// target: the size goes to the last link, also when the root has no
+// offset of its own.
+TEST(PushLinesStructured, EndOfValueGoesToTheLastLink)
+{
+    ExprSession s;
+    ASSERT_EQ(s.SetupError(), 0);
+    TExprNode* leaf = VariableOperand(s.Type("ARR"));
+    NewExprNode(leaf->Indirect);
+    leaf->Indirect->IsLeaf = 1;
+    leaf->Indirect->Mode = omVariable;
+    leaf->Indirect->ExprType = s.Type("INTEGER");
+    ASSERT_EQ(s.Session().Run([&] { AddToOffset(leaf, 40); }), 0);
+    EXPECT_EQ(leaf->Offset, nullptr);
+    ASSERT_TRUE(IsIntegerConst(leaf->Indirect->Offset));
+    EXPECT_EQ(leaf->Indirect->Offset->Value.IntValue, 40);
+    ASSERT_EQ(s.Session().Run([&] { AddToOffset(leaf, 6); }), 0);
+    EXPECT_EQ(leaf->Indirect->Offset->Value.IntValue, 46);
     DisposeExpression(leaf);
 }
 
