@@ -18,6 +18,7 @@
 #include "labels.h"
 #include "nops.h"
 #include "predicates.h"
+#include "regpool.h"
 #include "regtrack.h"
 #include "scanner.h"
 #include "varaccess.h"
@@ -272,11 +273,12 @@ int LowestRegister(unsigned mask)
     return -1;
 }
 
+// Locked registers and WITH base registers: neither may be renamed into.
 unsigned LockedRegisters()
 {
     unsigned mask = 0;
     for (int i = 0; i < WorkRegisters; ++i)
-        if (Work.RegPool[i].Locked)
+        if (Work.RegPool[i].Locked || IsWithBaseRegister(i))
             mask |= 1u << i;
     return mask;
 }
@@ -390,8 +392,6 @@ int ResolveBranchMarker(std::string_view marker)
                 RetargetLabel(Line(k).Label.view(), next.Label.view());
             Line(k).Label.clear();
         }
-        if (!hasNext)
-            return k;
         ++k;
     }
     return k;

@@ -281,20 +281,26 @@ void CompileForLoop(TSymbol* routine, TForLoop& loop)
         EmitExactForLoop(routine, loop);
 }
 
-// The lowest work register that no line from `first` on uses; a free
-// one from the pool when a call lies there or all six are used.
-TOperandText StepRegister(int first)
+// The lowest work register that no line from `first` on uses and that
+// holds nothing (no value in use, no lock, no WITH base); a free one from
+// the pool when a call lies there or none is left.  `allocated` tells
+// whether it came from the pool.
+TOperandText StepRegister(int first, bool& allocated)
 {
     TOperandText r;
+    allocated = false;
     if (!CallBetween(first, Work.LineCount - 1)) {
         const unsigned used = RegistersUsed(first, Work.LineCount - 1);
-        for (int n = 0; n < WorkRegisters; ++n)
-            if ((used & (1u << n)) == 0) {
+        for (int n = 0; n < WorkRegisters; ++n) {
+            const TRegSlot& slot = Work.RegPool[n];
+            if ((used & (1u << n)) == 0 && !slot.InUse && !slot.Locked && !IsWithBaseRegister(n)) {
                 RegisterName(n, r);
                 return r;
             }
+        }
     }
     AllocRegister(r);
+    allocated = true;
     return r;
 }
 
@@ -324,11 +330,13 @@ void CompileConstForLoop(TSymbol* routine, TForLoop& loop)
     CompileBody(routine, loop);
     EmitPlaceholder('@', m2);
     t = DesignatorText(loop);
-    const TOperandText r = StepRegister(FindLabelledLine(m1.view()));
+    bool allocated = false;
+    const TOperandText r = StepRegister(FindLabelledLine(m1.view()), allocated);
     EmitInstruction("mov" + loop.Sfx, t, r);
     EmitStep(loop, t, r);
     EmitInstruction("cmp" + loop.Sfx, loop.L, r);
-    ReleaseRegister(r);
+    if (allocated)
+        ReleaseRegister(r);
     EmitInstruction(signedExact ? (loop.Up ? "ble" : "bge") : "bne", loop.Top, "");
     ResolveMarkers({&m0, &m1, &m2});
     FlushAddressCache();

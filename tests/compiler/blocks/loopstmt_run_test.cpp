@@ -70,4 +70,36 @@ TEST(IfRun, BranchesTakenByTheCondition)
          {"X8", "4"}});
 }
 
+TEST(IfRun, HoistedAndDroppedLinesKeepEveryPathRight)
+{
+    SKIP_WITHOUT_H8RUN();
+    // Pairs of IFs, one taking each branch: lines both branches begin with
+    // go in front of the test, an ELSE branch drops a load that repeats the
+    // test's own, and a test that changes its register keeps the branches'
+    // reload.
+    ExpectProgramValues(
+        "VAR A, B, I, N, M, X1, Y1, X2, Y2, X3, X4, Y5, Y6: INTEGER;",
+        "A := 3; B := -1; I := 5; N := 7; M := 9;\r\n"
+        "IF A > 0 THEN BEGIN X1 := 1; Y1 := A END ELSE BEGIN X1 := 1; Y1 := A + 1 END;\r\n"
+        "IF B > 0 THEN BEGIN X2 := 1; Y2 := B END ELSE BEGIN X2 := 1; Y2 := B + 1 END;\r\n"
+        "IF I + 3 > N THEN X3 := I ELSE X3 := I + 1;\r\n"
+        "IF I + 3 > M THEN X4 := I ELSE X4 := I + 1;\r\n"
+        "IF A > 0 THEN Y5 := 5 ELSE Y5 := A;\r\n"
+        "IF B > 0 THEN Y6 := 5 ELSE Y6 := B;",
+        {{"X1", "1"}, {"Y1", "3"}, {"X2", "1"}, {"Y2", "0"}, {"X3", "5"}, {"X4", "6"}, {"Y5", "5"},
+         {"Y6", "-1"}});
+}
+
+TEST(IfRun, StatementsInsideWithKeepTheBaseRegister)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        "TYPE RR = RECORD F, G, H: INTEGER END; RP = ^RR; VAR P: RP; R: RR; I, N: INTEGER;",
+        "P := @R; R.F := 2; N := 0;\r\n"
+        "WITH P^ DO BEGIN IF F > 0 THEN G := 1 ELSE G := 2; H := 0;\r\n"
+        "  FOR I := 1 TO 3 DO H := H + I; WHILE F < 5 DO F := F + 1; IF F = 5 THEN G := G + 10;\r\n"
+        "  FOR I := 1 TO 4 DO N := N + I; G := G + 100 END;",
+        {{"R", "(F: 5; G: 111; H: 6)"}, {"N", "10"}});
+}
+
 }  // namespace
