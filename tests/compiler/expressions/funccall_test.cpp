@@ -7,6 +7,7 @@
 #include <string>
 
 #include "compile_helper.h"
+#include "statement_lines.h"
 
 namespace {
 
@@ -17,21 +18,6 @@ constexpr const char* Declarations =
     "FUNCTION FS: STRING; BEGIN FS := 'ab' END;\r\n"
     "FUNCTION FX: REAL; BEGIN FX := 1.5 END;\r\n"
     "FUNCTION FB: BYTE; BEGIN FB := 4 END;\r\n";
-
-// The lines a statement compiled to: those after its source comment up to
-// the next comment line.
-std::string LinesOf(const std::string& asmText, const std::string& statement)
-{
-    const std::string comment = "; " + statement + "\r\n";
-    std::size_t at = asmText.find(comment);
-    if (at == std::string::npos)
-        return "(statement not found)";
-    at += comment.size();
-    std::size_t end = at;
-    while (end < asmText.size() && asmText[end] != ';')
-        end = asmText.find("\r\n", end) + 2;
-    return asmText.substr(at, end - at);
-}
 
 struct LinesCase {
     const char* statement;
@@ -47,7 +33,7 @@ void ExpectLines(const LinesCase* cases, std::size_t n)
         CompileSource(std::string("PROGRAM P;\r\n") + Declarations + "BEGIN\r\n" + body + "W := 1\r\nEND.\r\n");
     ASSERT_TRUE(outcome.finished) << outcome.asmText;
     for (std::size_t i = 0; i < n; ++i)
-        EXPECT_EQ(LinesOf(outcome.asmText, cases[i].statement), cases[i].lines) << cases[i].statement;
+        EXPECT_EQ(StatementLines(outcome.asmText, cases[i].statement), cases[i].lines) << cases[i].statement;
 }
 
 TEST(FunctionCall, InlineStandardFunctions)
