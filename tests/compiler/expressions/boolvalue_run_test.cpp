@@ -111,4 +111,19 @@ TEST(BooleanValueRun, InTests)
                          {"V10", "TRUE"}});
 }
 
+// A condition longer than the instruction buffer: its first lines are
+// written out before the value is complete, so the word on the stack stays
+// and is popped; the value is still right.
+TEST(BooleanValueRun, ConditionLongerThanTheBuffer)
+{
+    SKIP_WITHOUT_H8RUN();
+    std::string condition;
+    for (int k = 10; k < 2210; ++k)
+        condition += "(I = " + std::to_string(k) + ") OR\r\n";
+    condition += "(I = 5)";
+    ExpectProgramValues("VAR I: INTEGER; B1, B2: BOOLEAN;",
+                        "I := 5; B1 := " + condition + ";\r\nI := 7; B2 := " + condition + ";",
+                        {{"B1", "TRUE"}, {"B2", "FALSE"}});
+}
+
 } // namespace
