@@ -42,14 +42,6 @@ bool ContainsRun(const std::vector<std::string>& items, const std::vector<std::s
     return std::search(items.begin(), items.end(), run.begin(), run.end()) != items.end();
 }
 
-std::string Joined(const std::vector<std::string>& items)
-{
-    std::string text;
-    for (const std::string& item : items)
-        text += item + "\n";
-    return text;
-}
-
 struct PushCase {
     const char* name;
     const char* formals;
@@ -65,7 +57,7 @@ TEST_P(PushLines, PushesTheArgument)
     const CompileOutcome outcome = CompileSource(Program(c.formals, c.call));
     ASSERT_TRUE(outcome.finished) << outcome.asmText;
     const std::vector<std::string> items = MainItems(outcome.asmText);
-    EXPECT_TRUE(ContainsRun(items, c.run)) << Joined(items);
+    EXPECT_TRUE(ContainsRun(items, c.run)) << ::testing::PrintToString(items);
 }
 
 // The main program's variables lie in its frame: X at -6, B at -7, L at
@@ -97,6 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         PushCase{"ConcatenationToShortString", "S: S10", "F(T + 'X')",
                  {"sub.l #12,sp", "lea @(-270,fp),r0", "mov.l r0,@-sp", "bsr \\lods", "bsr \\addsi", "db   1", "db 'X'", "lea @(256,sp),r0", "mov.w #10,r1",
                   "mov.w r1,@-sp", "mov.l r0,@-sp", "bsr \\saves", "bsr F.6"}},
+        PushCase{"ConcatenationToFullString", "S: STRING", "F(T + 'X')",
+                 {"lea @(-270,fp),r0", "mov.l r0,@-sp", "bsr \\lods", "bsr \\addsi", "db   1", "db 'X'", "bsr F.6"}},
         // One-byte values go as words.
         PushCase{"ByteToInteger", "I: INTEGER", "F(B)",
                  {"mov.b @(-7,fp),r0", "extu.w r0", "mov.w r0,@-sp", "bsr F.6"}},
@@ -167,7 +161,7 @@ TEST(PushLinesChar, CharVariableToShortStringStoresThroughRegisters)
     const std::vector<std::string> items = MainItems(outcome.asmText);
     EXPECT_TRUE(ContainsRun(items, {"sub.l #22,sp", "mov.b @(-13,fp),r0", "mov.b #1,r1", "mov.b r1,@sp",
                                     "mov.b r0,@(1,sp)"}))
-        << Joined(items);
+        << ::testing::PrintToString(items);
     for (const std::string& item : items)
         EXPECT_EQ(item.find("#1,@sp"), std::string::npos) << item;
 }
