@@ -7,26 +7,12 @@
 #include <string>
 
 #include "compile_helper.h"
+#include "statement_lines.h"
 
 namespace {
 
 constexpr const char* Declarations =
     "VAR B1, B2, B3: BOOLEAN; I: INTEGER; Y: BYTE; W: WORD;\r\n";
-
-// The lines a statement compiled to: those after its source comment up to
-// the next comment line.
-std::string LinesOf(const std::string& asmText, const std::string& statement)
-{
-    const std::string comment = "; " + statement + "\r\n";
-    std::size_t at = asmText.find(comment);
-    if (at == std::string::npos)
-        return "(statement not found)";
-    at += comment.size();
-    std::size_t end = at;
-    while (end < asmText.size() && asmText[end] != ';')
-        end = asmText.find("\r\n", end) + 2;
-    return asmText.substr(at, end - at);
-}
 
 // The lines of B1 := condition with the condition code in the middle: the
 // register cleared before it, stepped to 1 after it and stored at $3.
@@ -83,7 +69,7 @@ TEST(BooleanValue, LinesOfTheStores)
                                    "\r\nI := 0\r\nEND.\r\n";
         const CompileOutcome out = CompileSource(source);
         ASSERT_TRUE(out.finished) << c.statement << "\n" << out.asmText;
-        EXPECT_EQ(LinesOf(out.asmText, c.statement), c.lines) << c.statement;
+        EXPECT_EQ(StatementLines(out.asmText, c.statement), c.lines) << c.statement;
     }
 }
 
