@@ -58,7 +58,9 @@ void ComparisonToFlags(TExprNode*& slot, TBranchInfo& info)
     const TTypeDesc* left = node->Left->ExprType;
     const TTypeDesc* right = node->Right->ExprType;
     const bool bothBytes = left != nullptr && right != nullptr && left->Size == 1 && right->Size == 1;
-    info.UnsignedCmp = bothBytes || left == Work.WordType || right == Work.WordType;
+    // A WORD against a 4-byte operand is compared as a long: signed.
+    const bool wide = (left != nullptr && left->Size == 4) || (right != nullptr && right->Size == 4);
+    info.UnsignedCmp = bothBytes || (!wide && (left == Work.WordType || right == Work.WordType));
     node->Pending = 0;
     TCompareResult result;
     CompileComparison(slot, result);

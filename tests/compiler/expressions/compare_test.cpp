@@ -205,8 +205,10 @@ TEST(InTests, ReusedRegisterIsComparedWithZero)
 // The empty set has no members: the member path is never reached.
 TEST(InTests, EmptySetBranchesToTheNonMemberLabel)
 {
-    const Outcome o = CompileWith("I IN []", [](TExprNode*& tree, Outcome&) {
-        // The type check turns it into FALSE; the test itself is asked here.
+    const Outcome o = CompileWith("I IN [1]", [](TExprNode*& tree, Outcome&) {
+        // The parser turns I IN [] into FALSE: the set is emptied here.
+        ASSERT_EQ(tree->Op, tkIn);
+        tree->Right->Value.SetBits = {};
         CompileInTest(tree, "$1", "$2", true);
     });
     ASSERT_EQ(o.error, 0);
