@@ -68,8 +68,11 @@ int CommonArmPrefix(TBranchMarker* markers, int dispatch)
 void HoistCaseArms(TCaseStatement& cs, std::string_view defaultLabel)
 {
     AppendBranchMarker(cs.Markers, defaultLabel);
+    ResolveCaseMarkers(cs.Markers);
+    // An arm whose start has left the buffer cannot be edited.
     for (TBranchMarker* m = cs.Markers; m; m = m->Next)
-        m->Line = ResolveBranchMarker(m->Marker);
+        if (m->Line < 0)
+            return;
     const int k = ResolveBranchMarker(cs.Dispatch);
     for (TBranchMarker* m = cs.Markers; m; m = m->Next)
         if (ArmIsLoop(m, k))

@@ -92,13 +92,15 @@ struct WithBaseLocks {
     }
 };
 
-void ResolveAllMarkers(TBranchMarker* list)
+} // namespace
+
+// Markers of a long CASE may have been written out with the oldest lines
+// of a full buffer: those are left alone.
+void ResolveCaseMarkers(TBranchMarker* list)
 {
     for (TBranchMarker* m = list; m; m = m->Next)
-        m->Line = ResolveBranchMarker(m->Marker);
+        m->Line = FindLabelledLine(m->Marker) >= 0 ? ResolveBranchMarker(m->Marker) : -1;
 }
-
-} // namespace
 
 void FreeCaseRanges(TCaseRange*& list)
 {
@@ -165,7 +167,7 @@ void CompileCaseStatement(TSymbol* routine)
         locks.Restore();
     } else {
         EmitCaseDispatch(cs, cs.End, cs.End);
-        ResolveAllMarkers(cs.Markers);
+        ResolveCaseMarkers(cs.Markers);
         defaultLabel = "$000";  // names no label: the passes find no default
     }
 

@@ -60,3 +60,5 @@ void HoistCommonArmCode(TBranchMarker* markers, int k, int last, int c);
 void FreeCaseRanges(TCaseRange*& list);
 void AppendBranchMarker(TBranchMarker*& list, std::string_view marker);
 void FreeBranchMarkers(TBranchMarker*& list);
+// Resolves every marker still buffered; a marker already written out gets line -1.
+void ResolveCaseMarkers(TBranchMarker* list);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -25,23 +26,60 @@ std::string SingleArms(long first, long last)
 struct CaseRow {
     const char* what;
     const char* selectorType;
-    std::string arms;           // R stands for the row's result variable
+    std::string arms;           // the name R stands for the row's result variable
     std::vector<std::pair<std::string, std::string>> selectorToArm;     // value, then R afterwards
 };
 
 std::string WithResult(std::string text, const std::string& result)
 {
-    for (std::size_t at = text.find("R :="); at != std::string::npos; at = text.find("R :=", at))
-        text.replace(at, 1, result), at += result.size();
+    const auto isNamePart = [&](std::size_t i) { return i < text.size() && std::isalnum((unsigned char)text[i]); };
+    for (std::size_t at = text.find('R'); at != std::string::npos; at = text.find('R', at + 1))
+        if ((at == 0 || !isNamePart(at - 1)) && !isNamePart(at + 1))
+            text.replace(at, 1, result);
     // One arm a line: source lines are at most 255 characters.
     for (std::size_t at = text.find("; "); at != std::string::npos; at = text.find("; ", at))
         text.replace(at, 2, ";\r\n"), at += 3;
     return text;
 }
 
+// One program with a CASE statement per row and selector value; each
+// result variable must end with the arm's number (0: no arm taken).
+void ExpectArmsTaken(const std::vector<CaseRow>& rows)
+{
+    std::string declarations = "TYPE COLOR = (RED, GREEN, BLUE);\r\nVAR Q, S2: INTEGER;";
+    std::string body = "S2 := 1;\r\n";
+    struct Expect {
+        std::string name, value, what;
+    };
+    std::vector<Expect> expected;
+    int n = 0;
+    for (const CaseRow& row : rows) {
+        for (const auto& [selector, arm] : row.selectorToArm) {
+            const std::string s = "SEL" + std::to_string(n), r = "ARM" + std::to_string(n);
+            declarations += "\r\n  " + s + ": " + row.selectorType + "; " + r + ": INTEGER;";
+            body += r + " := 0; " + s + " := " + selector + ";\r\nCASE " + s + " OF " + WithResult(row.arms, r) +
+                    " END;\r\n";
+            expected.push_back({r, arm, std::string(row.what) + ", selector " + selector});
+            ++n;
+        }
+    }
+    SKIP_WITHOUT_H8RUN();
+    const RunOutcome run = CompileAndDump("PROGRAM P;\r\n" + declarations + "\r\nVAR KEEPSTORES: REAL;\r\nBEGIN\r\n" +
+                                          body + "KEEPSTORES := 0.0\r\nEND.\r\n");
+    ASSERT_TRUE(run.ran) << run.compile.asmText;
+    ASSERT_EQ(run.status, 0) << run.diagnostics << run.compile.asmText;
+    EXPECT_EQ(run.diagnostics.find("not assembled"), std::string::npos) << run.diagnostics;
+    const auto values = DumpedValues(run.diagnostics);
+    for (const Expect& e : expected) {
+        const auto at = values.find(e.name);
+        ASSERT_NE(at, values.end()) << e.name << "\n" << run.diagnostics;
+        EXPECT_EQ(at->second, e.value) << e.what;
+    }
+}
+
 TEST(CaseRun, EverySelectorReachesItsArm)
 {
-    const CaseRow rows[] = {
+    ExpectArmsTaken({
         {"chain of three values", "INTEGER", "1: R := 1; 2: R := 2; 3: R := 3",
          {{"1", "1"}, {"3", "3"}, {"4", "0"}, {"0", "0"}, {"-1", "0"}}},
         {"one range", "INTEGER", "1..100: R := 1", {{"1", "1"}, {"100", "1"}, {"101", "0"}, {"0", "0"}, {"-5", "0"}}},
@@ -81,38 +119,27 @@ TEST(CaseRun, EverySelectorReachesItsArm)
         {"arms that begin alike, with ELSE", "INTEGER",
          "1: BEGIN Q := 7; R := 1 END; 2: BEGIN Q := 7; R := 2 END ELSE BEGIN Q := 7; R := 3 END",
          {{"1", "1"}, {"2", "2"}, {"3", "3"}}},
+        {"arms that are loops, with ELSE", "INTEGER",
+         "1: REPEAT R := R + 1 UNTIL R > 5; 2: REPEAT R := R + 1 UNTIL R > 6 ELSE REPEAT R := R + 1 UNTIL R > 7",
+         {{"1", "6"}, {"2", "7"}, {"3", "8"}}},
+        {"arms that begin alike before a loop, with ELSE", "INTEGER",
+         "1: BEGIN Q := 0; REPEAT Q := Q + 1 UNTIL Q > 5; R := Q END; "
+         "2: BEGIN Q := 0; REPEAT Q := Q + 1 UNTIL Q > 6; R := Q END "
+         "ELSE BEGIN Q := 0; REPEAT Q := Q + 1 UNTIL Q > 7; R := Q END",
+         {{"1", "6"}, {"2", "7"}, {"3", "8"}}},
+
         {"nested CASE", "INTEGER", "1: CASE S2 OF 1: R := 11; 2: R := 12 END; 2: R := 2",
          {{"1", "11"}, {"2", "2"}, {"3", "0"}}},
-    };
-    std::string declarations = "TYPE COLOR = (RED, GREEN, BLUE);\r\nVAR Q, S2: INTEGER;";
-    std::string body = "S2 := 1;\r\n";
-    struct Expect {
-        std::string name, value, what;
-    };
-    std::vector<Expect> expected;
-    int n = 0;
-    for (const CaseRow& row : rows) {
-        for (const auto& [selector, arm] : row.selectorToArm) {
-            const std::string s = "SEL" + std::to_string(n), r = "ARM" + std::to_string(n);
-            declarations += "\r\n  " + s + ": " + row.selectorType + "; " + r + ": INTEGER;";
-            body += r + " := 0; " + s + " := " + selector + ";\r\nCASE " + s + " OF " + WithResult(row.arms, r) +
-                    " END;\r\n";
-            expected.push_back({r, arm, std::string(row.what) + ", selector " + selector});
-            ++n;
-        }
-    }
-    SKIP_WITHOUT_H8RUN();
-    const RunOutcome run = CompileAndDump("PROGRAM P;\r\n" + declarations + "\r\nVAR KEEPSTORES: REAL;\r\nBEGIN\r\n" +
-                                          body + "KEEPSTORES := 0.0\r\nEND.\r\n");
-    ASSERT_TRUE(run.ran) << run.compile.asmText;
-    ASSERT_EQ(run.status, 0) << run.diagnostics << run.compile.asmText;
-    EXPECT_EQ(run.diagnostics.find("not assembled"), std::string::npos) << run.diagnostics;
-    const auto values = DumpedValues(run.diagnostics);
-    for (const Expect& e : expected) {
-        const auto at = values.find(e.name);
-        ASSERT_NE(at, values.end()) << e.name << "\n" << run.diagnostics;
-        EXPECT_EQ(at->second, e.value) << e.what;
-    }
+    });
+}
+
+// The arms of so long a CASE leave the buffer before the dispatch is
+// written: their placeholder lines are written out as they are, and the
+// program does not assemble yet.
+TEST(CaseRun, DISABLED_AThousandValues)
+{
+    ExpectArmsTaken({{"a thousand values", "INTEGER", SingleArms(1, 1000),
+                      {{"1", "1"}, {"777", "777"}, {"1000", "1000"}, {"1001", "0"}}}});
 }
 
 } // namespace
