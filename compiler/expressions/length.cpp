@@ -105,13 +105,13 @@ void AddToRegister(TExprNode*& slot, TLengthClass c, std::int32_t k)
 {
     TExprNode* n = slot;
     const TOperandText left = RegisterText(n->Left);
-    switch (c) {
-    case TLengthClass::Known:
+    if (c == TLengthClass::Known) {
         EmitInstruction("add.b", "#" + std::to_string(k), left);
         RegisterResult(slot, left);
         return;
-    case TLengthClass::Call: {
-        // The call destroys every work register: the left length waits on
+    }
+    if (c == TLengthClass::Call || TreeHasCall(n->Right)) {
+        // A call destroys every work register: the left length waits on
         // the stack.
         SaveLength(left);
         ReleaseRegister(left);
@@ -122,14 +122,10 @@ void AddToRegister(TExprNode*& slot, TLengthClass c, std::int32_t k)
         RegisterResult(slot, right);
         return;
     }
-    default: {
-        const TOperandText right = LengthIntoRegister(n->Right, c);
-        EmitInstruction("add.b", right, left);
-        ReleaseRegister(right);
-        RegisterResult(slot, left);
-        return;
-    }
-    }
+    const TOperandText right = LengthIntoRegister(n->Right, c);
+    EmitInstruction("add.b", right, left);
+    ReleaseRegister(right);
+    RegisterResult(slot, left);
 }
 
 // Both operands are leaves: the rows of their classes.

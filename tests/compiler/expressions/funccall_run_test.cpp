@@ -9,7 +9,8 @@ namespace {
 
 constexpr const char* Declarations =
     "VAR I, J, K, M, Q: INTEGER; L, L2, L3: LONGINT; B, N, N2, N3, N4, N5: BYTE; C, D, E, G: CHAR;\r\n"
-    "  S, T: STRING[20]; X, Y: REAL; F1, F2, F3: BOOLEAN;\r\n"
+    "  S, T: STRING[20]; X, Y: REAL; F1, F2, F3: BOOLEAN; A: ARRAY [1..3] OF STRING[5];\r\n"
+    "FUNCTION TWO: INTEGER; BEGIN TWO := 2 END;\r\n"
     "FUNCTION FI: INTEGER; BEGIN FI := -7 END;\r\n"
     "FUNCTION FS: STRING; BEGIN FS := 'abc' END;\r\n"
     "FUNCTION FB: BYTE; BEGIN FB := 200 END;\r\n"
@@ -37,11 +38,13 @@ TEST(FunctionCallRun, LengthOfConcatenations)
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(Declarations,
                         "S := 'hello'; T := 'ab'; C := 'x';\r\n"
-                        "N := LENGTH(S); N2 := LENGTH(S + T + C); N3 := LENGTH(FS);\r\n"
+                        "M := LENGTH(S); N2 := LENGTH(S + T + C); N3 := LENGTH(FS);\r\n"
                         "N4 := LENGTH(S + FS); N5 := LENGTH(FS + FS + 'q'); I := -LENGTH(T);\r\n"
                         // The call on the right destroys the registers: the left length waits on the stack.
-                        "B := LENGTH(S + (T + FS));\r\n",
-                        {{"N", "5"}, {"N2", "8"}, {"N3", "3"}, {"N4", "8"}, {"N5", "7"}, {"I", "-2"}, {"B", "10"}});
+                        "B := LENGTH(S + (T + FS));\r\n"
+                        // So does a call in the index of a string variable.
+                        "A[2] := 'wxyz'; N := LENGTH(S + A[TWO]);\r\n",
+                        {{"M", "5"}, {"N2", "8"}, {"N3", "3"}, {"N4", "8"}, {"N5", "7"}, {"I", "-2"}, {"B", "10"}, {"N", "9"}});
 }
 
 TEST(FunctionCallRun, FunctionsOfTheProgram)
