@@ -101,9 +101,6 @@ TEST(ParameterRun, ComputedBytesAndAddressArguments)
         {{"W", "65535"}, {"X", "-1"}, {"GB", "TRUE"}, {"GC", "'A'"}, {"Y", "65"}});
 }
 
-} // namespace
-
-namespace {
 
 // Under a {$M} stack the main program's variables are reached by name and
 // a pointer's own designator has no offset: the end of the value it points
@@ -120,6 +117,18 @@ TEST(ParameterRun, CopyThroughPointerReachedByName)
     EXPECT_NE(outcome.compile.asmText.find("\tmov.l\tPA,r0\r\n\tlea\t@(40,r0),r1\r\n"), std::string::npos)
         << outcome.compile.asmText;
     EXPECT_EQ(DumpedValues(outcome.diagnostics)["X"], "7") << outcome.diagnostics;
+}
+
+// Constants for string formals: the empty string, a constant longer than
+// a short formal, one character for a short formal.
+TEST(ParameterRun, ConstantsForStringFormals)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        "TYPE S3 = STRING[3];\r\nVAR X: INTEGER; GS, GT, GU: STRING;\r\n"
+        "FUNCTION KEEP(S: STRING; T, U: S3): INTEGER;\r\nBEGIN\r\nGS := S; GT := T; GU := U; KEEP := LENGTH(S)\r\nEND;",
+        "GS := 'OLD'; X := KEEP('', 'ABCDEFG', 'Z');",
+        {{"X", "0"}, {"GS", "''"}, {"GT", "'ABC'"}, {"GU", "'Z'"}});
 }
 
 } // namespace

@@ -152,6 +152,19 @@ TEST(PushLinesStructured, EndOfValueGoesToTheLastLink)
     DisposeExpression(leaf);
 }
 
+// A string type cast has no temporary of its own to be loaded into.
+TEST(PushLinesStructured, StringTypeCastIsInternalError)
+{
+    ExprSession s;
+    ASSERT_EQ(s.SetupError(), 0);
+    TExprNode* cast = VariableOperand(s.Type("STRING"));
+    cast->Mode = omTypeCast;
+    cast->Inner = VariableOperand(s.Type("ARRB"));
+    cast->TargetType = s.Type("STRING");
+    EXPECT_EQ(s.Session().Run([&] { PushStringArgument(cast); }), 997);
+    DisposeExpression(cast);
+}
+
 // A character for a short string writes its length byte through a
 // register: the target has no move of an immediate to memory.
 TEST(PushLinesChar, CharVariableToShortStringStoresThroughRegisters)
