@@ -7,6 +7,7 @@
 #include <string>
 
 #include "compile_helper.h"
+#include "statement_lines.h"
 
 namespace {
 
@@ -96,21 +97,6 @@ TEST(CaseStatement, Errors)
     }
 }
 
-// The lines a statement compiled to: those after its source comment up to
-// the next comment line.
-std::string LinesOf(const std::string& asmText, const std::string& statement)
-{
-    const std::string comment = "; " + statement.substr(0, 46) + "\r\n";
-    std::size_t at = asmText.find(comment);
-    if (at == std::string::npos)
-        return "(statement not found)";
-    at += comment.size();
-    std::size_t end = at;
-    while (end < asmText.size() && asmText[end] != ';')
-        end = asmText.find("\r\n", end) + 2;
-    return asmText.substr(at, end - at);
-}
-
 TEST(CaseStatement, HoistingOfTheArmsFirstLines)
 {
     const struct {
@@ -143,7 +129,8 @@ TEST(CaseStatement, HoistingOfTheArmsFirstLines)
     for (const auto& c : cases) {
         const CompileOutcome outcome = CompileSource(Program(std::string(c.statement) + ";\r\nK := 0"));
         ASSERT_TRUE(outcome.finished) << c.what << "\n" << outcome.asmText;
-        EXPECT_EQ(LinesOf(outcome.asmText, c.statement), c.lines) << c.what;
+        // Source comments are cut to 48 characters.
+        EXPECT_EQ(StatementLines(outcome.asmText, std::string(c.statement).substr(0, 46)), c.lines) << c.what;
     }
 }
 
