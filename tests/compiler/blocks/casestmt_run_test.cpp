@@ -46,7 +46,7 @@ std::string WithResult(std::string text, const std::string& result)
 // result variable must end with the arm's number (0: no arm taken).
 void ExpectArmsTaken(const std::vector<CaseRow>& rows)
 {
-    std::string declarations = "TYPE COLOR = (RED, GREEN, BLUE);\r\nVAR Q, S2: INTEGER;";
+    std::string declarations = "TYPE COLOR = (RED, GREEN, BLUE); SMALL = 1..10;\r\nVAR Q, S2: INTEGER;";
     std::string body = "S2 := 1;\r\n";
     struct Expect {
         std::string name, value, what;
@@ -106,6 +106,9 @@ TEST(CaseRun, EverySelectorReachesItsArm)
         {"WORD labels above 32767", "WORD", "40000..50000: R := 1; 1..10: R := 2; 65535: R := 3",
          {{"45000", "1"}, {"40000", "1"}, {"50000", "1"}, {"50001", "0"}, {"60000", "0"}, {"5", "2"}, {"32768", "0"},
           {"65535", "3"}, {"0", "0"}}},
+        {"WORD table across 32768", "WORD", SingleArms(32760, 32780),
+         {{"32759", "0"}, {"32767", "8"}, {"32768", "9"}, {"32780", "21"}, {"65535", "0"}, {"0", "0"}}},
+        {"subrange", "SMALL", "1..3: R := 1; 10: R := 2", {{"1", "1"}, {"3", "1"}, {"4", "0"}, {"10", "2"}}},
         {"WORD below 32768", "WORD", "1..10: R := 1; 100: R := 2", {{"40000", "0"}, {"10", "1"}, {"100", "2"}}},
         {"LONGINT at both ends", "LONGINT", "-2147483647 - 1: R := 1; 2147483647: R := 2",
          {{"-2147483647 - 1", "1"}, {"2147483647", "2"}, {"0", "0"}, {"-2147483647", "0"}}},
