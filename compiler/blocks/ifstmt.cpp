@@ -204,27 +204,63 @@ void DeleteRealLines(int first, int count, bool dropRefs)
     }
 }
 
-// The common part stops before a labelled line past the first (a jump
-// target inside the branch) and, when the test makes no call, before a
-// call: a hoisted call would run before the test and could change what it
-// reads.
-int LimitPrefix(int tStart, int eStart, int n, bool testCalls)
+// Is the label named by a line outside first .. last?
+bool LabelNamedOutside(std::string_view label, int first, int last)
+{
+    for (int i = 0; i < Work.LineCount; ++i)
+        if ((i < first || i > last) && (Line(i).Operand1 == label || Line(i).Operand2 == label))
+            return true;
+    return false;
+}
+
+// The line in first .. last that carries the label; -1 for none.
+int LabelLineWithin(std::string_view label, int first, int last)
+{
+    for (int i = first; i <= last && i < Work.LineCount; ++i)
+        if (Line(i).Label == label)
+            return i;
+    return -1;
+}
+
+// The common part stops before a labelled line past the first that code
+// outside it jumps to, and, when the test makes no call, before a call: a
+// hoisted call would run before the test and could change what it reads.
+// A branch in the part must then still land inside it.
+int LimitPrefix(int tStart, int n, bool testCalls)
 {
     for (int k = 0; k < n; ++k) {
         const int t = tStart + k;
-        if (k > 0 && !Line(t).Label.empty())
-            return k;
-        if (!testCalls && IsCallLine(t))
-            return k;
+        if ((k > 0 && !Line(t).Label.empty() && LabelNamedOutside(Line(t).Label.view(), tStart, tStart + n - 1)) ||
+            (!testCalls && IsCallLine(t))) {
+            n = k;
+            break;
+        }
     }
-    (void)eStart;
+    for (bool cut = true; cut && n > 0;) {
+        cut = false;
+        for (int i = tStart; i < tStart + n; ++i)
+            if (IsBranch(Line(i).Opcode) && LabelLineWithin(Line(i).Operand1.view(), tStart, tStart + n - 1) < 0) {
+                n = i - tStart;
+                cut = true;
+                break;
+            }
+    }
     return n;
 }
 
-bool LabelledInside(int first, int count)
+// The ELSE lines that match the part end at the same count of real lines;
+// one of them past the first carrying a label that code outside jumps to
+// keeps the part where it is.
+bool ElseLabelNamedOutside(int eStart, int realCount)
 {
-    for (int i = first + 1; i < first + count && i < Work.LineCount; ++i)
-        if (!Line(i).Label.empty())
+    int last = eStart;
+    for (int i = eStart; i < Work.LineCount && realCount > 0; ++i)
+        if (!IsNop(i)) {
+            last = i;
+            --realCount;
+        }
+    for (int i = eStart + 1; i <= last; ++i)
+        if (!Line(i).Label.empty() && LabelNamedOutside(Line(i).Label.view(), eStart, last))
             return true;
     return false;
 }
@@ -497,8 +533,8 @@ void HoistCommonBranchCode(TBranchMarker* list, int a, int b, int c)
     const int tStart = list->Line;
     const int eStart = list->Next->Line;
     const bool testCalls = CallBetween(a, b);
-    int n = LimitPrefix(tStart, eStart, CommonPrefixLength(tStart, eStart), testCalls);
-    if (n > 0 && LabelledInside(eStart, n))
+    int n = LimitPrefix(tStart, CommonPrefixLength(tStart, eStart), testCalls);
+    if (n > 0 && ElseLabelNamedOutside(eStart, RealLinesBetween(tStart, tStart + n)))
         n = 0;
     if (n == 0)
         return;

@@ -90,6 +90,19 @@ TEST(IfRun, HoistedAndDroppedLinesKeepEveryPathRight)
          {"Y6", "-1"}});
 }
 
+TEST(IfRun, BooleanValuesAtTheStartOfBothBranches)
+{
+    SKIP_WITHOUT_H8RUN();
+    // The branches begin with the same BOOLEAN assignment, whose branches
+    // and labels the common-prefix comparison steps over.
+    ExpectProgramValues(
+        "VAR A, B, X1, X2: INTEGER; F1, F2: BOOLEAN;",
+        "A := 3; B := -1;\r\n"
+        "IF A > 0 THEN BEGIN F1 := B < 0; X1 := 1 END ELSE BEGIN F1 := B < 0; X1 := 2 END;\r\n"
+        "IF B > 0 THEN BEGIN F2 := A < 0; X2 := 1 END ELSE BEGIN F2 := A < 0; X2 := 2 END;",
+        {{"F1", "TRUE"}, {"X1", "1"}, {"F2", "FALSE"}, {"X2", "2"}});
+}
+
 TEST(IfRun, StatementsInsideWithKeepTheBaseRegister)
 {
     SKIP_WITHOUT_H8RUN();
