@@ -11,7 +11,7 @@ namespace {
 constexpr const char* CallDeclarations =
     "TYPE S5 = STRING[5]; R10 = RECORD A, B: INTEGER; C: LONGINT; D: INTEGER END;\r\n"
     "A40 = ARRAY [1..20] OF INTEGER; PA40 = ^A40;\r\n"
-    "VAR X, GI, GD, GR, GA, GP: INTEGER; GB: BYTE; GL: LONGINT; GC: CHAR; GS, GT, GU: STRING;\r\n"
+    "VAR X, GI, GD, GR, GA, GP: INTEGER; GB: BYTE; GL: LONGINT; GC: CHAR; GS, GT, GU, GV: STRING;\r\n"
     "B: BYTE; C: CHAR; S: STRING; R: R10; A, A2: A40; PA: PA40;\r\n"
     "FUNCTION F(I: INTEGER; B: BYTE; L: LONGINT; CH: CHAR; VAR D: INTEGER; S: S5; T: STRING;\r\n"
     "  U: S5; Q: R10; AR: A40; P: A40): INTEGER;\r\n"
@@ -119,16 +119,17 @@ TEST(ParameterRun, CopyThroughPointerReachedByName)
     EXPECT_EQ(DumpedValues(outcome.diagnostics)["X"], "7") << outcome.diagnostics;
 }
 
-// Constants for string formals: the empty string, a constant longer than
-// a short formal, one character for a short formal.
+// Constants for string formals (the empty string, a constant longer than a
+// short formal, one character for a short formal), then a CHAR variable
+// for a full and for a short formal.
 TEST(ParameterRun, ConstantsForStringFormals)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(
-        "TYPE S3 = STRING[3];\r\nVAR X: INTEGER; GS, GT, GU: STRING;\r\n"
+        "TYPE S3 = STRING[3];\r\nVAR X, Y: INTEGER; C: CHAR; GS, GT, GU, GV: STRING;\r\n"
         "FUNCTION KEEP(S: STRING; T, U: S3): INTEGER;\r\nBEGIN\r\nGS := S; GT := T; GU := U; KEEP := LENGTH(S)\r\nEND;",
-        "GS := 'OLD'; X := KEEP('', 'ABCDEFG', 'Z');",
-        {{"X", "0"}, {"GS", "''"}, {"GT", "'ABC'"}, {"GU", "'Z'"}});
+        "GS := 'OLD'; X := KEEP('', 'ABCDEFG', 'Z'); GV := GT; C := 'Q'; Y := KEEP(C, 'WXYZ', C);",
+        {{"X", "0"}, {"GV", "'ABC'"}, {"GT", "'WXY'"}, {"Y", "1"}, {"GS", "'Q'"}, {"GU", "'Q'"}});
 }
 
 } // namespace
