@@ -172,3 +172,64 @@ TEST(RelationTableRun, MixedTypes)
 }
 
 } // namespace
+
+namespace {
+
+// Each IF sets its flag variable to 1 when it took the THEN branch.
+TEST(ComparisonFormsRun, BitTestsInTestsRealsAndStrings)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        "VAR B: BYTE; W: WORD; L: LONGINT; I: INTEGER; C: CHAR; X, Y: REAL; S, T: STRING[10];\r\n"
+        "F1, F2, F3, F4, F5, F6, F7, F8, F9, G1, G2, G3, G4, G5, G6, G7, H1, H2, H3, H4, H5, H6, H7, H8,\r\n"
+        "H9, H10: BYTE;",
+        "B := 8; W := 512; L := 65544;\r\n"
+        "IF (B AND 8) <> 0 THEN F1 := 1; IF (B AND 4) <> 0 THEN F2 := 1; IF (W AND 512) <> 0 THEN F3 := 1;\r\n"
+        "IF (W AND 2) = 0 THEN F4 := 1; IF (L AND 8) <> 0 THEN F5 := 1; IF (L AND $10000) <> 0 THEN F6 := 1;\r\n"
+        "IF (L AND $800) <> 0 THEN F7 := 1; IF (L AND $1000000) = 0 THEN F8 := 1;\r\n"
+        "IF (W AND 256) <> 0 THEN F9 := 1;\r\n"
+        "C := 'Q'; I := 200;\r\n"
+        "IF C IN ['A'..'Z'] THEN G1 := 1; IF C IN ['a'..'z', '0'] THEN G2 := 1;\r\n"
+        "IF I IN [1..10, 200] THEN G3 := 1; IF NOT (I IN [199, 201]) THEN G4 := 1;\r\n"
+        "B := 0; IF B IN [0..3] THEN G5 := 1; IF 5 IN [1..7] THEN G6 := 1; I := -1;\r\n"
+        "IF I IN [0..255] THEN G7 := 1;\r\n"
+        "X := 2.5; Y := -1.0;\r\n"
+        "IF X >= Y THEN H1 := 1; IF X < Y THEN H2 := 1; IF X = 2.5 THEN H3 := 1;\r\n"
+        "S := ''; T := 'ABC'; IF S = '' THEN H4 := 1; IF T = '' THEN H5 := 1;\r\n"
+        "IF S < T THEN H6 := 1; IF T = 'ABC' THEN H7 := 1; S := 'A'; C := 'A';\r\n"
+        "IF C = S THEN H8 := 1; IF S <> 'A' THEN H9 := 1; IF 'B' = S THEN H10 := 1",
+        {{"F1", "1"}, {"F2", "0"}, {"F3", "1"}, {"F4", "1"}, {"F5", "1"}, {"F6", "1"}, {"F7", "0"},
+         {"F8", "1"}, {"F9", "0"}, {"G1", "1"}, {"G2", "0"}, {"G3", "1"}, {"G4", "1"}, {"G5", "1"},
+         {"G6", "1"}, {"G7", "0"}, {"H1", "1"}, {"H2", "0"}, {"H3", "1"}, {"H4", "1"}, {"H5", "0"},
+         {"H6", "1"}, {"H7", "1"}, {"H8", "1"}, {"H9", "0"}, {"H10", "0"}});
+}
+
+// A CHAR against a string that is not a variable: a constant, a
+// concatenation, a string function; and a CHAR operand that calls.
+TEST(ComparisonFormsRun, CharAgainstStringValues)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("VAR C: CHAR; S, T: STRING[10]; J1, J2, J3, J4, J5, J6: BYTE;",
+                        "C := 'A'; S := 'A'; T := 'b';\r\n"
+                        "IF C = 'AB' THEN J1 := 1; IF C <> 'AB' THEN J2 := 1; IF C = S + T THEN J3 := 1;\r\n"
+                        "IF C = COPY(T, 1, 1) THEN J4 := 1; IF UPCASE(C) = S THEN J5 := 1;\r\n"
+                        "IF UPCASE(T[1]) = COPY('XB', 2, 1) THEN J6 := 1",
+                        {{"J1", "0"}, {"J2", "1"}, {"J3", "0"}, {"J4", "0"}, {"J5", "1"}, {"J6", "1"}});
+}
+
+// Both operands call: the left is saved over the right's call at the
+// width of the comparison; BOOLEAN leaves and ODD as conditions.
+TEST(ComparisonFormsRun, SavedOperandsAndBooleanLeaves)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("VAR I, K: INTEGER; L, M: LONGINT; BV, BF: BOOLEAN; E1, E2, E3, E4, E5, E6, E7, E8: BYTE;",
+                        "I := -100; K := 7; L := 100000; M := 3;\r\n"
+                        "IF (I DIV K) < (L DIV M) THEN E1 := 1; IF (I DIV K) > (L DIV M) THEN E2 := 1;\r\n"
+                        "L := -100000; IF (I DIV K) > (L DIV M) THEN E3 := 1;\r\n"
+                        "BV := TRUE; BF := FALSE; IF BV THEN E4 := 1; IF BF THEN E5 := 1;\r\n"
+                        "IF NOT BF THEN E6 := 1; I := 3; IF ODD(I) THEN E7 := 1; IF NOT ODD(I) THEN E8 := 1",
+                        {{"E1", "1"}, {"E2", "0"}, {"E3", "1"}, {"E4", "1"}, {"E5", "0"}, {"E6", "1"},
+                         {"E7", "1"}, {"E8", "0"}});
+}
+
+} // namespace
