@@ -47,13 +47,11 @@ void CompileRealAbs(TExprNode*& slot)
     MakeStackedLeaf(slot, Work.RealType);
 }
 
-// The argument compiled at the call's type into a register that then
-// holds the call's value.
+// The argument compiled at the call's type: its register then holds the
+// call's value.
 TOperandText ArgumentAsResult(TExprNode*& slot)
 {
-    TTypeDesc* type = slot->ExprType;
-    const TOperandText t = CompileExpression(slot->Args, type);
-    return t;
+    return CompileExpression(slot->Args, slot->ExprType);
 }
 
 } // namespace
