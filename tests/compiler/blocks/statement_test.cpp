@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StatementCase{"WHILE TRUE DO", 0},
                       StatementCase{"REPEAT UNTIL TRUE", 0},
                       StatementCase{"FOR I := 1 TO 2 DO", 41},
-                      StatementCase{"CASE 1 OF END", 990},
+                      StatementCase{"CASE 1 OF END", 24},     // a constant selector
                       StatementCase{"BEGIN BEGIN IF END END", 41},
                       StatementCase{"WITH DATE DO", 44},   // DATE is a string, no record
                       StatementCase{"WITH NOSUCH DO", 41}));
