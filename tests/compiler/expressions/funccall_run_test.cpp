@@ -76,4 +76,14 @@ TEST(FunctionCallRun, OddTestsTheLowBit)
                         {{"F1", "TRUE"}, {"F2", "FALSE"}, {"F3", "TRUE"}, {"N", "1"}});
 }
 
+// The standard functions that call their routine by name.
+TEST(FunctionCallRun, PlainStandardCalls)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(Declarations,
+                        "S := 'hello'; I := POS('ll', S); T := COPY(S, 2, 3); N := LENGTH(COPY(S, 1, 4));\r\n"
+                        "X := 0; Y := COS(X); J := TRUNC(Y); Y := SIN(X); K := TRUNC(Y * 10);\r\n",
+                        {{"I", "3"}, {"T", "'ell'"}, {"N", "4"}, {"J", "1"}, {"K", "0"}});
+}
+
 } // namespace
