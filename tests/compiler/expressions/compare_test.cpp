@@ -151,6 +151,57 @@ TEST(Comparisons, IntegerFormsAndSingleBitTests)
     }
 }
 
+TEST(Comparisons, RealStringAndCharForms)
+{
+    const CompareCase cases[] = {
+        {"S = ''", "=", {"mov.b @(-124,fp),r0"}},
+        {"'' <> S", "<>", {"mov.b @(-124,fp),r0"}},
+        // Length and first character in one word from an even frame slot.
+        {"C = S", "=", {"mov.w @(-124,fp),r0", "mov.b @(-4,fp),r1", "extu.w r1", "or.w #h'0100,r1", "cmp.w r1,r0"}},
+        {"'A' = S", "=", {"mov.w @(-124,fp),r0", "cmp.w #65+256,r0"}},
+        {"S <> 'A'", "<>", {"mov.w @(-124,fp),r0", "cmp.w #65+256,r0"}},
+        // An odd slot: two byte loads.
+        {"C = T", "=",
+         {"mov.b @(-137,fp),r0", "shll.w #1,r0", "shll.w #1,r0", "shll.w #1,r0", "shll.w #1,r0",
+          "shll.w #1,r0", "shll.w #1,r0", "shll.w #1,r0", "shll.w #1,r0", "mov.b @(-137+1,fp),r0",
+          "mov.b @(-4,fp),r1", "extu.w r1", "or.w #h'0100,r1", "cmp.w r1,r0"}},
+        // Both strings as temporaries, the routine's Z flag answers.
+        {"S < T", "<>",
+         {"lea @(-124,fp),r0", "mov.l r0,@-sp", "bsr \\lods", "lea @(-137,fp),r0", "mov.l r0,@-sp",
+          "bsr \\lods", "bsr \\xltys"}},
+        {"RV >= RV2", "<>",
+         {"lea @(-150,fp),r0", "mov.l r0,@-sp", "bsr \\loadr", "lea @(-156,fp),r0", "mov.l r0,@-sp",
+          "bsr \\loadr", "bsr \\xgey"}},
+    };
+    for (const CompareCase& c : cases) {
+        const Outcome o = Compare(c.expression);
+        ASSERT_EQ(o.error, 0) << c.expression;
+        EXPECT_EQ(o.relation, c.relation) << c.expression;
+        if (!c.lines.empty())
+            EXPECT_EQ(Joined(o.lines), Joined(c.lines)) << c.expression;
+        else
+            ADD_FAILURE() << c.expression << "\n" << Joined(o.lines);
+    }
+}
+
+TEST(Comparisons, BooleanLeavesAndErrors)
+{
+    auto test = [](std::string_view expression) {
+        return CompileWith(expression, [](TExprNode*& tree, Outcome&) { TestLeaf(tree); });
+    };
+    EXPECT_EQ(Joined(test("TRUE").lines), Joined({"mov.w #1,r0"}));
+    EXPECT_EQ(Joined(test("FALSE").lines), Joined({"xor.w r0,r0"}));
+    // A call's result sets its own flags.
+    EXPECT_EQ(Joined(test("FB").lines), Joined({"bsr FB.7", "and.b r0,r0"}));
+    // The operands of a record comparison are not comparable.
+    const Outcome o = CompileWith("I = I", [](TExprNode*& tree, Outcome&) {
+        tree->Left->ExprType = TypeNamed("R");
+        TCompareResult result;
+        CompileComparison(tree, result);
+    });
+    EXPECT_EQ(o.error, 41);
+}
+
 struct InCase {
     const char* expression;
     bool fallThrough;
