@@ -190,6 +190,24 @@ int RealLinesBetween(int first, int end)
     return n;
 }
 
+// The line after the first count real lines from first.
+int AfterRealLines(int first, int count)
+{
+    int i = first;
+    for (; i < Work.LineCount && count > 0; ++i)
+        if (!IsNop(i))
+            --count;
+    return i;
+}
+
+// The next real line from i branches on the flags that the line before
+// it set: that line must stay where it is.
+bool FlagsReadAt(int i)
+{
+    const int k = NextRealLine(i);
+    return k < Work.LineCount && IsCondBranch(Line(k).Opcode);
+}
+
 // Makes the next count real lines from first "nop"; branches among them
 // give up their label reference first when dropRefs is set.
 void DeleteRealLines(int first, int count, bool dropRefs)
@@ -271,6 +289,8 @@ bool SingleLineCheck(int a, int b, int tStart, int eStart)
 {
     const TAsmLine& first = Line(tStart);
     if (!IsMovLine(tStart) || !IsWorkRegister(first.Operand2))
+        return false;
+    if (FlagsReadAt(tStart + 1) || FlagsReadAt(eStart + 1))
         return false;
     const std::string_view r = first.Operand2.view();
     const std::string_view s = first.Operand1.view();
@@ -448,8 +468,10 @@ void ReplaceThenReloads(int a)
                         load.Operand1 = earlier.Operand1;
                     else
                         load.Operand1 = earlier.Operand2;
-                    if (load.Operand1 == load.Operand2.view())
-                        MakeNop(i);     // the register already holds the value
+                    // The register already holds the value; the move stays
+                    // when a branch after it reads the flags it sets.
+                    if (load.Operand1 == load.Operand2.view() && !FlagsReadAt(i + 1))
+                        MakeNop(i);
                 }
                 break;
             }
@@ -536,6 +558,9 @@ void HoistCommonBranchCode(TBranchMarker* list, int a, int b, int c)
     int n = LimitPrefix(tStart, CommonPrefixLength(tStart, eStart), testCalls);
     if (n > 0 && ElseLabelNamedOutside(eStart, RealLinesBetween(tStart, tStart + n)))
         n = 0;
+    while (n > 0 &&
+           (FlagsReadAt(tStart + n) || FlagsReadAt(AfterRealLines(eStart, RealLinesBetween(tStart, tStart + n)))))
+        --n;
     if (n == 0)
         return;
     if (Work.LineCount + n > BufferCapacity)
@@ -564,7 +589,10 @@ void DropEqualLeadOfElse(int a, int b, int eStart)
             if (!IsNop(j) && LineClobbers(j, Line(i).Operand1.view(), Line(i).Operand2.view()))
                 return;
     }
-    DeleteRealLines(eStart, RealLinesBetween(a, prefix.XEnd), false);
+    const int count = RealLinesBetween(a, prefix.XEnd);
+    if (FlagsReadAt(AfterRealLines(eStart, count)))
+        return;     // the branch after them reads the flags the last one sets
+    DeleteRealLines(eStart, count, false);
 }
 
 void OptimizeIfBranches(TBranchMarker* list, std::string_view condMarker)

@@ -103,6 +103,35 @@ TEST(IfRun, BooleanValuesAtTheStartOfBothBranches)
         {{"F1", "TRUE"}, {"X1", "1"}, {"F2", "FALSE"}, {"X2", "2"}});
 }
 
+TEST(IfRun, CompoundConditionsAndLoopsInsideBranches)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        "TYPE E = (E0, E1, E2, E3); VAR A, B, I, S1, S2, S3, S4, S5: INTEGER; L, LL: LONGINT; X, Y: E; C, D: BYTE;",
+        "A := 3; B := -1; S1 := 0; S2 := 0; S3 := 0; S4 := 0; S5 := 0;\r\n"
+        "FOR I := -3 TO 3 DO IF (I > 0) AND (I < 3) THEN S1 := S1 + I ELSE S1 := S1 + 10;\r\n"
+        "FOR I := -3 TO 3 DO IF (I < -2) OR (I = 2) THEN S2 := S2 + 1 ELSE IF I = 0 THEN S2 := S2 + 100;\r\n"
+        "IF A > B THEN BEGIN I := 0; WHILE I < 4 DO I := I + 1; S3 := I END ELSE BEGIN I := 0; S3 := -1 END;\r\n"
+        "LL := -2; FOR L := LL DOWNTO -5 DO S4 := S4 + 1;\r\n"
+        "X := E1; Y := E3; FOR X := X TO Y DO S5 := S5 + 1;\r\n"
+        "C := 3; D := 255; FOR C := D DOWNTO 3 DO S5 := S5 + 10;",
+        {{"S1", "53"}, {"S2", "102"}, {"S3", "4"}, {"S4", "4"}, {"S5", "2533"}});
+}
+
+TEST(IfRun, ReusedLoadsKeepTheFlagsOfTheNextTest)
+{
+    SKIP_WITHOUT_H8RUN();
+    // The inner test reads the value the outer one loaded: its flags must
+    // still come from it, not from the outer compare.
+    ExpectProgramValues(
+        "VAR A, X1, X2, X3: INTEGER;",
+        "A := 1; X1 := 0; X2 := 0; X3 := 0;\r\n"
+        "IF A < 2 THEN IF A > 0 THEN X1 := 1;\r\n"
+        "IF A < 2 THEN BEGIN IF A > 0 THEN X2 := 1 END ELSE BEGIN IF A > 0 THEN X2 := 2 END;\r\n"
+        "IF A = 5 THEN X3 := 1 ELSE IF A <> 0 THEN X3 := 2;",
+        {{"X1", "1"}, {"X2", "1"}, {"X3", "2"}});
+}
+
 TEST(IfRun, StatementsInsideWithKeepTheBaseRegister)
 {
     SKIP_WITHOUT_H8RUN();
