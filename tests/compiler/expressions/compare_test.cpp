@@ -113,6 +113,17 @@ struct CompareCase {
     Lines lines;
 };
 
+template <std::size_t N>
+void ExpectCompares(const CompareCase (&cases)[N])
+{
+    for (const CompareCase& c : cases) {
+        const Outcome o = Compare(c.expression);
+        ASSERT_EQ(o.error, 0) << c.expression;
+        EXPECT_EQ(o.relation, c.relation) << c.expression;
+        EXPECT_EQ(Joined(o.lines), Joined(c.lines)) << c.expression;
+    }
+}
+
 TEST(Comparisons, IntegerFormsAndSingleBitTests)
 {
     const CompareCase cases[] = {
@@ -140,15 +151,7 @@ TEST(Comparisons, IntegerFormsAndSingleBitTests)
         // btst sets Z alone: an ordering relation keeps the "and".
         {"(BV AND 8) > 0", ">", {"mov.b @(-3,fp),r0", "and.b #8,r0"}},
     };
-    for (const CompareCase& c : cases) {
-        const Outcome o = Compare(c.expression);
-        ASSERT_EQ(o.error, 0) << c.expression;
-        EXPECT_EQ(o.relation, c.relation) << c.expression;
-        if (!c.lines.empty())
-            EXPECT_EQ(Joined(o.lines), Joined(c.lines)) << c.expression;
-        else
-            ADD_FAILURE() << c.expression << "\n" << Joined(o.lines);
-    }
+    ExpectCompares(cases);
 }
 
 TEST(Comparisons, RealStringAndCharForms)
@@ -173,15 +176,7 @@ TEST(Comparisons, RealStringAndCharForms)
          {"lea @(-150,fp),r0", "mov.l r0,@-sp", "bsr \\loadr", "lea @(-156,fp),r0", "mov.l r0,@-sp",
           "bsr \\loadr", "bsr \\xgey"}},
     };
-    for (const CompareCase& c : cases) {
-        const Outcome o = Compare(c.expression);
-        ASSERT_EQ(o.error, 0) << c.expression;
-        EXPECT_EQ(o.relation, c.relation) << c.expression;
-        if (!c.lines.empty())
-            EXPECT_EQ(Joined(o.lines), Joined(c.lines)) << c.expression;
-        else
-            ADD_FAILURE() << c.expression << "\n" << Joined(o.lines);
-    }
+    ExpectCompares(cases);
 }
 
 TEST(Comparisons, BooleanLeavesAndErrors)
@@ -232,10 +227,7 @@ TEST(InTests, ChainsOverTheRunsOfTheSet)
     for (const InCase& c : cases) {
         const Outcome o = InTest(c.expression, c.fallThrough);
         ASSERT_EQ(o.error, 0) << c.expression;
-        if (!c.lines.empty())
-            EXPECT_EQ(Joined(o.lines), Joined(c.lines)) << c.expression << " " << c.fallThrough;
-        else
-            ADD_FAILURE() << c.expression << " " << c.fallThrough << "\n" << Joined(o.lines);
+        EXPECT_EQ(Joined(o.lines), Joined(c.lines)) << c.expression << " " << c.fallThrough;
     }
 }
 
