@@ -51,6 +51,18 @@ TEST(LoopRun, WhileRepeatAndNestedLoops)
         {{"N1", "15"}, {"N2", "0"}, {"N3", "4"}, {"N4", "1"}, {"S", "14"}, {"B", "200"}});
 }
 
+TEST(LoopRun, CompoundConditionsAndBranchesInsideLoops)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        "VAR I, J, N1, N2, N3, N4: INTEGER; B: BYTE;",
+        "I := 0; N1 := 0; WHILE (I < 10) AND (N1 < 20) DO BEGIN I := I + 1; N1 := N1 + I END;\r\n"
+        "I := 0; N2 := 0; REPEAT I := I + 1; IF I > 3 THEN N2 := N2 + 1 ELSE N2 := N2 + 10 UNTIL (I >= 6) OR (N2 > 100);\r\n"
+        "N3 := 0; I := 3; WHILE I > 0 DO BEGIN FOR J := 1 TO I DO N3 := N3 + 1; I := I - 1 END;\r\n"
+        "N4 := 0; B := 250; WHILE B <> 4 DO BEGIN B := B + 1; N4 := N4 + 1 END;",
+        {{"N1", "21"}, {"I", "0"}, {"N2", "33"}, {"N3", "6"}, {"N4", "10"}});
+}
+
 TEST(IfRun, BranchesTakenByTheCondition)
 {
     SKIP_WITHOUT_H8RUN();
