@@ -205,16 +205,20 @@ TEST(ComparisonFormsRun, BitTestsInTestsRealsAndStrings)
 }
 
 // A CHAR against a string that is not a variable: a constant, a
-// concatenation, a string function; and a CHAR operand that calls.
+// concatenation, a string function; and a CHAR operand that calls.  The
+// empty-string test of values left on the stack.
 TEST(ComparisonFormsRun, CharAgainstStringValues)
 {
     SKIP_WITHOUT_H8RUN();
-    ExpectProgramValues("VAR C: CHAR; S, T: STRING[10]; J1, J2, J3, J4, J5, J6: BYTE;",
+    ExpectProgramValues("VAR C: CHAR; S, T: STRING[10]; J1, J2, J3, J4, J5, J6, J7, J8, J9: BYTE;",
                         "C := 'A'; S := 'A'; T := 'b';\r\n"
                         "IF C = 'AB' THEN J1 := 1; IF C <> 'AB' THEN J2 := 1; IF C = S + T THEN J3 := 1;\r\n"
                         "IF C = COPY(T, 1, 1) THEN J4 := 1; IF UPCASE(C) = S THEN J5 := 1;\r\n"
-                        "IF UPCASE(T[1]) = COPY('XB', 2, 1) THEN J6 := 1",
-                        {{"J1", "0"}, {"J2", "1"}, {"J3", "0"}, {"J4", "0"}, {"J5", "1"}, {"J6", "1"}});
+                        "IF UPCASE(T[1]) = COPY('XB', 2, 1) THEN J6 := 1;\r\n"
+                        "IF S + T = '' THEN J7 := 1; IF COPY(T, 2, 1) = '' THEN J8 := 1; J9 := 1;\r\n"
+                        "IF S + T <> '' THEN J9 := J9 + 1",
+                        {{"J1", "0"}, {"J2", "1"}, {"J3", "0"}, {"J4", "0"}, {"J5", "1"}, {"J6", "1"},
+                         {"J7", "0"}, {"J8", "1"}, {"J9", "2"}});
 }
 
 // Both operands call: the left is saved over the right's call at the
