@@ -15,7 +15,7 @@ TEST(LoopRun, ForCountsOverEveryControlType)
     ExpectProgramValues(
         "TYPE E = (E0, E1, E2, E3); VAR B: BYTE; I: INTEGER; L: LONGINT; X: E; LO, HI: INTEGER;\r\n"
         "  BL, BH: BYTE; LL, LH: LONGINT;\r\n"
-        "  N1, N2, N3, N4, N5, N6, N7, N8, N9, N10, N11, N12, N13, N14, N15, N16: INTEGER;",
+        "  N1, N2, N3, N4, N5, N6, N7, N8, N9, N10, N11, N12, N13, N14, N15, N16, N17, N18, N19, N20: INTEGER;",
         "N1 := 0; FOR B := 1 TO 200 DO N1 := N1 + 1;\r\n"
         "N2 := 0; FOR B := 0 TO 255 DO N2 := N2 + 1;\r\n"
         "N3 := 0; FOR I := 9 DOWNTO 0 DO N3 := N3 + 1;\r\n"
@@ -31,10 +31,15 @@ TEST(LoopRun, ForCountsOverEveryControlType)
         "N13 := 0; BL := 5; BH := 0; FOR B := BL DOWNTO BH DO N13 := N13 + 1;\r\n"
         "N14 := 0; BL := 200; BH := 100; FOR B := BL TO BH DO N14 := N14 + 1;\r\n"
         "N15 := 0; LL := 2147483645; FOR L := LL TO 2147483647 DO N15 := N15 + 1;\r\n"
-        "N16 := 0; LO := -32768; FOR I := LO TO -32766 DO N16 := N16 + 1;",
+        "N16 := 0; LO := -32768; FOR I := LO TO -32766 DO N16 := N16 + 1;\r\n"
+        "N17 := 0; FOR L := 2147483646 TO 2147483647 DO N17 := N17 + 1;\r\n"
+        "N18 := 0; FOR L := -2147483647 DOWNTO -2147483647 - 1 DO N18 := N18 + 1;\r\n"
+        "N19 := 0; FOR I := -32767 DOWNTO -32768 DO N19 := N19 + 1;\r\n"
+        "N20 := 0; BH := 255; FOR B := 254 TO BH DO N20 := N20 + 1;",
         {{"N1", "200"}, {"N2", "256"}, {"N3", "10"}, {"N4", "256"}, {"N5", "8"}, {"N6", "9"},
          {"N7", "9"}, {"N8", "4"}, {"N9", "0"}, {"N10", "3"}, {"N11", "11"}, {"N12", "6"},
-         {"N13", "6"}, {"N14", "0"}, {"N15", "3"}, {"N16", "3"}});
+         {"N13", "6"}, {"N14", "0"}, {"N15", "3"}, {"N16", "3"}, {"N17", "2"}, {"N18", "2"},
+         {"N19", "2"}, {"N20", "2"}});
 }
 
 TEST(LoopRun, WhileRepeatAndNestedLoops)
