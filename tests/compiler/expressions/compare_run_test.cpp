@@ -38,6 +38,17 @@ const Values BooleanValues = {0, 1};
 
 constexpr const char* Relations[] = {"=", "<>", "<", "<=", ">", ">="};
 
+// The mask for keys of any ordered kind (reals, strings).
+template <typename Key>
+int KeyMask(const Key& a, const Key& b)
+{
+    const bool holds[] = {a == b, a != b, a < b, a <= b, a > b, a >= b};
+    int mask = 0;
+    for (int k = 0; k < 6; ++k)
+        mask |= holds[k] ? 1 << k : 0;
+    return mask;
+}
+
 // The bits of the relations that hold, in the order of Relations.
 int Mask(std::int64_t a, std::int64_t b, Order order)
 {
@@ -45,11 +56,7 @@ int Mask(std::int64_t a, std::int64_t b, Order order)
         a &= 0xFFFF;
         b &= 0xFFFF;
     }
-    const bool holds[] = {a == b, a != b, a < b, a <= b, a > b, a >= b};
-    int mask = 0;
-    for (int k = 0; k < 6; ++k)
-        mask |= holds[k] ? 1 << k : 0;
-    return mask;
+    return KeyMask(a, b);
 }
 
 std::string Literal(const char* type, std::int64_t v)
@@ -69,6 +76,7 @@ struct Case {
     std::string name;
     int expected;
 };
+
 
 // Statements that leave in the variable the mask of the relations of
 // left and right that hold.
@@ -234,6 +242,56 @@ TEST(ComparisonFormsRun, SavedOperandsAndBooleanLeaves)
                         "IF NOT BF THEN E6 := 1; I := 3; IF ODD(I) THEN E7 := 1; IF NOT ODD(I) THEN E8 := 1",
                         {{"E1", "1"}, {"E2", "0"}, {"E3", "1"}, {"E4", "1"}, {"E5", "0"}, {"E6", "1"},
                          {"E7", "1"}, {"E8", "0"}});
+}
+
+// One type's values as literals with the keys they order by; every pair of
+// them compared from variables and against the literal on the right.
+template <typename Key>
+void ExpectKeyTable(const char* type, const std::vector<std::pair<std::string, Key>>& values)
+{
+    SKIP_WITHOUT_H8RUN();
+    std::string declarations = std::string("VAR A, B: ") + type + ";";
+    std::string body;
+    std::vector<Case> cases;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        for (std::size_t j = 0; j < values.size(); ++j) {
+            const std::string suffix = std::to_string(i) + "_" + std::to_string(j);
+            const int expected = KeyMask(values[i].second, values[j].second);
+            body += "  A := " + values[i].first + "; B := " + values[j].first + ";\r\n";
+            cases.push_back({"V" + suffix, expected});
+            body += MaskStatements(cases.back().name, "A", "B");
+            cases.push_back({"C" + suffix, expected});
+            body += MaskStatements(cases.back().name, "A", values[j].first);
+        }
+    }
+    for (const Case& c : cases)
+        declarations += "\r\n  " + c.name + ": BYTE;";
+    std::vector<DumpedValue> expected;
+    std::vector<std::string> texts;
+    texts.reserve(cases.size());
+    for (const Case& c : cases)
+        texts.push_back(std::to_string(c.expected));
+    for (std::size_t k = 0; k < cases.size(); ++k)
+        expected.push_back({cases[k].name.c_str(), texts[k].c_str()});
+    const RunOutcome run = CompileAndDump("PROGRAM P;\r\n" + declarations + "\r\nVAR KEEPSTORES: REAL;\r\nBEGIN\r\n" +
+                                          body + "  KEEPSTORES := 0.0\r\nEND.\r\n");
+    ASSERT_TRUE(run.ran) << run.compile.asmText;
+    ASSERT_EQ(run.status, 0) << run.diagnostics;
+    EXPECT_EQ(run.diagnostics.find("not assembled"), std::string::npos) << run.diagnostics;
+    const auto dumped = DumpedValues(run.diagnostics);
+    for (const DumpedValue& e : expected) {
+        const auto at = dumped.find(e.name);
+        ASSERT_NE(at, dumped.end()) << e.name;
+        EXPECT_EQ(at->second, e.value) << e.name;
+    }
+}
+
+TEST(RelationTableRun, RealsAndStrings)
+{
+    ExpectKeyTable<double>("REAL", {{"-2.5", -2.5}, {"-1.0", -1.0}, {"0.0", 0.0}, {"0.5", 0.5}, {"1000.0", 1000.0}});
+    // A literal of one character is a CHAR, which orders against no string.
+    ExpectKeyTable<std::string>("STRING[10]", {{"''", ""}, {"'AA'", "AA"}, {"'AAB'", "AAB"}, {"'AB'", "AB"},
+                                               {"'\xA1Z'", "\xA1Z"}});
 }
 
 } // namespace
