@@ -311,7 +311,9 @@ void CompareWithEmptyString(TExprNode* node, TCompareResult& result)
     }
     ReleaseRegister(r);
     result.ResultKind = omFlags;
-    result.BranchOp = node->Op;
+    // The length byte may be 128 or more: a signed > or <= on it would read
+    // a long string as shorter than none.
+    result.BranchOp = node->Op == tkGreater ? tkNotEqual : node->Op == tkLessEqual ? tkEqual : node->Op;
 }
 
 void CompareStringWithChar(TExprNode*& slot, TCompareResult& result)

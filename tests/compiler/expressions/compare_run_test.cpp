@@ -294,4 +294,15 @@ TEST(RelationTableRun, RealsAndStrings)
                                                {"'\xA1Z'", "\xA1Z"}});
 }
 
+// A string of 128 characters or more is longer than the empty string.
+TEST(ComparisonFormsRun, LongStringAgainstTheEmptyString)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("VAR S: STRING[200]; I: INTEGER; N1, N2, N3, N4: BYTE;",
+                        "S := ''; FOR I := 1 TO 150 DO S := S + 'A';\r\n"
+                        "IF S > '' THEN N1 := 1; IF S <= '' THEN N2 := 1; IF '' < S THEN N3 := 1;\r\n"
+                        "IF NOT (S > '') THEN N4 := 1",
+                        {{"N1", "1"}, {"N2", "0"}, {"N3", "1"}, {"N4", "0"}});
+}
+
 } // namespace
