@@ -89,6 +89,26 @@ std::string MaskStatements(const std::string& name, const std::string& left, con
     return text;
 }
 
+// The program with a BYTE variable for every case (declarations end with a
+// line end); each must end with its expected mask.
+void RunMaskProgram(std::string declarations, const std::string& body, const std::vector<Case>& cases)
+{
+    for (const Case& c : cases)
+        declarations += "  " + c.name + ": BYTE;\r\n";
+    const std::string source = "PROGRAM P;\r\n" + declarations + "  KEEPSTORES: REAL;\r\nBEGIN\r\n" + body +
+                               "  KEEPSTORES := 0.0\r\nEND.\r\n";
+    const RunOutcome run = CompileAndDump(source);
+    ASSERT_TRUE(run.ran) << run.compile.asmText;
+    ASSERT_EQ(run.status, 0) << run.diagnostics;
+    EXPECT_EQ(run.diagnostics.find("not assembled"), std::string::npos) << run.diagnostics;
+    const auto values = DumpedValues(run.diagnostics);
+    for (const Case& c : cases) {
+        const auto at = values.find(c.name);
+        ASSERT_NE(at, values.end()) << c.name;
+        EXPECT_EQ(at->second, std::to_string(c.expected)) << c.name;
+    }
+}
+
 void ExpectProgram(const std::vector<TypePair>& pairs)
 {
     SKIP_WITHOUT_H8RUN();
@@ -120,20 +140,7 @@ void ExpectProgram(const std::vector<TypePair>& pairs)
             }
         }
     }
-    for (const Case& c : cases)
-        declarations += "  " + c.name + ": BYTE;\r\n";
-    const std::string source = "PROGRAM P;\r\n" + declarations + "  KEEPSTORES: REAL;\r\nBEGIN\r\n" + body +
-                               "  KEEPSTORES := 0.0\r\nEND.\r\n";
-    const RunOutcome run = CompileAndDump(source);
-    ASSERT_TRUE(run.ran) << run.compile.asmText;
-    ASSERT_EQ(run.status, 0) << run.diagnostics;
-    EXPECT_EQ(run.diagnostics.find("not assembled"), std::string::npos) << run.diagnostics;
-    const auto values = DumpedValues(run.diagnostics);
-    for (const Case& c : cases) {
-        const auto at = values.find(c.name);
-        ASSERT_NE(at, values.end()) << c.name;
-        EXPECT_EQ(at->second, std::to_string(c.expected)) << c.name;
-    }
+    RunMaskProgram(declarations, body, cases);
 }
 
 // One program for each pair: the simulator's time grows faster than the
@@ -264,26 +271,7 @@ void ExpectKeyTable(const char* type, const std::vector<std::pair<std::string, K
             body += MaskStatements(cases.back().name, "A", values[j].first);
         }
     }
-    for (const Case& c : cases)
-        declarations += "\r\n  " + c.name + ": BYTE;";
-    std::vector<DumpedValue> expected;
-    std::vector<std::string> texts;
-    texts.reserve(cases.size());
-    for (const Case& c : cases)
-        texts.push_back(std::to_string(c.expected));
-    for (std::size_t k = 0; k < cases.size(); ++k)
-        expected.push_back({cases[k].name.c_str(), texts[k].c_str()});
-    const RunOutcome run = CompileAndDump("PROGRAM P;\r\n" + declarations + "\r\nVAR KEEPSTORES: REAL;\r\nBEGIN\r\n" +
-                                          body + "  KEEPSTORES := 0.0\r\nEND.\r\n");
-    ASSERT_TRUE(run.ran) << run.compile.asmText;
-    ASSERT_EQ(run.status, 0) << run.diagnostics;
-    EXPECT_EQ(run.diagnostics.find("not assembled"), std::string::npos) << run.diagnostics;
-    const auto dumped = DumpedValues(run.diagnostics);
-    for (const DumpedValue& e : expected) {
-        const auto at = dumped.find(e.name);
-        ASSERT_NE(at, dumped.end()) << e.name;
-        EXPECT_EQ(at->second, e.value) << e.name;
-    }
+    RunMaskProgram(declarations + "\r\n", body, cases);
 }
 
 TEST(RelationTableRun, RealsAndStrings)
