@@ -41,12 +41,8 @@ int SizeRank(std::string_view opcode)
 
 } // namespace
 
-bool WindowRulesOn = false;
-
 void RunPeepholeRules()
 {
-    if (!WindowRulesOn)
-        return;
     int n = Work.LineCount - 1;
     while (n > 0)
         n = TryRules(n) ? Work.LineCount - 1 : n - 1;
@@ -181,8 +177,6 @@ int FindEarlierClear(int a)
 
 void RemoveRepeatedClear(int a)
 {
-    if (!WindowRulesOn)
-        return;
     if (a < 1 || a >= Work.LineCount || !IsClearRegister(a) || !LineUnlabelled(a))
         return;
     const int j = FindEarlierClear(a);

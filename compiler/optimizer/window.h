@@ -3,15 +3,14 @@
 // and the removal of a repeated register clear, with the look-back tests
 // they share.  Arguments are line indexes into Work.InstrBuffer.
 //
-// Not in use yet: the emitter already calls RunPeepholeRules and
-// RemoveRepeatedClear, but both return at once while WindowRulesOn is false,
-// so that the code generators' output stays as it is until they have settled.
-// Switching it on for good is the last step of wiring the rules in.
+// Not run yet: neither the buffer nor the emitter calls RunPeepholeRules or
+// RemoveRepeatedClear so far (only the flush cycles, which are not run
+// either), so that the code generators' output stays as it is until they
+// have settled.  Calling them after every buffered line is the last step of
+// wiring the rules in.
 
 #include <cstdint>
 #include <string_view>
-
-extern bool WindowRulesOn;
 
 // Tries the rules (windowmoves.h, windowbranches.h) at every line from the
 // newest down to line 1 and starts again from the newest after each change.

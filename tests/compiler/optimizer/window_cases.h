@@ -19,18 +19,6 @@ struct RuleCase {
 
 class WindowCasesFixture : public BufferLinesFixture {
 protected:
-    void SetUp() override
-    {
-        BufferLinesFixture::SetUp();
-        WindowRulesOn = true;
-    }
-
-    void TearDown() override
-    {
-        WindowRulesOn = false;
-        BufferLinesFixture::TearDown();
-    }
-
     template <std::size_t N>
     void Check(const RuleCase (&rows)[N])
     {
