@@ -10,6 +10,7 @@
 #include "nops.h"
 #include "operands.h"
 #include "predicates.h"
+#include "windowbranches.h"
 #include "workdef.h"
 
 namespace {
@@ -19,22 +20,6 @@ bool StartsWith(std::string_view text, std::string_view prefix) { return text.su
 int LastLine() { return Work.LineCount - 1; }
 
 bool IsBra(int i) { return Line(i).Opcode == "bra"; }
-
-// The reference that line i holds: a "dl" entry "+$n" or a "bra" target.
-void DropHeldLabelRef(int i)
-{
-    const TAsmLine& line = Line(i);
-    const std::size_t plus = line.Operand1.view().find("+$");
-    if (line.Opcode == "dl" && plus != std::string_view::npos)
-        DropLabelRef(line.Operand1.view().substr(plus + 1, 8));
-    else if (line.Opcode == "bra")
-        DropLabelRef(line.Operand1);
-}
-
-bool IsConstantLoadLine(int i)
-{
-    return IsClearRegister(i) || (StartsWith(Line(i).Opcode, "mov.") && StartsWith(Line(i).Operand1, "#"));
-}
 
 // Register reg is not read from line a on, up to its next load: a call may
 // read it as an argument and a return reads r0.
@@ -106,7 +91,7 @@ void RemoveDeadLabels()
         // Nothing jumps here and nothing falls through: dead up to the next label.
         MakeNop(a);
         for (int k = a + 1; k < Work.LineCount && LineUnlabelled(k); ++k) {
-            DropHeldLabelRef(k);
+            DropLineLabelRefs(k);
             MakeNop(k);
         }
     }
@@ -167,7 +152,7 @@ void LoadConstantDirect(int a)
 {
     TAsmLine& load = Line(a - 1);
     const TAsmLine& move = Line(a);
-    if (!IsConstantLoadLine(a - 1) || !IsWorkRegister(load.Operand2) || !IsMoveToWorkRegister(a) ||
+    if (!IsConstantLoad(a - 1) || !IsWorkRegister(load.Operand2) || !IsMoveToWorkRegister(a) ||
         move.Operand1 != load.Operand2 || move.Operand2 == load.Operand2 ||
         OpcodeWidth(load.Opcode) < OpcodeWidth(move.Opcode))
         return;

@@ -8,6 +8,7 @@
 #include "operands.h"
 #include "predicates.h"
 #include "regtrack.h"
+#include "window.h"
 #include "workdef.h"
 
 namespace {
@@ -22,13 +23,6 @@ int LastLine() { return Work.LineCount - 1; }
 bool IsBranchLine(int i) { return IsBranch(Line(i).Opcode); }
 
 bool Contains(std::string_view operand, std::string_view part) { return !part.empty() && TextContains(operand, part); }
-
-// Line k clears the register that line a clears.
-bool ClearsSameRegister(int k, int a)
-{
-    const std::string_view reg = Reg(Line(a).Operand1);
-    return StartsWith(Line(k).Opcode, "xor.") && Line(k).Operand1 == reg && Line(k).Operand2 == reg;
-}
 
 // The first line after a that matches; -1 when a labelled line that does
 // not match comes first or the buffer ends.
@@ -118,7 +112,7 @@ int FindNextSameLine(int a)
 
 int FindLaterClear(int a)
 {
-    return FirstBeforeLabel(a, [a](int j) { return ClearsSameRegister(j, a); });
+    return FirstBeforeLabel(a, [a](int j) { return IsClearOf(j, a); });
 }
 
 int FindNextSameLoad(int a)
