@@ -10,6 +10,7 @@
 #include "exprtree.h"
 #include "funccall.h"
 #include "pushparams.h"
+#include "realops.h"
 #include "regload.h"
 #include "regpool.h"
 #include "stringops.h"
@@ -80,15 +81,8 @@ void LoadRealVariable(TExprNode*& slot)
     slot->Pending = 0;
     PushAddress(slot);
     EmitInstruction("bsr", "\\loadr", "");
-    if (negate) {
-        // The sign is bit 7 of the real's second byte.
-        TOperandText r;
-        AllocRegister(r);
-        EmitInstruction("mov.b", "@(1,sp)", r);
-        EmitInstruction("bnot", "#7", r);
-        EmitInstruction("mov.b", r, "@(1,sp)");
-        ReleaseRegister(r);
-    }
+    if (negate)
+        FlipStackedRealSign();
     MakeStackedLeaf(slot, Work.RealType);
 }
 

@@ -3,6 +3,8 @@
 
 #include "realops.h"
 
+#include <string_view>
+
 #include "compileexpr.h"
 #include "emitter.h"
 #include "errors.h"
@@ -11,15 +13,24 @@
 #include "typerules.h"
 #include "workdef.h"
 
-void FlipStackedRealSign()
+namespace {
+
+// Applies the bit instruction to the sign of the real on top of the stack.
+void EditStackedRealSign(std::string_view bitOpcode)
 {
     String28 reg;
     AllocRegister(reg);
     EmitInstruction("mov.b", "@(1,sp)", reg.view());
-    EmitInstruction("bnot", "#7", reg.view());
+    EmitInstruction(bitOpcode, "#7", reg.view());
     EmitInstruction("mov.b", reg.view(), "@(1,sp)");
     ReleaseRegister(reg.view());
 }
+
+} // namespace
+
+void FlipStackedRealSign() { EditStackedRealSign("bnot"); }
+
+void ClearStackedRealSign() { EditStackedRealSign("bclr"); }
 
 bool HasRealForm(TToken op)
 {

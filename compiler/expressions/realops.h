@@ -11,6 +11,8 @@ constexpr int ErrNoRealOperator = 928;
 void CompileRealOp(TExprNode*& slot);
 // Negates the real on top of the stack: bit 7 of its second byte is the sign.
 void FlipStackedRealSign();
+// Makes the real on top of the stack non-negative.
+void ClearStackedRealSign();
 // An operator that has no REAL form (DIV, MOD, AND, OR, XOR, SHL, SHR)
 // but was given the REAL type, as an assignment to a REAL widens every
 // operator node of its source: the subtree's operator nodes get back the

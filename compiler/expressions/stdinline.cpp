@@ -11,6 +11,7 @@
 #include "exprtree.h"
 #include "labels.h"
 #include "operands.h"
+#include "realops.h"
 #include "regload.h"
 #include "regpool.h"
 #include "varaccess.h"
@@ -38,12 +39,7 @@ void CompileRealAbs(TExprNode*& slot)
 {
     slot->Args->TargetType = slot->TargetType;
     CompileExpression(slot->Args, Work.RealType);
-    TOperandText r;
-    AllocRegister(r);
-    EmitInstruction("mov.b", "@(1,sp)", r);
-    EmitInstruction("bclr", "#7", r);
-    EmitInstruction("mov.b", r, "@(1,sp)");
-    ReleaseRegister(r);
+    ClearStackedRealSign();
     MakeStackedLeaf(slot, Work.RealType);
 }
 
