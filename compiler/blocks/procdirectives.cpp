@@ -122,14 +122,19 @@ void ParseAbsoluteProc(TSymbol* routine)
     }
 }
 
-void EmitForwardStub(TSymbol* routine)
+void EmitJumpToBody(const TSymbol* routine)
 {
-    if (Work.ScopeLevel > 2)
-        CompileError(60);
     const std::string name = routine->Name.str();
     String64 line;
     PadToOperandColumn(name + ":", line);
     EmitRawLine(line.str() + "jmp\t" + name + "." + DeclNumberText(routine->DeclNumber));
+}
+
+void EmitForwardStub(TSymbol* routine)
+{
+    if (Work.ScopeLevel > 2)
+        CompileError(60);
+    EmitJumpToBody(routine);
     routine->State = rsForward;
     NextToken();
 }

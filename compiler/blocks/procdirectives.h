@@ -9,5 +9,8 @@ void MarkInterruptProc(TSymbol* routine);
 // Reads ABSOLUTE and its address and writes the equ line that names the
 // routine's call label; leaves the ";" that must follow.
 void ParseAbsoluteProc(TSymbol* routine);
+// Writes the line that defines the routine's plain name as a jump to its
+// body's label (name, "." and the declaration number).
+void EmitJumpToBody(const TSymbol* routine);
 // Defines the plain name as a jump to the later body; reads past FORWARD.
 void EmitForwardStub(TSymbol* routine);

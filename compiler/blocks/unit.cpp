@@ -6,6 +6,7 @@
 #include "constdecl.h"
 #include "errors.h"
 #include "procdecl.h"
+#include "procdirectives.h"
 #include "scanner.h"
 #include "scope.h"
 #include "symbols.h"
@@ -59,8 +60,6 @@ bool ParseHeadingDirective(TSymbol* routine)
     return false;
 }
 
-constexpr std::size_t MaxDeclNumberDigits = 8;
-
 } // namespace
 
 void ParseUnitHeading()
@@ -100,12 +99,7 @@ void ParseInterfaceProcHeading(TToken keyword)
 void EmitInterfaceStub(TSymbol* routine)
 {
     routine->State = rsInterface;
-    const std::string name = routine->Name.str();
-    std::string number = std::to_string(routine->DeclNumber);
-    if (number.size() > MaxDeclNumberDigits)
-        number.resize(MaxDeclNumberDigits);
-    const std::string gap = name.size() <= 6 ? "\t\t" : "\t";
-    EmitRawLine(name + ":" + gap + "jmp\t" + name + "." + number);
+    EmitJumpToBody(routine);
 }
 
 void ParseImplementationPart()

@@ -13,6 +13,7 @@
 #include "operands.h"
 #include "predicates.h"
 #include "regtrack.h"
+#include "window.h"
 #include "workdef.h"
 
 namespace {
@@ -49,17 +50,13 @@ bool LeavesCode(int i)
     return IsBranch(line.Opcode) || line.Opcode == "jmp" || line.Opcode == "rts" || line.Opcode == "rte";
 }
 
-// An I/O port data or direction register (P1DR, P9DDR), with or without "@":
-// every read of it counts.
+// An I/O port data or direction register, with or without "@": every read
+// of it counts.
 bool IsPortOperand(std::string_view op)
 {
     if (!op.empty() && op[0] == '@')
         op.remove_prefix(1);
-    op = Cut8(op);
-    if (op.size() < 4 || op[0] != 'P' || op[1] < '0' || op[1] > '9')
-        return false;
-    const std::string_view rest = op.substr(2);
-    return rest == "DR" || rest == "DDR";
+    return IsPortRegister(op);
 }
 
 // Line i writes register reg: a move or operation into it, or a
