@@ -11,23 +11,10 @@
 
 namespace {
 
-struct Expected {
-    const char* name;
-    const char* value;
-};
-
-void ExpectValues(const char* body, const char* vars, std::initializer_list<Expected> expected)
+void ExpectValues(const char* body, const char* vars, std::initializer_list<DumpedValue> expected)
 {
     const std::string source = std::string("PROGRAM P;\r\nVAR ") + vars + "\r\nBEGIN\r\n" + body + "\r\nEND.\r\n";
-    const RunOutcome run = CompileAndDump(source);
-    ASSERT_TRUE(run.ran) << run.compile.asmText;
-    ASSERT_EQ(run.status, 0) << run.diagnostics << run.compile.asmText;
-    const auto values = DumpedValues(run.diagnostics);
-    for (const Expected& e : expected) {
-        const auto at = values.find(e.name);
-        ASSERT_NE(at, values.end()) << e.name << "\n" << run.diagnostics;
-        EXPECT_EQ(at->second, e.value) << e.name << "\n" << run.compile.asmText;
-    }
+    ExpectDumpedValues(CompileAndDump(source), expected);
 }
 
 // A pending minus or NOT on a one-byte, WORD, INTEGER or LONGINT value is

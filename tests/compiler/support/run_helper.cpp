@@ -200,9 +200,14 @@ void ExpectProgramValues(std::string_view declarations, std::string_view body,
                                ";\r\nKEEPSTORES := 0.0\r\nEND.\r\n";
     SKIP_WITHOUT_H8RUN();
     const RunOutcome run = CompileAndDump(source);
+    ExpectDumpedValues(run, expected);
+    EXPECT_EQ(run.diagnostics.find("not assembled"), std::string::npos) << run.diagnostics;
+}
+
+void ExpectDumpedValues(const RunOutcome& run, std::initializer_list<DumpedValue> expected)
+{
     ASSERT_TRUE(run.ran) << run.compile.asmText;
     ASSERT_EQ(run.status, 0) << run.diagnostics << run.compile.asmText;
-    EXPECT_EQ(run.diagnostics.find("not assembled"), std::string::npos) << run.diagnostics;
     const auto values = DumpedValues(run.diagnostics);
     for (const DumpedValue& e : expected) {
         const auto at = values.find(e.name);

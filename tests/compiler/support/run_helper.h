@@ -64,6 +64,9 @@ struct DumpedValue {
 // with its value.
 void ExpectProgramValues(std::string_view declarations, std::string_view body,
                          std::initializer_list<DumpedValue> expected);
+// Checks that a --dump run halted and that each named variable ends with
+// its value.
+void ExpectDumpedValues(const RunOutcome& run, std::initializer_list<DumpedValue> expected);
 
 #define SKIP_WITHOUT_H8RUN()                                                                      \
     do {                                                                                          \
