@@ -8,6 +8,7 @@
 #include <string>
 
 #include "compile_helper.h"
+#include "statement_lines.h"
 
 namespace {
 
@@ -16,21 +17,6 @@ constexpr const char* Declarations =
     "  BIG = ARRAY [1..140000] OF CHAR; A3 = ARRAY [1..3] OF CHAR;\r\n"
     "VAR B: BYTE; W: WORD; I: INTEGER; F: BOOLEAN; S: STRING[10]; C: CHAR;\r\n"
     "  A12, B12: R12; A10, B10: R10; PB: ^BIG; T3, U3: A3;\r\n";
-
-// The lines a statement compiled to: those after its source comment up to
-// the next comment line.
-std::string LinesOf(const std::string& asmText, const std::string& statement)
-{
-    const std::string comment = "; " + statement + "\r\n";
-    std::size_t at = asmText.find(comment);
-    if (at == std::string::npos)
-        return "(statement not found)";
-    at += comment.size();
-    std::size_t end = at;
-    while (end < asmText.size() && asmText[end] != ';')
-        end = asmText.find("\r\n", end) + 2;
-    return asmText.substr(at, end - at);
-}
 
 TEST(Assignment, LinesOfTheSpecialForms)
 {
@@ -78,7 +64,7 @@ TEST(Assignment, LinesOfTheSpecialForms)
         CompileSource(std::string("PROGRAM P;\r\n") + Declarations + "BEGIN\r\n" + body + "END.\r\n");
     ASSERT_TRUE(outcome.finished) << outcome.asmText;
     for (const auto& c : cases)
-        EXPECT_EQ(LinesOf(outcome.asmText, c.statement), c.lines) << c.statement;
+        EXPECT_EQ(StatementLines(outcome.asmText, c.statement), c.lines) << c.statement;
 }
 
 TEST(Assignment, Errors)
