@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build test demo bench clean
+.PHONY: deps configure build test demo bench fuzz clean
 
 deps:
 	./tools/install-deps.sh
@@ -21,6 +21,12 @@ demo: build
 
 bench: build
 	./bench/run.sh $(BUILD_DIR)
+
+# The compiler's fuzzing target (clang, sanitizers) in its own build folder,
+# run for FUZZ_SECONDS; not part of `make test`.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	./fuzz/run.sh $(FUZZ_SECONDS) build-fuzz
 
 clean:
 	rm -rf $(BUILD_DIR)
