@@ -1,0 +1,181 @@
+// STR, VAL, NEW, DISPOSE and ASSIGN: calls of run-time routines whose
+// arguments or results need more than the generic call.
+#include "stdproc.h"
+
+#include <string>
+#include <string_view>
+
+#include "addrcache.h"
+#include "constdata.h"
+#include "designator.h"
+#include "emitter.h"
+#include "errors.h"
+#include "exprparser.h"
+#include "exprtree.h"
+#include "iofile.h"
+#include "operands.h"
+#include "pushparams.h"
+#include "regpool.h"
+#include "scanner.h"
+#include "varaccess.h"
+#include "workdef.h"
+
+namespace {
+
+constexpr int ErrCommaExpected = 3;
+constexpr int ErrLParenExpected = 4;
+constexpr int ErrRParenExpected = 5;
+constexpr int ErrSemicolonExpected = 1;     // an argument too many
+constexpr int ErrUndefinedIdentifier = 41;
+constexpr int ErrTypeMismatch = 44;
+constexpr int LargestBlock = 65535;
+
+[[noreturn]] void Refuse(int n, TExprNode*& tree)
+{
+    DisposeExpression(tree);
+    CompileError(n);
+}
+
+// Stores a result register of a run-time routine into the variable.
+void StoreResult(TExprNode*& variable, std::string_view reg)
+{
+    variable->AddressWanted = 0;
+    AddrCacheInvalidate(variable);
+    const std::string move = "mov" + std::string(NodeSizeSuffix(variable));
+    TOperandText text;
+    CompileDesignator(variable, text);
+    EmitInstruction(move, reg, text);
+}
+
+// The block size as a word on the stack (one less than a maximum length
+// of size + 1).
+void PushSizeWord(std::int32_t size)
+{
+    EmitPushMaxLength(size + 1);
+}
+
+bool IsTextValueType(const TTypeDesc* type)
+{
+    if (type == nullptr)
+        return false;
+    switch (type->Kind) {
+    case tyInteger:
+    case tyByte:
+    case tyLongint:
+    case tyAddress: return true;
+    default: return false;
+    }
+}
+
+// The one argument of NEW and DISPOSE, a pointer variable passed by its
+// address.  It is read here rather than against the formal POINTER, which
+// as a VAR formal would take only the untyped pointer, whose target has no
+// size.
+void ParsePointerArgument(TExprNode*& slot)
+{
+    if (Work.Token != tkLParen)
+        CompileError(ErrLParenExpected);
+    NextToken();
+    if (Work.Token != tkIdentifier)
+        CompileError(ErrUndefinedIdentifier);
+    ParseExpression(slot);
+    slot->AddressWanted = 1;
+    const TTypeDesc* type = slot->ExprType;
+    if (!IsAddressArgument(slot) || slot->Mode == omTypeCast || type == nullptr || type->Kind != tyPointer)
+        Refuse(ErrTypeMismatch, slot);
+    if (type->BaseSymbol == nullptr || type->BaseSymbol->SymType == nullptr)
+        Refuse(ErrUntypedPointer, slot);
+    if (type->BaseSymbol->SymType->Size > LargestBlock)
+        Refuse(ErrBlockTooLarge, slot);
+    if (Work.Token == tkComma)
+        Refuse(ErrSemicolonExpected, slot);
+    if (Work.Token != tkRParen)
+        Refuse(ErrRParenExpected, slot);
+    NextToken();
+}
+
+}  // namespace
+
+void CompileStr(TSymbol* routine)
+{
+    if (Work.Token != tkLParen)
+        CompileError(ErrLParenExpected);
+    NextToken();
+    TExprNode* value = nullptr;
+    ParseExpression(value);
+    if (IsTextValueType(value->ExprType))
+        PushIntegerText(value);
+    else if (value->ExprType != nullptr && value->ExprType->Kind == tyReal)
+        PushRealText(value);
+    else
+        Refuse(ErrStrValueType, value);
+    if (Work.Token != tkComma)
+        CompileError(ErrCommaExpected);
+    TExprNode* target = nullptr;
+    ParseArgumentList(routine->Params->Next, target);
+    EmitPushMaxLength(target->ExprType->Size);
+    PushParameters(target);
+    EmitInstruction("bsr", "\\saves", "");
+}
+
+void CompileVal(TSymbol* routine)
+{
+    TExprNode* text = nullptr;
+    ParseOptionalArguments(routine->Params, text);
+    TExprNode* value = text->Next;
+    TExprNode* code = value->Next;
+    text->Next = nullptr;
+    value->Next = nullptr;
+    if (value->ExprType->Kind == tyReal) {
+        EmitStackReserve(6);
+        PushParameters(text);
+        EmitInstruction("bsr", "\\asc2r", "");
+        // "\storer" keeps no work register: the error position in r1 is
+        // stored before the real is.
+        Work.RegPool[1].InUse = 1;
+        StoreResult(code, "r1");
+        PushAddress(value);
+        EmitInstruction("bsr", "\\storer", "");
+    } else {
+        PushParameters(text);
+        EmitInstruction("bsr", "\\val", "");
+        Work.RegPool[0].InUse = 1;
+        Work.RegPool[1].InUse = 1;
+        StoreResult(value, "r0");
+        StoreResult(code, "r1");
+    }
+    DisposeExpression(value);
+    DisposeExpression(code);
+}
+
+void CompileNewDispose(TSymbol* routine)
+{
+    TExprNode* pointer = nullptr;
+    ParsePointerArgument(pointer);
+    const std::int32_t size = pointer->ExprType->BaseSymbol->SymType->Size;
+    if (routine->SubCode == stNew) {
+        PushSizeWord(size);
+        EmitInstruction("bsr", "\\new", "");
+        Work.RegPool[0].InUse = 1;
+        StoreResult(pointer, "r0");
+    } else {
+        PushAddress(pointer);
+        PushSizeWord(size);
+        EmitInstruction("bsr", "\\dispose", "");
+    }
+    DisposeExpression(pointer);
+}
+
+void CompileAssignProc(TSymbol* routine)
+{
+    TExprNode* args = nullptr;
+    ParseOptionalArguments(routine->Params, args);
+    const bool text = args->ExprType == Work.TextType;
+    PushParameters(args);
+    if (text)
+        EmitInstruction("mov.w", "#1", "r0");
+    else
+        EmitInstruction("xor.w", "r0", "r0");
+    EmitInstruction("mov.w", "r0", "@-sp");
+    EmitInstruction("bsr", "\\assign", "");
+}

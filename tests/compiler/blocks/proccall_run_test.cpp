@@ -1,0 +1,181 @@
+// Procedure and function calls run on the simulated H8/300H: parameters of
+// every kind and type as the routine sees them and as the caller sees them
+// afterwards, outer variables reached from nested routines, recursion,
+// function results of every type, and the standard procedures.
+
+#include <gtest/gtest.h>
+
+#include "run_helper.h"
+
+namespace {
+
+constexpr const char* CallTypes =
+    "TYPE E = (RED, GREEN, BLUE); R = RECORD A: INTEGER; B: CHAR; C: LONGINT END;\r\n"
+    "  A5 = ARRAY [1..5] OF BYTE; BIG = ARRAY [1..20] OF INTEGER; S10 = STRING[10]; PINT = ^INTEGER;\r\n";
+
+// Each value parameter is copied into a global, then changed: the caller's
+// variables keep their values.
+TEST(ProcCallRun, ValueParametersOfEveryType)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        std::string(CallTypes) +
+            "VAR B, B2: BYTE; C, C2: CHAR; I, I2: INTEGER; W, W2: WORD; L, L2: LONGINT; F, F2: BOOLEAN;\r\n"
+            "  X, X2: REAL; S, S2: S10; EV, EV2: E; RV, RV2: R; AV, AV2: A5; GV: BIG; G1, G20: INTEGER;\r\n"
+            "  P, P2: PINT; K, GV1: INTEGER; PSAME: BOOLEAN;\r\n"
+            "PROCEDURE VALS(B: BYTE; C: CHAR; I: INTEGER; W: WORD; L: LONGINT; F: BOOLEAN; X: REAL;\r\n"
+            "  S: S10; EV: E; RV: R; AV: A5; GV: BIG; P: PINT);\r\n"
+            "BEGIN\r\n"
+            "  B2 := B; C2 := C; I2 := I; W2 := W; L2 := L; F2 := F; X2 := X; S2 := S; EV2 := EV;\r\n"
+            "  RV2 := RV; AV2 := AV; G1 := GV[1]; G20 := GV[20]; P2 := P;\r\n"
+            "  B := 0; C := ' '; I := 0; W := 0; L := 0; F := FALSE; X := 0.0; S := ''; EV := RED;\r\n"
+            "  RV.A := 0; AV[1] := 0; GV[1] := 0; P := NIL\r\n"
+            "END;\r\n",
+        "B := 200; C := 'Q'; I := -1234; W := 60000; L := -100000; F := TRUE; X := 2.5; S := 'hello';\r\n"
+        "EV := BLUE; RV.A := 11; RV.B := 'r'; RV.C := 123456; FOR K := 1 TO 5 DO AV[K] := K * 10;\r\n"
+        "FOR K := 1 TO 20 DO GV[K] := K * 3; NEW(P); P^ := 77;\r\n"
+        "VALS(B, C, I, W, L, F, X, S, EV, RV, AV, GV, P); PSAME := P2 = P; GV1 := GV[1]",
+        {{"B2", "200"}, {"C2", "'Q'"}, {"I2", "-1234"}, {"W2", "60000"}, {"L2", "-100000"},
+         {"F2", "TRUE"}, {"X2", "2.5"}, {"S2", "'hello'"}, {"EV2", "BLUE"}, {"G1", "3"}, {"G20", "60"},
+         {"B", "200"}, {"C", "'Q'"}, {"I", "-1234"}, {"W", "60000"}, {"L", "-100000"}, {"F", "TRUE"},
+         {"X", "2.5"}, {"S", "'hello'"}, {"EV", "BLUE"}, {"RV2", "(A: 11; B: 'r'; C: 123456)"},
+         {"AV2", "[10, 20, 30, 40, 50]"}, {"RV", "(A: 11; B: 'r'; C: 123456)"},
+         {"AV", "[10, 20, 30, 40, 50]"}, {"PSAME", "TRUE"}, {"GV1", "3"}});
+}
+
+// Each VAR parameter is changed through its address; a string and a CHAR
+// go to short value formals.
+TEST(ProcCallRun, VarParametersAndStringValues)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        std::string(CallTypes) +
+            "VAR B: BYTE; C: CHAR; I: INTEGER; W: WORD; L: LONGINT; F: BOOLEAN; X: REAL; S, S2, T2: S10;\r\n"
+            "  EV: E; RV: R; AV: A5; P: PINT; Q: INTEGER; LS: STRING;\r\n"
+            "PROCEDURE VARS(VAR B: BYTE; VAR C: CHAR; VAR I: INTEGER; VAR W: WORD; VAR L: LONGINT;\r\n"
+            "  VAR F: BOOLEAN; VAR X: REAL; VAR S: S10; VAR EV: E; VAR RV: R; VAR AV: A5; VAR P: PINT);\r\n"
+            "BEGIN\r\n"
+            "  B := B + 1; C := SUCC(C); I := I * 2; W := W + 1000; L := L - 1; F := NOT F;\r\n"
+            "  X := X * 2.0; S := S + '!'; EV := SUCC(EV); RV.C := RV.C + 1; AV[5] := AV[5] + 1; P := @Q\r\n"
+            "END;\r\n"
+            "PROCEDURE STRS(S: S10; T: STRING);\r\n"
+            "BEGIN S2 := S; T2 := T END;\r\n",
+        "B := 254; C := 'a'; I := -300; W := 64000; L := 0; F := FALSE; X := 1.25; S := 'abc';\r\n"
+        "EV := RED; RV.C := 99999; AV[5] := 7; P := NIL; Q := 31;\r\n"
+        "VARS(B, C, I, W, L, F, X, S, EV, RV, AV, P); Q := P^ + 1;\r\n"
+        "LS := 'a string longer than ten'; STRS(LS, 'x')",
+        {{"B", "255"}, {"C", "'b'"}, {"I", "-600"}, {"W", "65000"}, {"L", "-1"}, {"F", "TRUE"},
+         {"X", "2.5"}, {"S", "'abc!'"}, {"EV", "GREEN"}, {"Q", "32"}, {"S2", "'a string l'"},
+         {"T2", "'x'"}});
+}
+
+// Levels 2 to 4: each reaches the variables and a VAR parameter of every
+// outer level through the display.
+TEST(ProcCallRun, NestedRoutinesReachEveryOuterLevel)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        "VAR G, H, V1, V2, V3: INTEGER;\r\n"
+        "PROCEDURE L2(VAR V: INTEGER);\r\n"
+        "VAR A: INTEGER;\r\n"
+        "  PROCEDURE L3(P: INTEGER);\r\n"
+        "  VAR BB: INTEGER;\r\n"
+        "    PROCEDURE L4;\r\n"
+        "    BEGIN G := G + 1; A := A + 10; BB := BB + 100; V := V + 1000; V3 := P + A + BB END;\r\n"
+        "  BEGIN BB := 5; L4; L4; V2 := BB END;\r\n"
+        "BEGIN A := 1; L3(7); V1 := A END;\r\n",
+        "G := 0; H := 0; L2(H)",
+        {{"G", "2"}, {"H", "2000"}, {"V1", "21"}, {"V2", "205"}, {"V3", "233"}});
+}
+
+TEST(ProcCallRun, Recursion)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        "VAR A1, A2, A3, F10, FIB: LONGINT; D: INTEGER;\r\n"
+        "FUNCTION ACK(M, N: INTEGER): INTEGER;\r\n"
+        "BEGIN\r\n"
+        "  IF M = 0 THEN ACK := N + 1\r\n"
+        "  ELSE IF N = 0 THEN ACK := ACK(M - 1, 1)\r\n"
+        "  ELSE ACK := ACK(M - 1, ACK(M, N - 1))\r\n"
+        "END;\r\n"
+        "FUNCTION FACT(N: INTEGER): LONGINT;\r\n"
+        "BEGIN IF N <= 1 THEN FACT := 1 ELSE FACT := N * FACT(N - 1) END;\r\n"
+        "FUNCTION FIBO(N: BYTE): INTEGER;\r\n"
+        "BEGIN IF N < 2 THEN FIBO := N ELSE FIBO := FIBO(N - 1) + FIBO(N - 2) END;\r\n"
+        "PROCEDURE DEPTH(N: INTEGER);\r\n"
+        "BEGIN IF N > 0 THEN BEGIN D := D + 1; DEPTH(N - 1) END END;\r\n",
+        "A1 := ACK(2, 3); A2 := ACK(1, 5); A3 := ACK(3, 2); F10 := FACT(10); FIB := FIBO(12);\r\n"
+        "D := 0; DEPTH(50)",
+        {{"A1", "9"}, {"A2", "7"}, {"A3", "29"}, {"F10", "3628800"}, {"FIB", "144"}, {"D", "50"}});
+}
+
+// With and without parameters: the inline exits and the shared exit stubs.
+TEST(ProcCallRun, FunctionResultsOfEveryType)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        "TYPE E = (RED, GREEN, BLUE); PINT = ^INTEGER;\r\n"
+        "VAR B: BYTE; C: CHAR; I: INTEGER; W: WORD; L: LONGINT; F, F0: BOOLEAN; X: REAL; S: STRING[20];\r\n"
+        "  EV: E; P: PINT; Q, N: INTEGER; B0: BYTE; C0: CHAR; X0: REAL; S0: STRING; L0: LONGINT;\r\n"
+        "FUNCTION FB(K: INTEGER): BYTE; BEGIN FB := K + 1 END;\r\n"
+        "FUNCTION FC(K: INTEGER): CHAR; BEGIN FC := CHR(K) END;\r\n"
+        "FUNCTION FI(K: INTEGER): INTEGER; BEGIN FI := -K END;\r\n"
+        "FUNCTION FW(K: INTEGER): WORD; BEGIN FW := K + 50000 END;\r\n"
+        "FUNCTION FL(K: INTEGER): LONGINT; BEGIN FL := K * 100000 END;\r\n"
+        "FUNCTION FF(K: INTEGER): BOOLEAN; BEGIN FF := K > 3 END;\r\n"
+        "FUNCTION FX(K: INTEGER): REAL; BEGIN FX := K / 4 END;\r\n"
+        "FUNCTION FS(K: INTEGER): STRING; BEGIN FS := 'no' + CHR(K) END;\r\n"
+        "FUNCTION FE(K: INTEGER): E; BEGIN IF K = 2 THEN FE := BLUE ELSE FE := GREEN END;\r\n"
+        "FUNCTION FQ(K: INTEGER): PINT; BEGIN Q := K; FQ := @Q END;\r\n"
+        "FUNCTION GB: BYTE; BEGIN GB := 250 END;\r\n"
+        "FUNCTION GC: CHAR; BEGIN GC := 'z' END;\r\n"
+        "FUNCTION GF: BOOLEAN; BEGIN GF := TRUE END;\r\n"
+        "FUNCTION GL: LONGINT; BEGIN GL := -7 END;\r\n"
+        "FUNCTION GX: REAL; BEGIN GX := 1.5 END;\r\n"
+        "FUNCTION GS: STRING; BEGIN GS := 'gs' END;\r\n",
+        "B := FB(9); C := FC(65); I := FI(12); W := FW(10000); L := FL(-3); F := FF(4); X := FX(3);\r\n"
+        "S := FS(66) + '.'; EV := FE(2); P := FQ(41); N := P^ + 1;\r\n"
+        "B0 := GB; C0 := GC; F0 := GF; L0 := GL; X0 := GX; S0 := GS",
+        {{"B", "10"}, {"C", "'A'"}, {"I", "-12"}, {"W", "60000"}, {"L", "-300000"}, {"F", "TRUE"},
+         {"X", "0.75"}, {"S", "'noB.'"}, {"EV", "BLUE"}, {"N", "42"}, {"B0", "250"}, {"C0", "'z'"},
+         {"F0", "TRUE"}, {"L0", "-7"}, {"X0", "1.5"}, {"S0", "'gs'"}});
+}
+
+// EXIT leaves a procedure, a function and a loop inside a routine.
+TEST(ProcCallRun, ExitLeavesTheRoutine)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        "VAR N, M, K: INTEGER;\r\n"
+        "PROCEDURE P(A: INTEGER);\r\n"
+        "BEGIN N := 1; IF A > 0 THEN EXIT; N := 2 END;\r\n"
+        "FUNCTION FIRST(LIMIT: INTEGER): INTEGER;\r\n"
+        "VAR I: INTEGER;\r\n"
+        "BEGIN FIRST := -1; FOR I := 1 TO 100 DO IF I * I > LIMIT THEN BEGIN FIRST := I; EXIT END END;\r\n"
+        "PROCEDURE Q;\r\n"
+        "BEGIN K := K + 1; EXIT END;\r\n",
+        "P(5); M := N; P(0); K := FIRST(50) * 10; Q",
+        {{"M", "1"}, {"N", "2"}, {"K", "81"}});
+}
+
+TEST(ProcCallRun, StandardProcedures)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        "TYPE R = RECORD A, B: INTEGER; C: ARRAY [1..6] OF BYTE END; PR = ^R;\r\n"
+        "VAR S1, S2, S3, S4, S5, S6: STRING[20]; I, E1, V2, E2, V3, E3, E4, E5: INTEGER; L: LONGINT; B: BYTE;\r\n"
+        "  X, Y: REAL; P, P2: PR; Z1, Z2: INTEGER; SAME: BOOLEAN;\r\n",
+        "I := -42; STR(I, S1); STR(I:6, S2); L := 1234567; STR(L, S3); X := 3.14159; STR(X:8:2, S4);\r\n"
+        "STR(X, S5); B := 7; STR(B:3, S6);\r\n"
+        "VAL('123', I, E1); VAL('12x4', V2, E2); VAL('$1F', V3, E3);\r\n"
+        "VAL('2.5', X, E4); VAL('Z', Y, E5);\r\n"
+        "NEW(P); P^.A := 5; P^.C[6] := 9; Z1 := P^.A + P^.C[6]; P2 := P; DISPOSE(P); NEW(P);\r\n"
+        "SAME := P = P2; Z2 := P^.A",
+        {{"S1", "'-42'"}, {"S2", "'   -42'"}, {"S3", "'1234567'"}, {"S4", "'    3.14'"},
+         {"S5", "'3.1'"}, {"S6", "'  7'"}, {"I", "123"}, {"E1", "0"}, {"E2", "3"}, {"V3", "31"},
+         {"E3", "0"}, {"X", "2.5"}, {"E4", "0"}, {"E5", "1"}, {"Z1", "14"}, {"SAME", "TRUE"},
+         {"Z2", "0"}});
+}
+
+}  // namespace
