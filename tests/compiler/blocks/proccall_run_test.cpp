@@ -70,22 +70,23 @@ TEST(ProcCallRun, VarParametersAndStringValues)
 }
 
 // Levels 2 to 4: each reaches the variables and a VAR parameter of every
-// outer level through the display.
+// outer level through the display, and passes them on as VAR arguments.
 TEST(ProcCallRun, NestedRoutinesReachEveryOuterLevel)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(
-        "VAR G, H, V1, V2, V3: INTEGER;\r\n"
+        "VAR G, H, V1, V2, V3, V4: INTEGER;\r\n"
+        "PROCEDURE BUMP(VAR X: INTEGER); BEGIN X := X + 1 END;\r\n"
         "PROCEDURE L2(VAR V: INTEGER);\r\n"
         "VAR A: INTEGER;\r\n"
         "  PROCEDURE L3(P: INTEGER);\r\n"
         "  VAR BB: INTEGER;\r\n"
         "    PROCEDURE L4;\r\n"
         "    BEGIN G := G + 1; A := A + 10; BB := BB + 100; V := V + 1000; V3 := P + A + BB END;\r\n"
-        "  BEGIN BB := 5; L4; L4; V2 := BB END;\r\n"
+        "  BEGIN BB := 5; L4; L4; V2 := BB; BUMP(V); BUMP(A); BUMP(BB); V4 := BB END;\r\n"
         "BEGIN A := 1; L3(7); V1 := A END;\r\n",
         "G := 0; H := 0; L2(H)",
-        {{"G", "2"}, {"H", "2000"}, {"V1", "21"}, {"V2", "205"}, {"V3", "233"}});
+        {{"G", "2"}, {"H", "2001"}, {"V1", "22"}, {"V2", "205"}, {"V3", "233"}, {"V4", "206"}});
 }
 
 TEST(ProcCallRun, Recursion)
@@ -140,6 +141,20 @@ TEST(ProcCallRun, FunctionResultsOfEveryType)
         {{"B", "10"}, {"C", "'A'"}, {"I", "-12"}, {"W", "60000"}, {"L", "-300000"}, {"F", "TRUE"},
          {"X", "0.75"}, {"S", "'noB.'"}, {"EV", "BLUE"}, {"N", "42"}, {"B0", "250"}, {"C0", "'z'"},
          {"F0", "TRUE"}, {"L0", "-7"}, {"X0", "1.5"}, {"S0", "'gs'"}});
+}
+
+// A call inside WITH destroys the base register; the fields after it are
+// still those of the record.
+TEST(ProcCallRun, CallsInsideWith)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        "TYPE R = RECORD A, B: INTEGER END;\r\n"
+        "VAR PR: ^R; RV: R; N, Z1, Z2, Z3: INTEGER;\r\n"
+        "PROCEDURE TOUCH(K: INTEGER); VAR T: R; BEGIN T.A := K; T.B := K; N := N + T.A + T.B END;\r\n",
+        "N := 0; NEW(PR); WITH PR^ DO BEGIN A := 1; TOUCH(2); B := A + 10; TOUCH(B) END;\r\n"
+        "Z1 := PR^.A; Z2 := PR^.B; WITH RV DO BEGIN A := 3; TOUCH(A); B := A * 2 END; Z3 := RV.B",
+        {{"N", "32"}, {"Z1", "1"}, {"Z2", "11"}, {"Z3", "6"}});
 }
 
 // EXIT leaves a procedure, a function and a loop inside a routine.
