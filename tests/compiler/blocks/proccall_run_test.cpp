@@ -157,6 +157,25 @@ TEST(ProcCallRun, CallsInsideWith)
         {{"N", "32"}, {"Z1", "1"}, {"Z2", "11"}, {"Z3", "6"}});
 }
 
+// The results of VAL, NEW and DISPOSE stored through VAR parameters and
+// pointer chains; VAL into each integer size.
+TEST(ProcCallRun, StandardProceduresThroughParametersAndPointers)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        "TYPE PN = ^N; N = RECORD V: INTEGER; X: REAL; NEXT: PN END;\r\n"
+        "VAR HEAD: PN; B: BYTE; L: LONGINT; W: WORD; E1, E2, E3, Z1, Z2: INTEGER; Y: REAL; EMPTY: BOOLEAN;\r\n"
+        "PROCEDURE MAKE(VAR Q: PN; K: INTEGER); BEGIN NEW(Q); Q^.V := K END;\r\n"
+        "PROCEDURE READS(VAR S: STRING; VAR Q: PN; VAR E: INTEGER); BEGIN VAL(S, Q^.X, E) END;\r\n"
+        "PROCEDURE FREE(VAR Q: PN); BEGIN DISPOSE(Q^.NEXT); Q^.NEXT := NIL END;\r\n"
+        "VAR T: STRING;\r\n",
+        "VAL('200', B, E1); VAL('100000', L, E2); VAL('65000', W, E3);\r\n"
+        "MAKE(HEAD, 1); MAKE(HEAD^.NEXT, 2); T := '0.25'; READS(T, HEAD^.NEXT, Z1);\r\n"
+        "Y := HEAD^.NEXT^.X; Z2 := HEAD^.V * 10 + HEAD^.NEXT^.V; FREE(HEAD); EMPTY := HEAD^.NEXT = NIL",
+        {{"B", "200"}, {"L", "100000"}, {"W", "65000"}, {"E1", "0"}, {"E2", "0"}, {"E3", "0"},
+         {"Z1", "0"}, {"Y", "0.25"}, {"Z2", "12"}, {"EMPTY", "TRUE"}});
+}
+
 // EXIT leaves a procedure, a function and a loop inside a routine.
 TEST(ProcCallRun, ExitLeavesTheRoutine)
 {
