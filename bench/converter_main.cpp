@@ -3,7 +3,9 @@
 // converted per second and the peak resident memory of the conversion.  Each
 // conversion runs in a child process of its own, so that its peak is its own;
 // a child that converts nothing gives the baseline.  Flat peaks across the
-// sizes show that the conversion streams.
+// sizes show that the conversion streams.  When objcopy is installed, it
+// converts the same files too, for comparison.  Each time is the best of
+// three runs, so that a moment of load on the machine does not decide it.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +72,34 @@ bool WriteHexImage(const std::string& path, std::uint32_t imageBytes)
     return std::fclose(out) == 0;
 }
 
+constexpr int Runs = 3;
+
+ChildRun BestOf(const std::function<bool()>& work)
+{
+    ChildRun best;
+    for (int i = 0; i < Runs; ++i) {
+        const ChildRun run = RunInChild(work);
+        if (!run.ok)
+            return run;
+        if (i == 0 || run.seconds < best.seconds)
+            best = run;
+    }
+    return best;
+}
+
+bool HaveObjcopy()
+{
+    return std::system("objcopy --version >/dev/null 2>&1") == 0;
+}
+
+// objcopy's conversion of the same input into S-records.
+bool RunObjcopy(const std::string& input, const std::string& output)
+{
+    ::execlp("objcopy", "objcopy", "-I", "ihex", "-O", "srec", input.c_str(), output.c_str(),
+             static_cast<char*>(nullptr));
+    return false;
+}
+
 long FileSize(const std::string& path)
 {
     struct stat status {};
@@ -96,7 +127,11 @@ int main(int argc, char** argv)
 
     const ChildRun baseline = RunInChild([] { return true; });
     std::printf("baseline process: peak %ld KiB\n", baseline.peakKiB);
-    std::printf("%10s %12s %10s %10s %14s\n", "image MiB", "input MiB", "seconds", "MiB/s", "peak KiB");
+    const bool objcopy = HaveObjcopy();
+    std::printf("%10s %12s %10s %10s %14s", "image MiB", "input MiB", "seconds", "MiB/s", "peak KiB");
+    if (objcopy)
+        std::printf(" %12s %10s", "objcopy s", "speed-up");
+    std::printf("\n");
     int status = 0;
     for (std::uint32_t sizeMiB : sizesMiB) {
         const std::string input = folder + "/image" + std::to_string(sizeMiB) + ".hex";
@@ -106,15 +141,25 @@ int main(int argc, char** argv)
             break;
         }
         const double inputMiB = FileSize(input) / 1048576.0;
-        const ChildRun run = RunInChild([&] { return ConvertHexFile(input); });
+        const ChildRun run = BestOf([&] { return ConvertHexFile(input); });
         if (!run.ok) {
             std::fprintf(stderr, "conversion of %s failed\n", input.c_str());
             status = 1;
         }
-        std::printf("%10u %12.1f %10.3f %10.1f %14ld\n", sizeMiB, inputMiB, run.seconds, inputMiB / run.seconds,
+        std::printf("%10u %12.1f %10.3f %10.1f %14ld", sizeMiB, inputMiB, run.seconds, inputMiB / run.seconds,
                     run.peakKiB);
+        const std::string objcopyOutput = folder + "/objcopy" + std::to_string(sizeMiB) + ".srec";
+        if (objcopy) {
+            const ChildRun reference = BestOf([&] { return RunObjcopy(input, objcopyOutput); });
+            if (reference.ok)
+                std::printf(" %12.3f %9.1fx", reference.seconds, reference.seconds / run.seconds);
+            else
+                std::printf(" %12s %10s", "failed", "-");
+        }
+        std::printf("\n");
         std::fflush(stdout);
         ::unlink(input.c_str());
+        ::unlink(objcopyOutput.c_str());
         ::unlink((folder + "/image" + std::to_string(sizeMiB) + ".mot").c_str());
     }
     ::rmdir(folder.c_str());

@@ -115,10 +115,9 @@ const char* WriteDataRecord(TConversionContext& context)
     std::size_t done = 0;
     do {
         const std::size_t piece = std::min(MaxS2DataBytes, std::size_t{record.count} - done);
-        std::string& line = context.recordText;
-        line.clear();
-        AppendS2Record(line, static_cast<std::uint32_t>(start + done), record.data.data() + done, piece);
-        context.output.Write(line);
+        char* line = context.output.Claim(MaxS2LineLength);
+        context.output.Advance(
+            PutS2Record(line, static_cast<std::uint32_t>(start + done), record.data.data() + done, piece));
         done += piece;
     } while (done < record.count);
     return nullptr;

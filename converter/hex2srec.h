@@ -49,8 +49,6 @@ struct TConversionContext {
     // Added to every record address: set by type 02 and type 04 records.
     std::uint32_t segmentBase = 0;
     THexRecord record;
-    // The S2 record being written; one buffer serves the whole conversion.
-    std::string recordText;
 };
 
 // Converts the named file and shows the end message, or a warning when the

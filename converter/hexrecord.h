@@ -2,8 +2,12 @@
 // One record line of an Intel HEX file, read and checked.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+
+#include "hexdigits.h"
 
 enum THexRecordType : std::uint8_t {
     rtData = 0x00,
@@ -35,4 +39,56 @@ inline constexpr const char* AddressBeyond24Bits = "アドレスが24ビット�
 // every character after the colon must be a digit, the checksum must hold and
 // the type must be one of 00 to 05 (02 and 04 with two data bytes).  Blanks
 // and TABs may follow the checksum; any other character after it is a fault.
-const char* ParseHexRecord(std::string_view line, THexRecord& record);
+// Inline: the converter calls it for every line.
+inline const char* ParseHexRecord(std::string_view line, THexRecord& record)
+{
+    // ":", count, address, type and checksum: the line of a record without data.
+    constexpr std::size_t EmptyRecordLength = 11;
+    constexpr std::size_t LongestRecordLength = EmptyRecordLength + 2 * 255;
+
+    std::size_t size = line.size();
+    while (size > 0 && (line[size - 1] == ' ' || line[size - 1] == '\t'))
+        --size;
+    if (size < EmptyRecordLength)
+        return HexFault::WrongLength;
+
+    // Every digit is looked up once: the values of each pair go to bytes[],
+    // and any character that is no digit leaves its high bits in `bad`.
+    const auto* text = reinterpret_cast<const unsigned char*>(line.data()) + 1;
+    const std::size_t digits = size - 1;
+    unsigned bad = 0;
+    if (digits > 2 * (LongestRecordLength / 2)) {
+        for (std::size_t i = 0; i < digits; ++i)
+            bad |= HexDigitTable[text[i]];
+        return (bad & 0xF0) != 0 ? HexFault::NotHexDigit : HexFault::WrongLength;
+    }
+    std::uint8_t bytes[LongestRecordLength / 2];
+    const std::size_t pairs = digits / 2;
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const unsigned high = HexDigitTable[text[2 * i]];
+        const unsigned low = HexDigitTable[text[2 * i + 1]];
+        bad |= high | low;
+        bytes[i] = static_cast<std::uint8_t>(high << 4 | (low & 0x0F));
+        sum += bytes[i];
+    }
+    if (digits % 2 != 0)
+        bad |= HexDigitTable[text[digits - 1]];
+    if ((bad & 0xF0) != 0)
+        return HexFault::NotHexDigit;
+
+    record.count = bytes[0];
+    if (size != EmptyRecordLength + 2u * record.count)
+        return HexFault::WrongLength;
+    record.address = static_cast<std::uint16_t>(bytes[1] << 8 | bytes[2]);
+    record.type = bytes[3];
+    if ((sum & 0xFF) != 0)
+        return HexFault::WrongChecksum;
+    if (record.type > rtStartLinear)
+        return HexFault::UnknownType;
+    const bool addressRecord = record.type == rtSegmentAddress || record.type == rtLinearAddress;
+    if (addressRecord && record.count != 2)
+        return HexFault::WrongLength;
+    std::memcpy(record.data.data(), bytes + 4, record.count);
+    return nullptr;
+}

@@ -7,7 +7,8 @@
 #include <unistd.h>
 
 namespace {
-constexpr std::size_t BufferSize = 64 * 1024;
+// Large reads: a few system calls for a whole image.
+constexpr std::size_t BufferSize = 1024 * 1024;
 }
 
 THexLineReader::THexLineReader() : buffer_(BufferSize)
@@ -73,11 +74,31 @@ bool THexLineReader::ReadLine()
     line_.clear();
     lineCut_ = false;
     bytesTaken_ = 0;
+    view_ = {};
     if (fd_ < 0 || failed_)
         return false;
+    const char* start = buffer_.data() + position_;
+    const std::size_t available = filled_ - position_;
+    const void* lineFeed = std::memchr(start, '\n', available);
+    if (lineFeed == nullptr)
+        return ReadSpanningLine();
+    std::size_t length = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
+    if (length > MaxKeptLength)
+        return ReadSpanningLine();
+    position_ += length + 1;
+    bytesTaken_ = length + 1;
+    if (length > 0 && start[length - 1] == '\r')
+        --length;
+    view_ = std::string_view(start, length);
+    return true;
+}
+
+bool THexLineReader::ReadSpanningLine()
+{
     for (;;) {
         if (position_ == filled_ && !Refill()) {
             DropLineEndCr();
+            view_ = line_;
             return bytesTaken_ > 0 && !failed_;
         }
         const char* start = buffer_.data() + position_;
@@ -92,6 +113,7 @@ bool THexLineReader::ReadLine()
             ++position_;
             ++bytesTaken_;
             DropLineEndCr();
+            view_ = line_;
             return true;
         }
     }

@@ -27,8 +27,9 @@ public:
     // Reads the next line; false at the end of the file or on a read error.
     bool ReadLine();
 
-    // The line without its line end (its first MaxKeptLength bytes).
-    std::string_view Line() const { return line_; }
+    // The line without its line end (its first MaxKeptLength bytes); valid
+    // until the next ReadLine.
+    std::string_view Line() const { return view_; }
     // True when the line went on beyond what Line() holds with more than
     // blanks, TABs and CRs.
     bool LineCut() const { return lineCut_; }
@@ -38,6 +39,7 @@ public:
 
 private:
     bool Refill();
+    bool ReadSpanningLine();
     void Keep(const char* bytes, std::size_t count);
     void DropLineEndCr();
 
@@ -45,6 +47,9 @@ private:
     std::vector<char> buffer_;
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
+    // A line that lies whole in the buffer is seen in place; one that spans
+    // a refill or runs too long is gathered in line_.
+    std::string_view view_;
     std::string line_;
     bool lineCut_ = false;
     bool failed_ = false;

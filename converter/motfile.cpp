@@ -1,14 +1,14 @@
 #include "motfile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-
-constexpr std::size_t FlushThreshold = 64 * 1024;
 
 std::string TemporaryNameFor(const std::string& target)
 {
@@ -45,8 +45,7 @@ bool TMotOutputFile::Create(const std::string& targetName)
     Discard();
     target_ = targetName;
     failed_ = false;
-    pending_.clear();
-    pending_.reserve(FlushThreshold + 1024);
+    used_ = 0;
     // O_EXCL with fresh names: never write through a file or link planted
     // under the temporary name.  The mode is the usual one after the umask.
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
@@ -62,20 +61,24 @@ bool TMotOutputFile::Create(const std::string& targetName)
 
 void TMotOutputFile::Write(std::string_view text)
 {
-    pending_.append(text);
-    if (pending_.size() >= FlushThreshold)
-        Flush();
+    while (!text.empty()) {
+        const std::size_t room = buffer_.size() - used_;
+        if (room == 0) {
+            Flush();
+            continue;
+        }
+        const std::size_t piece = std::min(room, text.size());
+        std::memcpy(buffer_.data() + used_, text.data(), piece);
+        used_ += piece;
+        text.remove_prefix(piece);
+    }
 }
 
 void TMotOutputFile::Flush()
 {
-    if (fd_ < 0 || failed_ || pending_.empty()) {
-        pending_.clear();
-        return;
-    }
-    if (!WriteAll(fd_, pending_.data(), pending_.size()))
+    if (fd_ >= 0 && !failed_ && used_ > 0 && !WriteAll(fd_, buffer_.data(), used_))
         failed_ = true;
-    pending_.clear();
+    used_ = 0;
 }
 
 bool TMotOutputFile::CloseFile()
@@ -89,9 +92,10 @@ bool TMotOutputFile::Commit()
 {
     if (fd_ < 0)
         return false;
+    // No fsync: the rename already keeps a failed or unfinished conversion
+    // from replacing the target, and waiting for the disk would cost more
+    // than the whole conversion.
     Flush();
-    if (::fsync(fd_) != 0)
-        failed_ = true;
     if (!CloseFile())
         failed_ = true;
     if (!failed_ && ::rename(temporary_.c_str(), target_.c_str()) != 0)
@@ -111,5 +115,5 @@ void TMotOutputFile::Discard()
     if (!temporary_.empty())
         ::unlink(temporary_.c_str());
     temporary_.clear();
-    pending_.clear();
+    used_ = 0;
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <sys/resource.h>
@@ -80,6 +82,67 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenConversion,
                                            GoldenCase{"Linear", "linear.hex", "linear.mot"},
                                            GoldenCase{"Split", "split.hex", "split.mot"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Hexadecimal text of a byte, written independently of the converter.
+std::string Hex2(unsigned byte)
+{
+    char text[3];
+    std::snprintf(text, sizeof text, "%02X", byte & 0xFF);
+    return text;
+}
+
+// Several MiB of records of every length from 1 to 64 bytes, with CR LF and
+// LF line ends and comment lines between them: lines of every length cross
+// the ends of the reader's and the writer's buffers somewhere.
+TEST(Conversion, LargeImageOfMixedRecordsIsConvertedWhole)
+{
+    std::string hex;
+    std::string expected;
+    std::uint32_t seed = 7;
+    std::uint32_t address = 0;
+    for (int i = 0; i < 120000; ++i) {
+        const unsigned count = 1 + i % 64;
+        std::vector<unsigned> data(count);
+        for (unsigned& byte : data) {
+            seed = seed * 1103515245u + 12345u;
+            byte = seed >> 16 & 0xFF;
+        }
+        const unsigned low = address & 0xFFFF;
+        if (low + count > 0x10000 || i == 0) {
+            address = (address + count + 0xFFFF) & ~0xFFFFu;
+            const unsigned upper = address >> 16;
+            const unsigned sum = 2 + 4 + (upper >> 8) + (upper & 0xFF);
+            hex += ":02000004" + Hex2(upper >> 8) + Hex2(upper) + Hex2(0x100 - (sum & 0xFF)) + "\r\n";
+        }
+        unsigned inSum = count + (address >> 8 & 0xFF) + (address & 0xFF);
+        unsigned outSum = count + 4 + (address >> 16 & 0xFF) + (address >> 8 & 0xFF) + (address & 0xFF);
+        std::string digits;
+        for (unsigned byte : data) {
+            digits += Hex2(byte);
+            inSum += byte;
+            outSum += byte;
+        }
+        hex += ":" + Hex2(count) + Hex2(address >> 8) + Hex2(address) + "00" + digits + Hex2(0x100 - (inSum & 0xFF)) +
+               (i % 3 == 0 ? "\n" : "\r\n");
+        if (i % 1000 == 0)
+            hex += "; comment line " + std::to_string(i) + "\r\n";
+        expected += "S2" + Hex2(count + 4) + Hex2(address >> 16) + Hex2(address >> 8) + Hex2(address) + digits +
+                    Hex2(~outSum) + "\r\n";
+        address += count;
+    }
+    hex += ":00000001FF\r\n";
+    expected += "S804000000FB\r\n";
+    ASSERT_GT(hex.size(), 3u << 20);
+    TempFolder folder;
+    const std::string input = folder.Write("image.hex", hex);
+    MessageRecorder recorder;
+
+    EXPECT_TRUE(ConvertHexFile(input));
+
+    const std::string written = ReadWholeFile(folder / "image.mot");
+    EXPECT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected) << "the output differs from the records written by the test";
+}
 
 TEST(Conversion, ReplacesAnEarlierMotFileAndGivesItTheUsualMode)
 {
