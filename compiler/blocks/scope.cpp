@@ -11,6 +11,10 @@
 
 namespace {
 
+// Set while the levels left open by a failed compilation are freed: the
+// routine-body check must not raise a second error then.
+bool releasingAfterError = false;
+
 void FreeSymbol(TSymbol* symbol);
 
 // A record's field list, linked through Next.
@@ -40,7 +44,7 @@ void FreeParameterList(TSymbol* routine)
 // A routine promised a body (FORWARD or interface) and never got one.
 void CheckRoutineHasBody(const TSymbol* routine)
 {
-    if (Work.ScopeLevel == 0 || routine->SubCode != stNone)
+    if (releasingAfterError || Work.ScopeLevel == 0 || routine->SubCode != stNone)
         return;
     if (routine->State == rsForward || routine->State == rsInterface)
         CompileErrorWithName(59, " ( " + routine->Name.str() + " )");
@@ -104,9 +108,10 @@ void FreeSymbolTree(TSymbol*& root)
         return;
     FreeSymbolTree(root->Left);
     FreeSymbolTree(root->Right);
-    TSymbol* node = root;
+    // A routine without its body raises error 59 before anything is freed;
+    // the node then stays in the tree, which the error path frees.
+    FreeSymbol(root);
     root = nullptr;
-    FreeSymbol(node);
 }
 
 void CloseScope()
@@ -116,4 +121,16 @@ void CloseScope()
     FreeTypeList(Work.TypeLists[level]);
     FreeSymbolTree(tree);
     Work.ScopeLevel = level - 1;
+}
+
+void ReleaseOpenScopes()
+{
+    releasingAfterError = true;
+    for (int level = MaxScopeLevels - 1; level >= 0; --level) {
+        Work.ScopeLevel = level;
+        FreeTypeList(Work.TypeLists[level]);
+        FreeSymbolTree(Work.SymbolTrees[level]);
+    }
+    FreeSymbolTree(Work.ProgramSymbol);
+    releasingAfterError = false;
 }

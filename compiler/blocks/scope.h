@@ -10,3 +10,6 @@ void CloseScope();
 // Frees a symbol tree in post-order by the ownership rules of each kind and
 // clears the root.
 void FreeSymbolTree(TSymbol*& root);
+// Frees every level a failed compilation left open, from the current one
+// down to level 0, without the routine-body check.
+void ReleaseOpenScopes();

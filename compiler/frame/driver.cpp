@@ -152,9 +152,11 @@ bool CompileFile(const std::string& fileName)
     try {
         CompileSourceFile(fileName);
     } catch (const tokeninvalid&) {
+        ReleaseOpenScopes();
         return false;
     } catch (...) {
         CloseAllFiles();
+        ReleaseOpenScopes();
         throw;
     }
     Work.EndTime = std::chrono::steady_clock::now();

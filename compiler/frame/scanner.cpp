@@ -221,11 +221,25 @@ void AppendStringChar(TStringPiece*& last, int count, char c)
     last->Text += c;
 }
 
+void FreeTokenString()
+{
+    while (Work.TokenString != nullptr) {
+        TStringPiece* next = Work.TokenString->Next;
+        delete Work.TokenString;
+        Work.TokenString = next;
+    }
+}
+
 void ScanStringLiteral()
 {
     Work.Token = tkString;
     Work.InStringLiteral = true;
     Work.TokenString = nullptr;
+    // An error inside the literal leaves the pieces read so far to no one.
+    struct PiecesGuard {
+        bool done = false;
+        ~PiecesGuard() { if (!done) FreeTokenString(); }
+    } guard;
     TStringPiece* last = nullptr;
     int count = 0;
     NextChar();
@@ -238,21 +252,13 @@ void ScanStringLiteral()
         AppendStringChar(last, count++, Work.CurChar);
         NextChar();
     }
+    guard.done = true;
     Work.InStringLiteral = false;
     if (count == 1) {
         Work.Token = tkChar;
         Work.TokenChar = Work.TokenString->Text[0];
         delete Work.TokenString;
         Work.TokenString = nullptr;
-    }
-}
-
-void FreeTokenString()
-{
-    while (Work.TokenString != nullptr) {
-        TStringPiece* next = Work.TokenString->Next;
-        delete Work.TokenString;
-        Work.TokenString = next;
     }
 }
 
