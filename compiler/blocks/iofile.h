@@ -1,6 +1,9 @@
 #pragma once
 // The file of an I/O statement and the texts that WRITE and STR push.
 
+#include <string_view>
+
+#include "operands.h"
 #include "typedef.h"
 
 // The console: a leaf "con" in the run-time mode, of type CHDEVP.
@@ -17,3 +20,24 @@ void PushFileAddress(TExprNode* file);
 void PushIntegerText(TExprNode* value);
 void PushRealText(TExprNode* value);
 void PushStringWithWidth(TExprNode* value);
+// An optional ":" width after the text on the stack: the text padded with
+// blanks on the left.
+void AdjustToWidth();
+
+// One READ, READLN, WRITE or WRITELN statement: its file leaf (owned, freed
+// with the record, also when an error unwinds) and whether every call of
+// an I/O routine is followed by "trapa #0".
+struct TIoStatement {
+    TExprNode* File = nullptr;
+    bool Trap = false;
+    TIoStatement() = default;
+    TIoStatement(const TIoStatement&) = delete;
+    TIoStatement& operator=(const TIoStatement&) = delete;
+    ~TIoStatement();
+};
+
+// The file's address pushed, the routine called, the trap line when asked.
+void EmitFileCall(const TIoStatement& io, std::string_view routine);
+// The register holding a record item's address, one that a byte loop may
+// step (never a WITH base).
+void RecordLoopAddress(TExprNode*& item, TOperandText& reg);
