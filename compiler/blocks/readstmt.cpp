@@ -16,6 +16,7 @@
 #include "iofile.h"
 #include "labels.h"
 #include "operands.h"
+#include "regload.h"
 #include "regpool.h"
 #include "scanner.h"
 #include "varaccess.h"
@@ -52,13 +53,21 @@ bool IsVariableLeaf(const TExprNode* item)
     }
 }
 
-// The register value stored into the item.
+// The register value stored into the item.  A call in the item's
+// designator would destroy the register: the value then waits on the stack.
 void StoreIntoItem(std::string_view opcode, std::string_view reg, TExprNode*& item)
 {
+    TOperandText value = reg;
+    TOperandText marker;
+    const bool call = TreeHasCall(item);
+    if (call)
+        EmitPlaceholder('@', marker);
     AddrCacheInvalidate(item);
     TOperandText text;
     CompileDesignator(item, text);
-    EmitInstruction(opcode, reg, text);
+    if (call)
+        ResolvePlaceholder(marker, value, true);
+    EmitInstruction(opcode, value, text);
 }
 
 void ReadCharacter(const TIoStatement& io)
