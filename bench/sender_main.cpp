@@ -1,10 +1,16 @@
 // Sends a generated 1 MiB S-record text over a pseudo-terminal twice: once
 // with bare writes (write, then spin until the port reports the queue empty)
-// and once through the sender's send loop, which paces each line with 1-ms
-// polls.  The difference per line is what the pacing costs.
+// and once through the sender's send loop, which looks at the queue once
+// right after the write and then every millisecond.  The difference per line
+// is what the pacing costs.  A third send of long lines to a reader that
+// takes the bytes slowly shows how late the loop sees a line gone: from the
+// read that made room for a line's last bytes to the line's advance.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <vector>
 #include <cstdio>
 #include <poll.h>
 #include <pty.h>
@@ -89,6 +95,52 @@ private:
     Clock::time_point lineStart_;
 };
 
+// Reads the master side in small pieces with a pause before each, and notes
+// when each read returned.
+class SlowReader {
+public:
+    SlowReader(int master, size_t expected)
+        : thread_([this, master, expected] {
+              char buffer[4096];
+              size_t received = 0;
+              while (received < expected) {
+                  std::this_thread::sleep_for(std::chrono::microseconds(300));
+                  pollfd waiting{master, POLLIN, 0};
+                  poll(&waiting, 1, 100);
+                  ssize_t n = read(master, buffer, sizeof buffer);
+                  if (n > 0) {
+                      received += static_cast<size_t>(n);
+                      const std::lock_guard<std::mutex> lock(mutex_);
+                      reads_.push_back(Clock::now());
+                  }
+              }
+          })
+    {
+    }
+    std::vector<Clock::time_point> Join()
+    {
+        thread_.join();
+        return reads_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<Clock::time_point> reads_;
+    std::thread thread_;
+};
+
+// Notes when each line was advanced.
+class AdvanceHost : public TOwnPortHost {
+public:
+    explicit AdvanceHost(TComm& port) : TOwnPortHost(port) {}
+    void ShowLine(int, const std::string&) override {}
+    void Advance(int) override { advances.push_back(Clock::now()); }
+    void ShowResult(TSendResult shown, const std::string&) override { result = shown; }
+
+    std::vector<Clock::time_point> advances;
+    TSendResult result = srUnknown;
+};
+
 double Micro(Clock::duration d)
 {
     return std::chrono::duration<double, std::micro>(d).count();
@@ -152,6 +204,34 @@ int main()
     std::printf("send loop:    %8.3f s  %9.0f lines/s  %8.1f us per line (open pause and close included in s)\n",
                 Seconds(total), lines / Seconds(host.lineTime), Micro(host.lineTime) / lines);
     std::printf("beyond the write itself: %.1f us per line\n", (Micro(host.lineTime) - Micro(bare)) / lines);
+
+    // Long lines that do not fit the terminal's buffer: each leaves only as
+    // the slow reader makes room.
+    const std::string longLine(48 * 1024, 'S');
+    std::string longBytes;
+    for (int i = 0; i < 24; ++i)
+        longBytes += longLine + "\r\n";
+    const TSendText longText = TSendText::FromBytes(longBytes);
+    TSendFlags longFlags;
+    PrepareSend(longFlags, longText);
+    AdvanceHost slowHost(port);
+    SlowReader slowReader(master, longBytes.size());
+    RunSend(port, longText, longFlags, slowHost, TSendTiming{});
+    const std::vector<Clock::time_point> reads = slowReader.Join();
+    double lagSum = 0;
+    double lagMax = 0;
+    for (const Clock::time_point advance : slowHost.advances) {
+        const auto last = std::upper_bound(reads.begin(), reads.end(), advance);
+        if (last == reads.begin())
+            continue;
+        const double lag = Micro(advance - *std::prev(last));
+        lagSum += lag;
+        lagMax = std::max(lagMax, lag);
+    }
+    const double advanced = static_cast<double>(std::max<size_t>(slowHost.advances.size(), 1));
+    std::printf("slow reader:  %zu lines of %zu bytes, result %d; line seen gone %.0f us after the last read "
+                "(mean), %.0f us (max)\n",
+                longText.Lines.size(), longLine.size() + 2, slowHost.result, lagSum / advanced, lagMax);
     close(slave);
     close(master);
     return 0;

@@ -10,8 +10,12 @@ namespace {
 TSendResult WaitUntilSent(TComm& port, TSendFlags& flags, std::chrono::milliseconds budget, std::string& reason)
 {
     ElapsedTimer waited;
-    for (;;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The first look comes before any sleep: a line that has already left
+    // (a short line, a fast port) costs no millisecond.  After that the
+    // queue is polled every millisecond.
+    for (bool first = true;; first = false) {
+        if (!first)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (flags.AbortRequested)
             return srAborted;
         if (waited.elapsed() >= budget)
