@@ -264,11 +264,8 @@ void CompileWritelnStatement(TSymbol* routine)
         CompileWriteArguments(routine, true);
         return;
     }
-    TOperandText r;
-    AllocRegister(r);
-    EmitInstruction("mov.l", "#\\con", r);
-    EmitInstruction("mov.l", r, "@-sp");
-    EmitInstruction("bsr", "\\crlf", "");
-    if (routine->IoCheck != 0)
-        EmitTrap();
+    TIoStatement io;
+    io.File = MakeConsoleFileNode();
+    io.Trap = routine->IoCheck != 0;
+    EmitFileCall(io, "\\crlf");
 }
