@@ -95,21 +95,24 @@ void PushIntegerText(TExprNode* value)
 
 void PushRealText(TExprNode* value)
 {
-    TExprNode* width = nullptr;
-    TExprNode* decimals = nullptr;
+    // The value, the width and the decimals, pushed in that order; the list
+    // is freed also when a width is refused.
+    struct TArguments {
+        TExprNode* List;
+        ~TArguments() { DisposeNodeChain(List); }
+    } args{value};
+    TExprNode*& width = value->Next;
     if (Work.Token == tkColon) {
         ParseWidth(width);
         if (Work.Token == tkColon)
-            ParseWidth(decimals);
+            ParseWidth(width->Next);
     }
     if (width == nullptr)
         MakeIntegerConst(width, 3);
-    if (decimals == nullptr)
-        MakeIntegerConst(decimals, 1);
+    if (width->Next == nullptr)
+        MakeIntegerConst(width->Next, 1);
     EmitStackReserve(256);
-    value->Next = width;
-    width->Next = decimals;
-    PushParameters(value);
+    PushParameters(args.List);
     EmitInstruction("bsr", "\\r2asc", "");
 }
 
