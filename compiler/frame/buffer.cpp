@@ -7,6 +7,7 @@
 #include "flush.h"
 #include "labels.h"
 #include "operands.h"
+#include "window.h"
 #include "workdef.h"
 
 namespace {
@@ -213,4 +214,5 @@ void BufferInstruction(std::string_view label, std::string_view opcode, std::str
     line.Operand1 = operand1;
     line.Operand2 = operand2;
     ++Work.LineCount;
+    RunPeepholeRules();
 }

@@ -2,6 +2,7 @@
 
 #include "buffer.h"
 #include "onemit.h"
+#include "window.h"
 #include "workdef.h"
 
 namespace {
@@ -50,6 +51,7 @@ void EmitInstruction(std::string_view opcode, std::string_view operand1, std::st
 
     Work.PendingLabel.clear();
     BufferInstruction(label, n.Opcode, n.Operand1, n.Operand2);
+    RemoveRepeatedClear(Work.LineCount - 1);
     PassOrgLabel();
     ++Work.EmittedLines;
 }

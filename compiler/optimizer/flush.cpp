@@ -40,7 +40,10 @@ void RunFlushCycle()
 
 } // namespace
 
-void OptimizeOnFlush() {}
+void OptimizeOnFlush()
+{
+    RunFlushCycles();
+}
 
 // A cycle that only rewrites lines in place leaves the count unchanged and
 // so is the last one; a count that grows starts another cycle as well.

@@ -2,9 +2,7 @@
 // The flush-time optimizer: runs over the whole buffer, which normally holds
 // one routine from its global label to its exit, before it is written.
 
-// What FlushLines calls before it writes the buffer.  Not wired in yet: it
-// applies no rule, so the buffer is written as the emitter and the on-emit
-// rules left it; wiring it in is the single call of RunFlushCycles here.
+// What FlushLines calls before it writes the buffer: the flush cycles.
 void OptimizeOnFlush();
 
 // After one trim of the frame reservation, cycles of the flush-time rules,

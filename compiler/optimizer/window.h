@@ -3,11 +3,9 @@
 // and the removal of a repeated register clear, with the look-back tests
 // they share.  Arguments are line indexes into Work.InstrBuffer.
 //
-// Not run yet: neither the buffer nor the emitter calls RunPeepholeRules or
-// RemoveRepeatedClear so far (only the flush cycles, which are not run
-// either), so that the code generators' output stays as it is until they
-// have settled.  Calling them after every buffered line is the last step of
-// wiring the rules in.
+// BufferInstruction runs RunPeepholeRules after every line it stores; the
+// emitter then runs RemoveRepeatedClear on the newest line; the flush cycles
+// run RunPeepholeRules over the whole buffer once more.
 
 #include <cstdint>
 #include <string_view>

@@ -18,7 +18,7 @@ constexpr const char* Declarations =
 // register cleared before it, stepped to 1 after it and stored at $3.
 std::string Around(const std::string& condition)
 {
-    return "\txor.w\tr1,r1\r\n\tnop\r\n" + condition + "\tinc.w\t#1,r1\r\n\tnop\r\n$3:\tmov.b\tr1,@(-5,fp)\r\n";
+    return "\txor.w\tr1,r1\r\n" + condition + "\tinc.w\t#1,r1\r\n$3:\tmov.b\tr1,@(-5,fp)\r\n";
 }
 
 TEST(BooleanValue, LinesOfTheStores)
@@ -30,13 +30,13 @@ TEST(BooleanValue, LinesOfTheStores)
         // The word pushed for the value becomes a register cleared before
         // the condition and stepped to 1 on the true path.
         {"B1 := I > 0;",
-         "\txor.w\tr1,r1\r\n\tnop\r\n\tmov.w\t@(-10,fp),r0\r\n\tble\t$3\r\n\tinc.w\t#1,r1\r\n"
-         "\tnop\r\n$3:\tmov.b\tr1,@(-5,fp)\r\n"},
+         "\txor.w\tr1,r1\r\n\tmov.w\t@(-10,fp),r0\r\n\tble\t$3\r\n\tinc.w\t#1,r1\r\n"
+         "$3:\tmov.b\tr1,@(-5,fp)\r\n"},
         {"B1 := (Y AND 8) <> 0;",
-         "\tmov.b\t@(-11,fp),r0\r\n\tnop\r\n\tand.w\t#8,r0\r\n\tshlr.w\t#1,r0\r\n\tshlr.w\t#1,r0\r\n"
+         "\tmov.b\t@(-11,fp),r0\r\n\tand.w\t#8,r0\r\n\tshlr.w\t#1,r0\r\n\tshlr.w\t#1,r0\r\n"
          "\tshlr.w\t#1,r0\r\n\tmov.b\tr0,@(-5,fp)\r\n"},
         {"B1 := (Y AND 8) = 0;",
-         "\tmov.b\t@(-11,fp),r0\r\n\tnop\r\n\tand.w\t#8,r0\r\n\tshlr.w\t#1,r0\r\n\tshlr.w\t#1,r0\r\n"
+         "\tmov.b\t@(-11,fp),r0\r\n\tand.w\t#8,r0\r\n\tshlr.w\t#1,r0\r\n\tshlr.w\t#1,r0\r\n"
          "\tshlr.w\t#1,r0\r\n\txor.b\t#1,r0\r\n\tmov.b\tr0,@(-5,fp)\r\n"},
         {"B1 := B2 AND B3;",
          "\tmov.b\t@(-6,fp),r0\r\n\tmov.b\t@(-7,fp),r1\r\n\tand.b\tr1,r0\r\n\tmov.b\tr0,@(-5,fp)\r\n"},
@@ -56,13 +56,13 @@ TEST(BooleanValue, LinesOfTheStores)
          "\tmov.w\t@(-10,fp),r0\r\n\tand.w\t#1,r0\r\n\tmov.b\t@(-6,fp),r1\r\n\tand.b\tr0,r1\r\n"
          "\tmov.b\tr1,@(-5,fp)\r\n"},
         {"B1 := ODD(I) XOR ODD(I);",
-         "\tmov.w\t@(-10,fp),r0\r\n\tand.w\t#1,r0\r\n\tnop\r\n\tmov.w\t@(-10,fp),r1\r\n\tand.w\t#1,r1\r\n"
+         "\tmov.w\t@(-10,fp),r0\r\n\tand.w\t#1,r0\r\n\tmov.w\t@(-10,fp),r1\r\n\tand.w\t#1,r1\r\n"
          "\txor.b\tr0,r1\r\n\tmov.b\tr1,@(-5,fp)\r\n"},
         {"B1 := NOT B2;", "\tmov.b\t@(-6,fp),r0\r\n\tbnot\t#0,r0\r\n\tmov.b\tr0,@(-5,fp)\r\n"},
         // OR branches to the true label after its left operand.
         {"B1 := (I = 1) OR (I = 2);",
-         "\txor.w\tr1,r1\r\n\tnop\r\n\tmov.w\t@(-10,fp),r0\r\n\tcmp.w\t#1,r0\r\n\tbeq\t$2\r\n"
-         "\tcmp.w\t#2,r0\r\n\tbne\t$3\r\n$2:\tinc.w\t#1,r1\r\n\tnop\r\n$3:\tmov.b\tr1,@(-5,fp)\r\n"},
+         "\txor.w\tr1,r1\r\n\tmov.w\t@(-10,fp),r0\r\n\tcmp.w\t#1,r0\r\n\tbeq\t$2\r\n"
+         "\tcmp.w\t#2,r0\r\n\tbne\t$3\r\n$2:\tinc.w\t#1,r1\r\n$3:\tmov.b\tr1,@(-5,fp)\r\n"},
     };
     for (const auto& c : cases) {
         const std::string source = std::string("PROGRAM P;\r\n") + Declarations + "BEGIN\r\n" + c.statement +

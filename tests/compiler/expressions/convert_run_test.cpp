@@ -13,8 +13,7 @@ namespace {
 
 void ExpectValues(const char* body, const char* vars, std::initializer_list<DumpedValue> expected)
 {
-    const std::string source = std::string("PROGRAM P;\r\nVAR ") + vars + "\r\nBEGIN\r\n" + body + "\r\nEND.\r\n";
-    ExpectDumpedValues(CompileAndDump(source), expected);
+    ExpectProgramValues(std::string("VAR ") + vars, body, expected);
 }
 
 // A pending minus or NOT on a one-byte, WORD, INTEGER or LONGINT value is
@@ -43,15 +42,9 @@ TEST(ConversionRun, SubrangesConvertAsIntegers)
 // A byte cast to an enumeration, an enumeration cast to INTEGER.
 TEST(ConversionRun, CastsBetweenBytesAndEnumerations)
 {
-    SKIP_WITHOUT_H8RUN();
-    const std::string source = "PROGRAM P;\r\nTYPE COLOR = (RED, GREEN, BLUE);\r\n"
-                               "VAR B: BYTE; C: COLOR; I: INTEGER;\r\nBEGIN\r\n"
-                               "I := -1; B := 2; C := COLOR(B); I := INTEGER(C) + 1;\r\nEND.\r\n";
-    const RunOutcome run = CompileAndDump(source);
-    ASSERT_TRUE(run.ran) << run.compile.asmText;
-    const auto values = DumpedValues(run.diagnostics);
-    EXPECT_EQ(values.at("C"), "BLUE") << run.diagnostics;
-    EXPECT_EQ(values.at("I"), "3") << run.diagnostics;
+    ExpectProgramValues("TYPE COLOR = (RED, GREEN, BLUE);\r\nVAR B: BYTE; C: COLOR; I: INTEGER;",
+                        "I := -1; B := 2; C := COLOR(B); I := INTEGER(C) + 1",
+                        {{"C", "BLUE"}, {"I", "3"}});
 }
 
 TEST(ConversionRun, RealOperatorsAndTheirSign)

@@ -29,8 +29,10 @@ void ExpectLines(const LinesCase* cases, std::size_t n)
     std::string body;
     for (std::size_t i = 0; i < n; ++i)
         body += std::string(cases[i].statement) + "\r\n";
+    // Stores of locals just before the frame release are dead and dropped,
+    // one after another; a call as the last statement keeps the others.
     const CompileOutcome outcome =
-        CompileSource(std::string("PROGRAM P;\r\n") + Declarations + "BEGIN\r\n" + body + "W := 1\r\nEND.\r\n");
+        CompileSource(std::string("PROGRAM P;\r\n") + Declarations + "BEGIN\r\n" + body + "W := FI\r\nEND.\r\n");
     ASSERT_TRUE(outcome.finished) << outcome.asmText;
     for (std::size_t i = 0; i < n; ++i)
         EXPECT_EQ(StatementLines(outcome.asmText, cases[i].statement), cases[i].lines) << cases[i].statement;

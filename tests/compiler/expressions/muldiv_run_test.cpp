@@ -202,12 +202,9 @@ TEST(MulDivRun, OperatorsOverOperators)
 TEST(MulDivRun, NegativeIndexesAddressTheirElements)
 {
     SKIP_WITHOUT_H8RUN();
-    auto values = ValuesAfterRun(
-        "PROGRAM P;\r\nCONST LO = -5;\r\nVAR A: ARRAY [LO..5] OF LONGINT; I: INTEGER; X, Y: LONGINT;\r\n"
-        "BEGIN\r\nI := -3; A[I] := 7; A[I + 1] := 9; X := A[-3]; Y := A[I + 1]\r\nEND.\r\n");
-    EXPECT_EQ(values["A"], "[0, 0, 7, 9, 0, 0, 0, 0, 0, 0, 0]");
-    EXPECT_EQ(values["X"], "7");
-    EXPECT_EQ(values["Y"], "9");
+    ExpectProgramValues("CONST LO = -5;\r\nVAR A: ARRAY [LO..5] OF LONGINT; I: INTEGER; X, Y: LONGINT;",
+                        "I := -3; A[I] := 7; A[I + 1] := 9; X := A[-3]; Y := A[I + 1]",
+                        {{"A", "[0, 0, 7, 9, 0, 0, 0, 0, 0, 0, 0]"}, {"X", "7"}, {"Y", "9"}});
 }
 
 } // namespace

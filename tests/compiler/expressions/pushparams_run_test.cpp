@@ -114,7 +114,9 @@ TEST(ParameterRun, CopyThroughPointerReachedByName)
         "FUNCTION F(Q: A40): INTEGER;\r\nBEGIN\r\nF := Q[1] + Q[20]\r\nEND;\r\n"
         "BEGIN\r\nA[1] := 3; A[20] := 4; PA := @A; X := F(PA^)\r\nEND.\r\n");
     ASSERT_TRUE(outcome.ran) << outcome.compile.asmText;
-    EXPECT_NE(outcome.compile.asmText.find("\tmov.l\tPA,r0\r\n\tlea\t@(40,r0),r1\r\n"), std::string::npos)
+    // The reload of PA after its store is folded away: r0 still holds it.
+    EXPECT_NE(outcome.compile.asmText.find("\tmov.l\tr0,PA\r\n"), std::string::npos) << outcome.compile.asmText;
+    EXPECT_NE(outcome.compile.asmText.find("\tlea\t@(40,r0),r1\r\n"), std::string::npos)
         << outcome.compile.asmText;
     EXPECT_EQ(DumpedValues(outcome.diagnostics)["X"], "7") << outcome.diagnostics;
 }

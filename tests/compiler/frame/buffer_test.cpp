@@ -3,11 +3,12 @@
 
 #include <string>
 
+#include "../optimizer/buffer_lines.h"
 #include "emit_fixture.h"
 
 namespace {
 
-using BufferTest = EmitFixture;
+using BufferTest = BufferLinesFixture;
 
 struct LineCase {
     const char* label;
@@ -42,9 +43,12 @@ TEST_F(BufferTest, WritesEachLineInTheAssemblerFormat)
 
 TEST_F(BufferTest, ALabelOrSecondOperandThatWouldBeCutIsAnError)
 {
-    const std::string operand29 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ.12";
-    EXPECT_EQ(ErrorOf([&] { Store("", "mov.l", "r0", operand29); }), ErrTextWouldBeCut);
-    EXPECT_EQ(ErrorOf([&] { Store("$" + std::string(28, '1'), "rts"); }), ErrTextWouldBeCut);
+    const std::string operand48 = "@(ABCDEFGHIJKLMNOPQRSTUVW.12345678+16777215,r5)";
+    Store("ABCDEFGHIJKLMNOPQRSTUVW.12345678", "mov.l", "r0", operand48);
+    EXPECT_EQ(Line(0).Label, "ABCDEFGHIJKLMNOPQRSTUVW.12345678");
+    EXPECT_EQ(Line(0).Operand2, operand48);
+    EXPECT_EQ(ErrorOf([&] { Store("", "mov.l", "r0", operand48 + "x"); }), ErrTextWouldBeCut);
+    EXPECT_EQ(ErrorOf([&] { Store("$" + std::string(48, '1'), "rts"); }), ErrTextWouldBeCut);
 }
 
 TEST_F(BufferTest, RawLinesGoOutAtOnceOnAnEmptyBufferAndAfterTheirInstructionOtherwise)
@@ -87,8 +91,9 @@ TEST_F(BufferTest, DeletingLineZeroWritesItsRawLinesAtOnce)
 
 TEST_F(BufferTest, DeletingLineFiveMovesItsRawLinesBehindLineFour)
 {
+    // Each line loads its own register, so that no rule takes one away.
     for (int i = 0; i < 7; ++i) {
-        Store("", "mov.w", "#" + std::to_string(i), "r0");
+        Store("", "mov.w", "#" + std::to_string(i), "r" + std::to_string(i));
         EmitRawLine("raw " + std::to_string(i));
     }
     DeleteLine(5);
@@ -97,7 +102,7 @@ TEST_F(BufferTest, DeletingLineFiveMovesItsRawLinesBehindLineFour)
     EXPECT_EQ(Work.RemovedLines, 1);
     WriteAllLines();
     const std::string out = Output();
-    EXPECT_NE(out.find("\tmov.w\t#4,r0\r\nraw 4\r\nraw 5\r\n\tmov.w\t#6,r0\r\nraw 6\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\tmov.w\t#4,r4\r\nraw 4\r\nraw 5\r\n\tmov.w\t#6,r6\r\nraw 6\r\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("#5"), std::string::npos);
 }
 
@@ -125,15 +130,18 @@ TEST_F(BufferTest, AnInsertAtTheEndTakesNoLabelOfAWrittenLine)
 
 TEST_F(BufferTest, TheLineAfterAFullBufferSpillsTheOldestUnchangedInCount)
 {
+    // A full buffer of stores to distinct places, which no rule takes away.
+    std::string lines;
     for (int i = 0; i < BufferCapacity; ++i)
-        Store("", "mov.w", "#" + std::to_string(i), "r0");
+        lines += "|mov.w|r0|@V" + std::to_string(i) + "\n";
+    Fill(lines);
     EmitRawLine("raw of the last");
     EXPECT_EQ(Output(), "");
     Store("", "rts");
-    EXPECT_EQ(Output(), "\tmov.w\t#0,r0\r\n");
+    EXPECT_EQ(Output(), "\tmov.w\tr0,@V0\r\n");
     EXPECT_EQ(Work.LineCount, BufferCapacity);
     EXPECT_EQ(Work.RemovedLines, 0);
-    EXPECT_EQ(Line(0).Operand1, "#1");
+    EXPECT_EQ(Line(0).Operand2, "@V1");
     EXPECT_EQ(Line(BufferCapacity - 1).Opcode, "rts");
     EXPECT_TRUE(Line(BufferCapacity).Opcode.empty());
 }

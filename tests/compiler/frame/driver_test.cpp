@@ -80,7 +80,7 @@ TEST(CompileFile, FinishedProgramEndsWithItsClosingLinesAndTheEndMessage)
     const CompileOutcome outcome = CompileSource(EmptyProgram);
     ASSERT_TRUE(outcome.finished);
     EXPECT_TRUE(EndsWith(outcome.asmText, "\r\n\\eoc\tequ\t($+1)/2*2\r\n; (pas lines) 3\r\n"
-                                          "; (asm lines) 15-0=15\r\n\tend\r\n"));
+                                          "; (asm lines) 15-1=14\r\n\tend\r\n"));
     EXPECT_EQ(outcome.asmText.find("; (# Warning)"), std::string::npos);
     ASSERT_EQ(outcome.messages.size(), 1u);
     EXPECT_EQ(outcome.messages[0].text, "コンパイル終了  0:00:00");

@@ -3,12 +3,13 @@
 
 #include <string>
 
+#include "../optimizer/buffer_lines.h"
 #include "emit_fixture.h"
 #include "emitter.h"
 
 namespace {
 
-using LabelsTest = EmitFixture;
+using LabelsTest = BufferLinesFixture;
 
 TEST_F(LabelsTest, NumbersStartAtTwoAndLabelHereDefinesTheNextOne)
 {
@@ -60,7 +61,7 @@ TEST_F(LabelsTest, DefineLabelIfUsedPlacesOnlyLabelsThatAreJumpedTo)
 TEST_F(LabelsTest, CountsOfLabelsBeyond255AndAbove255NeitherOverrunNorWrap)
 {
     for (int i = 0; i < 300; ++i)
-        EmitInstruction("bra", "$1000", "");
+        AddLabelRef("$1000");
     EXPECT_EQ(LabelRefCount("$1000"), 300);
     EXPECT_EQ(LabelRefCount("$999"), 0);
     Work.LabelCounter = 5000;
@@ -177,10 +178,7 @@ TEST_F(LabelsTest, APlaceholderThatIsNoLongerBufferedIsAnError)
 
 TEST_F(LabelsTest, SkipConditionalExitStepsOverABranchToTheExit)
 {
-    Store("", "add.w", "r1", "r2");
-    Store("", "bne", "$3");
-    Store("", "bra", "$00");
-    Store("$3", "rts");
+    Fill("|add.w|r1|r2\n|bne|$3\n|bra|$00\n$3|rts");
     EXPECT_EQ(SkipConditionalExit(3), 0);
     Line(2).Operand1 = "$4";
     EXPECT_EQ(SkipConditionalExit(3), 3);
@@ -200,13 +198,10 @@ TEST_F(LabelsTest, FindFlagSetterSkipsComparesBranchesAndPlaceholders)
 TEST_F(LabelsTest, FindFlagSetterStopsAtLineZero)
 {
     EXPECT_EQ(FindFlagSetter(-1), -1);
-    Store("", "cmp.w", "#0", "r2");
-    Store("", "beq", "$5");
+    Fill("|cmp.w|#0|r2\n|beq|$5");
     EXPECT_EQ(FindFlagSetter(1), -1);
     WriteAllLines();
-    Store("", "bne", "$3");
-    Store("", "bra", "$00");
-    Store("$3", "rts");
+    Fill("|bne|$3\n|bra|$00\n$3|rts");
     EXPECT_EQ(FindFlagSetter(2), -1);
     EXPECT_EQ(SkipConditionalExit(1), 1);
 }
@@ -241,8 +236,7 @@ TEST_F(LabelsTest, OperandsUnchangedKnowsWhichLinesWriteAnOperand)
     };
     for (const Case& c : cases) {
         WriteAllLines();
-        Store("", c.line, "@(4,fp)", "r1");
-        Store("", c.changer[0], c.changer[1], c.changer[2]);
+        Fill(std::string("|") + c.line + "|@(4,fp)|r1\n|" + c.changer[0] + "|" + c.changer[1] + "|" + c.changer[2]);
         EXPECT_EQ(OperandsUnchanged(0, 1, 1), c.unchanged) << c.line << " / " << c.changer[0] << " " << c.changer[1];
         EXPECT_TRUE(OperandsUnchanged(0, 1, 0));
     }

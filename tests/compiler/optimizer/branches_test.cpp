@@ -12,7 +12,7 @@
 
 namespace {
 
-using BranchesTest = EmitFixture;
+using BranchesTest = BufferLinesFixture;
 
 TEST_F(BranchesTest, BranchTests)
 {
@@ -83,13 +83,7 @@ TEST_F(FoldTest, BranchOverJump)
 
 TEST_F(BranchesTest, RetargetingRewritesBranchesAndTableEntries)
 {
-    Store("", "bra", "$5");
-    Store("", "beq", "$5");
-    Store("", "dl", "  $5");
-    Store("", "dl", "x+$5");
-    Store("", "mov.w", "$5", "r0");
-    Store("", "bne", "$50");
-    Store("$5", "rts");
+    Fill("|bra|$5\n|beq|$5\n|dl|  $5\n|dl|x+$5\n|mov.w|$5|r0\n|bne|$50\n$5|rts");
     SetLabelCount("$5", 4);
     SetLabelCount("$12", 1);
     RetargetLabel("$5", "$12");
@@ -116,11 +110,10 @@ TEST_F(BranchesTest, MergedCountsAreWide)
 
 TEST_F(BranchesTest, NothingHappensWithAnEmptyOrTheSameLabel)
 {
-    Store("", "bra", "$5");
+    Fill("|bra|$5\n|dl|  $5,x+$5");
     SetLabelCount("$5", 1);
     EXPECT_FALSE(MergeLabels("", "$5"));
     EXPECT_FALSE(MergeLabels("$5", ""));
-    Store("", "dl", "  $5,x+$5");
     EXPECT_FALSE(RetargetTableEntries("", "$5"));
     EXPECT_FALSE(RetargetTableEntries("$5", ""));
     EXPECT_EQ(Line(1).Operand1, "  $5,x+$5");
@@ -132,9 +125,8 @@ TEST_F(BranchesTest, NothingHappensWithAnEmptyOrTheSameLabel)
 
 TEST_F(BranchesTest, MakeNopKeepsLabelPlaceAndRawLines)
 {
-    Store("$3", "bra", "$7");
-    EmitRawLine("raw");
-    Store("", "rts");
+    Fill("$3|bra|$7\n|rts");
+    AttachRawLine(Line(0).RawLines, "raw");
     AddLabelRef("$7");
     MakeNop(0);
     EXPECT_EQ(Buffered(), "$3|nop||\n|rts||\n");

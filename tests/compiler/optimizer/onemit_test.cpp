@@ -3,10 +3,10 @@
 // pending for the new instruction, the new instruction, and the lines
 // buffered afterwards.  Lines read label|opcode|operand 1|operand 2.
 
-#include <sstream>
 #include <string>
 
 #include "../frame/emit_fixture.h"
+#include "buffer_lines.h"
 #include "emitter.h"
 
 namespace {
@@ -20,7 +20,7 @@ struct Row {
     std::string after;
 };
 
-class OnEmitTest : public EmitFixture {
+class OnEmitTest : public BufferLinesFixture {
 protected:
     void SetUp() override
     {
@@ -37,18 +37,9 @@ protected:
         Work.EmittedLines = 0;
     }
 
-    static void Given(const std::string& lines)
-    {
-        std::istringstream in(lines);
-        std::string line;
-        while (std::getline(in, line)) {
-            std::string field[4];
-            std::istringstream parts(line);
-            for (std::string& f : field)
-                std::getline(parts, f, '|');
-            Store(field[0], field[1], field[2], field[3]);
-        }
-    }
+    // The lines already buffered, stored as they are: no window rule has
+    // run on them yet.
+    static void Given(const std::string& lines) { Fill(lines); }
 
     template <std::size_t N>
     void Check(const Row (&rows)[N])
@@ -126,8 +117,10 @@ TEST_F(OnEmitTest, AStepThatAMoveOverwritesIsBlanked)
         {"|inc.l|#2|r0\n", "", "mov.w", "@r0", "r0", "|inc.l|#2|r0\n|mov.w|@r0|r0\n"},
         {"|inc.w|#1|r0\n", "", "mov.b", "r1", "r0", "|inc.w|#1|r0\n|mov.b|r1|r0\n"},
         {"|inc.w|#1|r0\n", "", "mov.w", "r1", "r2", "|inc.w|#1|r0\n|mov.w|r1|r2\n"},
-        {"$3|inc.w|#1|r0\n", "", "mov.w", "r1", "r0", "$3|inc.w|#1|r0\n|mov.w|r1|r0\n"},
-        {"|inc.w|#1|r0\n", "$4", "mov.w", "r1", "r0", "|inc.w|#1|r0\n$4|mov.w|r1|r0\n"},
+        // A label keeps the step from this rule; once the move is buffered,
+        // the window's dead-result rule removes the step all the same.
+        {"$3|inc.w|#1|r0\n", "", "mov.w", "r1", "r0", "$3|nop||\n|mov.w|r1|r0\n"},
+        {"|inc.w|#1|r0\n", "$4", "mov.w", "r1", "r0", "|nop||\n$4|mov.w|r1|r0\n"},
     };
     Check(rows);
 }
@@ -402,7 +395,7 @@ TEST_F(OnEmitTest, AnEarlierByteMaskIsWidenedOnlyWhenNothingBetweenChangesTheUpp
         {"|extu.l|r0|\n", false},
         {"|exts.w|r0|\n", false},
         {"|mulxu.b|r1|r0\n", false},
-        {"|mov.b|@(-12,fp)|r0\n", false},
+        {"|mov.b|@r0|r0\n", false},
         {"|bsr|\\f|\n", false},
         {"|jsr|@r1|\n", false},
         {"|trapa|#0|\n", false},
