@@ -8,8 +8,10 @@
 #include "exprtree.h"
 #include "funccall.h"
 #include "operands.h"
+#include "readstmt.h"
 #include "stdproc.h"
 #include "workdef.h"
+#include "writestmt.h"
 
 void CompileProcedureCall(TSymbol* routine)
 {
@@ -20,7 +22,11 @@ void CompileProcedureCall(TSymbol* routine)
     case stNew:
     case stDispose: CompileNewDispose(routine); break;
     case stExit: CompileExit(); break;
+    case stRead: CompileRead(routine); break;
+    case stReadln: CompileReadln(routine); break;
     case stAssign: CompileAssignProc(routine); break;
+    case stWrite: CompileWriteStatement(routine); break;
+    case stWriteln: CompileWritelnStatement(routine); break;
     default: CompileRoutineCall(routine); break;
     }
 }
