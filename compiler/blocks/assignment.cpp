@@ -22,6 +22,7 @@
 #include "labels.h"
 #include "nops.h"
 #include "operands.h"
+#include "proccall.h"
 #include "regload.h"
 #include "regpool.h"
 #include "scanner.h"
@@ -60,8 +61,10 @@ void CompileIdentifierStatement(TSymbol* routine)
     if (symbol->Kind == skInterruptProc)
         CompileError(66);
     NextToken();
-    if (symbol->Kind == skProcedure)
-        CompileError(990);     // procedure calls are not built yet
+    if (symbol->Kind == skProcedure) {
+        CompileProcedureCall(symbol);
+        return;
+    }
     CheckResultAssignment(symbol, routine);
     CompileAssignment(symbol);
 }
