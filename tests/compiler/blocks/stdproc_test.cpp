@@ -13,11 +13,11 @@
 namespace {
 
 // Frame offsets: I -6, S -18, X -24, E -26, P -30, F -562, G -1094,
-// BUF -1350, L -1354, Q65 -1358.
+// BUF -1350, L -1354, Q65 -1358, SR -1382.
 constexpr const char* Declarations =
     "TYPE R10 = RECORD A, B: LONGINT; C: INTEGER END; PR = ^R10; A65 = ARRAY [1..65535] OF BYTE;\r\n"
     "VAR I: INTEGER; S: STRING[10]; X: REAL; E: INTEGER; P: PR; F: TEXT; G: FILE OF INTEGER;\r\n"
-    "  BUF: ARRAY [0..255] OF BYTE; L: LONGINT; Q65: ^A65;\r\n";
+    "  BUF: ARRAY [0..255] OF BYTE; L: LONGINT; Q65: ^A65; SR: SEARCHREC;\r\n";
 
 TEST(StandardProcedures, LinesOfEachCall)
 {
@@ -66,6 +66,16 @@ TEST(StandardProcedures, LinesOfEachCall)
         {"DELETE(S, 2, I);",
          "\tlea\t@(-18,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tmov.w\t#2,r0\r\n\tmov.w\tr0,@-sp\r\n"
          "\tmov.w\t@(-6,fp),r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\t\\delete\r\n"},
+        {"MKDIR(S);", "\tlea\t@(-18,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tbsr\t\\lods\r\n\tbsr\t\\mkdir\r\n"},
+        {"FINDFIRST('*.*', 0, SR);",
+         "\tbsr\t\\lodsi\r\n\tdb\t  3,'*.*'\r\n\txor.w\tr0,r0\r\n\tmov.w\tr0,@-sp\r\n"
+         "\tlea\t@(-1382,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tbsr\t\\findfirst\r\n"},
+        {"RENAME(F, S);",
+         "\tlea\t@(-562,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tlea\t@(-18,fp),r0\r\n\tmov.l\tr0,@-sp\r\n"
+         "\tbsr\t\\lods\r\n\tbsr\t\\rename\r\n"},
+        {"GETFTIME(F, L);",
+         "\tlea\t@(-562,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tlea\t@(-1354,fp),r0\r\n\tmov.l\tr0,@-sp\r\n"
+         "\tbsr\t\\getftime\r\n"},
     };
     std::string body;
     for (const auto& c : cases) {
