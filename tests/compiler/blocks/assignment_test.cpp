@@ -35,11 +35,13 @@ TEST(Assignment, LinesOfTheSpecialForms)
         {"F := NOT F;", "\tlea\t@(-11,fp),r0\r\n\tbnot\t#0,@r0\r\n"},
         {"S := '';", "\txor.w\tr0,r0\r\n\tmov.b\tr0,@(-22,fp)\r\n"},
         {"S := 'abc';", "\tlea\t@(-22,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tbsr\t\\movsi\r\n\tdb\t  3,'abc'\r\n"},
+        // Each store of S is read before the next one: a store that the next
+        // overwrites unread is dropped.
+        {"S := C;", "\tmov.w\t#256,r0\r\n\tmov.b\t@(-23,fp),r0\r\n\tmov.w\tr0,@(-22,fp)\r\n"},
         {"S := S + 'x';", "\tlea\t@(-22,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tbsr\t\\apdsi\r\n\tdb\t 10,  1,'x '\r\n"},
         {"S := S + C;",
          "\tlea\t@(-22,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tmov.b\t@(-23,fp),r0\r\n\tmov.w\tr0,@-sp\r\n"
          "\tbsr\t\\apdc\r\n\tdb\t10,0\r\n"},
-        {"S := C;", "\tmov.w\t#256,r0\r\n\tmov.b\t@(-23,fp),r0\r\n\tmov.w\tr0,@(-22,fp)\r\n"},
         {"S := 'q';", "\tmov.w\t#113+256,r0\r\n\tmov.w\tr0,@(-22,fp)\r\n"},
         {"A12 := B12;",
          "\tlea\t@(-48,fp),r0\r\n\tlea\t@(-36,fp),r1\r\n\tmov.w\t#6,r2\r\n$2:\tmov.w\t@r0+,r3\r\n"

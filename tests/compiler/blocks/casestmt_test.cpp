@@ -11,11 +11,13 @@
 
 namespace {
 
-constexpr const char* Declarations = "VAR I, K: INTEGER; B: BYTE; W: WORD; L: LONGINT;\r\n";
+constexpr const char* Declarations = "VAR I, K: INTEGER; B: BYTE; W: WORD; L: LONGINT; KEEP: REAL;\r\n";
 
+// The body, then a REAL store: a call as the last statement keeps the
+// stores of the arms, which would be dead before the frame release.
 std::string Program(const std::string& body)
 {
-    return std::string("PROGRAM P;\r\n") + Declarations + "BEGIN\r\n" + body + "\r\nEND.\r\n";
+    return std::string("PROGRAM P;\r\n") + Declarations + "BEGIN\r\n" + body + ";\r\nKEEP := 0.0\r\nEND.\r\n";
 }
 
 // The dispatch of the first CASE: the lines from the one labelled with the
@@ -51,8 +53,10 @@ TEST(CaseStatement, LinesOfChainsAndTables)
         {"WORD labels above 32767: unsigned", "CASE W OF 1..10: K := 1; 40000..50000: K := 2 END",
          "$2:\tmov.w\t@(-12,fp),r0\r\n\tcmp.w\t#1,r0\r\n\tbcs\t$3\r\n\tcmp.w\t#10,r0\r\n\tbls\t$4\r\n"
          "\tcmp.w\t#40000,r0\r\n\tbcs\t$3\r\n\tcmp.w\t#50000,r0\r\n\tbls\t$6\r\n"},
-        {"with ELSE the chain ends in a jump to it", "CASE I OF 1: K := 1 ELSE K := 2 END",
-         "$2:\tmov.w\t@(-6,fp),r0\r\n\tcmp.w\t#1,r0\r\n\tbeq\t$4\r\n\tbra\t$6\r\n"},
+        // The chain ended in a jump to the ELSE arm, which is then moved
+        // behind it, and the jump to the next line goes.
+        {"with ELSE the ELSE arm follows the chain", "CASE I OF 1: K := 1 ELSE K := 2 END",
+         "$2:\tmov.w\t@(-6,fp),r0\r\n\tcmp.w\t#1,r0\r\n\tbeq\t$4\r\n"},
         {"a gap in a table names the default",
          "CASE I OF 1: K := 1; 2: K := 2; 3: K := 3; 4: K := 4; 5: K := 5; 7: K := 7; 8: K := 8; 9: K := 9; "
          "10: K := 10 END",
@@ -105,29 +109,29 @@ TEST(CaseStatement, HoistingOfTheArmsFirstLines)
         const char* lines;
     } cases[] = {
         // The two lines go before the jump to the dispatch, which takes r1
-        // for the selector since the moved lines use r0.
+        // for the selector since the moved lines use r0.  With ELSE, the
+        // ELSE arm is moved behind the dispatch's last jump to it; the other
+        // arms' identical store of L becomes a jump to the ELSE arm's one.
         {"every arm and ELSE begin alike",
          "CASE I OF 1: BEGIN K := 7; L := 1 END; 2: BEGIN K := 7; L := 2 END ELSE BEGIN K := 7; L := 3 END END",
          "\tmov.w\t#7,r0\r\n\tmov.w\tr0,@(-8,fp)\r\n\tbra\t$2\r\n"
-         "\tnop\r\n$4:\tnop\r\n\tnop\r\n\tmov.l\t#1,r0\r\n\tmov.l\tr0,@(-16,fp)\r\n\tbra\t$3\r\n"
-         "\tnop\r\n$6:\tnop\r\n\tnop\r\n\tmov.l\t#2,r0\r\n\tmov.l\tr0,@(-16,fp)\r\n\tbra\t$3\r\n"
-         "$8:\tnop\r\n\tnop\r\n\tmov.l\t#3,r0\r\n\tmov.l\tr0,@(-16,fp)\r\n\tbra\t$3\r\n"
-         "$2:\tmov.w\t@(-6,fp),r1\r\n\tcmp.w\t#1,r1\r\n\tbeq\t$4\r\n\tcmp.w\t#2,r1\r\n\tbeq\t$6\r\n\tbra\t$8\r\n"},
+         "$4:\tmov.l\t#1,r0\r\n\tbra\t$9\r\n"
+         "$6:\tmov.l\t#2,r0\r\n\tbra\t$9\r\n"
+         "$2:\tmov.w\t@(-6,fp),r1\r\n\tcmp.w\t#1,r1\r\n\tbeq\t$4\r\n\tcmp.w\t#2,r1\r\n\tbeq\t$6\r\n"},
         {"one arm differs",
          "CASE I OF 1: BEGIN K := 7; L := 1 END; 2: BEGIN K := 8; L := 2 END ELSE BEGIN K := 7; L := 3 END END",
          "\tbra\t$2\r\n"
-         "\tnop\r\n$4:\tmov.w\t#7,r0\r\n\tmov.w\tr0,@(-8,fp)\r\n\tmov.l\t#1,r0\r\n\tmov.l\tr0,@(-16,fp)\r\n\tbra\t$3\r\n"
-         "\tnop\r\n$6:\tmov.w\t#8,r0\r\n\tmov.w\tr0,@(-8,fp)\r\n\tmov.l\t#2,r0\r\n\tmov.l\tr0,@(-16,fp)\r\n\tbra\t$3\r\n"
-         "$8:\tmov.w\t#7,r0\r\n\tmov.w\tr0,@(-8,fp)\r\n\tmov.l\t#3,r0\r\n\tmov.l\tr0,@(-16,fp)\r\n\tbra\t$3\r\n"
-         "$2:\tmov.w\t@(-6,fp),r0\r\n\tcmp.w\t#1,r0\r\n\tbeq\t$4\r\n\tcmp.w\t#2,r0\r\n\tbeq\t$6\r\n\tbra\t$8\r\n"},
+         "$4:\tmov.w\t#7,r0\r\n\tmov.w\tr0,@(-8,fp)\r\n\tmov.l\t#1,r0\r\n\tbra\t$9\r\n"
+         "$6:\tmov.w\t#8,r0\r\n\tmov.w\tr0,@(-8,fp)\r\n\tmov.l\t#2,r0\r\n\tbra\t$9\r\n"
+         "$2:\tmov.w\t@(-6,fp),r0\r\n\tcmp.w\t#1,r0\r\n\tbeq\t$4\r\n\tcmp.w\t#2,r0\r\n\tbeq\t$6\r\n"},
         {"without ELSE nothing moves", "CASE I OF 1: BEGIN K := 7; L := 1 END; 2: BEGIN K := 7; L := 2 END END",
          "\tbra\t$2\r\n"
-         "\tnop\r\n$4:\tmov.w\t#7,r0\r\n\tmov.w\tr0,@(-8,fp)\r\n\tmov.l\t#1,r0\r\n\tmov.l\tr0,@(-16,fp)\r\n\tbra\t$3\r\n"
-         "\tnop\r\n$6:\tmov.w\t#7,r0\r\n\tmov.w\tr0,@(-8,fp)\r\n\tmov.l\t#2,r0\r\n\tmov.l\tr0,@(-16,fp)\r\n\tbra\t$3\r\n"
+         "$4:\tmov.w\t#7,r0\r\n\tmov.w\tr0,@(-8,fp)\r\n\tmov.l\t#1,r0\r\n\tmov.l\tr0,@(-16,fp)\r\n\tbra\t$3\r\n"
+         "$6:\tmov.w\t#7,r0\r\n\tmov.w\tr0,@(-8,fp)\r\n\tmov.l\t#2,r0\r\n\tmov.l\tr0,@(-16,fp)\r\n\tbra\t$3\r\n"
          "$2:\tmov.w\t@(-6,fp),r0\r\n\tcmp.w\t#1,r0\r\n\tbeq\t$4\r\n\tcmp.w\t#2,r0\r\n\tbeq\t$6\r\n"},
     };
     for (const auto& c : cases) {
-        const CompileOutcome outcome = CompileSource(Program(std::string(c.statement) + ";\r\nK := 0"));
+        const CompileOutcome outcome = CompileSource(Program(c.statement));
         ASSERT_TRUE(outcome.finished) << c.what << "\n" << outcome.asmText;
         // Source comments are cut to 48 characters.
         EXPECT_EQ(StatementLines(outcome.asmText, std::string(c.statement).substr(0, 46)), c.lines) << c.what;

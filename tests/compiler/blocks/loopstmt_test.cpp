@@ -16,22 +16,38 @@ std::string Program(const std::string& declarations, const std::string& statemen
     return "PROGRAM P;\r\n" + declarations + "\r\nBEGIN\r\n" + statements + "\r\nEND.\r\n";
 }
 
-// The main program's statement lines: after its frame reservation, up to
-// its exit, comment lines and unlabelled "nop" lines left out, each line
+// The same followed by a REAL store: a call as the last statement keeps the
+// stores before it, which would be dead before the frame release.
+std::string KeptProgram(const std::string& declarations, const std::string& statements)
+{
+    return Program(declarations + "\r\nVAR KEEP: REAL;", statements + ";\r\nKEEP := 0.0");
+}
+
+// The main program's statement lines: after its entry (the save of the
+// frame pointer and the frame reservation, when one is left), up to its
+// exit, comment lines and unlabelled "nop" lines left out, each line
 // ending in CR LF.
 std::string BodyLines(const std::string& text)
 {
     std::string body;
     bool inBody = false;
+    int entryLinesLeft = 0;     // of the entry, after mov.l fp,\ram+12
     std::istringstream in(text);
     for (std::string line; std::getline(in, line, '\n');) {
         if (line.rfind("\\P:", 0) == 0) {
             inBody = false;
             body.clear();
         }
-        if (line.rfind("\tsub.l\t#", 0) == 0) {
-            inBody = true;
+        if (line == "\tmov.l\tfp,\\ram+12\r") {
+            entryLinesLeft = 2;
             continue;
+        }
+        if (entryLinesLeft > 0 && line[0] != ';') {
+            if (--entryLinesLeft == 1)
+                continue;   // mov.l fp,@-sp
+            inBody = true;
+            if (line.rfind("\tsub.l\t#", 0) == 0 || line.rfind("\tsubs\t#", 0) == 0)
+                continue;
         }
         if (line.find("mov.l\tfp,sp") != std::string::npos || line.rfind("\\eoc", 0) == 0)
             inBody = false;
@@ -75,7 +91,7 @@ class StatementShapes : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(StatementShapes, GiveTheirLines)
 {
-    const CompileOutcome outcome = CompileSource(Program(GetParam().declarations, GetParam().statements));
+    const CompileOutcome outcome = CompileSource(KeptProgram(GetParam().declarations, GetParam().statements));
     ASSERT_TRUE(outcome.finished) << outcome.asmText;
     // Only the statement's own lines are compared: the ELSE branch's final
     // jump to the next line is left to the flush-time rules.
@@ -118,33 +134,37 @@ INSTANTIATE_TEST_SUITE_P(
                   "mov.w @(-6,fp),r1 / inc.w #1,r1 / mov.w r1,@(-6,fp) / cmp.w #-32768,r1 / bne $4"},
         ShapeCase{"VAR N: INTEGER;", "REPEAT N := 1 UNTIL FALSE",
                   "$3: mov.w #1,r0 / mov.w r0,@(-6,fp) / bra $3"},
-        ShapeCase{"VAR N: INTEGER;", "REPEAT N := 1 UNTIL TRUE", "$3: mov.w #1,r0 / mov.w r0,@(-6,fp)"},
+        // Nothing jumps back: the loop's label goes.
+        ShapeCase{"VAR N: INTEGER;", "REPEAT N := 1 UNTIL TRUE", "mov.w #1,r0 / mov.w r0,@(-6,fp)"},
         ShapeCase{"VAR N: INTEGER;", "WHILE N > 0 DO N := N - 1",
                   "$3: mov.w @(-6,fp),r0 / ble $4 / dec.w #1,r0 / mov.w r0,@(-6,fp) / bra $3"},
         // Both branches begin with a load into r0, which the test uses: the
-        // test moves to r1 and the load goes in front of it.
+        // test moves to r1 and the load goes in front of it.  Both branches
+        // end in the store of Y: the THEN branch jumps to the ELSE branch's.
         ShapeCase{"VAR A, X, Y: INTEGER;",
                   "IF A > 0 THEN BEGIN X := 1; Y := 2 END ELSE BEGIN X := 1; Y := 3 END",
                   "mov.w #1,r0 / mov.w r0,@(-8,fp) / mov.w @(-6,fp),r1 / ble $3 / mov.w #2,r0 / "
-                  "mov.w r0,@(-10,fp) / bra $6 / $3: mov.w #3,r0 / mov.w r0,@(-10,fp)"},
-        // The test left A in r0: both branches drop their load of it.
+                  "bra $8 / $3: mov.w #3,r0 / $8: mov.w r0,@(-10,fp)"},
+        // The test left A in r0: both branches drop their load of it; the
+        // store is shared.
         ShapeCase{"VAR A, X: INTEGER;", "IF A > 0 THEN X := A + 1 ELSE X := A + 2",
-                  "mov.w @(-6,fp),r0 / ble $3 / inc.w #1,r0 / mov.w r0,@(-8,fp) / bra $6 / "
-                  "$3: inc.w #2,r0 / mov.w r0,@(-8,fp)"},
+                  "mov.w @(-6,fp),r0 / ble $3 / inc.w #1,r0 / bra $8 / "
+                  "$3: inc.w #2,r0 / $8: mov.w r0,@(-8,fp)"},
         // The test adds to the register it loaded I into: the branches' load
-        // of I is hoisted, not dropped.
+        // of I is hoisted, not dropped, and the second load of I becomes a
+        // move.  With the store shared, the THEN branch is only a jump to it,
+        // and the test branches there itself.
         ShapeCase{"VAR I, N, X: INTEGER;", "IF I + 3 > N THEN X := I ELSE X := I + 1",
-                  "mov.w @(-6,fp),r0 / mov.w @(-6,fp),r2 / add.w #3,r2 / mov.w @(-8,fp),r1 / "
-                  "cmp.w r1,r2 / ble $3 / mov.w r0,@(-10,fp) / bra $6 / $3: inc.w #1,r0 / "
-                  "mov.w r0,@(-10,fp)"},
+                  "mov.w @(-6,fp),r0 / mov.w r0,r2 / add.w #3,r2 / mov.w @(-8,fp),r1 / "
+                  "cmp.w r1,r2 / bgt $8 / inc.w #1,r0 / $8: mov.w r0,@(-10,fp)"},
         // Without ELSE the reload of A in the THEN branch goes; the false
-        // label stays on its carrier.
+        // label goes to the next statement's first line.
         ShapeCase{"VAR A, X: INTEGER;", "IF A > 0 THEN X := A",
-                  "mov.w @(-6,fp),r0 / ble $3 / mov.w r0,@(-8,fp) / $3: nop"},
-        // The whole THEN branch is the start of the ELSE branch: nothing moves.
+                  "mov.w @(-6,fp),r0 / ble $3 / mov.w r0,@(-8,fp) / $3: bsr \\lodri"},
+        // The whole THEN branch is the start of the ELSE branch: both ways do
+        // the same, so the test and its load go as well.
         ShapeCase{"VAR A, X: INTEGER;", "IF A > 0 THEN X := 1 ELSE X := 1",
-                  "mov.w @(-6,fp),r0 / ble $3 / mov.w #1,r0 / mov.w r0,@(-8,fp) / bra $6 / "
-                  "$3: mov.w #1,r0 / mov.w r0,@(-8,fp)"}));
+                  "mov.w #1,r0 / $8: mov.w r0,@(-8,fp)"}));
 
 struct ErrorCase {
     const char* declarations;

@@ -287,7 +287,9 @@ TEST_F(RoutineCode, ExitLabelIsPlacedOnlyWhenSomethingJumpsThere)
     Work.ScopeLevel = 2;
     std::int32_t counter = -8;
     EmitProcEntry(proc, counter);
-    EmitInstruction("bra", "$00", "");
+    // (a jump to the very next line would be removed with its label)
+    EmitInstruction("beq", "$00", "");
+    EmitInstruction("mov.w", "#1", "r0");
     EmitProcExit(proc);
     const Lines lines = BufferedLines();
     EXPECT_EQ(Lines(lines.end() - 3, lines.end()), (Lines{"$00|mov.l|fp|sp", "|mov.l|@sp+|fp", "|rts||"}));
@@ -300,11 +302,12 @@ TEST_F(RoutineCode, FirstSharedStubTakesOverTheJumpsToTheExitLabel)
     Work.ScopeLevel = 2;
     std::int32_t counter = -8;
     EmitProcEntry(proc, counter);
-    EmitInstruction("bra", "$00", "");
+    EmitInstruction("beq", "$00", "");
+    EmitInstruction("mov.w", "#1", "r0");
     EmitProcExit(proc);
     // The stub's global label wrote the routine's lines out.
     const std::string written = session.Asm();
-    EXPECT_NE(written.find("\tbra\t\\exitp2\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\tbeq\t\\exitp2\r\n"), std::string::npos) << written;
     EXPECT_EQ(written.find("$00"), std::string::npos) << written;
     EXPECT_EQ(BufferedLines().front(), "\\exitp2|mov.l|fp|sp");
 }

@@ -61,8 +61,8 @@ TEST(Statements, EmptyCompoundStatementsEmitNoCode)
     const CompileOutcome plain = CompileSource(Program(""));
     const CompileOutcome nested = CompileSource(Program("BEGIN ; BEGIN END ; END"));
     ASSERT_TRUE(nested.finished);
-    EXPECT_NE(nested.asmText.find("; (asm lines) 15-0=15\r\n"), std::string::npos) << nested.asmText;
-    EXPECT_NE(plain.asmText.find("; (asm lines) 15-0=15\r\n"), std::string::npos);
+    EXPECT_NE(nested.asmText.find("; (asm lines) 15-1=14\r\n"), std::string::npos) << nested.asmText;
+    EXPECT_NE(plain.asmText.find("; (asm lines) 15-1=14\r\n"), std::string::npos);
 }
 
 std::string Repeated(const std::string& text, int times)

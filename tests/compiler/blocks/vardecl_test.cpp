@@ -75,11 +75,13 @@ TEST(VarDeclaration, EquLinesOfEveryStorage)
 TEST(VarDeclaration, FrameSlotsOfLocals)
 {
     // Locals of level 2 lie below the two display slots; X, EXTERNAL, gives
-    // its slot to Y; Z aliases B through the display of B's level.
+    // its slot to Y; Z aliases B through the display of B's level.  (The
+    // last statement reads the stores, whose slots are checked: a store
+    // just before the frame release is dropped.)
     const CompileOutcome outcome = CompileSource(Program(
         "PROCEDURE Q;\r\nVAR A: BYTE; B: INTEGER; X: INTEGER; EXTERNAL; Y: INTEGER;\r\n"
         "  PROCEDURE R; VAR Z: INTEGER ABSOLUTE B; BEGIN Z := 4 END;\r\n"
-        "BEGIN A := 1; B := 2; Y := 3 END;"));
+        "BEGIN A := 1; B := 2; Y := 3; IF Y > A THEN B := Y END;"));
     ASSERT_TRUE(outcome.finished) << outcome.asmText;
     for (const char* line : {"\tmov.b\tr0,@(-9,fp)\r\n", "\tmov.w\tr0,@(-12,fp)\r\n", "\tmov.w\tr0,@(-14,fp)\r\n",
                              "\tmov.l\t@(-8,fp),r1\r\n\tmov.w\tr0,@(-12,r1)\r\n"})

@@ -270,14 +270,18 @@ INSTANTIATE_TEST_SUITE_P(
                      "r0"},
         // The left operand's first line overwrites r0, which the store left
         // holding I: I is reloaded into r0 and the left operand uses r1.
+        // The reload copies back what the store wrote, with nothing between
+        // changing r0 or I, and goes.
         OperatorCase{"(J XOR 3) + I", "INTEGER",
-                     {"mov.w r0,@(-2,fp)", "mov.w @(-20,fp),r1", "xor.w #3,r1", "mov.w @(-2,fp),r0", "add.w r0,r1"},
+                     {"mov.w r0,@(-2,fp)", "mov.w @(-20,fp),r1", "xor.w #3,r1", "nop", "add.w r0,r1"},
                      "r1",
                      {"mov.w|r0|@(-2,fp)"}},
-        // The same after a load of I into r0.
+        // After a load of I into r0, the left operand's first line
+        // overwrites it unread and the load goes: I is then in no register,
+        // as for another slot.
         OperatorCase{"(J XOR 3) + I", "INTEGER",
-                     {"mov.w @(-2,fp),r0", "mov.w @(-20,fp),r1", "xor.w #3,r1", "mov.w @(-2,fp),r0", "add.w r0,r1"},
-                     "r1",
+                     {"nop", "mov.w @(-20,fp),r0", "xor.w #3,r0", "mov.w @(-2,fp),r1", "add.w r1,r0"},
+                     "r0",
                      {"mov.w|@(-2,fp)|r0"}},
         // The left operand leaves P's address cached in r0: renaming would
         // give the cached text a register that then holds I.
