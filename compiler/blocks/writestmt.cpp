@@ -94,8 +94,10 @@ void WriteLowByte(const TWriteStatement& io, std::string_view r)
 void WriteRawInteger(const TWriteStatement& io, TExprNode*& item)
 {
     const int size = io.File->ExprType->BaseType->Size;
-    if (size != 1 && size != 2 && size != 4)
+    if (size != 1 && size != 2 && size != 4) {
+        DisposeExpression(item);
         CompileError(ErrComponentSize);
+    }
     // A 4-byte component takes the whole LONGINT: a shorter item is
     // extended, so that no undefined upper word goes out.
     const TOperandText r = CompileToRegister(item, size == 4 ? Work.LongintType : Work.IntegerType);
