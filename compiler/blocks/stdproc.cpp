@@ -12,6 +12,7 @@
 #include "errors.h"
 #include "exprparser.h"
 #include "exprtree.h"
+#include "labels.h"
 #include "iofile.h"
 #include "operands.h"
 #include "pushparams.h"
@@ -36,15 +37,22 @@ constexpr int LargestBlock = 65535;
     CompileError(n);
 }
 
-// Stores a result register of a run-time routine into the variable.
+// Stores a result register of a run-time routine into the variable.  A
+// call in the variable's designator would destroy the register: it then
+// waits on the stack (the placeholder becomes its push).
 void StoreResult(TExprNode*& variable, std::string_view reg)
 {
     variable->AddressWanted = 0;
     AddrCacheInvalidate(variable);
     const std::string move = "mov" + std::string(NodeSizeSuffix(variable));
+    TOperandText value = reg;
+    TOperandText marker;
+    EmitPlaceholder('@', marker);
     TOperandText text;
     CompileDesignator(variable, text);
-    EmitInstruction(move, reg, text);
+    ResolvePlaceholder(marker, value, true);
+    EmitInstruction(move, value, text);
+    ReleaseRegister(value);
 }
 
 // The block size as a word on the stack (one less than a maximum length
@@ -141,8 +149,13 @@ void CompileVal(TSymbol* routine)
         EmitInstruction("bsr", "\\val", "");
         Work.RegPool[0].InUse = 1;
         Work.RegPool[1].InUse = 1;
+        // The error position waits too while the value's designator calls.
+        TOperandText position = "r1";
+        TOperandText marker;
+        EmitPlaceholder('@', marker);
         StoreResult(value, "r0");
-        StoreResult(code, "r1");
+        ResolvePlaceholder(marker, position, true);
+        StoreResult(code, position);
     }
     DisposeExpression(value);
     DisposeExpression(code);

@@ -176,6 +176,20 @@ TEST(ProcCallRun, StandardProceduresThroughParametersAndPointers)
          {"Z1", "0"}, {"Y", "0.25"}, {"Z2", "12"}, {"EMPTY", "TRUE"}});
 }
 
+// A function called in the designator of a result: the result registers
+// wait on the stack across the call.
+TEST(ProcCallRun, ResultsStoredThroughDesignatorsThatCall)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        "VAR A, EA: ARRAY [1..3] OF INTEGER; PA: ARRAY [1..3] OF ^INTEGER; K, Z, J: INTEGER;\r\n"
+        "FUNCTION IX(N: INTEGER): INTEGER; BEGIN K := K + 1; IX := N END;\r\n",
+        "K := 0; FOR J := 1 TO 3 DO BEGIN A[J] := -1; EA[J] := -1 END;\r\n"
+        "VAL('77', A[IX(2)], EA[IX(3)]); VAL('9z', A[IX(1)], EA[IX(1)]);\r\n"
+        "NEW(PA[IX(3)]); PA[3]^ := 5; Z := PA[3]^",
+        {{"A", "[0, 77, -1]"}, {"EA", "[2, -1, 0]"}, {"K", "5"}, {"Z", "5"}});
+}
+
 // EXIT leaves a procedure, a function and a loop inside a routine.
 TEST(ProcCallRun, ExitLeavesTheRoutine)
 {
