@@ -13,6 +13,18 @@
 #include "workdef.h"
 #include "writestmt.h"
 
+namespace {
+
+// A call of an EXTERNAL routine, or of an interface routine while its
+// body's declarations are compiled, uses the plain name: another unit, or
+// the interface's jump line, defines it.
+bool CallsPlainName(const TSymbol* routine)
+{
+    return routine->State == rsBodyPending || routine->State == rsExternal;
+}
+
+}  // namespace
+
 void CompileProcedureCall(TSymbol* routine)
 {
     routine->IoCheck = routine->Flag != 0 && Work.SwitchI ? 1 : 0;
@@ -29,11 +41,6 @@ void CompileProcedureCall(TSymbol* routine)
     case stWriteln: CompileWritelnStatement(routine); break;
     default: CompileRoutineCall(routine); break;
     }
-}
-
-bool CallsPlainName(const TSymbol* routine)
-{
-    return routine->State == rsBodyPending || routine->State == rsExternal;
 }
 
 void CompileRoutineCall(TSymbol* routine)

@@ -11,8 +11,5 @@ void CompileProcedureCall(TSymbol* routine);
 // The generic call: the arguments pushed first to last, "bsr" to the
 // routine's label and, when its trap flag is set, the I/O check.
 void CompileRoutineCall(TSymbol* routine);
-// Does a call of the routine use its plain name (an EXTERNAL routine, or an
-// interface routine while its body's declarations are compiled)?
-bool CallsPlainName(const TSymbol* routine);
 // EXIT: a branch to the current routine's exit label.
 void CompileExit();

@@ -114,6 +114,22 @@ TEST(ProcedureCalls, LabelsOfTheCallsAndOfExit)
     EXPECT_EQ(text.find("$00:", exit + 1), std::string::npos) << text;
 }
 
+// An interface routine is called by its body's label, except from a
+// routine nested in that body, which is compiled before the body's entry.
+TEST(ProcedureCalls, LabelsOfInterfaceRoutines)
+{
+    const CompileOutcome outcome = CompileSource(
+        "UNIT U;\r\nINTERFACE\r\nVAR V: INTEGER;\r\nPROCEDURE A(X: INTEGER);\r\nPROCEDURE B;\r\n"
+        "IMPLEMENTATION\r\nPROCEDURE B;\r\nBEGIN\r\nA(1);\r\nV := 1\r\nEND;\r\n"
+        "PROCEDURE A(X: INTEGER);\r\n  PROCEDURE INNER;\r\n  BEGIN\r\n  A(2);\r\n  V := 2\r\n  END;\r\n"
+        "BEGIN\r\nINNER;\r\nA(3);\r\nV := 3\r\nEND;\r\nEND.\r\n");
+    ASSERT_TRUE(outcome.finished) << outcome.asmText;
+    const std::string& text = outcome.asmText;
+    EXPECT_EQ(StatementLines(text, "A(1);"), "\tmov.w\t#1,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\tA.4\r\n");
+    EXPECT_EQ(StatementLines(text, "A(2);"), "\tmov.w\t#2,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\tA\r\n");
+    EXPECT_EQ(StatementLines(text, "A(3);"), "\tmov.w\t#3,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\tA.4\r\n");
+}
+
 TEST(ProcedureCalls, Errors)
 {
     const struct {
