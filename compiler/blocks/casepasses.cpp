@@ -1,19 +1,335 @@
-// The passes over a finished CASE dispatch.  Threading, call tables and
-// the dropping of compares that lead to the default are not done yet: the
-// dispatch is kept as emitted.
+// The passes over a finished CASE dispatch: arms that only jump are
+// threaded, a jump table whose arms each call one routine and leave becomes
+// a table of routine addresses called through "jsr", a compare chain drops
+// the tests that lead to the default anyway, and the WITH base registers are
+// reloaded after a call that the dispatch made.
 #include "casepasses.h"
 
 #include <string>
+#include <unordered_set>
+#include <vector>
 
+#include "branches.h"
 #include "buffer.h"
+#include "errors.h"
+#include "ifstmt.h"
+#include "labels.h"
+#include "nops.h"
 #include "workdef.h"
 
-void OptimizeCaseTable(TCaseArm*, std::string_view, std::string_view) {}
+namespace {
 
-void OptimizeCaseChain(std::string_view, std::string_view) {}
+// A table entry that names no arm when the entries are rewritten.
+constexpr int ErrEntryNamesNoArm = 999;
 
-// A call in the selector code destroys the WITH base registers: each is
-// reloaded from its save slot right after the last call of the dispatch.
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+// The entries of one "dl" line: the blank-trimmed items between commas.
+std::vector<std::string> EntryItems(std::string_view operand)
+{
+    std::vector<std::string> items;
+    for (std::size_t at = 0;;) {
+        const std::size_t comma = operand.find(',', at);
+        items.emplace_back(Trim(operand.substr(at, comma == std::string_view::npos ? comma : comma - at)));
+        if (comma == std::string_view::npos)
+            return items;
+        at = comma + 1;
+    }
+}
+
+int LastLineLabelled(std::string_view label)
+{
+    for (int i = Work.LineCount - 1; i >= 0; --i)
+        if (Line(i).Label == label)
+            return i;
+    return -1;
+}
+
+int FirstFrom(int i, std::string_view opcode)
+{
+    for (; i < Work.LineCount; ++i)
+        if (Line(i).Opcode == opcode)
+            return i;
+    return -1;
+}
+
+// A live arm of the list: threading removes an arm by setting its line to -1.
+TCaseArm* FindArm(TCaseArm* arms, std::string_view label)
+{
+    for (TCaseArm* a = arms; a; a = a->Next)
+        if (a->Line >= 0 && a->ArmLabel == label)
+            return a;
+    return nullptr;
+}
+
+// The table: from the first "dl" line after the "jmp" to the last line.
+struct TCaseTable {
+    int First = -1;
+    int Items = 0;          // the number of entries
+};
+
+bool FindTable(int jmp, TCaseTable& table)
+{
+    table.First = jmp + 2;
+    if (table.First >= Work.LineCount || Line(jmp + 1).Opcode != "org")
+        return false;
+    for (int i = table.First; i < Work.LineCount; ++i) {
+        if (Line(i).Opcode != "dl")
+            return false;
+        table.Items += static_cast<int>(EntryItems(Line(i).Operand1).size());
+    }
+    return true;
+}
+
+// Labels that a line other than a table entry or the dispatch's range
+// tests (lines low and high) names: an arm whose label such a line names
+// cannot lose it.
+std::unordered_set<std::string> LabelsNamedElsewhere(int low, int high)
+{
+    std::unordered_set<std::string> named;
+    for (int i = 0; i < Work.LineCount; ++i)
+        if (Line(i).Opcode != "dl" && i != low && i != high && !Line(i).Operand1.empty())
+            named.insert(Line(i).Operand1.str());
+    return named;
+}
+
+// Every arm calls one routine and then leaves to one place E; the routine
+// of each arm is noted.
+bool IsCallTable(TCaseArm* arms, const TCaseTable& table, int low, String28& e)
+{
+    for (int i = table.First; i < Work.LineCount; ++i)
+        for (const std::string& item : EntryItems(Line(i).Operand1))
+            if (!FindArm(arms, item))
+                return false;
+    const std::unordered_set<std::string> named = LabelsNamedElsewhere(low, low + 2);
+    bool first = true;
+    for (TCaseArm* a = arms; a; a = a->Next) {
+        if (a->Line < 0)
+            continue;
+        const int call = a->Line;
+        if (Line(call).Opcode != "bsr" || call + 1 >= Work.LineCount || named.count(a->ArmLabel.str()) != 0)
+            return false;
+        const TAsmLine& next = Line(call + 1);
+        if (first) {
+            if (next.Opcode != "bra" || !next.Label.empty())
+                return false;
+            e = next.Operand1;
+            first = false;
+        } else if (!(next.Label == e) && !(next.Opcode == "bra" && next.Operand1 == e && next.Label.empty())) {
+            return false;
+        }
+        a->RoutineName = Line(call).Operand1;
+    }
+    return !first;
+}
+
+// Threading: an arm whose code is a single "bra X" is replaced by X
+// wherever it is named.
+void ThreadArms(TCaseArm* arms)
+{
+    for (TCaseArm* a = arms; a; a = a->Next) {
+        if (a->Line < 0)
+            continue;
+        TAsmLine& line = Line(a->Line);
+        if (line.Opcode != "bra" || line.Operand1 == a->ArmLabel)
+            continue;
+        const String28 target = line.Operand1;
+        RetargetLabel(a->ArmLabel.view(), target.view());
+        DropLabelRef(target.view());
+        line.Label.clear();
+        MakeNop(a->Line);
+        a->Line = -1;
+    }
+}
+
+// The arms' calls and their jumps to E go: the dispatch makes the call.
+void RemoveArmCalls(TCaseArm* arms, std::string_view e)
+{
+    for (TCaseArm* a = arms; a; a = a->Next) {
+        if (a->Line < 0)
+            continue;
+        Line(a->Line).Label.clear();
+        MakeNop(a->Line);
+        TAsmLine& leave = Line(a->Line + 1);
+        if (leave.Label != e) {
+            DropLabelRef(e);
+            leave.Label.clear();
+            MakeNop(a->Line + 1);
+        }
+    }
+}
+
+void SetLine(int i, std::string_view label, std::string_view opcode, std::string_view operand1)
+{
+    TAsmLine& line = Line(i);
+    line.Label = label;
+    line.Opcode = opcode;
+    line.Operand1 = operand1;
+    line.Operand2.clear();
+}
+
+// A new line at i, in front of the line there, which keeps its label.
+void InsertLine(int i, std::string_view label, std::string_view opcode, std::string_view operand1,
+                std::string_view operand2 = "")
+{
+    InsertEmptyLine(i);
+    if (i + 1 < Work.LineCount)
+        Line(i + 1).Label = Line(i).Label;
+    SetLine(i, label, opcode, operand1);
+    Line(i).Operand2 = operand2;
+}
+
+// Each entry on its own "dl" line, naming its arm's routine.
+void WriteRoutineEntries(TCaseArm* arms, int first)
+{
+    for (int i = Work.LineCount - 1; i >= first; --i) {
+        if (Line(i).Opcode != "dl")
+            continue;
+        const std::vector<std::string> items = EntryItems(Line(i).Operand1);
+        for (std::size_t k = items.size(); k-- > 0;) {
+            const TCaseArm* arm = FindArm(arms, items[k]);
+            if (arm == nullptr)
+                CompileError(ErrEntryNamesNoArm);
+            if (k > 0)
+                InsertLine(i + 1, "", "dl", arm->RoutineName.view());
+            else
+                Line(i).Operand1 = arm->RoutineName;
+            DropLabelRef(items[k]);
+        }
+    }
+}
+
+// Lines the rewrite adds: the dispatch's own plus one per entry beyond the
+// first of each "dl" line, and the reloads of the WITH bases after the call.
+int LinesAdded(int dispatchLines, const TCaseTable& table)
+{
+    int dlLines = Work.LineCount - table.First;
+    return dispatchLines + (table.Items - dlLines) + std::max(Work.WithBaseCount, 0);
+}
+
+}  // namespace
+
+void OptimizeCaseTable(TCaseArm* arms, std::string_view dispatch, std::string_view defaultLabel)
+{
+    // The ELSE part counts as one more arm.
+    TCaseArm* elseArm = nullptr;
+    if (LastLineLabelled(defaultLabel) >= 0) {
+        TCaseArm** tail = &arms;
+        while (*tail)
+            tail = &(*tail)->Next;
+        if (tail == &arms)
+            return;
+        elseArm = *tail = new TCaseArm{};
+        elseArm->ArmLabel = defaultLabel;
+    }
+    for (TCaseArm* a = arms; a; a = a->Next)
+        a->Line = LastLineLabelled(a->ArmLabel);
+    ThreadArms(arms);
+
+    const int k = FindLabelledLine(dispatch);
+    const int jmp = k < 0 ? -1 : FirstFrom(k, "jmp");
+    const int low = k < 0 ? -1 : FirstFrom(k, "blt");
+    TCaseTable table;
+    String28 e;
+    if (jmp < 0 || low < 0 || low > jmp || !FindTable(jmp, table) ||
+        Line(jmp).Operand1 != "@" + std::string(Line(low + 1).Operand2.view()) || !IsCallTable(arms, table, low, e))
+        return;
+    if (elseArm == nullptr) {
+        // Out-of-range selectors still jump past the table to the end.
+        const int endLine = FindLabelledLine(e);
+        if (endLine >= 0 && endLine < k)
+            return;   // the code after the calls lies in front of the dispatch: kept as a jump table
+        if (Work.LineCount + LinesAdded(1, table) > BufferCapacity)
+            return;
+        RemoveArmCalls(arms, e);
+        Line(jmp).Opcode = "jsr";
+        InsertLine(jmp + 1, "", "bra", e);
+        AddLabelRef(e);
+        WriteRoutineEntries(arms, table.First + 1);
+        return;
+    }
+
+    // With a default the out-of-range selectors index entry 0, which calls
+    // the ELSE part's routine.
+    const int high = low + 2;
+    if (elseArm->Line < 0 || Line(low + 1).Opcode != "cmp.l" || (Line(high).Opcode != "bhi" && Line(high).Opcode != "bgt") ||
+        Line(high).Operand1 != Line(low).Operand1 || Work.LineCount + LinesAdded(4, table) > BufferCapacity)
+        return;
+    RemoveArmCalls(arms, e);
+    const TOperandText r = Line(low + 1).Operand2;
+    const String28 outside = Line(low).Operand1;
+    const std::string l1 = "$" + std::to_string(NewLabelNumber());
+    const std::string l2 = "$" + std::to_string(NewLabelNumber());
+    // From the bottom up, so that the lines above keep their places.
+    InsertEmptyLine(table.First);     // takes the table label
+    Line(table.First).Opcode = "dl";
+    Line(table.First).Operand1 = elseArm->RoutineName;
+    Line(jmp).Opcode = "jsr";
+    InsertLine(jmp + 1, "", "bra", e);
+    AddLabelRef(e);
+    InsertLine(high + 1, l1, "mov.l", "#-1", r);
+    InsertLine(high + 2, l2, "inc.l", "#1", r);
+    DropLabelRef(outside);
+    DropLabelRef(outside);
+    Line(low).Operand1 = l1;
+    AddLabelRef(l1);
+    Line(high).Opcode = InvertBranch(Line(high).Opcode);
+    Line(high).Operand1 = l2;
+    AddLabelRef(l2);
+    WriteRoutineEntries(arms, table.First + 4);
+}
+
+// A compare chain with ELSE: tests whose target is the default go, unless a
+// later range leaves out its low test because of them.
+void OptimizeCaseChain(std::string_view dispatch, std::string_view defaultLabel)
+{
+    const int last = Work.LineCount - 1;
+    if (last < 0 || Line(last).Opcode != "bra" || Line(last).Operand1 != defaultLabel)
+        return;
+    const int d = FindLabelledLine(dispatch);
+    if (d < 0)
+        return;
+    const auto isTest = [&](int i, std::string_view op) {
+        return i <= last && Line(i).Opcode == op && Line(i).Operand1 == defaultLabel;
+    };
+    // The tests from line i on stand alone: the final jump, a single value
+    // or a range with its low test.
+    const auto standsAlone = [&](int i) {
+        if (i == last)
+            return true;
+        if (i + 1 > last || Line(i).Opcode.view().substr(0, 4) != "cmp.")
+            return false;
+        const std::string_view op = Line(i + 1).Opcode.view();
+        return op == "beq" || op == "blt" || op == "bcs";
+    };
+    for (int i = d; i <= last; ++i) {
+        const bool range = (isTest(i, "blt") && isTest(i + 2, "ble")) || (isTest(i, "bcs") && isTest(i + 2, "bls"));
+        if (range && i > d && Line(i - 1).Opcode.view().substr(0, 4) == "cmp." &&
+            Line(i + 1).Opcode.view().substr(0, 4) == "cmp." && standsAlone(i + 3)) {
+            for (int n = i - 1; n <= i + 2; ++n)
+                DeleteBufferLine(n);
+            for (int n = 0; n < 2; ++n)
+                DropLabelRef(defaultLabel);
+            i += 2;
+        } else if (isTest(i, "beq") && standsAlone(i + 1)) {
+            DeleteBufferLine(i);
+            DropLabelRef(defaultLabel);
+            if (i > d && Line(i - 1).Opcode.view().substr(0, 4) == "cmp.")
+                DeleteBufferLine(i - 1);
+        }
+    }
+}
+
+// A call in the selector code or the dispatch's own "jsr" destroys the WITH
+// base registers: each is reloaded from its save slot right after the last
+// call of the dispatch.
 void ReloadWithBases(std::string_view dispatch)
 {
     if (Work.WithBaseCount <= 0)
@@ -21,7 +337,7 @@ void ReloadWithBases(std::string_view dispatch)
     int call = -1;
     for (int i = Work.LineCount - 1; i >= 0; --i) {
         const TAsmLine& line = Line(i);
-        if (line.Opcode == "bsr") {
+        if (line.Opcode == "bsr" || line.Opcode == "jsr") {
             call = i;
             break;
         }
@@ -31,10 +347,7 @@ void ReloadWithBases(std::string_view dispatch)
     if (call < 0)
         return;
     for (int i = 0; i < Work.WithBaseCount && i < MaxWithBases; ++i) {
-        InsertEmptyLine(call + 1);
-        TAsmLine& reload = Line(call + 1);
-        reload.Opcode = "mov.l";
-        reload.Operand1 = "@(" + std::to_string(Work.WithBases[i].SaveSlot) + ",fp)";
-        reload.Operand2 = Work.WithBases[i].BaseText;
+        InsertLine(call + 1, "", "mov.l", "@(" + std::to_string(Work.WithBases[i].SaveSlot) + ",fp)",
+                   Work.WithBases[i].BaseText);
     }
 }
