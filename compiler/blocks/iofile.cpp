@@ -140,9 +140,15 @@ void RecordLoopAddress(TExprNode*& item, TOperandText& reg)
     const int i = PoolIndex(reg);
     if (i >= 0 && !IsWithBaseRegister(i))
         return;
+    // A work register is copied by "lea": registers carry no value across
+    // the loop's label, so a register move before it would count as dead
+    // and be folded into the base it copies.
     TOperandText r;
     AllocRegister(r);
-    EmitInstruction("mov.l", reg, r);
+    if (i >= 0)
+        EmitInstruction("lea", "@" + reg.str(), r);
+    else
+        EmitInstruction("mov.l", reg, r);
     ReleaseHeldRegister(reg);
     reg = r;
 }
