@@ -137,8 +137,19 @@ RunOutcome CompileAndRun(std::string_view source, const RunOptions& options)
         arguments.push_back("--keep");
         arguments.push_back(keep);
     }
+    const std::string files = folder.Path() + "files/";
+    if (options.useFiles) {
+        fs::create_directories(files);
+        for (const auto& [name, bytes] : options.files)
+            folder.Write("files/" + name, bytes);
+        arguments.push_back("--files");
+        arguments.push_back(files);
+    }
     arguments.push_back(folder.Path() + "test.asm");
     outcome.status = RunTool(tool, arguments, folder);
+    if (options.useFiles)
+        for (const auto& entry : fs::directory_iterator(files))
+            outcome.files[entry.path().filename().string()] = ReadWholeFile(entry.path().string());
     outcome.ran = outcome.status != -1;
     outcome.output = folder.Read("stdout.txt");
     outcome.diagnostics = folder.Read("stderr.txt");

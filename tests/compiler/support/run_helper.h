@@ -19,6 +19,10 @@ struct RunOptions {
     long maxSteps = 5000000;    // --max-steps
     std::string input;          // the program's standard input
     bool keepImage = false;     // --keep: the linked image and its symbols are read back
+    // --files: the program's files lie in a folder of their own, which
+    // starts with these (name, bytes) and is read back into RunOutcome::files.
+    bool useFiles = false;
+    std::map<std::string, std::string> files;
 };
 
 struct RunOutcome {
@@ -32,6 +36,8 @@ struct RunOutcome {
     std::string image;
     std::uint32_t imageBase = 0;
     std::map<std::string, std::uint32_t> labels;
+    // With useFiles: every file of the program's folder after the run.
+    std::map<std::string, std::string> files;
 };
 
 // The tool named by the environment variable H8RUN, else the one beside the
