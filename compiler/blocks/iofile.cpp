@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int ErrNotWritable = 44;
-
 bool IsIntegerKind(const TTypeDesc* type)
 {
     switch (type->Kind) {
@@ -40,7 +38,7 @@ void ParseWidth(TExprNode*& slot)
     ParseExpression(slot);
     if (slot->ExprType == nullptr || !IsIntegerKind(slot->ExprType)) {
         DisposeExpression(slot);
-        CompileError(ErrNotWritable);
+        CompileError(ErrIoType);
     }
     slot->TargetType = Work.IntegerType;
 }

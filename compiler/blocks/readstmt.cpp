@@ -24,13 +24,9 @@
 
 namespace {
 
-constexpr int ErrFileCommaMissing = 3;
-constexpr int ErrLParenMissing = 4;
-constexpr int ErrSeparatorMissing = 5;
 constexpr int ErrNotReadable = 24;
 constexpr int ErrNotAVariable = 27;
 constexpr int ErrRecordInReadln = 41;
-constexpr int ErrNotReadableLine = 44;
 
 using TReadItem = void (*)(const TIoStatement& io, TExprNode*& item);
 
@@ -176,7 +172,7 @@ void ReadLineItem(const TIoStatement& io, TExprNode*& item)
         EmitInstruction("bsr", "\\saves", "");
         break;
     case tyRecord: RefuseItem(item, ErrRecordInReadln);
-    default: RefuseItem(item, ErrNotReadableLine);
+    default: RefuseItem(item, ErrIoType);
     }
 }
 
@@ -204,7 +200,7 @@ void CompileReadArguments(TSymbol* routine, bool line)
     if (IsFileArgument(item)) {
         if (line && item->ExprType != nullptr && item->ExprType->Kind == tyFileOf) {
             DisposeExpression(item);
-            CompileError(ErrNotReadableLine);
+            CompileError(ErrIoType);
         }
         io.File = item;
         item = nullptr;

@@ -24,11 +24,7 @@
 
 namespace {
 
-constexpr int ErrFileCommaMissing = 3;
-constexpr int ErrLParenMissing = 4;
-constexpr int ErrSeparatorMissing = 5;
 constexpr int ErrRecordInWriteln = 41;
-constexpr int ErrNotWritable = 44;
 constexpr int ErrComponentSize = 999;
 
 struct TWriteStatement : TIoStatement {
@@ -150,7 +146,7 @@ void CompileWriteItem(const TWriteStatement& io, TExprNode*& item)
     const TTypeDesc* type = item->ExprType;
     if (type == nullptr) {
         DisposeExpression(item);
-        CompileError(ErrNotWritable);
+        CompileError(ErrIoType);
     }
     switch (type->Kind) {
     case tyChar:
@@ -192,7 +188,7 @@ void CompileWriteItem(const TWriteStatement& io, TExprNode*& item)
         break;
     default:
         DisposeExpression(item);
-        CompileError(ErrNotWritable);
+        CompileError(ErrIoType);
     }
     DisposeExpression(item);
 }
@@ -204,7 +200,7 @@ TFirstArgument CompileFirstWriteArgument(TWriteStatement& io, TExprNode*& argume
     const bool isFile = IsFileArgument(argument);
     if (io.Newline && isFile && argument->ExprType != nullptr && argument->ExprType->Kind == tyFileOf) {
         DisposeExpression(argument);
-        CompileError(ErrNotWritable);
+        CompileError(ErrIoType);
     }
     if (!isFile) {
         io.File = MakeConsoleFileNode();
