@@ -87,17 +87,20 @@ void ReadRecordBytes(const TIoStatement& io, TExprNode*& item)
     AllocRegister(c);
     Work.RegPool[0] = saved[0];
     Work.RegPool[1] = saved[1];
-    EmitInstruction("mov.w", "#" + std::to_string(n), c);
+    // The count takes a long word when it does not fit a word.
+    const bool wide = n > 65535;
+    const char* mov = wide ? "mov.l" : "mov.w";
+    EmitInstruction(mov, "#" + std::to_string(n), c);
     TOperandText loop;
     LabelHere(true, loop);
     EmitInstruction("mov.l", a, "@-sp");
-    EmitInstruction("mov.w", c, "@-sp");
+    EmitInstruction(mov, c, "@-sp");
     ReadCharacter(io);
-    EmitInstruction("mov.w", "@sp+", c);
+    EmitInstruction(mov, "@sp+", c);
     EmitInstruction("mov.l", "@sp+", a);
     EmitInstruction("mov.b", "r0", "@" + a.str());
     EmitInstruction("inc.l", "#1", a);
-    EmitInstruction("dec.w", "#1", c);
+    EmitInstruction(wide ? "dec.l" : "dec.w", "#1", c);
     EmitInstruction("bne", loop, "");
     ReleaseRegister(c);
     ReleaseRegister(a);

@@ -124,17 +124,20 @@ void WriteRecordBytes(const TWriteStatement& io, TExprNode*& item)
     TOperandText b;
     AllocRegister(c);
     AllocRegister(b);
-    EmitInstruction("mov.w", "#" + std::to_string(n), c);
+    // The count takes a long word when it does not fit a word.
+    const bool wide = n > 65535;
+    const char* mov = wide ? "mov.l" : "mov.w";
+    EmitInstruction(mov, "#" + std::to_string(n), c);
     TOperandText loop;
     LabelHere(true, loop);
-    EmitInstruction("mov.w", c, "@-sp");
+    EmitInstruction(mov, c, "@-sp");
     EmitInstruction("mov.b", "@" + a.str() + "+", b);
     EmitInstruction("mov.l", a, "@-sp");
     EmitInstruction("mov.w", b, "@-sp");
     EmitFileCall(io, "\\tch");
     EmitInstruction("mov.l", "@sp+", a);
-    EmitInstruction("mov.w", "@sp+", c);
-    EmitInstruction("dec.w", "#1", c);
+    EmitInstruction(mov, "@sp+", c);
+    EmitInstruction(wide ? "dec.l" : "dec.w", "#1", c);
     EmitInstruction("bne", loop, "");
     ReleaseRegister(b);
     ReleaseRegister(c);

@@ -78,6 +78,19 @@ TEST(ReadRun, RecordLoopsKeepTheWithBase)
         "abcd", "abcdabcd5\r\n5d\r\n");
 }
 
+// A record above 65535 bytes: the loop counts with a long word.
+TEST(ReadRun, RecordLargerThanAWordCount)
+{
+    SKIP_WITHOUT_H8RUN();
+    RunOptions options;
+    options.maxSteps = 20000000;
+    options.input = "b" + std::string(69998, '.') + "y!";
+    ExpectPrinted(
+        "PROGRAM P;\r\nTYPE BIG = RECORD A: ARRAY [1..70000] OF CHAR END;\r\nVAR BR: BIG; C: CHAR;\r\n"
+        "BEGIN\r\nREAD(BR, C);\r\nWRITELN(BR.A[1], BR.A[70000], C)\r\nEND.\r\n",
+        options, "by!\r\n");
+}
+
 // The item's index calls a function after the value was read: the value
 // waits on the stack over the call.
 TEST(ReadRun, ItemsWhoseDesignatorCallsAFunction)

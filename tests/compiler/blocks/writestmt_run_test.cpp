@@ -98,6 +98,18 @@ TEST(WriteRun, IoCheckPassesAfterGoodWrites)
     EXPECT_NE(run.compile.asmText.find("\ttrapa\t#0"), std::string::npos);
 }
 
+// A record above 65535 bytes: the loop counts with a long word.
+TEST(WriteRun, RecordLargerThanAWordCount)
+{
+    SKIP_WITHOUT_H8RUN();
+    RunOptions options;
+    options.maxSteps = 20000000;
+    ExpectPrinted(
+        "PROGRAM P;\r\nTYPE BIG = RECORD A: ARRAY [1..70000] OF CHAR END;\r\nVAR BR: BIG; I: LONGINT;\r\n"
+        "BEGIN\r\nFOR I := 1 TO 70000 DO BR.A[I] := '.';\r\nBR.A[1] := 'a'; BR.A[70000] := 'z';\r\nWRITE(BR); WRITELN\r\nEND.\r\n",
+        options, "a" + std::string(69998, '.') + "z\r\n");
+}
+
 // Text files get the text; typed files the raw bytes of each integer, most
 // significant first, and a record byte by byte.
 TEST(WriteRun, BytesWrittenToFiles)
