@@ -441,6 +441,136 @@ void KeepLimitInRegister(int s)
     RemoveNops();
 }
 
+// A control variable reached through a base register stays in memory: the
+// indirect form is not rewritten.
 void KeepIndirectForVariableInRegister(int, int, int) {}
 
-void ReduceLoopMultiplications(int) {}
+namespace {
+
+// The scaled use of the loop register r in the body: the line whose
+// result is r times m as a long (a multiplication by a constant or a
+// widening), which becomes a long move of the stepped register.
+struct TScaledUse {
+    int Product = -1;       // the mulx or extend line
+    int Copy = -1;          // mov.w r,rX in front of it; -1 when none
+    int Constant = -1;      // the load of the multiplier; -1 when none or still needed
+    TOperandText Target;    // rX
+    std::int64_t Factor = 1;
+    bool IsUnsigned = false;
+};
+
+bool IsMultiply(std::string_view op) { return op == "mulxs.w" || op == "mulxu.w"; }
+
+// The multiplier loaded into reg for line k by a "mov.w #m" inside the
+// body (from top on), reg not read between.
+int ConstantLoad(std::string_view reg, int k, int top, std::int64_t& m)
+{
+    const int c = FindRegisterLoad(reg, k - 1);
+    if (c < top || Line(c).Opcode != "mov.w" || Line(c).Operand1[0] != '#' ||
+        !ReadDecimal(Line(c).Operand1.view().substr(1), m))
+        return -1;
+    for (int n = c + 1; n < k; ++n)
+        if (MentionsOperand(n, reg))
+            return -1;
+    return c;
+}
+
+bool FindScaledUse(int top, int last, std::string_view r, TScaledUse& use)
+{
+    int k = top;
+    while (k <= last && !MentionsOperand(k, r))
+        ++k;
+    if (k > last)
+        return false;
+    const TAsmLine& line = Line(k);
+    if (IsMultiply(line.Opcode) && line.Operand1 == r && IsWorkRegister(line.Operand2)) {
+        use.Product = k;
+        use.Target = line.Operand2;
+        use.Constant = ConstantLoad(use.Target, k, top, use.Factor);
+        use.IsUnsigned = line.Opcode == "mulxu.w";
+        return use.Constant >= 0;
+    }
+    if (line.Opcode != "mov.w" || line.Operand1 != r || !IsWorkRegister(line.Operand2) || k + 1 > last)
+        return false;
+    use.Copy = k;
+    use.Target = line.Operand2;
+    const TAsmLine& next = Line(k + 1);
+    if ((next.Opcode == "exts.l" || next.Opcode == "extu.l") && next.Operand1 == use.Target) {
+        use.Product = k + 1;
+        use.IsUnsigned = next.Opcode == "extu.l";
+        return true;
+    }
+    // The copy multiplied later by a constant in another register.
+    int q = k + 1;
+    while (q <= last && !MentionsOperand(q, use.Target))
+        ++q;
+    if (q > last || !IsMultiply(Line(q).Opcode) || Line(q).Operand2 != use.Target ||
+        !IsWorkRegister(Line(q).Operand1))
+        return false;
+    const TOperandText c = Line(q).Operand1;
+    use.Product = q;
+    use.IsUnsigned = Line(q).Opcode == "mulxu.w";
+    use.Constant = ConstantLoad(c, q, top, use.Factor);
+    if (use.Constant < 0)
+        return false;
+    for (int n = q + 1; n <= last; ++n)
+        if (MentionsOperand(n, c))
+            use.Constant = -1;      // the multiplier is read again: its load stays
+    return true;
+}
+
+}  // namespace
+
+// A word loop kept in register r whose body uses r only scaled by a
+// constant m (an array index, a widening to LONGINT) steps r by m as a long
+// register from start x m to limit x m, and the scaling becomes a move.
+void ReduceLoopMultiplications(int s)
+{
+    const int a = Work.LineCount - 1;
+    if (s < 0 || a - 3 < s || Line(a).Opcode != "ble" || Line(a - 1).Opcode != "cmp.w" ||
+        Line(a - 2).Opcode != "inc.w" || Line(a - 2).Operand1 != "#1")
+        return;
+    const TOperandText r = Line(a - 2).Operand2;
+    std::int64_t limit = 0;
+    if (!IsWorkRegister(r) || Line(a - 1).Operand2 != r || Line(a - 1).Operand1[0] != '#' ||
+        !ReadDecimal(Line(a - 1).Operand1.view().substr(1), limit))
+        return;
+    const int top = FindLabelledLine(Line(a).Operand1);
+    if (top <= s || top > a - 3 || CallBetween(top, a))
+        return;
+    TScaledUse use;
+    if (!FindScaledUse(top, a - 3, r, use) || use.Factor < 1 || use.Factor > 32767)
+        return;
+    for (int k = top; k <= a - 3; ++k)
+        if (k != use.Copy && k != use.Product && MentionsOperand(k, r))
+            return;
+    const int j = FindRegisterLoad(r, top - 1);
+    std::int64_t start = 0;
+    if (j < s || !(IsClearRegister(j) || (Line(j).Opcode == "mov.w" && Line(j).Operand1[0] == '#' &&
+                                          ReadDecimal(Line(j).Operand1.view().substr(1), start))))
+        return;
+    if (use.IsUnsigned && (start < 0 || limit < 0))
+        return;   // the unsigned scaling equals the signed one only for values from 0 up
+
+    const std::int64_t m = use.Factor;
+    if (start == 0) {
+        Line(j).Opcode = "xor.l";
+        Line(j).Operand1 = r;
+    } else {
+        Line(j).Opcode = "mov.l";
+        Line(j).Operand1 = "#" + std::to_string(start * m);
+    }
+    if (use.Copy >= 0)
+        MakeNop(use.Copy);
+    if (use.Constant >= 0)
+        MakeNop(use.Constant);
+    TAsmLine& product = Line(use.Product);
+    product.Opcode = "mov.l";
+    product.Operand1 = r;
+    product.Operand2 = use.Target;
+    Line(a - 2).Opcode = m == 1 ? "inc.l" : "add.l";
+    Line(a - 2).Operand1 = "#" + std::to_string(m);
+    Line(a - 1).Opcode = "cmp.l";
+    Line(a - 1).Operand1 = "#" + std::to_string(limit * m);
+    RemoveNops();
+}

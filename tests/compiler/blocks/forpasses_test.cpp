@@ -72,4 +72,35 @@ TEST(ForPasses, LinesOfTheRewrittenLoops)
     }
 }
 
+// A word loop whose body uses its register only as a scaled index steps
+// the scaled value as a long register; a body that also reads the
+// variable itself keeps the word step.  I is at -6, S at -8, A from -28
+// (A[I] at 2 x I - 30) and W from -68 (W[I] at 4 x I - 68).
+TEST(ForPasses, ScaledIndexSteppedDirectly)
+{
+    const struct {
+        const char* what;
+        const char* statement;
+        const char* lines;
+    } cases[] = {
+        {"INTEGER elements: start, step and limit times 2", "FOR I := 1 TO 10 DO S := S + A[I]",
+         "\tmov.l\t#2,r4\r\n$4:\tmov.w\t@(-8,fp),r0\r\n\tmov.l\tr4,r2\r\n\tadd.l\tfp,r2\r\n"
+         "\tmov.w\t@(-30,r2),r1\r\n\tadd.w\tr1,r0\r\n\tmov.w\tr0,@(-8,fp)\r\n\tadd.l\t#2,r4\r\n"
+         "\tcmp.l\t#20,r4\r\n\tble\t$4\r\n"},
+        {"LONGINT elements from 0: a clear, times 4", "FOR I := 0 TO 9 DO W[I] := 5",
+         "\txor.l\tr4,r4\r\n\tmov.l\t#5,r0\r\n$4:\tmov.l\tr4,r2\r\n\tadd.l\tfp,r2\r\n"
+         "\tmov.l\tr0,@(-68,r2)\r\n\tadd.l\t#4,r4\r\n\tcmp.l\t#36,r4\r\n\tble\t$4\r\n"},
+        {"the variable read as well: the word step stays", "FOR I := 1 TO 10 DO A[I] := I",
+         "\tmov.w\t#1,r4\r\n$4:\tmov.w\t#2,r2\r\n\tmulxs.w\tr4,r2\r\n\tadd.l\tfp,r2\r\n"
+         "\tmov.w\tr4,@(-30,r2)\r\n\tinc.w\t#1,r4\r\n\tcmp.w\t#10,r4\r\n\tble\t$4\r\n"},
+    };
+    for (const auto& c : cases) {
+        const CompileOutcome outcome = CompileSource(
+            "PROGRAM P;\r\nVAR I, S: INTEGER; A: ARRAY[1..10] OF INTEGER; W: ARRAY[0..9] OF LONGINT;\r\n"
+            "BEGIN\r\nS := 0;\r\n" + std::string(c.statement) + ";\r\nS := 1\r\nEND.\r\n");
+        ASSERT_TRUE(outcome.finished) << c.what << "\n" << outcome.asmText;
+        EXPECT_EQ(StatementLines(outcome.asmText, std::string(c.statement) + ";"), c.lines) << c.what;
+    }
+}
+
 }  // namespace
