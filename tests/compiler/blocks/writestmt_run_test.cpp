@@ -12,11 +12,11 @@ namespace {
 
 constexpr const char* Declarations =
     "TYPE REC4 = RECORD A, B, C, D: CHAR END; EMPTY = RECORD CASE BYTE OF 0: () END;\r\n"
-    "VAR C: CHAR; I, N: INTEGER; L: LONGINT; X: REAL; S: STRING[10]; W: WORD; B: BYTE;\r\n"
+    "VAR C: CHAR; I, N: INTEGER; L, WL: LONGINT; X: REAL; S: STRING[10]; W: WORD; B: BYTE;\r\n"
     "  N9: 1..9; V: REC4; Z: EMPTY;\r\n";
 
 constexpr const char* Values =
-    "C := 'x'; I := -42; N := 6; L := 123456789; X := 3.14159; S := 'abc'; W := 65535;\r\n"
+    "C := 'x'; I := -42; N := 6; L := 123456789; WL := 7; X := 3.14159; S := 'abc'; W := 65535;\r\n"
     "B := 200; N9 := 7; V.A := 'p'; V.B := 'q'; V.C := 'r'; V.D := 's';\r\n";
 
 // Splits the console output into its lines (CR LF).
@@ -47,6 +47,8 @@ TEST(WriteRun, PrintedLinesOfEachItem)
         {"WRITELN(I:1);", "-42"},
         {"WRITELN(I:N);", "   -42"},
         {"WRITELN(L);", "123456789"},
+        // A LONGINT width or number of decimals is passed as a word.
+        {"WRITELN(I:WL, X:WL:WL - 5, C:WL - 5, S:WL);", "    -42   3.14 x    abc"},
         {"WRITELN(L:12, -L);", "   123456789-123456789"},
         {"WRITELN(W, ' ', B, ' ', N9);", "65535 200 7"},
         {"WRITELN(-32768, ' ', 2147483647);", "-32768 2147483647"},
