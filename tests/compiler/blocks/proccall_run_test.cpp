@@ -207,6 +207,17 @@ TEST(ProcCallRun, ExitLeavesTheRoutine)
         {{"M", "1"}, {"N", "2"}, {"K", "81"}});
 }
 
+TEST(ProcCallRun, ExitEndsTheMainProgram)
+{
+    SKIP_WITHOUT_H8RUN();
+    const RunOutcome run = CompileAndRun(
+        "PROGRAM P;\r\nVAR I: INTEGER;\r\nBEGIN\r\nI := 1;\r\nWRITE('a');\r\nIF I = 1 THEN EXIT;\r\n"
+        "WRITE('b')\r\nEND.\r\n");
+    ASSERT_TRUE(run.ran) << run.compile.asmText;
+    EXPECT_EQ(run.status, 0) << run.diagnostics;
+    EXPECT_EQ(run.output, "a");
+}
+
 TEST(ProcCallRun, StandardProcedures)
 {
     SKIP_WITHOUT_H8RUN();
