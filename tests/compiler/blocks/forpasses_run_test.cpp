@@ -17,7 +17,7 @@ TEST(ForPassesRun, IterationCountsStayExact)
         "TYPE E = (E0, E1, E2, E3); VAR B: BYTE; I: INTEGER; L: LONGINT; X: E; LO, HI: INTEGER;\r\n"
         "  BL, BH: BYTE; LL: LONGINT; S: LONGINT;\r\n"
         "  N1, N2, N3, N4, N5, N6, N7, N8, N9, N10, N11, N12, N13, N14, N15, N16, N17, N18, N19, N20,\r\n"
-        "  N21, N22, N23: INTEGER;",
+        "  N21, N22, N23, N24: INTEGER;",
         "N1 := 0; FOR B := 1 TO 200 DO N1 := N1 + 1;\r\n"
         "N2 := 0; FOR B := 0 TO 255 DO N2 := N2 + 1;\r\n"
         "N3 := 0; FOR I := 9 DOWNTO 0 DO N3 := N3 + 1;\r\n"
@@ -41,11 +41,13 @@ TEST(ForPassesRun, IterationCountsStayExact)
         "N21 := 0; FOR I := -5 TO 0 DO N21 := N21 + 1;\r\n"
         "N22 := 0; FOR L := -40000 TO 40000 DO N22 := N22 + 1;\r\n"
         "S := 0; FOR I := -3 TO 4 DO S := S + I;\r\n"
-        "N23 := 0; HI := 7; FOR I := HI DOWNTO -2 DO N23 := N23 + I",
+        "N23 := 0; HI := 7; FOR I := HI DOWNTO -2 DO N23 := N23 + I;\r\n"
+        "N24 := 0; FOR I := 0 TO 32767 DO N24 := N24 + 1",
         {{"N1", "200"}, {"N2", "256"}, {"N3", "10"}, {"N4", "256"}, {"N5", "8"}, {"N6", "9"},
          {"N7", "9"}, {"N8", "4"}, {"N9", "0"}, {"N10", "3"}, {"N11", "11"}, {"N12", "6"},
          {"N13", "6"}, {"N14", "0"}, {"N15", "3"}, {"N16", "3"}, {"N17", "2"}, {"N18", "2"},
-         {"N19", "2"}, {"N20", "2"}, {"N21", "6"}, {"N22", "14465"}, {"S", "4"}, {"N23", "25"}});
+         {"N19", "2"}, {"N20", "2"}, {"N21", "6"}, {"N22", "14465"}, {"S", "4"}, {"N23", "25"},
+         {"N24", "-32768"}});
 }
 
 // The control variable read in the body, as an array index scaled by the
