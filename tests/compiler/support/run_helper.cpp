@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,6 +112,17 @@ std::string H8RunPath()
     return IsExecutable(path) ? path : std::string();
 }
 
+std::vector<std::string> UnassembledLines(const std::string& diagnostics)
+{
+    std::vector<std::string> refused;
+    std::istringstream lines(diagnostics);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("not assembled") != std::string::npos &&
+            line.find("EXTERNAL objects are not supported") == std::string::npos)
+            refused.push_back(line);
+    return refused;
+}
+
 RunOutcome CompileAndRun(std::string_view source, const RunOptions& options)
 {
     PrepareCompileEnvironment();
@@ -153,6 +165,8 @@ RunOutcome CompileAndRun(std::string_view source, const RunOptions& options)
     outcome.ran = outcome.status != -1;
     outcome.output = folder.Read("stdout.txt");
     outcome.diagnostics = folder.Read("stderr.txt");
+    // Every line the compiler writes must assemble, whatever the test checks.
+    EXPECT_EQ(UnassembledLines(outcome.diagnostics), std::vector<std::string>{}) << outcome.diagnostics;
     if (options.keepImage)
         ReadImage(keep, outcome);
     return outcome;

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compile_helper.h"
 
@@ -44,7 +45,13 @@ struct RunOutcome {
 // project (../shared/tools/h8run/h8run); empty when neither exists.
 std::string H8RunPath();
 
-// Compiles the source and, when that finished, runs the ".asm" file.
+// h8run's warnings of lines the assembler refused.  Calls of EXTERNAL
+// routines are left to a linker, which h8run does not have, and are not
+// counted.
+std::vector<std::string> UnassembledLines(const std::string& diagnostics);
+
+// Compiles the source and, when that finished, runs the ".asm" file; a
+// line that does not assemble fails the test.
 RunOutcome CompileAndRun(std::string_view source, const RunOptions& options = {});
 // The same with --dump.
 RunOutcome CompileAndDump(std::string_view source);

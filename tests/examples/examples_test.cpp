@@ -1,0 +1,70 @@
+// The shipped example programs: each compiles without error, the assembler
+// takes every line of its ".asm" file, and a program with an expected
+// output NAME.out beside it prints exactly that when run (with NAME.in as
+// its standard input when there is one).  A program that calls the
+// routines of a separately compiled unit leaves those calls to the linker.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_helper.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string WithoutCarriageReturns(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+std::vector<fs::path> ExampleSources()
+{
+    std::vector<fs::path> sources;
+    for (const auto& entry : fs::directory_iterator(EXAMPLES_DIR))
+        if (entry.path().extension() == ".pas")
+            sources.push_back(entry.path());
+    std::sort(sources.begin(), sources.end());
+    return sources;
+}
+
+} // namespace
+
+TEST(Examples, EveryExampleCompilesAssemblesAndPrintsItsExpectedOutput)
+{
+    SKIP_WITHOUT_H8RUN();
+    const std::vector<fs::path> sources = ExampleSources();
+    ASSERT_GE(sources.size(), 6u);
+    for (const fs::path& source : sources) {
+        SCOPED_TRACE(source.filename().string());
+        fs::path expected = source;
+        expected.replace_extension(".out");
+        fs::path input = source;
+        input.replace_extension(".in");
+        RunOptions options;
+        if (fs::exists(input))
+            options.input = ReadFile(input);
+        const RunOutcome run = CompileAndRun(ReadFile(source), options);
+        ASSERT_TRUE(run.compile.finished) << run.compile.asmText;
+        // CompileAndRun has checked that every line assembled.
+        if (!fs::exists(expected))
+            continue;
+        EXPECT_EQ(run.status, 0) << run.diagnostics;
+        EXPECT_EQ(WithoutCarriageReturns(run.output), ReadFile(expected));
+    }
+}
