@@ -93,41 +93,54 @@ TEST(StandardProcedures, LinesOfEachCall)
         EXPECT_EQ(StatementLines(outcome.asmText, c.statement), c.lines) << c.statement;
 }
 
-// A FORWARD procedure called before its body, an EXTERNAL one, and EXIT:
-// the branch to "$00", which the exit code then defines; a procedure
-// without EXIT has no such label.
-TEST(ProcedureCalls, LabelsOfTheCallsAndOfExit)
+constexpr const char* ProgramWithRoutines =
+    "PROGRAM P;\r\nPROCEDURE FW(A: INTEGER); FORWARD;\r\nPROCEDURE EXT(A: INTEGER); EXTERNAL;\r\n"
+    "VAR I: INTEGER;\r\nPROCEDURE USER;\r\nBEGIN\r\nFW(1);\r\nEXT(2);\r\nIF I > 0 THEN EXIT;\r\n"
+    "I := 1\r\nEND;\r\nPROCEDURE FW(A: INTEGER); BEGIN END;\r\nPROCEDURE NOEXIT; BEGIN I := 2 END;\r\n"
+    "BEGIN\r\nUSER;\r\nNOEXIT\r\nEND.\r\n";
+
+constexpr const char* UnitWithRoutines =
+    "UNIT U;\r\nINTERFACE\r\nVAR V: INTEGER;\r\nPROCEDURE A(X: INTEGER);\r\nPROCEDURE B;\r\n"
+    "IMPLEMENTATION\r\nPROCEDURE B;\r\nBEGIN\r\nA(1);\r\nV := 1\r\nEND;\r\n"
+    "PROCEDURE A(X: INTEGER);\r\n  PROCEDURE INNER;\r\n  BEGIN\r\n  A(2);\r\n  V := 2\r\n  END;\r\n"
+    "BEGIN\r\nINNER;\r\nA(3);\r\nV := 3\r\nEND;\r\nEND.\r\n";
+
+// A FORWARD procedure is called by its body's label before the body, an
+// EXTERNAL one by its plain name.  An interface routine is called by its
+// body's label, except from a routine nested in that body, which is
+// compiled before the body's entry and uses the interface's jump line.
+TEST(ProcedureCalls, CallLabels)
 {
-    const CompileOutcome outcome = CompileSource(
-        "PROGRAM P;\r\nPROCEDURE FW(A: INTEGER); FORWARD;\r\nPROCEDURE EXT(A: INTEGER); EXTERNAL;\r\n"
-        "VAR I: INTEGER;\r\nPROCEDURE USER;\r\nBEGIN\r\nFW(1);\r\nEXT(2);\r\nIF I > 0 THEN EXIT;\r\n"
-        "I := 1\r\nEND;\r\nPROCEDURE FW(A: INTEGER); BEGIN END;\r\nPROCEDURE NOEXIT; BEGIN I := 2 END;\r\n"
-        "BEGIN\r\nUSER;\r\nNOEXIT\r\nEND.\r\n");
+    const struct {
+        const char* source;
+        const char* statement;
+        const char* lines;
+    } cases[] = {
+        {ProgramWithRoutines, "FW(1);", "\tmov.w\t#1,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\tFW.2\r\n"},
+        {ProgramWithRoutines, "EXT(2);", "\tmov.w\t#2,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\tEXT\r\n"},
+        {ProgramWithRoutines, "USER;", "\tbsr\tUSER.5\r\n"},
+        {UnitWithRoutines, "A(1);", "\tmov.w\t#1,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\tA.4\r\n"},
+        {UnitWithRoutines, "A(2);", "\tmov.w\t#2,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\tA\r\n"},
+        {UnitWithRoutines, "A(3);", "\tmov.w\t#3,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\tA.4\r\n"},
+    };
+    for (const auto& c : cases) {
+        const CompileOutcome outcome = CompileSource(c.source);
+        ASSERT_TRUE(outcome.finished) << outcome.asmText;
+        EXPECT_EQ(StatementLines(outcome.asmText, c.statement), c.lines) << c.statement;
+    }
+}
+
+// EXIT branches to "$00", which the exit code then defines; a procedure
+// without EXIT has no such label.
+TEST(ProcedureCalls, ExitBranchesToTheExitLabel)
+{
+    const CompileOutcome outcome = CompileSource(ProgramWithRoutines);
     ASSERT_TRUE(outcome.finished) << outcome.asmText;
     const std::string& text = outcome.asmText;
-    EXPECT_EQ(StatementLines(text, "FW(1);"), "\tmov.w\t#1,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\tFW.2\r\n");
-    EXPECT_EQ(StatementLines(text, "EXT(2);"), "\tmov.w\t#2,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\tEXT\r\n");
-    EXPECT_EQ(StatementLines(text, "USER;"), "\tbsr\tUSER.5\r\n");
     EXPECT_NE(StatementLines(text, "IF I > 0 THEN EXIT;").find("\tbgt\t$00\r\n"), std::string::npos) << text;
     const std::size_t exit = text.find("$00:\tmov.l\tfp,sp\r\n");
     EXPECT_NE(exit, std::string::npos) << text;
     EXPECT_EQ(text.find("$00:", exit + 1), std::string::npos) << text;
-}
-
-// An interface routine is called by its body's label, except from a
-// routine nested in that body, which is compiled before the body's entry.
-TEST(ProcedureCalls, LabelsOfInterfaceRoutines)
-{
-    const CompileOutcome outcome = CompileSource(
-        "UNIT U;\r\nINTERFACE\r\nVAR V: INTEGER;\r\nPROCEDURE A(X: INTEGER);\r\nPROCEDURE B;\r\n"
-        "IMPLEMENTATION\r\nPROCEDURE B;\r\nBEGIN\r\nA(1);\r\nV := 1\r\nEND;\r\n"
-        "PROCEDURE A(X: INTEGER);\r\n  PROCEDURE INNER;\r\n  BEGIN\r\n  A(2);\r\n  V := 2\r\n  END;\r\n"
-        "BEGIN\r\nINNER;\r\nA(3);\r\nV := 3\r\nEND;\r\nEND.\r\n");
-    ASSERT_TRUE(outcome.finished) << outcome.asmText;
-    const std::string& text = outcome.asmText;
-    EXPECT_EQ(StatementLines(text, "A(1);"), "\tmov.w\t#1,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\tA.4\r\n");
-    EXPECT_EQ(StatementLines(text, "A(2);"), "\tmov.w\t#2,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\tA\r\n");
-    EXPECT_EQ(StatementLines(text, "A(3);"), "\tmov.w\t#3,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\tA.4\r\n");
 }
 
 TEST(ProcedureCalls, Errors)
