@@ -6,6 +6,7 @@
 #include "casepasses.h"
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -60,13 +61,23 @@ int FirstFrom(int i, std::string_view opcode)
     return -1;
 }
 
-// A live arm of the list: threading removes an arm by setting its line to -1.
-TCaseArm* FindArm(TCaseArm* arms, std::string_view label)
+// The live arms of the list by label: threading removes an arm by setting
+// its line to -1.
+using TArmIndex = std::unordered_map<std::string, TCaseArm*>;
+
+TArmIndex IndexArms(TCaseArm* arms)
 {
+    TArmIndex index;
     for (TCaseArm* a = arms; a; a = a->Next)
-        if (a->Line >= 0 && a->ArmLabel == label)
-            return a;
-    return nullptr;
+        if (a->Line >= 0)
+            index.emplace(a->ArmLabel.str(), a);
+    return index;
+}
+
+TCaseArm* FindArm(const TArmIndex& index, const std::string& label)
+{
+    const auto it = index.find(label);
+    return it == index.end() ? nullptr : it->second;
 }
 
 // The table: from the first "dl" line after the "jmp" to the last line.
@@ -104,9 +115,10 @@ std::unordered_set<std::string> LabelsNamedElsewhere(int low, int high)
 // of each arm is noted.
 bool IsCallTable(TCaseArm* arms, const TCaseTable& table, int low, String28& e)
 {
+    const TArmIndex index = IndexArms(arms);
     for (int i = table.First; i < Work.LineCount; ++i)
         for (const std::string& item : EntryItems(Line(i).Operand1))
-            if (!FindArm(arms, item))
+            if (!FindArm(index, item))
                 return false;
     const std::unordered_set<std::string> named = LabelsNamedElsewhere(low, low + 2);
     bool first = true;
@@ -189,12 +201,13 @@ void InsertLine(int i, std::string_view label, std::string_view opcode, std::str
 // Each entry on its own "dl" line, naming its arm's routine.
 void WriteRoutineEntries(TCaseArm* arms, int first)
 {
+    const TArmIndex index = IndexArms(arms);
     for (int i = Work.LineCount - 1; i >= first; --i) {
         if (Line(i).Opcode != "dl")
             continue;
         const std::vector<std::string> items = EntryItems(Line(i).Operand1);
         for (std::size_t k = items.size(); k-- > 0;) {
-            const TCaseArm* arm = FindArm(arms, items[k]);
+            const TCaseArm* arm = FindArm(index, items[k]);
             if (arm == nullptr)
                 CompileError(ErrEntryNamesNoArm);
             if (k > 0)
