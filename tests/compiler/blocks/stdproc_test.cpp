@@ -105,8 +105,12 @@ constexpr const char* UnitWithRoutines =
     "PROCEDURE A(X: INTEGER);\r\n  PROCEDURE INNER;\r\n  BEGIN\r\n  A(2);\r\n  V := 2\r\n  END;\r\n"
     "BEGIN\r\nINNER;\r\nA(3);\r\nV := 3\r\nEND;\r\nEND.\r\n";
 
+constexpr const char* ProgramWithAbsoluteRoutine =
+    "PROGRAM P;\r\nPROCEDURE AB(X: INTEGER); ABSOLUTE $1000;\r\nBEGIN\r\nAB(5);\r\nAB(6)\r\nEND.\r\n";
+
 // A FORWARD procedure is called by its body's label before the body, an
-// EXTERNAL one by its plain name.  An interface routine is called by its
+// EXTERNAL one by its plain name, an ABSOLUTE one by the label its equ
+// line defines.  An interface routine is called by its
 // body's label, except from a routine nested in that body, which is
 // compiled before the body's entry and uses the interface's jump line.
 TEST(ProcedureCalls, CallLabels)
@@ -119,6 +123,7 @@ TEST(ProcedureCalls, CallLabels)
         {ProgramWithRoutines, "FW(1);", "\tmov.w\t#1,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\tFW.2\r\n"},
         {ProgramWithRoutines, "EXT(2);", "\tmov.w\t#2,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\tEXT\r\n"},
         {ProgramWithRoutines, "USER;", "\tbsr\tUSER.5\r\n"},
+        {ProgramWithAbsoluteRoutine, "AB(5);", "\tmov.w\t#5,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\tAB.2\r\n"},
         {UnitWithRoutines, "A(1);", "\tmov.w\t#1,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\tA.4\r\n"},
         {UnitWithRoutines, "A(2);", "\tmov.w\t#2,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\tA\r\n"},
         {UnitWithRoutines, "A(3);", "\tmov.w\t#3,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\tA.4\r\n"},
