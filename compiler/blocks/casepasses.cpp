@@ -16,7 +16,6 @@
 #include "ifstmt.h"
 #include "labels.h"
 #include "nops.h"
-#include "operands.h"
 #include "workdef.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "constdecl.h"
 
+#include <memory>
 #include <string>
 
 #include "buffer.h"
@@ -245,23 +246,29 @@ void ParseUntypedConst(std::string_view name, std::int32_t declNumber)
     NextToken();
     TSymbol* symbol = nullptr;
     NewConstSymbol(symbol, name, declNumber, skConstant);
+    std::unique_ptr<TSymbol> owner(symbol);     // until a tree holds it
     ParseConstExpression(symbol->Value, symbol->SymType);
-    if (symbol->Value.Kind == ckString)
+    if (symbol->Value.Kind == ckString) {
+        DisposeStringPieces(symbol->Value.Pieces);
         CompileError(32);
+    }
     // Inserted only now: the value cannot name the constant itself.
     InsertSymbol(CurrentScopeTree(), symbol);
+    owner.release();
 }
 
 void ParseTypedConst(std::string_view name, std::int32_t declNumber)
 {
     TSymbol* symbol = nullptr;
     NewConstSymbol(symbol, name, declNumber, skTypedConst);
+    std::unique_ptr<TSymbol> owner(symbol);     // until a tree holds it
     NextToken();
     ParseTypeDenoter(symbol->SymType);
     if (Work.Token == tkEqual) {
         if (Work.ScopeLevel == 1)
             symbol->DeclNumber = -symbol->DeclNumber;   // a global label
         InsertSymbol(CurrentScopeTree(), symbol);
+        owner.release();
         NextToken();
         String28 label;
         TypedConstLabel(symbol, label);
@@ -274,6 +281,7 @@ void ParseTypedConst(std::string_view name, std::int32_t declNumber)
             CompileError(43);
         symbol->Kind = skExternalConst;
         InsertSymbol(CurrentScopeTree(), symbol);
+        owner.release();
         NextToken();
     } else {
         CompileError(6);

@@ -25,7 +25,7 @@ void AppendField(TTypeDesc* record, TRecordContext& context, std::string_view na
     field->Name = name;
     field->DeclNumber = Work.SourceLineCount;
     field->Kind = skField;
-    InsertSymbol(context.FieldTree, field);
+    InsertNewSymbol(context.FieldTree, field);
     TSymbol** end = &record->FirstField;
     while (*end)
         end = &(*end)->Next;
@@ -141,6 +141,9 @@ void ParseFieldList(TTypeDesc*& out, std::int32_t start, TRecordContext& context
 {
     NewTypeDesc(out);
     TTypeDesc* record = out;
+    // A record from the start, so that its fields are freed with it when an
+    // error ends the list.
+    record->Kind = tyRecord;
     if (Work.Token != tkIdentifier && Work.Token != tkCase)
         CompileError(41);
     const TFieldListLayout list{record, start};
@@ -154,7 +157,6 @@ void ParseFieldList(TTypeDesc*& out, std::int32_t start, TRecordContext& context
     context.ListStart = start;
     ParseVariantPart(record, context);
     context.ListStart = outerStart;
-    record->Kind = tyRecord;
     record->Size = AddWrap(FixedPartSize(record), VariantsSize(record));
     record->BaseSymbol = context.FieldTree;
 }

@@ -89,7 +89,7 @@ void ParseEnumeration(TTypeDesc*& out)
         member->Value.Kind = ckInteger;
         member->Value.IntValue = count++;
         member->Next = previous;
-        InsertSymbol(CurrentScopeTree(), member);
+        InsertNewSymbol(CurrentScopeTree(), member);
         previous = member;
         NextToken();
     } while (Work.Token == tkComma);
@@ -351,7 +351,7 @@ void ParseTypeSection()
                 CompileError(43);
         } else {
             NewNamedSymbol(name, skType);
-            InsertSymbol(CurrentScopeTree(), name);
+            InsertNewSymbol(CurrentScopeTree(), name);
         }
         name->SubCode = 0;
         NextToken();

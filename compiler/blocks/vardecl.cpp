@@ -55,7 +55,7 @@ TSymbol* ParseNameList()
         symbol->Level = Work.ScopeLevel;
         symbol->Name = Work.TokenName;
         symbol->DeclNumber = Work.SourceLineCount;
-        InsertSymbol(CurrentScopeTree(), symbol);
+        InsertNewSymbol(CurrentScopeTree(), symbol);
         *tail = symbol;
         tail = &symbol->Next;
         NextToken();

@@ -1,5 +1,6 @@
 #include "exprtree.h"
 
+#include <cstddef>
 #include <vector>
 
 #include "fold.h"
@@ -60,7 +61,61 @@ void MakeOperatorNode(TExprNode*& slot, TToken op, TExprNode* left, TExprNode* r
     slot->ExprType = type;
 }
 
-void NewExprNode(TExprNode*& slot) { slot = new TExprNode{}; }
+// Every node of a compilation stays on one list until it is freed, so that
+// the nodes an error leaves behind in half-built trees can be freed at the
+// end of the compilation.
+namespace {
+
+struct TTrackedNode {
+    TTrackedNode* Prev = nullptr;
+    TTrackedNode* Next = nullptr;
+    TExprNode Node;
+};
+
+TTrackedNode* liveNodes = nullptr;
+
+TTrackedNode* TrackerOf(TExprNode* node)
+{
+    return reinterpret_cast<TTrackedNode*>(reinterpret_cast<char*>(node) - offsetof(TTrackedNode, Node));
+}
+
+} // namespace
+
+void NewExprNode(TExprNode*& slot)
+{
+    auto* tracked = new TTrackedNode{};
+    tracked->Next = liveNodes;
+    if (liveNodes != nullptr)
+        liveNodes->Prev = tracked;
+    liveNodes = tracked;
+    slot = &tracked->Node;
+}
+
+void FreeExprNode(TExprNode* node)
+{
+    TTrackedNode* tracked = TrackerOf(node);
+    if (tracked->Prev != nullptr)
+        tracked->Prev->Next = tracked->Next;
+    else
+        liveNodes = tracked->Next;
+    if (tracked->Next != nullptr)
+        tracked->Next->Prev = tracked->Prev;
+    delete tracked;
+}
+
+void FreeAllExprNodes()
+{
+    while (liveNodes != nullptr) {
+        TTrackedNode* next = liveNodes->Next;
+        // The children are on the list themselves; a string constant's
+        // pieces are the node's own.
+        TExprNode& node = liveNodes->Node;
+        if (node.IsLeaf != 0 && node.Mode == omConstant && node.Value.Kind == ckString)
+            DisposeStringPieces(node.Value.Pieces);
+        delete liveNodes;
+        liveNodes = next;
+    }
+}
 
 TExprNode* NewConstLeaf(TExprNode*& slot, TConstKind kind, TTypeDesc* type)
 {
@@ -172,7 +227,7 @@ void DisposeExpression(TExprNode*& slot)
     } else {
         DisposeLeafPayload(node);
     }
-    delete node;
+    FreeExprNode(node);
     slot = nullptr;
 }
 

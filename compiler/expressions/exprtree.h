@@ -19,6 +19,11 @@ constexpr int ErrCopyTypeCast = 997;        // CopyExpression
 
 // Allocates a zero-filled node into the slot; the old content is not disposed.
 void NewExprNode(TExprNode*& slot);
+// Frees one node made by NewExprNode (not its children or payload).
+void FreeExprNode(TExprNode* node);
+// Frees every node still alive: called when a compilation ends, so that the
+// trees an error left half-built go too.
+void FreeAllExprNodes();
 // The slot becomes (left op right) of the type; the node takes over both.
 void MakeOperatorNode(TExprNode*& slot, TToken op, TExprNode* left, TExprNode* right, TTypeDesc* type);
 // Disposes the slot's tree and puts a fresh constant leaf of the kind and

@@ -182,7 +182,7 @@ void ReplaceByChild(TExprNode*& slot, TExprNode*& drop, TExprNode*& keep)
     keep = nullptr;
     DisposeExpression(drop);
     const int code = node->Pending * 4 + kept->Pending;
-    delete node;
+    FreeExprNode(node);
     slot = kept;
     CombineUnaryFlags(slot, code);
 }

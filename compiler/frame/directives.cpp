@@ -133,11 +133,9 @@ void DirectiveDefine()
         return;
     TSymbol* symbol = nullptr;
     NewSymbol(symbol);
-    std::unique_ptr<TSymbol> owner(symbol);     // a name defined twice is error 43
     symbol->Name = "0" + Work.TokenName;
     symbol->Kind = skVariable;
-    InsertSymbol(Work.SymbolTrees[0], symbol);
-    owner.release();
+    InsertNewSymbol(Work.SymbolTrees[0], symbol);
 }
 
 void DirectiveD()

@@ -7,6 +7,7 @@
 #include "buffer.h"
 #include "clock.h"
 #include "errors.h"
+#include "exprtree.h"
 #include "filenames.h"
 #include "message.h"
 #include "predefined.h"
@@ -32,6 +33,14 @@ void CloseAllFiles()
     if (Work.OutputFile != nullptr)
         std::fclose(Work.OutputFile);
     Work.OutputFile = nullptr;
+}
+
+// What an error leaves behind: the scope levels still open and the nodes
+// of the expressions being built.
+void ReleaseCompilation()
+{
+    ReleaseOpenScopes();
+    FreeAllExprNodes();
 }
 
 void CompileUnit()
@@ -152,13 +161,14 @@ bool CompileFile(const std::string& fileName)
     try {
         CompileSourceFile(fileName);
     } catch (const tokeninvalid&) {
-        ReleaseOpenScopes();
+        ReleaseCompilation();
         return false;
     } catch (...) {
         CloseAllFiles();
-        ReleaseOpenScopes();
+        ReleaseCompilation();
         throw;
     }
+    FreeAllExprNodes();
     Work.EndTime = std::chrono::steady_clock::now();
     Work.EndMessage = "コンパイル終了  " + FormatLongTime(Work.EndTime - Work.StartTime);
     ShowMessageBox(Work.EndMessage, "Pelmar", MessageIcon::Information);

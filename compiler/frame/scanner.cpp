@@ -234,7 +234,9 @@ void ScanStringLiteral()
 {
     Work.Token = tkString;
     Work.InStringLiteral = true;
-    Work.TokenString = nullptr;
+    // The pieces of a string token that no constant took (the parser refused
+    // it) are still here.
+    FreeTokenString();
     // An error inside the literal leaves the pieces read so far to no one.
     struct PiecesGuard {
         bool done = false;

@@ -1,6 +1,7 @@
 #include "symbols.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "errors.h"
 #include "workdef.h"
@@ -81,6 +82,13 @@ void InsertSymbol(TSymbol*& root, TSymbol* symbol)
     symbol->Left = nullptr;
     symbol->Right = nullptr;
     symbol->InTree = 1;
+}
+
+void InsertNewSymbol(TSymbol*& root, TSymbol* symbol)
+{
+    std::unique_ptr<TSymbol> owner(symbol);
+    InsertSymbol(root, symbol);
+    owner.release();
 }
 
 TSymbol* LookupIdentifier(TSymbolKinds kinds)

@@ -37,6 +37,9 @@ int CompareNames(std::string_view a, std::string_view b);
 // Inserts the symbol into the tree held by root; error 43 for a name the
 // tree already holds.
 void InsertSymbol(TSymbol*& root, TSymbol* symbol);
+// The same for a symbol just made that nothing else holds yet: when the name
+// is taken, the symbol is freed before error 43 is raised.
+void InsertNewSymbol(TSymbol*& root, TSymbol* symbol);
 
 // The symbol named TokenName: the WITH scopes first, then the scope levels.
 TSymbol* LookupIdentifier(TSymbolKinds kinds);

@@ -1,0 +1,4 @@
+PROGRAM P;
+CONST N = 1 +;
+BEGIN
+END.

@@ -1,0 +1,4 @@
+PROGRAM P;
+TYPE C = (R, G, R);
+BEGIN
+END.

@@ -1,0 +1,4 @@
+PROGRAM P;
+CONST S = 'AB';
+BEGIN
+END.

@@ -1,0 +1,4 @@
+PROGRAM P;
+TYPE S = STRING['AB' + 1];
+BEGIN
+END.

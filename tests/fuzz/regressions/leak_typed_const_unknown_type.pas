@@ -1,0 +1,4 @@
+PROGRAM P;
+CONST B: XYZ = 1;
+BEGIN
+END.
