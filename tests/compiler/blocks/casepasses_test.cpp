@@ -65,4 +65,22 @@ TEST(CasePasses, LinesOfTheRewrittenDispatch)
     }
 }
 
+// The dispatch's "jsr" is a call: the loop around a call-table CASE keeps
+// its counter in memory and nothing is moved out of it.
+TEST(CasePasses, LoopAroundACallTableKeepsItsCounterInMemory)
+{
+    const std::string statement =
+        "FOR K := 0 TO 11 DO CASE K OF 1: P1; 2: P2; 3: P3; 4: P1; 5: P2; 6: P3; 7: P1; 8: P2; 9: P3; 10: P1 ELSE P0 END";
+    const CompileOutcome outcome = CompileSource(Program(statement));
+    ASSERT_TRUE(outcome.finished) << outcome.asmText;
+    EXPECT_EQ(StatementLines(outcome.asmText, statement.substr(0, 46)),
+              "\txor.w\tr0,r0\r\n\tmov.w\tr0,@(-6,fp)\r\n$5:\tmov.w\t@(-6,fp),r0\r\n\texts.l\tr0\r\n"
+              "\tdec.l\t#1,r0\r\n\tblt\t$29\r\n\tcmp.l\t#9,r0\r\n\tbls\t$30\r\n$29:\tmov.l\t#-1,r0\r\n"
+              "$30:\tinc.l\t#1,r0\r\n\tshal.l\t#1,r0\r\n\tshal.l\t#1,r0\r\n\tmov.l\t@($28,r0),r0\r\n"
+              "\tjsr\t@r0\r\n\tbra\t$6\r\n\torg\t($+1)/2*2\r\n$28:\tdl\tP0.3\r\n\tdl\tP1.4\r\n\tdl\tP2.5\r\n"
+              "\tdl\tP3.6\r\n\tdl\tP1.4\r\n\tdl\tP2.5\r\n\tdl\tP3.6\r\n\tdl\tP1.4\r\n\tdl\tP2.5\r\n"
+              "\tdl\tP3.6\r\n\tdl\tP1.4\r\n$6:\tmov.w\t@(-6,fp),r0\r\n\tinc.w\t#1,r0\r\n"
+              "\tmov.w\tr0,@(-6,fp)\r\n\tcmp.w\t#11,r0\r\n\tble\t$5\r\n");
+}
+
 }  // namespace
