@@ -1,0 +1,89 @@
+// Whole programs whose optimized code once computed wrong values, run on the
+// simulated H8/300H: each shape is one that a rewrite must leave alone or
+// change only where the value stays the same.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_helper.h"
+
+namespace {
+
+// A BOOLEAN function that neither reads its frame nor calls loses its frame
+// and leaves through the written-out exit; its result still reaches the
+// caller's test as a whole word, so IF F(1) is taken only when F is TRUE.
+// (The first such function owns the shared exit and keeps its frame.)
+TEST(OptimizedRun, FramelessBooleanFunctionsAnswerBothWays)
+{
+    ExpectProgramValues("VAR X, Y, Z: INTEGER;\r\n"
+                        "FUNCTION OWNER(A: INTEGER): BOOLEAN; BEGIN OWNER := A > 0 END;\r\n"
+                        "FUNCTION NO(A: INTEGER): BOOLEAN; BEGIN NO := FALSE END;\r\n"
+                        "FUNCTION YES(A: INTEGER): BOOLEAN; BEGIN YES := TRUE END;",
+                        "X := 0; Y := 0; Z := 0;\r\n"
+                        "IF NO(1) THEN X := 1;\r\nIF YES(1) THEN Y := 1;\r\nIF OWNER(1) THEN Z := 1",
+                        {{"X", "0"}, {"Y", "1"}, {"Z", "1"}});
+}
+
+// An exchange through a temporary whose temporary is read afterwards: its
+// store must stay.
+TEST(OptimizedRun, SwapThroughATemporaryThatIsReadAgain)
+{
+    ExpectProgramValues("VAR A, B, T, X: INTEGER;", "A := 1; B := 2;\r\nT := A; A := B; B := T;\r\nX := T",
+                        {{"A", "2"}, {"B", "1"}, {"T", "1"}, {"X", "1"}});
+    ExpectProgramValues("VAR A, B, T: INTEGER;", "A := 5; B := 7;\r\nT := A; A := B; B := T",
+                        {{"A", "7"}, {"B", "5"}, {"T", "5"}});
+}
+
+// Two stores of one value before a test of the second: both stores stay.
+TEST(OptimizedRun, SecondStoreOfOneValueBeforeATest)
+{
+    ExpectProgramValues("VAR V, X, Y, Z: INTEGER;", "V := 3; Z := 0;\r\nX := V; Y := V; IF Y <> 0 THEN Z := 1",
+                        {{"X", "3"}, {"Y", "3"}, {"Z", "1"}});
+    ExpectProgramValues("VAR V, X, Y, Z: INTEGER;", "V := 0; Z := 5;\r\nX := V; Y := V; IF Y <> 0 THEN Z := 1",
+                        {{"X", "0"}, {"Y", "0"}, {"Z", "5"}});
+}
+
+// Routines that leave through the shared exits, whose lines form buffers of
+// their own: every caller gets its result and its stack back.
+TEST(OptimizedRun, RoutinesSharingTheExits)
+{
+    ExpectProgramValues("VAR X, Y, Z, N: INTEGER; B1, B2: BOOLEAN;\r\n"
+                        "FUNCTION POS(A: INTEGER): BOOLEAN; BEGIN POS := A > 0 END;\r\n"
+                        "FUNCTION NEG(A: INTEGER): BOOLEAN; BEGIN NEG := A < 0 END;\r\n"
+                        "FUNCTION TWICE(A: INTEGER): INTEGER; BEGIN TWICE := A + A END;\r\n"
+                        "FUNCTION THRICE(A: INTEGER): INTEGER; BEGIN THRICE := A + A + A END;\r\n"
+                        "PROCEDURE PUT(A: INTEGER); BEGIN N := N + A END;\r\n"
+                        "PROCEDURE PUT2(A: INTEGER); BEGIN N := N + A + A END;",
+                        "N := 0; B1 := POS(-4); B2 := NEG(-4);\r\n"
+                        "X := TWICE(3); Y := THRICE(3); Z := TWICE(Y) + THRICE(X);\r\n"
+                        "PUT(1); PUT2(2); PUT(X)",
+                        {{"B1", "FALSE"}, {"B2", "TRUE"}, {"X", "6"}, {"Y", "9"}, {"Z", "36"}, {"N", "11"}});
+}
+
+// A BOOLEAN function longer than the buffer: its first lines are written
+// out before it ends in the jump to the shared exit, and the written-out
+// exit would not fit any more.
+TEST(OptimizedRun, BooleanFunctionLongerThanTheBuffer)
+{
+    std::string body;
+    for (int i = 0; i < 1500; ++i)
+        body += "N := N + 1;\r\n";
+    ExpectProgramValues("VAR N: INTEGER; B1, B2: BOOLEAN;\r\n"
+                        "FUNCTION FIRST(A: INTEGER): BOOLEAN; BEGIN FIRST := A > 0 END;\r\n"
+                        "FUNCTION LONG(A: INTEGER): BOOLEAN;\r\nBEGIN\r\n" + body + "LONG := A > N\r\nEND;",
+                        "N := 0; B1 := LONG(2000); B2 := LONG(10)",
+                        {{"N", "3000"}, {"B1", "TRUE"}, {"B2", "FALSE"}});
+}
+
+// (X DIV 2) * 2 clears the lowest bit; the test of the result that follows
+// needs flags that the clearing instruction does not set.
+TEST(OptimizedRun, EvenTestAfterClearingTheLowestBit)
+{
+    ExpectProgramValues("VAR X, Y, Z: INTEGER;",
+                        "Y := 0; Z := 0;\r\nX := 1; IF (X DIV 2) * 2 = 0 THEN Y := 1;\r\n"
+                        "X := 6; IF (X DIV 2) * 2 = 0 THEN Z := 1",
+                        {{"Y", "1"}, {"Z", "0"}});
+}
+
+} // namespace
