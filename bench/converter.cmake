@@ -1,4 +1,5 @@
 # bench_converter: converts generated HEX files of growing images and prints
-# the input rate and the peak memory of each conversion.
+# the input rate and the peak memory of each conversion, and objcopy's time on
+# the same files when it is installed.
 add_executable(bench_converter ${CMAKE_CURRENT_LIST_DIR}/converter_main.cpp)
 target_link_libraries(bench_converter PRIVATE wendlowcore)
