@@ -16,6 +16,7 @@
 #include "ifstmt.h"
 #include "labels.h"
 #include "nops.h"
+#include "operands.h"
 #include "workdef.h"
 
 namespace {
