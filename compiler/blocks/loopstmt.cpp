@@ -15,7 +15,7 @@
 #include "loopstmt.h"
 
 #include <cstdint>
-#include <initializer_list>
+#include <array>
 #include <string>
 
 #include "addrcache.h"
@@ -27,6 +27,7 @@
 #include "exprparser.h"
 #include "exprtree.h"
 #include "fold.h"
+#include "forpasses.h"
 #include "ifstmt.h"
 #include "labels.h"
 #include "nops.h"
@@ -56,6 +57,7 @@ struct TForLoop {
     std::string Sfx;                    // ".b", ".w" or ".l"
     TOperandText L;                     // the limit's operand; empty when pushed
     bool Pushed = false;
+    int First = 0;                      // the statement's first line
     String28 Top;
 
     ~TForLoop()
@@ -188,10 +190,24 @@ void PopLimit(const TForLoop& loop)
         EmitInstruction("adds", loop.Sfx == ".l" ? "#4" : "#2", "sp");
 }
 
-void ResolveMarkers(std::initializer_list<const String28*> markers)
+// Resolves the markers in order; the line each stood for, in the same order.
+template <typename Marker, std::size_t N>
+std::array<int, N> ResolveMarkers(const std::array<Marker*, N>& markers)
 {
-    for (const String28* m : markers)
-        ResolveBranchMarker(m->view());
+    std::array<int, N> lines{};
+    for (std::size_t k = 0; k < N; ++k)
+        lines[k] = ResolveBranchMarker(markers[k]->view());
+    return lines;
+}
+
+// The control variable moves into a register when the lines from callsFrom
+// to callsTo-1 (the limit code, the body and the test) call nothing.
+void KeepVariableInRegister(const TForLoop& loop, int callsFrom, int callsTo, int start, int z)
+{
+    if (CallBetween(callsFrom, callsTo - 1))
+        return;
+    KeepForVariableInRegister(loop.First, start, z);
+    KeepIndirectForVariableInRegister(loop.First, start, z);
 }
 
 // General bounds with the signed test after the step: start - 1 (or + 1)
@@ -225,7 +241,8 @@ void EmitSignedForLoop(TSymbol* routine, TForLoop& loop)
     ReleaseRegister(r);
     EmitInstruction(loop.Up ? "ble" : "bge", loop.Top, "");
     PopLimit(loop);
-    ResolveMarkers({&m1, &m2, &m3, &m4});
+    const auto lines = ResolveMarkers(std::array{&m1, &m2, &m3, &m4});
+    KeepVariableInRegister(loop, lines[1], lines[3], lines[1] - 1, lines[3]);
 }
 
 // General bounds where the signed test is not exact: a guard before the
@@ -263,7 +280,8 @@ void EmitExactForLoop(TSymbol* routine, TForLoop& loop)
     EmitInstruction("bra", loop.Top, "");
     DefineLabel(true, exit);
     PopLimit(loop);
-    ResolveMarkers({&m1, &m2, &m3, &m4});
+    const auto lines = ResolveMarkers(std::array{&m1, &m2, &m3, &m4});
+    KeepVariableInRegister(loop, lines[1], lines[3], lines[1] - 1, lines[3]);
 }
 
 void CompileForLoop(TSymbol* routine, TForLoop& loop)
@@ -290,13 +308,10 @@ TOperandText StepRegister(int first, bool& allocated)
     TOperandText r;
     allocated = false;
     if (!CallBetween(first, Work.LineCount - 1)) {
-        const unsigned used = RegistersUsed(first, Work.LineCount - 1);
-        for (int n = 0; n < WorkRegisters; ++n) {
-            const TRegSlot& slot = Work.RegPool[n];
-            if ((used & (1u << n)) == 0 && !slot.InUse && !slot.Locked && !IsWithBaseRegister(n)) {
-                RegisterName(n, r);
-                return r;
-            }
+        const int n = LowestFreeRegister(first, Work.LineCount - 1);
+        if (n >= 0) {
+            RegisterName(n, r);
+            return r;
         }
     }
     AllocRegister(r);
@@ -338,7 +353,8 @@ void CompileConstForLoop(TSymbol* routine, TForLoop& loop)
     if (allocated)
         ReleaseRegister(r);
     EmitInstruction(signedExact ? (loop.Up ? "ble" : "bge") : "bne", loop.Top, "");
-    ResolveMarkers({&m0, &m1, &m2});
+    const auto lines = ResolveMarkers(std::array{&m0, &m1, &m2});
+    KeepVariableInRegister(loop, lines[0] + 1, lines[2], lines[0], lines[2]);
     FlushAddressCache();
 }
 
@@ -407,8 +423,10 @@ void CompileForStatement(TSymbol* routine)
 {
     FlushAddressCache();
     RemoveNops();
+    const int s = Work.LineCount;
     NextToken();
     TForLoop loop;
+    loop.First = s;
     loop.Variable = LookupIdentifier(KindsVariableTarget);
     if (loop.Variable == nullptr)
         CompileError(41);
@@ -443,6 +461,9 @@ void CompileForStatement(TSymbol* routine)
             RemoveRegisterMove(i);
     }
     RemoveNops();
+    KeepLimitInRegister(s);
+    RemoveNops();
+    ReduceLoopMultiplications(s);
     WarnNonLocalForVariable(loop.Variable);
 }
 

@@ -244,7 +244,7 @@ int FindFlagSetter(int i)
 bool CallBetween(int a, int b)
 {
     for (int i = std::max(a, 0); i <= b && i < Work.LineCount; ++i)
-        if (Line(i).Opcode == "bsr")
+        if (Line(i).Opcode == "bsr" || Line(i).Opcode == "jsr")     // a call-table dispatch calls too
             return true;
     return false;
 }
