@@ -1,0 +1,224 @@
+// The loop pass and the collection of label tails.
+//
+// A loop's load of a constant or a frame slot into a work register (or the
+// clearing of one) runs once in front of the loop when no line of the loop
+// writes that register or that operand; the loop's other reads of the
+// operand then read the register.
+#include "looppass.h"
+
+#include <cstdint>
+#include <string>
+
+#include "branches.h"
+#include "buffer.h"
+#include "ifstmt.h"
+#include "nops.h"
+#include "operands.h"
+#include "predicates.h"
+#include "regpool.h"
+#include "tailmerge.h"
+#include "workdef.h"
+
+namespace {
+
+bool IsCallOpcode(std::string_view op) { return op == "bsr" || op == "jsr" || op == "trapa"; }
+
+bool CallWithin(int a, int b)
+{
+    for (int i = a; i < b && i < Work.LineCount; ++i)
+        if (IsCallOpcode(Line(i).Opcode.view()))
+            return true;
+    return false;
+}
+
+// The operand size of an opcode from its suffix: 1, 2 or 4; 0 without one.
+int SizeOf(std::string_view opcode)
+{
+    const std::size_t dot = opcode.find('.');
+    if (dot == std::string_view::npos || dot + 1 >= opcode.size())
+        return 0;
+    switch (opcode[dot + 1]) {
+    case 'b':
+        return 1;
+    case 'w':
+        return 2;
+    case 'l':
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+// The displacement of a frame operand "@(d,fp)".
+bool FrameDisplacement(std::string_view text, std::int64_t& disp)
+{
+    if (OperandKind(text) != ocFrameDisp || text.size() < 7)
+        return false;
+    const std::size_t comma = text.find(',');
+    return comma != std::string_view::npos && ReadDecimal(text.substr(2, comma - 2), disp);
+}
+
+// Line j writes bytes of the frame slot t other than through t's own text
+// (a field of a variant record or a slot of another size over the same
+// bytes).
+bool WritesInsideSlot(int j, std::string_view t, int tSize)
+{
+    std::int64_t tDisp = 0;
+    std::int64_t wDisp = 0;
+    const TAsmLine& line = Line(j);
+    const std::string_view dest = line.Operand2.empty() ? line.Operand1.view() : line.Operand2.view();
+    if (dest == t || !FrameDisplacement(t, tDisp) || !FrameDisplacement(dest, wDisp))
+        return false;
+    const int wSize = SizeOf(line.Opcode.view()) > 0 ? SizeOf(line.Opcode.view()) : 4;
+    return wDisp < tDisp + tSize && tDisp < wDisp + wSize;
+}
+
+// Line i loads a work register that the pass may keep for the loop: a
+// constant or a frame slot, or a clear; not a register the statement
+// around the loop holds, and not a load whose flags the next line reads.
+bool IsHoistCandidate(int i)
+{
+    const TAsmLine& line = Line(i);
+    if (!IsWorkRegister(line.Operand2.view()))
+        return false;
+    const int n = RegisterNumber(line.Operand2.view());
+    if (n < 0 || n >= WorkRegisters || Work.RegPool[n].Locked != 0 || IsWithBaseRegister(n))
+        return false;
+    const TOperandClass kind = OperandKind(line.Operand1.view());
+    const bool load = line.Opcode.view().substr(0, 4) == "mov." && (kind == ocImmediate || kind == ocFrameDisp);
+    if (!load && !IsClearRegister(i))
+        return false;
+    const int next = NextRealLine(i + 1);
+    return next >= Work.LineCount || !IsBranch(Line(next).Opcode.view());
+}
+
+// No other line of a .. b-1 writes register r or operand t, nor steps r.
+bool UndisturbedInLoop(int i, int a, int b)
+{
+    const TAsmLine& load = Line(i);
+    const std::string_view r = load.Operand2.view();
+    const std::string_view t = load.Operand1.view();
+    const std::string postInc = "@" + std::string(r) + "+";
+    const std::string preDec = "@-" + std::string(r);
+    const int tSize = SizeOf(load.Opcode.view());
+    for (int j = a; j < b; ++j) {
+        if (j == i)
+            continue;
+        const TAsmLine& line = Line(j);
+        if (line.Operand2.empty()) {
+            if (line.Operand1 == r || line.Operand1 == t)
+                return false;
+        } else if (line.Operand1 == postInc || line.Operand2 == preDec || line.Operand2 == r ||
+                   line.Operand2 == t) {
+            return false;
+        }
+        if (WritesInsideSlot(j, t, tSize))
+            return false;
+    }
+    return true;
+}
+
+// Line j reads t as its operand 1 in a way that register r, holding t's
+// value at size tSize, can stand for.
+bool TakesRegisterFor(int j, std::string_view t, int tSize, bool immediate)
+{
+    const TAsmLine& line = Line(j);
+    if (line.Operand1 != t)
+        return false;
+    const std::string_view op = line.Opcode.view();
+    for (const char* keep : {"rot", "sha", "shl", "inc", "dec", "adds", "subs"})
+        if (op.substr(0, std::char_traits<char>::length(keep)) == keep)
+            return false;
+    const int size = SizeOf(op);
+    if (size == 0)
+        return false;
+    return immediate ? size <= tSize : size == tSize;
+}
+
+// Moves candidate i in front of the loop.  False when the buffer has no
+// room for the moved line.
+bool HoistLine(int i, int& a, int& b)
+{
+    if (Work.LineCount >= BufferCapacity)
+        return false;
+    const String8 opcode = Line(i).Opcode;
+    const String48 t = Line(i).Operand1;
+    const String28 r = Line(i).Operand2;
+    const int tSize = SizeOf(opcode.view());
+    const bool immediate = OperandKind(t.view()) == ocImmediate;
+    MakeNop(i);
+    OpenBufferGap(a, 1);
+    InsertBufferLine(a, "", opcode.view(), r.view(), t.view());
+    ++a;
+    ++b;
+    if (t == r.view())
+        return true;
+    const int last = b < Work.LineCount - 1 ? b : Work.LineCount - 1;
+    for (int j = a; j <= last; ++j)
+        if (TakesRegisterFor(j, t.view(), tSize, immediate))
+            Line(j).Operand1 = r;
+    return true;
+}
+
+// The closing "bra" of a piece: the nearest "bra" above line i, or line 2
+// when there is none from line 3 on.
+int PieceStart(int i)
+{
+    int p = i - 1;
+    while (p >= 3 && Line(p).Opcode != "bra")
+        --p;
+    return p >= 3 ? p : 2;
+}
+
+}  // namespace
+
+void HoistLoopLoads(int a, int b)
+{
+    if (a < 0 || b > Work.LineCount || b - a <= 3 || CallWithin(a, b))
+        return;
+    bool moved = true;
+    while (moved) {
+        moved = false;
+        const int first = a;
+        const int end = b;
+        for (int i = first; i < end && i < Work.LineCount; ++i) {
+            if (i < a || !IsHoistCandidate(i) || !UndisturbedInLoop(i, a, b))
+                continue;
+            if (!HoistLine(i, a, b))
+                return;
+            moved = true;
+        }
+    }
+}
+
+void OptimizeJumpsToLabel(std::string_view label)
+{
+    const String28 target = label;
+    if (target.empty())
+        return;
+    RemoveNops();
+    const String8 target8 = target;
+    for (int i = Work.LineCount - 1; i >= 3; --i) {
+        TAsmLine& line = Line(i);
+        if (line.Label.empty() || line.Label[0] != '$' || String8(line.Label) == target8.view() ||
+            line.Opcode != "bra" || line.Operand1 != target.view())
+            continue;
+        const String28 own = line.Label;
+        RetargetLabel(own.view(), target.view());
+        line.Label.clear();
+    }
+    TTailSegment* tails = nullptr;
+    TTailSegment** end = &tails;
+    int i = Work.LineCount - 1;
+    while (i > 2) {
+        if (Line(i).Opcode == "bra" && Line(i).Operand1 == target.view()) {
+            const int p = PieceStart(i);
+            if (i - 1 >= p + 1)
+                end = AppendTailSegment(end, p + 1, i - 1);
+            i = p;
+        } else {
+            --i;
+        }
+    }
+    MergeTails(tails);
+}
