@@ -1,4 +1,6 @@
-# bench_compiler: compiles generated 20,000-line programs (many short routines
-# and one long routine) and prints source lines per second and peak memory.
+# bench_compiler: compiles generated programs (20,000 straight lines in many
+# short routines and in one long routine, control statements, IF/ELSE runs,
+# alike tails, 1000-arm CASE statements) and prints source lines per second
+# and peak memory.
 add_executable(bench_compiler ${CMAKE_CURRENT_LIST_DIR}/compiler_main.cpp)
 target_link_libraries(bench_compiler PRIVATE tarvelcore)

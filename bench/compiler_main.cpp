@@ -1,116 +1,317 @@
-// Compiles generated programs of about 20,000 source lines of declarations,
-// assignments and expressions and prints, for each, the source lines compiled
-// per second and the peak resident memory of the compilation.  One program
-// spreads the lines over a few hundred routines, the other puts them all in
-// one routine: equal rates show that the cost of a line does not grow with
-// the length of its routine.  The compiler's start pause is left out; each
-// compilation runs in a child process of its own.
+// Compiles generated programs and prints, for each, the source lines
+// compiled per second and the peak resident memory of the compilation.
+//
+// Straight-line work: about 20,000 lines of declarations, assignments and
+// expressions, once spread over a few hundred routines and once in one
+// routine that keeps the instruction buffer full (4096 lines) after it
+// spills; equal rates show that the cost of a line does not grow with the
+// length of its routine.  Control statements: IF/ELSE statements and chains,
+// WHILE, REPEAT and FOR loops, a routine of 500 IF/ELSE statements, arms
+// whose 200-line tails are alike, and CASE statements of 1000 arms as a jump
+// table and as a compare chain.
+//
+// The compiler's start pause is left out; each compilation runs in a child
+// process of its own.  `bench_compiler [--keep DIR] [--scale D] [NAME...]`
+// runs the named cases only (all when none is named); --keep leaves each
+// program and its ".asm" file in DIR (NAME.pas, NAME.asm) so that two
+// builds' output can be compared file by file; --scale divides the sizes
+// by D for a quick run.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "childrun.h"
 #include "driver.h"
 #include "message.h"
+#include "wholeprogram.h"
 
 namespace {
+
+// Collects the lines of a generated program.
+class Source {
+public:
+    void Line(const std::string& text) { lines_.push_back(text); }
+    int Count() const { return static_cast<int>(lines_.size()); }
+    bool WriteTo(const std::string& path) const
+    {
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        if (out == nullptr)
+            return false;
+        for (const std::string& text : lines_) {
+            std::fputs(text.c_str(), out);
+            std::fputs("\r\n", out);
+        }
+        return std::fclose(out) == 0;
+    }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+std::string Num(long n) { return std::to_string(n); }
+
+int Scale = 1;   // sizes are divided by this
+int Sized(int n) { return n / Scale > 0 ? n / Scale : 1; }
+
+// A whole program of mixed work (see wholeprogram.h).
+Source Whole(int routines, int pieces)
+{
+    Source s;
+    for (const std::string& line : wholeprogram::Lines(routines, pieces))
+        s.Line(line);
+    return s;
+}
 
 // One statement line of a routine body; the shapes cycle through integer,
 // long, byte, word, REAL, array and record work.
 std::string StatementLine(int k)
 {
-    const std::string n = std::to_string(k % 97);
+    const std::string n = Num(k % 97);
     switch (k % 8) {
     case 0: return "  I := (J + " + n + ") * 3 - GI DIV 4;";
-    case 1: return "  L := L + I * " + std::to_string(k % 13 + 2) + " - (M SHL 2);";
-    case 2: return "  A[" + std::to_string(k % 10 + 1) + "] := A[" + std::to_string((k + 3) % 10 + 1) + "] + I AND $FF;";
-    case 3: return "  R.A := R.B - GA[" + std::to_string(k % 10 + 1) + "]; R.L := R.L + L;";
+    case 1: return "  L := L + I * " + Num(k % 13 + 2) + " - (M SHL 2);";
+    case 2: return "  A[" + Num(k % 10 + 1) + "] := A[" + Num((k + 3) % 10 + 1) + "] + I AND $FF;";
+    case 3: return "  R.A := R.B - GA[" + Num(k % 10 + 1) + "]; R.L := R.L + L;";
     case 4: return "  X := Y * 1.5 + X / 2.0;";
-    case 5: return "  B := B + " + std::to_string(k % 7 + 1) + "; W := W XOR $1234;";
+    case 5: return "  B := B + " + Num(k % 7 + 1) + "; W := W XOR $1234;";
     case 6: return "  GR.C := 'Q'; GI := I MOD 7 + J;";
-    default: return "  GL := GL - L DIV " + std::to_string(k % 5 + 2) + " + M;";
+    default: return "  GL := GL - L DIV " + Num(k % 5 + 2) + " + M;";
     }
 }
 
-// Writes a program of the given number of routines with the given number of
-// statement lines each; returns its line count, or 0 when it cannot be written.
-int WriteProgram(const std::string& path, int routines, int linesEach)
+// A control statement of a few lines; the shapes cycle through IF, IF/ELSE,
+// an IF/ELSE chain, WHILE, REPEAT, FOR up and down and a short CASE.
+void ControlStatement(Source& s, int k)
 {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr)
-        return 0;
-    int lines = 0;
-    auto line = [&](const std::string& text) {
-        std::fputs(text.c_str(), out);
-        std::fputs("\r\n", out);
-        ++lines;
-    };
-    line("PROGRAM BENCH;");
-    line("TYPE REC = RECORD A, B: INTEGER; L: LONGINT; C: CHAR END;");
-    line("  ARR = ARRAY [1..10] OF INTEGER;");
-    line("VAR GI: INTEGER; GL: LONGINT; GA: ARR; GR: REC; GX: REAL;");
-    for (int r = 0; r < routines; ++r) {
-        line("PROCEDURE P" + std::to_string(r) + ";");
-        line("VAR I, J: INTEGER; B: BYTE; L, M: LONGINT; A: ARR; R: REC; X, Y: REAL; W: WORD;");
-        line("BEGIN");
-        for (int k = 0; k < linesEach; ++k)
-            line(StatementLine(k));
-        line("END;");
+    const std::string n = Num(k % 89);
+    switch (k % 8) {
+    case 0: s.Line("  IF I > " + n + " THEN J := J + 1;"); break;
+    case 1:
+        s.Line("  IF (L < " + n + ") AND (B <> 0) THEN I := I - " + n);
+        s.Line("  ELSE BEGIN J := I; L := L + 1 END;");
+        break;
+    case 2:
+        s.Line("  IF I = 1 THEN J := 2 ELSE IF I = 2 THEN J := 3");
+        s.Line("  ELSE IF I > " + n + " THEN J := 4 ELSE J := 5;");
+        break;
+    case 3: s.Line("  WHILE I < " + n + " DO BEGIN I := I + 2; A[3] := I END;"); break;
+    case 4: s.Line("  REPEAT L := L - 3; B := B + 1 UNTIL (L < 0) OR (B > " + Num(k % 200 + 1) + ");"); break;
+    case 5: s.Line("  FOR J := 1 TO " + n + " DO A[J MOD 10 + 1] := J;"); break;
+    case 6: s.Line("  FOR B := 200 DOWNTO " + Num(k % 100) + " DO W := W + B;"); break;
+    default:
+        s.Line("  CASE I OF 1: J := 1; 2, 3: J := 5; 7..9: L := 0");
+        s.Line("  ELSE J := " + n + " END;");
+        break;
     }
-    line("BEGIN");
-    line("END.");
-    return std::fclose(out) == 0 ? lines : 0;
 }
 
-struct Shape {
-    const char* name;
-    int routines;
-    int linesEach;
+void Head(Source& s)
+{
+    s.Line("PROGRAM BENCH;");
+    s.Line("TYPE REC = RECORD A, B: INTEGER; L: LONGINT; C: CHAR END;");
+    s.Line("  ARR = ARRAY [1..10] OF INTEGER;");
+    s.Line("VAR GI: INTEGER; GL: LONGINT; GA: ARR; GR: REC; GX: REAL;");
+}
+
+void RoutineHead(Source& s, int r)
+{
+    s.Line("PROCEDURE P" + Num(r) + ";");
+    s.Line("VAR I, J: INTEGER; B: BYTE; L, M: LONGINT; A: ARR; R: REC; X, Y: REAL; W: WORD;");
+    s.Line("BEGIN");
+}
+
+void Tail(Source& s)
+{
+    s.Line("BEGIN");
+    s.Line("END.");
+}
+
+// Routines of straight-line statement lines.
+Source StraightLine(int routines, int linesEach)
+{
+    Source s;
+    Head(s);
+    for (int r = 0; r < routines; ++r) {
+        RoutineHead(s, r);
+        for (int k = 0; k < linesEach; ++k)
+            s.Line(StatementLine(k));
+        s.Line("END;");
+    }
+    Tail(s);
+    return s;
+}
+
+// Routines whose statements alternate between straight-line work and
+// control statements.
+Source Control(int routines, int statementsEach)
+{
+    Source s;
+    Head(s);
+    for (int r = 0; r < routines; ++r) {
+        RoutineHead(s, r);
+        for (int k = 0; k < statementsEach; ++k) {
+            s.Line(StatementLine(k));
+            ControlStatement(s, k);
+        }
+        s.Line("END;");
+    }
+    Tail(s);
+    return s;
+}
+
+// One routine of IF/ELSE statements whose parts are short runs of work.
+Source IfElse(int statements)
+{
+    Source s;
+    Head(s);
+    RoutineHead(s, 0);
+    for (int k = 0; k < statements; ++k) {
+        s.Line("  IF I > " + Num(k % 89) + " THEN BEGIN");
+        s.Line("  " + StatementLine(k));
+        s.Line("  " + StatementLine(k + 3));
+        s.Line("  END ELSE BEGIN");
+        s.Line("  " + StatementLine(k + 5));
+        s.Line("  " + StatementLine(k + 1));
+        s.Line("  END;");
+    }
+    s.Line("END;");
+    Tail(s);
+    return s;
+}
+
+// CASE statements whose two arms end in the same 200 statement lines
+// before their jumps to the end of the statement.
+Source SameTails(int statements, int tailLines)
+{
+    Source s;
+    Head(s);
+    RoutineHead(s, 0);
+    for (int k = 0; k < statements; ++k) {
+        for (int arm = 1; arm <= 2; ++arm) {
+            s.Line(arm == 1 ? "  CASE I OF 1: BEGIN" : "  ; 2: BEGIN");
+            s.Line("    J := " + Num(arm * 11 + k) + ";");
+            for (int t = 0; t < tailLines; ++t)
+                s.Line("  " + StatementLine(t));
+            s.Line("  END");
+        }
+        s.Line("  END;");
+    }
+    s.Line("END;");
+    Tail(s);
+    return s;
+}
+
+// One CASE statement of the given number of arms; labels one apart make a
+// jump table, labels three apart a compare chain.
+Source LongCase(int arms, int labelStep)
+{
+    Source s;
+    Head(s);
+    RoutineHead(s, 0);
+    s.Line("  CASE I OF");
+    for (int k = 0; k < arms; ++k)
+        s.Line("  " + std::string(k == 0 ? "" : "; ") + Num(1 + k * labelStep) + ": J := " + Num(k % 500) + "");
+    s.Line("  END;");
+    s.Line("END;");
+    Tail(s);
+    return s;
+}
+
+struct Case {
+    const char* name;       // also the file name under --keep
+    std::function<Source()> make;
 };
+
+bool MakeFolder(std::string& folder, const char* keep)
+{
+    if (keep != nullptr) {
+        folder = keep;
+        return ::mkdir(keep, 0777) == 0 || errno == EEXIST;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    folder = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/bench-compiler-XXXXXX";
+    return ::mkdtemp(folder.data()) != nullptr;
+}
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/bench-compiler-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
+    const char* keep = nullptr;
+    std::vector<std::string> only;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--keep" && i + 1 < argc)
+            keep = argv[++i];
+        else if (std::string(argv[i]) == "--scale" && i + 1 < argc)
+            Scale = std::max(1, std::atoi(argv[++i]));
+        else
+            only.push_back(argv[i]);
+    }
+    std::string folder;
+    if (!MakeFolder(folder, keep)) {
+        std::perror("bench folder");
         return 1;
     }
-    const std::string folder = pattern;
     SetMessageFunction([](const std::string&, const std::string&, MessageIcon) {});
     SetCompilePause(std::chrono::milliseconds(0));
 
+    const Case cases[] = {
+        {"routines300", [] { return StraightLine(Sized(300), 64); }},
+        {"oneroutine", [] { return StraightLine(1, Sized(19200)); }},
+        {"control300", [] { return Control(Sized(300), 24); }},
+        {"controlone", [] { return Control(1, Sized(7200)); }},
+        {"ifelse500", [] { return IfElse(Sized(500)); }},
+        {"sametails", [] { return SameTails(Sized(10), 200); }},
+        {"casetable1000", [] { return LongCase(Sized(1000), 1); }},
+        {"casechain1000", [] { return LongCase(Sized(1000), 3); }},
+        {"whole300", [] { return Whole(Sized(300), 34); }},
+        {"wholeone", [] { return Whole(1, Sized(10500)); }},
+    };
+
     const ChildRun baseline = RunInChild([] { return true; });
     std::printf("baseline process: peak %ld KiB\n", baseline.peakKiB);
-    std::printf("%-22s %8s %10s %12s %10s\n", "program", "lines", "seconds", "lines/s", "peak KiB");
-    const Shape shapes[] = {{"300 routines", 300, 64}, {"one routine", 1, 19200}};
+    std::printf("%-16s %8s %10s %12s %10s\n", "program", "lines", "seconds", "lines/s", "peak KiB");
     int status = 0;
-    for (const Shape& shape : shapes) {
-        const std::string source = folder + "/bench.pas";
-        const int lines = WriteProgram(source, shape.routines, shape.linesEach);
-        if (lines == 0) {
+    for (const Case& c : cases) {
+        if (!only.empty() && std::find(only.begin(), only.end(), c.name) == only.end())
+            continue;
+        const std::string stem = folder + "/" + (keep != nullptr ? c.name : "bench");
+        const std::string source = stem + ".pas";
+        const Source program = c.make();
+        if (!program.WriteTo(source)) {
             std::fprintf(stderr, "cannot write %s\n", source.c_str());
             return 1;
         }
         const ChildRun run = RunInChild([&] { return CompileFile(source); });
         if (!run.ok) {
-            std::fprintf(stderr, "compilation of the %s program failed (see %s/bench.asm)\n", shape.name,
-                         folder.c_str());
+            std::fprintf(stderr, "compilation of the %s program failed (see %s.asm)\n", c.name, stem.c_str());
             status = 1;
             continue;
         }
-        std::printf("%-22s %8d %10.3f %12.0f %10ld\n", shape.name, lines, run.seconds, lines / run.seconds,
+        const int lines = program.Count();
+        std::printf("%-16s %8d %10.3f %12.0f %10ld\n", c.name, lines, run.seconds, lines / run.seconds,
                     run.peakKiB);
         std::fflush(stdout);
-        ::unlink((folder + "/bench.asm").c_str());
-        ::unlink(source.c_str());
+        if (std::string(c.name).rfind("whole", 0) == 0) {
+            if (!wholeprogram::Assembles(stem + ".asm"))
+                status = 1;
+            wholeprogram::CompareWithFpc(source, folder, lines, run.seconds);
+        }
+        if (keep == nullptr) {
+            ::unlink((stem + ".asm").c_str());
+            ::unlink(source.c_str());
+        }
     }
-    ::rmdir(folder.c_str());
+    if (keep == nullptr)
+        ::rmdir(folder.c_str());
     return status;
 }
