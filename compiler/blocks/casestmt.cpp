@@ -14,6 +14,7 @@
 #include "ifstmt.h"
 #include "emitter.h"
 #include "labels.h"
+#include "looppass.h"
 #include "regpool.h"
 #include "scanner.h"
 #include "statement.h"
@@ -171,6 +172,7 @@ void CompileCaseStatement(TSymbol* routine)
         defaultLabel = "$000";  // names no label: the passes find no default
     }
 
+    OptimizeJumpsToLabel(cs.End.view());
     if (Work.LineCount > 0 && Line(Work.LineCount - 1).Opcode == "dl")
         OptimizeCaseTable(cs.Arms, cs.Dispatch, defaultLabel);
     else

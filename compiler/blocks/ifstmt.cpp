@@ -16,6 +16,7 @@
 #include "exprparser.h"
 #include "exprtree.h"
 #include "labels.h"
+#include "looppass.h"
 #include "nops.h"
 #include "predicates.h"
 #include "regpool.h"
@@ -639,6 +640,7 @@ void CompileElsePart(TSymbol* routine, TIfState& st)
     CompileStatement(routine);
     EmitInstruction("bra", endLabel, "");
     OptimizeIfBranches(st.Markers, st.CondMarker.view());
+    OptimizeJumpsToLabel(endLabel);
     const String28 cut = endLabel;
     bool named = false;
     for (int i = 0; i + 1 < Work.LineCount && !named; ++i)
@@ -649,6 +651,10 @@ void CompileElsePart(TSymbol* routine, TIfState& st)
     } else {
         DropLabelRef(endLabel);
         DeleteLine(Work.LineCount - 1);
+    }
+    if (Work.LineCount > 0) {
+        const String28 last = Line(Work.LineCount - 1).Label;
+        OptimizeJumpsToLabel(last.view());
     }
 }
 

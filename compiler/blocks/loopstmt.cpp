@@ -30,6 +30,7 @@
 #include "forpasses.h"
 #include "ifstmt.h"
 #include "labels.h"
+#include "looppass.h"
 #include "nops.h"
 #include "operands.h"
 #include "regload.h"
@@ -385,7 +386,7 @@ void CompileWhileStatement(TSymbol* routine)
     CompileStatement(routine);
     EmitInstruction("bra", top, "");
     DefineLabel(true, exit);
-    ResolveBranchMarker(marker.view());
+    HoistLoopLoads(ResolveBranchMarker(marker.view()), Work.LineCount);
     RemoveNops();
 }
 
@@ -415,7 +416,7 @@ void CompileRepeatStatement(TSymbol* routine)
         if (isFalse)
             EmitInstruction("bra", top, "");
     }
-    ResolveBranchMarker(marker.view());
+    HoistLoopLoads(ResolveBranchMarker(marker.view()), Work.LineCount);
     RemoveNops();
 }
 
@@ -463,6 +464,15 @@ void CompileForStatement(TSymbol* routine)
     RemoveNops();
     KeepLimitInRegister(s);
     RemoveNops();
+    // The loads move in front of the jump to the test when the loop
+    // enters there.
+    int top = FindLabelledLine(loop.Top.view());
+    if (top >= 0) {
+        if (top > 0 && Line(top - 1).Opcode == "bra")
+            --top;
+        HoistLoopLoads(top, Work.LineCount);
+        RemoveNops();
+    }
     ReduceLoopMultiplications(s);
     WarnNonLocalForVariable(loop.Variable);
 }

@@ -124,10 +124,11 @@ TEST(CaseStatement, HoistingOfTheArmsFirstLines)
          "$4:\tmov.w\t#7,r0\r\n\tmov.w\tr0,@(-8,fp)\r\n\tmov.l\t#1,r0\r\n\tbra\t$9\r\n"
          "$6:\tmov.w\t#8,r0\r\n\tmov.w\tr0,@(-8,fp)\r\n\tmov.l\t#2,r0\r\n\tbra\t$9\r\n"
          "$2:\tmov.w\t@(-6,fp),r0\r\n\tcmp.w\t#1,r0\r\n\tbeq\t$4\r\n\tcmp.w\t#2,r0\r\n\tbeq\t$6\r\n"},
+        // Nothing is hoisted; the arms still share their last store.
         {"without ELSE nothing moves", "CASE I OF 1: BEGIN K := 7; L := 1 END; 2: BEGIN K := 7; L := 2 END END",
          "\tbra\t$2\r\n"
-         "$4:\tmov.w\t#7,r0\r\n\tmov.w\tr0,@(-8,fp)\r\n\tmov.l\t#1,r0\r\n\tmov.l\tr0,@(-16,fp)\r\n\tbra\t$3\r\n"
-         "$6:\tmov.w\t#7,r0\r\n\tmov.w\tr0,@(-8,fp)\r\n\tmov.l\t#2,r0\r\n\tmov.l\tr0,@(-16,fp)\r\n\tbra\t$3\r\n"
+         "$4:\tmov.w\t#7,r0\r\n\tmov.w\tr0,@(-8,fp)\r\n\tmov.l\t#1,r0\r\n\tbra\t$8\r\n"
+         "$6:\tmov.w\t#7,r0\r\n\tmov.w\tr0,@(-8,fp)\r\n\tmov.l\t#2,r0\r\n$8:\tmov.l\tr0,@(-16,fp)\r\n\tbra\t$3\r\n"
          "$2:\tmov.w\t@(-6,fp),r0\r\n\tcmp.w\t#1,r0\r\n\tbeq\t$4\r\n\tcmp.w\t#2,r0\r\n\tbeq\t$6\r\n"},
     };
     for (const auto& c : cases) {

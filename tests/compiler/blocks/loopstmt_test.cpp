@@ -162,9 +162,11 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"VAR A, X: INTEGER;", "IF A > 0 THEN X := A",
                   "mov.w @(-6,fp),r0 / ble $3 / mov.w r0,@(-8,fp) / $3: bsr \\lodri"},
         // The whole THEN branch is the start of the ELSE branch: both ways do
-        // the same, so the test and its load go as well.
+        // the same, so the test and its load go as well.  The THEN branch
+        // jumps into the ELSE branch's copy; the false label keeps the
+        // count of the jumps that went.
         ShapeCase{"VAR A, X: INTEGER;", "IF A > 0 THEN X := 1 ELSE X := 1",
-                  "mov.w #1,r0 / $8: mov.w r0,@(-8,fp)"}));
+                  "$3: mov.w #1,r0 / mov.w r0,@(-8,fp)"}));
 
 struct ErrorCase {
     const char* declarations;
