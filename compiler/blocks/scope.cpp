@@ -132,5 +132,8 @@ void ReleaseOpenScopes()
         FreeSymbolTree(Work.SymbolTrees[level]);
     }
     FreeSymbolTree(Work.ProgramSymbol);
+    // The copies of record fields of the WITH statements left open.
+    for (TSymbol*& scope : Work.WithScopes)
+        FreeSymbolTree(scope);
     releasingAfterError = false;
 }

@@ -11,5 +11,6 @@ void CloseScope();
 // clears the root.
 void FreeSymbolTree(TSymbol*& root);
 // Frees every level a failed compilation left open, from the current one
-// down to level 0, without the routine-body check.
+// down to level 0, without the routine-body check, and the scopes of the
+// WITH statements it left open.
 void ReleaseOpenScopes();

@@ -70,7 +70,7 @@ void OpenFields(TSymbol* firstField, std::string_view base)
         copy->Next = nullptr;
         copy->InTree = 0;
         copy->WithBase = base;
-        InsertSymbol(Work.WithScopes[Work.WithCount], copy);
+        InsertNewSymbol(Work.WithScopes[Work.WithCount], copy);
     }
 }
 

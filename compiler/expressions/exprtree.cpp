@@ -1,9 +1,9 @@
 #include "exprtree.h"
 
-#include <cstddef>
 #include <vector>
 
 #include "fold.h"
+#include "livelist.h"
 #include "operands.h"
 #include "regpool.h"
 #include "workdef.h"
@@ -61,60 +61,35 @@ void MakeOperatorNode(TExprNode*& slot, TToken op, TExprNode* left, TExprNode* r
     slot->ExprType = type;
 }
 
-// Every node of a compilation stays on one list until it is freed, so that
-// the nodes an error leaves behind in half-built trees can be freed at the
-// end of the compilation.
+// Nodes and string pieces stay on a list while they live, so that those an
+// error leaves in half-built trees and values are freed when the compilation
+// ends.
 namespace {
 
-struct TTrackedNode {
-    TTrackedNode* Prev = nullptr;
-    TTrackedNode* Next = nullptr;
-    TExprNode Node;
-};
-
-TTrackedNode* liveNodes = nullptr;
-
-TTrackedNode* TrackerOf(TExprNode* node)
-{
-    return reinterpret_cast<TTrackedNode*>(reinterpret_cast<char*>(node) - offsetof(TTrackedNode, Node));
-}
+TLiveList<TExprNode> liveNodes;
+TLiveList<TStringPiece> livePieces;
 
 } // namespace
 
-void NewExprNode(TExprNode*& slot)
+void NewExprNode(TExprNode*& slot) { slot = liveNodes.New(); }
+
+void FreeExprNode(TExprNode* node) { liveNodes.Free(node); }
+
+TStringPiece* NewStringPiece(std::string_view text)
 {
-    auto* tracked = new TTrackedNode{};
-    tracked->Next = liveNodes;
-    if (liveNodes != nullptr)
-        liveNodes->Prev = tracked;
-    liveNodes = tracked;
-    slot = &tracked->Node;
+    TStringPiece* piece = livePieces.New();
+    piece->Text = text;
+    return piece;
 }
 
-void FreeExprNode(TExprNode* node)
-{
-    TTrackedNode* tracked = TrackerOf(node);
-    if (tracked->Prev != nullptr)
-        tracked->Prev->Next = tracked->Next;
-    else
-        liveNodes = tracked->Next;
-    if (tracked->Next != nullptr)
-        tracked->Next->Prev = tracked->Prev;
-    delete tracked;
-}
+void FreeStringPiece(TStringPiece* piece) { livePieces.Free(piece); }
 
 void FreeAllExprNodes()
 {
-    while (liveNodes != nullptr) {
-        TTrackedNode* next = liveNodes->Next;
-        // The children are on the list themselves; a string constant's
-        // pieces are the node's own.
-        TExprNode& node = liveNodes->Node;
-        if (node.IsLeaf != 0 && node.Mode == omConstant && node.Value.Kind == ckString)
-            DisposeStringPieces(node.Value.Pieces);
-        delete liveNodes;
-        liveNodes = next;
-    }
+    liveNodes.FreeAll();
+    livePieces.FreeAll();
+    // The last string token's pieces went with the rest.
+    Work.TokenString = nullptr;
 }
 
 TExprNode* NewConstLeaf(TExprNode*& slot, TConstKind kind, TTypeDesc* type)
@@ -246,6 +221,6 @@ void DisposeStringPieces(TStringPiece*& slot)
     while (slot != nullptr) {
         TStringPiece* piece = slot;
         slot = piece->Next;
-        delete piece;
+        FreeStringPiece(piece);
     }
 }

@@ -21,8 +21,11 @@ constexpr int ErrCopyTypeCast = 997;        // CopyExpression
 void NewExprNode(TExprNode*& slot);
 // Frees one node made by NewExprNode (not its children or payload).
 void FreeExprNode(TExprNode* node);
-// Frees every node still alive: called when a compilation ends, so that the
-// trees an error left half-built go too.
+// A string piece holding the text (at most 8 characters), and its freeing.
+TStringPiece* NewStringPiece(std::string_view text = {});
+void FreeStringPiece(TStringPiece* piece);
+// Frees every node and string piece still alive: called when a compilation
+// ends, so that the trees and values an error left half-built go too.
 void FreeAllExprNodes();
 // The slot becomes (left op right) of the type; the node takes over both.
 void MakeOperatorNode(TExprNode*& slot, TToken op, TExprNode* left, TExprNode* right, TTypeDesc* type);

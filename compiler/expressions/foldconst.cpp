@@ -159,8 +159,7 @@ void CharConstToString(TExprNode*& slot)
     TExprNode* leaf = slot;
     if (!IsConstLeaf(leaf) || leaf->Value.Kind != ckChar)
         return;
-    auto* piece = new TStringPiece;
-    piece->Text = std::string_view(reinterpret_cast<const char*>(&leaf->Value.Ord), 1);
+    TStringPiece* piece = NewStringPiece(std::string_view(reinterpret_cast<const char*>(&leaf->Value.Ord), 1));
     leaf->Value.Kind = ckString;
     leaf->Value.Pieces = piece;
     leaf->ExprType = Work.StringType;

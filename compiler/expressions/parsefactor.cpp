@@ -20,7 +20,7 @@ TStringPiece* CopyStringPieces(const TStringPiece* source)
     TStringPiece* first = nullptr;
     TStringPiece** tail = &first;
     for (; source; source = source->Next) {
-        *tail = new TStringPiece{source->Text, nullptr};
+        *tail = NewStringPiece(source->Text.view());
         tail = &(*tail)->Next;
     }
     return first;

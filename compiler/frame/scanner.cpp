@@ -10,6 +10,7 @@
 #include "asciitext.h"
 #include "directives.h"
 #include "errors.h"
+#include "exprtree.h"
 #include "real48.h"
 #include "sourcefiles.h"
 #include "workdef.h"
@@ -211,7 +212,7 @@ void ScanHexNumber()
 void AppendStringChar(TStringPiece*& last, int count, char c)
 {
     if (count % 8 == 0) {
-        auto* piece = new TStringPiece();
+        TStringPiece* piece = NewStringPiece();
         if (last == nullptr)
             Work.TokenString = piece;
         else
@@ -225,7 +226,7 @@ void FreeTokenString()
 {
     while (Work.TokenString != nullptr) {
         TStringPiece* next = Work.TokenString->Next;
-        delete Work.TokenString;
+        FreeStringPiece(Work.TokenString);
         Work.TokenString = next;
     }
 }
@@ -259,7 +260,7 @@ void ScanStringLiteral()
     if (count == 1) {
         Work.Token = tkChar;
         Work.TokenChar = Work.TokenString->Text[0];
-        delete Work.TokenString;
+        FreeStringPiece(Work.TokenString);
         Work.TokenString = nullptr;
     }
 }

@@ -67,6 +67,24 @@ TEST_P(FuzzRegression, CompilationEndsAndFreesWhatItTook)
 #endif
 }
 
+// What a failed compilation leaves must not reach the next one: a WITH
+// whose statement failed kept its copies of the record's fields, and the
+// same WITH in the next compilation met them as names declared twice.
+TEST(CompilationAfterAFailure, StartsClean)
+{
+    PrepareFuzzCompile();
+    const std::string folder = MakeScratchFolder("tarvelafter");
+    const std::string declarations = "PROGRAM P;\r\nTYPE R = RECORD A: INTEGER END;\r\nVAR V: R;\r\n";
+    const std::string failing = declarations + "BEGIN\r\nWITH V DO A := ;\r\nEND.\r\n";
+    const std::string sound = declarations + "BEGIN\r\nWITH V DO A := 1\r\nEND.\r\n";
+
+    EXPECT_TRUE(CompileOnce(sound, folder).finished);
+    EXPECT_FALSE(CompileOnce(failing, folder).finished);
+    EXPECT_TRUE(CompileOnce(sound, folder).finished) << "the sound program compiled after the failed one";
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
 std::string CaseName(const testing::TestParamInfo<std::string>& info)
 {
     std::string name = info.param.substr(0, info.param.find('.'));
