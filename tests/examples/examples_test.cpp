@@ -1,8 +1,9 @@
-// The shipped example programs: each compiles without error, the assembler
-// takes every line of its ".asm" file, and a program with an expected
-// output NAME.out beside it prints exactly that when run (with NAME.in as
-// its standard input when there is one).  A program that calls the
-// routines of a separately compiled unit leaves those calls to the linker.
+// The shipped example programs and the whole programs of tests/programs:
+// each compiles without error, the assembler takes every line of its ".asm"
+// file, and a program with an expected output NAME.out beside it prints
+// exactly that when run (with NAME.in as its standard input when there is
+// one).  A program that calls the routines of a separately compiled unit
+// leaves those calls to the linker.
 
 #include <gtest/gtest.h>
 
@@ -33,23 +34,18 @@ std::string WithoutCarriageReturns(std::string text)
     return text;
 }
 
-std::vector<fs::path> ExampleSources()
+std::vector<fs::path> SourcesIn(const char* folder)
 {
     std::vector<fs::path> sources;
-    for (const auto& entry : fs::directory_iterator(EXAMPLES_DIR))
+    for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().extension() == ".pas")
             sources.push_back(entry.path());
     std::sort(sources.begin(), sources.end());
     return sources;
 }
 
-} // namespace
-
-TEST(Examples, EveryExampleCompilesAssemblesAndPrintsItsExpectedOutput)
+void ExpectEveryProgramPrintsItsOutput(const std::vector<fs::path>& sources)
 {
-    SKIP_WITHOUT_H8RUN();
-    const std::vector<fs::path> sources = ExampleSources();
-    ASSERT_GE(sources.size(), 6u);
     for (const fs::path& source : sources) {
         SCOPED_TRACE(source.filename().string());
         fs::path expected = source;
@@ -67,4 +63,29 @@ TEST(Examples, EveryExampleCompilesAssemblesAndPrintsItsExpectedOutput)
         EXPECT_EQ(run.status, 0) << run.diagnostics;
         EXPECT_EQ(WithoutCarriageReturns(run.output), ReadFile(expected));
     }
+}
+
+} // namespace
+
+TEST(Examples, EveryExampleCompilesAssemblesAndPrintsItsExpectedOutput)
+{
+    SKIP_WITHOUT_H8RUN();
+    const std::vector<fs::path> sources = SourcesIn(EXAMPLES_DIR);
+    ASSERT_GE(sources.size(), 6u);
+    ExpectEveryProgramPrintsItsOutput(sources);
+}
+
+// Programs that use many features at once with every optimizer rule on:
+// each one has its expected output beside it.
+TEST(Programs, EveryProgramPrintsItsExpectedOutput)
+{
+    SKIP_WITHOUT_H8RUN();
+    const std::vector<fs::path> sources = SourcesIn(PROGRAMS_DIR);
+    ASSERT_GE(sources.size(), 10u);
+    for (const fs::path& source : sources) {
+        fs::path expected = source;
+        expected.replace_extension(".out");
+        EXPECT_TRUE(fs::exists(expected)) << source.filename().string() << " has no expected output";
+    }
+    ExpectEveryProgramPrintsItsOutput(sources);
 }
