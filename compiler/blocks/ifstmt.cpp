@@ -340,14 +340,22 @@ unsigned LockedRegisters()
     return mask;
 }
 
+// The test gives the register a value of its own before it reads it, so
+// the value it holds on entry (which a hoisted line may change) is not used.
 bool SetInsideTest(int a, int b, std::string_view reg)
 {
+    const unsigned bit = RegisterMask(reg);
     for (int i = a; i <= b && i < Work.LineCount; ++i) {
+        if (IsNop(i))
+            continue;
         const TAsmLine& line = Line(i);
-        if ((IsMovLine(i) || line.Opcode == "lea") && line.Operand2 == reg)
+        if ((IsMovLine(i) || line.Opcode == "lea") && line.Operand2 == reg &&
+            (RegisterMask(line.Operand1) & bit) == 0)
             return true;
         if (IsClearRegister(i) && line.Operand1 == reg)
             return true;
+        if ((RegisterMask(line.Operand1) | RegisterMask(line.Operand2)) & bit)
+            return false;
     }
     return false;
 }
@@ -583,6 +591,11 @@ void DropEqualLeadOfElse(int a, int b, int eStart)
     const TPrefix prefix = CommonPrefix(a, eStart);
     if (prefix.Length <= 0)
         return;
+    // Only register values survive the test: a push or a call in the common
+    // lead leaves something on the stack that the test has already used up.
+    for (int i = a; i < prefix.XEnd && i < Work.LineCount; ++i)
+        if (!IsNop(i) && (IsCallLine(i) || !IsWorkRegister(Line(i).Operand2)))
+            return;
     for (int i = a; i <= a + prefix.Length && i < Work.LineCount; ++i) {
         if (!IsMovLine(i) || !IsWorkRegister(Line(i).Operand2))
             continue;
