@@ -48,6 +48,44 @@ BEGIN
   END;
 END;
 
+FUNCTION Rep(ch: CHAR; n: INTEGER): STRING;
+VAR r: STRING;
+    k: INTEGER;
+BEGIN
+  r := '';
+  FOR k := 1 TO n DO r := r + ch;
+  Rep := r;
+END;
+
+{ Texts cut at 255 characters and at the declared length. }
+PROCEDURE Limits;
+VAR long: STRING;
+    ten: STRING[10];
+    k: INTEGER;
+BEGIN
+  long := Rep('a', 200) + Rep('b', 100);
+  WRITELN(LENGTH(long), ' ', long[255], ' ', long[200], ' ', long[201]);
+  ten := Rep('x', 8) + 'yz12';
+  WRITELN(ten, ' ', LENGTH(ten));
+  long := Rep('q', 255);
+  long := long + 'w';
+  WRITELN(LENGTH(long), ' ', long[255]);
+  ten := '';
+  FOR k := 1 TO 15 DO ten := ten + CHR(ORD('a') + k);
+  WRITELN(ten, ' ', LENGTH(ten));
+  long := COPY(Rep('m', 255), 250, 10);
+  WRITELN(long, ' ', LENGTH(long), ' ', POS('mm', long));
+  DELETE(long, 2, 100);
+  WRITELN(long, ' ', LENGTH(long));
+  long := 'abc';
+  DELETE(long, 0, 1);
+  WRITE(long, ' ');
+  DELETE(long, 4, 1);
+  WRITE(long, ' ');
+  DELETE(long, 3, 1);
+  WRITELN(long);
+END;
+
 FUNCTION IsPalindrome(x: STRING): BOOLEAN;
 BEGIN
   IsPalindrome := x = Reverse(x);
@@ -119,4 +157,5 @@ BEGIN
   VAL('-300', n, code);
   WRITELN(n * 2, ' ', code);
   WRITELN('[', 'ab':5, '] [', 'x':3, '] [', s:1, ']');
+  Limits;
 END.
