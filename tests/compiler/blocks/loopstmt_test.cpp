@@ -103,35 +103,35 @@ INSTANTIATE_TEST_SUITE_P(
     Blocks, StatementShapes,
     ::testing::Values(
         // Constant bounds: no jump in front of the body, the signed test.
+        // The variable lives in the lowest register the loop leaves free;
+        // the body's read of it becomes a read of that register.
         ShapeCase{"VAR I, N: INTEGER;", "FOR I := 1 TO 10 DO N := I",
-                  "mov.w #1,r0 / mov.w r0,@(-6,fp) / $4: mov.w @(-6,fp),r0 / mov.w r0,@(-8,fp) / "
-                  "mov.w @(-6,fp),r1 / inc.w #1,r1 / mov.w r1,@(-6,fp) / cmp.w #10,r1 / ble $4"},
-        // A variable limit is pushed once and popped after the loop; the
+                  "mov.w #1,r2 / $4: mov.w r2,@(-8,fp) / inc.w #1,r2 / cmp.w #10,r2 / ble $4"},
+        // A variable limit is loaded once into a register of its own; the
         // guard skips the body when the start lies past it, and the compare
-        // before the step ends a loop whose limit is 32767.
+        // before the step ends a loop whose limit is 32767.  The body's
+        // clear of r0 is hoisted in front of the loop.
         ShapeCase{"VAR I, N: INTEGER;", "FOR I := 1 TO N DO N := 0",
-                  "mov.w #1,r0 / mov.w r0,@(-6,fp) / mov.w @(-8,fp),r0 / mov.w r0,@-sp / "
-                  "mov.w @(-6,fp),r0 / mov.w @sp,r1 / cmp.w r1,r0 / bgt $4 / "
-                  "$6: xor.w r0,r0 / mov.w r0,@(-8,fp) / mov.w @(-6,fp),r0 / mov.w @sp,r1 / cmp.w r1,r0 / "
-                  "beq $4 / inc.w #1,r0 / mov.w r0,@(-6,fp) / bra $6 / $4: adds #2,sp"},
+                  "mov.w #1,r2 / mov.w @(-8,fp),r3 / cmp.w r3,r2 / bgt $4 / xor.w r0,r0 / "
+                  "$6: mov.w r0,@(-8,fp) / cmp.w r3,r2 / beq $4 / inc.w #1,r2 / bra $6 / $4: bsr \\lodri"},
         // A constant limit that is not the type's end keeps the signed test:
-        // start + 1 stored, the loop entered at its test.
+        // start + 1 kept in the register, the loop entered at its test.
         ShapeCase{"VAR I, N: INTEGER;", "FOR I := N DOWNTO 0 DO N := 0",
-                  "mov.w @(-8,fp),r0 / inc.w #1,r0 / mov.w r0,@(-6,fp) / bra $4 / "
-                  "$6: xor.w r0,r0 / mov.w r0,@(-8,fp) / $4: mov.w @(-6,fp),r0 / dec.w #1,r0 / "
-                  "mov.w r0,@(-6,fp) / bge $6"},
-        // A constant start past the limit: the body is jumped over.
+                  "mov.w @(-8,fp),r1 / inc.w #1,r1 / xor.w r0,r0 / bra $4 / $6: mov.w r0,@(-8,fp) / "
+                  "$4: dec.w #1,r1 / bge $6"},
+        // A constant start past the limit: the body is jumped over; a loop
+        // not entered at its top is not counted down.
         ShapeCase{"VAR I, N: INTEGER;", "FOR I := 10 TO 1 DO N := 0",
-                  "mov.w #9,r0 / mov.w r0,@(-6,fp) / bra $4 / $6: xor.w r0,r0 / mov.w r0,@(-8,fp) / "
-                  "$4: mov.w @(-6,fp),r0 / inc.w #1,r0 / mov.w r0,@(-6,fp) / cmp.w #1,r0 / ble $6"},
+                  "mov.w #9,r1 / xor.w r0,r0 / bra $4 / $6: mov.w r0,@(-8,fp) / "
+                  "$4: inc.w #1,r1 / cmp.w #1,r1 / ble $6"},
         // Where the signed test would misread the bounds, the loop ends when
-        // the step reaches the value past the limit.
+        // the step reaches the value past the limit.  A body that does not
+        // read the variable counts down from the exact number of steps: 200,
+        // and 32768 for the whole upper half of INTEGER.
         ShapeCase{"VAR B: BYTE; N: INTEGER;", "FOR B := 1 TO 200 DO N := 1",
-                  "mov.b #1,r0 / mov.b r0,@(-5,fp) / $4: mov.w #1,r0 / mov.w r0,@(-8,fp) / "
-                  "mov.b @(-5,fp),r1 / inc.b #1,r1 / mov.b r1,@(-5,fp) / cmp.b #201,r1 / bne $4"},
+                  "mov.b #200,r2 / mov.w #1,r0 / $4: mov.w r0,@(-8,fp) / dec.b #1,r2 / bne $4"},
         ShapeCase{"VAR I, N: INTEGER;", "FOR I := 0 TO 32767 DO N := 1",
-                  "xor.w r0,r0 / mov.w r0,@(-6,fp) / $4: mov.w #1,r0 / mov.w r0,@(-8,fp) / "
-                  "mov.w @(-6,fp),r1 / inc.w #1,r1 / mov.w r1,@(-6,fp) / cmp.w #-32768,r1 / bne $4"},
+                  "mov.w #32768,r2 / mov.w #1,r0 / $4: mov.w r0,@(-8,fp) / dec.w #1,r2 / bne $4"},
         ShapeCase{"VAR N: INTEGER;", "REPEAT N := 1 UNTIL FALSE",
                   "$3: mov.w #1,r0 / mov.w r0,@(-6,fp) / bra $3"},
         // Nothing jumps back: the loop's label goes.
