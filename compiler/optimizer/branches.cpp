@@ -13,38 +13,75 @@ namespace {
 constexpr std::string_view CondBranches = "beq|bne|ble|blt|bge|bgt|bpl|bcc|bhi|bls|bcs";
 constexpr std::size_t KeyWidth = 4;
 
-// A label right-aligned in a jump-table field of four characters; a longer
-// label gives its last four characters.
-std::string TableKey(std::string_view label)
+// A label as a jump-table entry writes it: right-aligned in a field of
+// four characters, a longer label whole.
+std::string TableField(std::string_view label)
 {
-    const std::string padded = "   " + std::string(label);
-    return padded.substr(padded.size() - KeyWidth);
+    if (label.size() >= KeyWidth)
+        return std::string(label);
+    return std::string(KeyWidth - label.size(), ' ') + std::string(label);
 }
 
-// Replaces every occurrence of oldKey; the search goes on after each
-// replacement so that a new key that contains the old one cannot loop.
-bool ReplaceTableKeys(String48& operand, const std::string& oldKey, const std::string& newKey)
+std::string_view TrimBlanks(std::string_view item)
 {
-    std::string text(operand.view());
+    while (!item.empty() && item.front() == ' ')
+        item.remove_prefix(1);
+    while (!item.empty() && item.back() == ' ')
+        item.remove_suffix(1);
+    return item;
+}
+
+// Rewrites every entry of a "dl" operand that names oldLabel.  The entries
+// are the operand's items between ","; each is compared whole, without its
+// blanks, so that $2007 never matches inside $12007 or $20071.  When the
+// rewritten operand would not fit, it stays as it is.
+bool ReplaceTableEntries(String48& operand, std::string_view oldLabel, std::string_view newLabel)
+{
+    const std::string_view text = operand.view();
+    std::string out;
     bool changed = false;
-    std::size_t from = 0;
-    for (std::size_t at; (at = text.find(oldKey, from)) != std::string::npos;) {
-        text.replace(at, oldKey.size(), newKey);
-        from = at + newKey.size();
-        changed = true;
+    for (std::size_t from = 0;;) {
+        const std::size_t comma = text.find(',', from);
+        const std::string_view item = text.substr(from, comma == std::string_view::npos ? comma : comma - from);
+        if (TrimBlanks(item) == oldLabel) {
+            out += TableField(newLabel);
+            changed = true;
+        } else {
+            out += item;
+        }
+        if (comma == std::string_view::npos)
+            break;
+        out += ',';
+        from = comma + 1;
     }
-    operand = text;
-    return changed;
+    if (!changed || out.size() > String48::Capacity)
+        return false;
+    operand = out;
+    return true;
 }
 
+bool IsLabelCharacter(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '.';
+}
+
+// An entry "x+label": only an occurrence right after "+" that ends where
+// the label ends is rewritten (+$5 is not part of +$55).
 bool ReplaceOffsetLabel(String48& operand, std::string_view oldLabel, std::string_view newLabel)
 {
     std::string text(operand.view());
-    if (text.find("+" + std::string(oldLabel)) == std::string::npos)
-        return false;
-    text.replace(text.find(oldLabel), oldLabel.size(), newLabel);
-    operand = text;
-    return true;
+    const std::string key = "+" + std::string(oldLabel);
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+        const std::size_t end = at + key.size();
+        if (end < text.size() && IsLabelCharacter(text[end]))
+            continue;
+        text.replace(at + 1, oldLabel.size(), newLabel);
+        if (text.size() > String48::Capacity)
+            return false;
+        operand = text;
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -141,14 +178,12 @@ bool RetargetTableEntries(std::string_view oldLabel, std::string_view newLabel)
 {
     if (oldLabel.empty() || newLabel.empty())
         return false;   // an empty label names no table entry
-    const std::string oldKey = TableKey(oldLabel);
-    const std::string newKey = newLabel.size() <= KeyWidth ? TableKey(newLabel) : std::string(newLabel);
     bool changed = false;
     for (int i = Work.LineCount - 1; i >= 0; --i) {
         TAsmLine& line = Line(i);
         if (line.Opcode != "dl")
             continue;
-        changed = ReplaceTableKeys(line.Operand1, oldKey, newKey) || changed;
+        changed = ReplaceTableEntries(line.Operand1, oldLabel, newLabel) || changed;
         changed = ReplaceOffsetLabel(line.Operand1, oldLabel, newLabel) || changed;
     }
     return changed;
