@@ -168,62 +168,62 @@ Source Control(int routines, int statementsEach)
     return s;
 }
 
-// One routine of IF/ELSE statements whose parts are short runs of work.
-Source IfElse(int statements)
+// A program of one routine whose statement lines the body writes.
+Source OneRoutine(const std::function<void(Source&)>& body)
 {
     Source s;
     Head(s);
     RoutineHead(s, 0);
-    for (int k = 0; k < statements; ++k) {
-        s.Line("  IF I > " + Num(k % 89) + " THEN BEGIN");
-        s.Line("  " + StatementLine(k));
-        s.Line("  " + StatementLine(k + 3));
-        s.Line("  END ELSE BEGIN");
-        s.Line("  " + StatementLine(k + 5));
-        s.Line("  " + StatementLine(k + 1));
-        s.Line("  END;");
-    }
+    body(s);
     s.Line("END;");
     Tail(s);
     return s;
+}
+
+// One routine of IF/ELSE statements whose parts are short runs of work.
+Source IfElse(int statements)
+{
+    return OneRoutine([&](Source& s) {
+        for (int k = 0; k < statements; ++k) {
+            s.Line("  IF I > " + Num(k % 89) + " THEN BEGIN");
+            s.Line("  " + StatementLine(k));
+            s.Line("  " + StatementLine(k + 3));
+            s.Line("  END ELSE BEGIN");
+            s.Line("  " + StatementLine(k + 5));
+            s.Line("  " + StatementLine(k + 1));
+            s.Line("  END;");
+        }
+    });
 }
 
 // CASE statements whose two arms end in the same 200 statement lines
 // before their jumps to the end of the statement.
 Source SameTails(int statements, int tailLines)
 {
-    Source s;
-    Head(s);
-    RoutineHead(s, 0);
-    for (int k = 0; k < statements; ++k) {
-        for (int arm = 1; arm <= 2; ++arm) {
-            s.Line(arm == 1 ? "  CASE I OF 1: BEGIN" : "  ; 2: BEGIN");
-            s.Line("    J := " + Num(arm * 11 + k) + ";");
-            for (int t = 0; t < tailLines; ++t)
-                s.Line("  " + StatementLine(t));
-            s.Line("  END");
+    return OneRoutine([&](Source& s) {
+        for (int k = 0; k < statements; ++k) {
+            for (int arm = 1; arm <= 2; ++arm) {
+                s.Line(arm == 1 ? "  CASE I OF 1: BEGIN" : "  ; 2: BEGIN");
+                s.Line("    J := " + Num(arm * 11 + k) + ";");
+                for (int t = 0; t < tailLines; ++t)
+                    s.Line("  " + StatementLine(t));
+                s.Line("  END");
+            }
+            s.Line("  END;");
         }
-        s.Line("  END;");
-    }
-    s.Line("END;");
-    Tail(s);
-    return s;
+    });
 }
 
 // One CASE statement of the given number of arms; labels one apart make a
 // jump table, labels three apart a compare chain.
 Source LongCase(int arms, int labelStep)
 {
-    Source s;
-    Head(s);
-    RoutineHead(s, 0);
-    s.Line("  CASE I OF");
-    for (int k = 0; k < arms; ++k)
-        s.Line("  " + std::string(k == 0 ? "" : "; ") + Num(1 + k * labelStep) + ": J := " + Num(k % 500) + "");
-    s.Line("  END;");
-    s.Line("END;");
-    Tail(s);
-    return s;
+    return OneRoutine([&](Source& s) {
+        s.Line("  CASE I OF");
+        for (int k = 0; k < arms; ++k)
+            s.Line("  " + std::string(k == 0 ? "" : "; ") + Num(1 + k * labelStep) + ": J := " + Num(k % 500));
+        s.Line("  END;");
+    });
 }
 
 struct Case {
