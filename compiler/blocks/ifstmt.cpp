@@ -439,6 +439,10 @@ void PlaceElseLabel(std::string_view label)
 int ResolveBranchMarker(std::string_view marker)
 {
     int k = FindLabelledLine(marker);
+    // A full buffer wrote the statement's start out: no line of it is left
+    // for the passes, which find the marker past the last line.
+    if (k < 0 && MarkerSpilled(marker))
+        return Work.LineCount;
     if (k < 0)
         CompileError(ErrMarkerGone);
     if (Line(k).Opcode == "bcx") {
@@ -657,8 +661,8 @@ void CompileElsePart(TSymbol* routine, TIfState& st)
     const String28 cut = endLabel;
     bool named = false;
     for (int i = 0; i + 1 < Work.LineCount && !named; ++i)
-        named = Line(i).Operand1.view().find(cut.view()) != std::string_view::npos ||
-                Line(i).Operand2.view().find(cut.view()) != std::string_view::npos;
+        named = ReadLine(i).Operand1.view().find(cut.view()) != std::string_view::npos ||
+                ReadLine(i).Operand2.view().find(cut.view()) != std::string_view::npos;
     if (named) {
         DefineLabel(true, endLabel);
     } else {

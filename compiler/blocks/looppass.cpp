@@ -165,7 +165,7 @@ bool HoistLine(int i, int& a, int& b)
 int PieceStart(int i)
 {
     int p = i - 1;
-    while (p >= 3 && Line(p).Opcode != "bra")
+    while (p >= 3 && ReadLine(p).Opcode != "bra")
         --p;
     return p >= 3 ? p : 2;
 }
@@ -199,19 +199,19 @@ void OptimizeJumpsToLabel(std::string_view label)
     RemoveNops();
     const String8 target8 = target;
     for (int i = Work.LineCount - 1; i >= 3; --i) {
-        TAsmLine& line = Line(i);
+        const TAsmLine& line = ReadLine(i);
         if (line.Label.empty() || line.Label[0] != '$' || String8(line.Label) == target8.view() ||
             line.Opcode != "bra" || line.Operand1 != target.view())
             continue;
         const String28 own = line.Label;
         RetargetLabel(own.view(), target.view());
-        line.Label.clear();
+        Line(i).Label.clear();
     }
     TTailSegment* tails = nullptr;
     TTailSegment** end = &tails;
     int i = Work.LineCount - 1;
     while (i > 2) {
-        if (Line(i).Opcode == "bra" && Line(i).Operand1 == target.view()) {
+        if (ReadLine(i).Opcode == "bra" && ReadLine(i).Operand1 == target.view()) {
             const int p = PieceStart(i);
             if (i - 1 >= p + 1)
                 end = AppendTailSegment(end, p + 1, i - 1);

@@ -197,8 +197,8 @@ TExitStubKind ExitStubKindOf(char letter)
 // among them) to the stub label.
 void RetargetTrailingNopLabels(std::string_view stubLabel)
 {
-    for (int i = Work.LineCount - 1; i >= 0 && Work.InstrBuffer[i].Opcode == "nop"; --i) {
-        TAsmLine& line = Work.InstrBuffer[i];
+    for (int i = Work.LineCount - 1; i >= 0 && ReadLine(i).Opcode == "nop"; --i) {
+        TAsmLine& line = Line(i);
         if (line.Label.empty())
             continue;
         const String28 oldLabel = line.Label;
@@ -266,7 +266,7 @@ void EmitProcExit(TSymbol* routine)
         EmitProcedureExit(routine);
     // The buffer's walks stop at the first free slot: none may look used
     // right after the last line.
-    Work.InstrBuffer[Work.LineCount].Opcode.clear();
+    Line(Work.LineCount).Opcode.clear();
 }
 
 void EmitExitStub(char letter, TSymbol* routine)

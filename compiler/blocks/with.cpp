@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "buffer.h"
 #include "designator.h"
 #include "emitter.h"
 #include "errors.h"
@@ -139,7 +140,7 @@ void ResolveWithMarker(int labelNumber)
     const int i = FindLabelledLine("@" + std::to_string(labelNumber));
     if (i < 0)
         return;
-    Work.InstrBuffer[i].Label.clear();
+    Line(i).Label.clear();
     MakeNop(i);
 }
 
@@ -148,7 +149,7 @@ void DropUnusedBaseSave(std::string_view baseText, std::string_view slotText)
     if (baseText.empty() || slotText.empty())
         return;
     for (int i = Work.LineCount - 1; i >= 0; --i) {
-        const TAsmLine& line = Work.InstrBuffer[i];
+        const TAsmLine& line = ReadLine(i);
         if (line.Opcode != "mov.l")
             continue;
         if (line.Operand1 == slotText)

@@ -253,7 +253,7 @@ void FindLoadedRegister(std::string_view m, TOperandText& reg)
 {
     if (Work.PendingLabel.empty()) {
         for (int i = Work.LineCount - 1; i >= 0; --i) {
-            const TAsmLine& line = Work.InstrBuffer[i];
+            const TAsmLine& line = ReadLine(i);
             if (line.Opcode == "mov.l") {
                 const std::string_view other = line.Operand1 == m ? line.Operand2.view()
                                              : line.Operand2 == m ? line.Operand1.view()

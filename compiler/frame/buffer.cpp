@@ -45,9 +45,32 @@ bool IsGlobalLabel(std::string_view label)
 
 } // namespace
 
+int LineSlot(int i)
+{
+    const int slot = Work.BufferBase + i;
+    return slot > BufferCapacity ? slot - (BufferCapacity + 1) : slot;
+}
+
+namespace {
+
+TAsmLine& Slot(int i) { return Work.InstrBuffer[static_cast<std::size_t>(LineSlot(i))]; }
+
+} // namespace
+
 TAsmLine& Line(int i)
 {
-    return Work.InstrBuffer[static_cast<std::size_t>(i)];
+    if (i < Work.ChangedFrom)
+        Work.ChangedFrom = i;
+    if (i > Work.ReadUpTo)
+        Work.ReadUpTo = i;
+    return Slot(i);
+}
+
+const TAsmLine& ReadLine(int i)
+{
+    if (i > Work.ReadUpTo)
+        Work.ReadUpTo = i;
+    return Slot(i);
 }
 
 void WriteOutputLine(std::string_view text)
@@ -59,9 +82,10 @@ void WriteOutputLine(std::string_view text)
 
 void WriteLine(int i)
 {
-    TAsmLine& line = Line(i);
+    TAsmLine& line = Slot(i);   // a written line leaves the buffer: no rule looks at it again
     if (line.Opcode.empty())
         return;
+    WriteLabelAliases(line.Label);
     std::string text = LabelPart(line.Label);
     text += line.Opcode.view();
     if (!line.Operand1.empty()) {
@@ -146,15 +170,17 @@ void DeleteLine(int i)
 
 void WriteAllLines()
 {
-    for (int i = 0; i <= BufferCapacity && !Line(i).Opcode.empty(); ++i)
+    for (int i = 0; i <= BufferCapacity && !ReadLine(i).Opcode.empty(); ++i)
         WriteLine(i);
     Work.LineCount = 0;
+    Work.BufferBase = 0;
+    Work.ChangedFrom = 0;
 }
 
 bool OnlyDataLines()
 {
-    for (int i = 0; i <= BufferCapacity && !Line(i).Opcode.empty(); ++i)
-        if (!TextContains("db|dw|dl", Line(i).Opcode))
+    for (int i = 0; i <= BufferCapacity && !ReadLine(i).Opcode.empty(); ++i)
+        if (!TextContains("db|dw|dl", ReadLine(i).Opcode))
             return false;
     return true;
 }
@@ -164,12 +190,35 @@ void WriteOldestLine()
     if (Work.LineCount == 0)
         return;
     if (OnlyDataLines()) {
+        for (int i = 0; i < Work.LineCount; ++i)
+            NoteSpilledLine(ReadLine(i));
         WriteAllLines();
         return;
     }
+    // The routine goes on after the spilled line: what it names must stay
+    // defined, and a placeholder or marker is internal to the statement
+    // still being compiled (an undecided placeholder would become a nop or
+    // a register save; the save can no longer be made, which its resolution
+    // reports).
+    TAsmLine& oldest = Slot(0);
+    NoteSpilledLine(oldest);
+    if (IsUnresolvedPlaceholder(oldest)) {
+        oldest.Opcode.clear();
+        WriteRawLines(oldest.RawLines);
+    }
+    if (oldest.Label[0] == '@' || oldest.Label[0] == '#')
+        oldest.Label.clear();
+    // The ring moves on by one slot: the old line 0's emptied slot becomes
+    // the free slot after the sentinel.  Lines keep their contents, only
+    // their numbers drop by one; losing the oldest line lets no window rule
+    // apply that did not apply before (they look back no further than line
+    // 0), so nothing needs looking at again.
     WriteLine(0);
-    RemoveLine(0);
-    --Work.RemovedLines;    // a spilled line is written, not removed
+    Slot(0) = TAsmLine{};
+    Work.BufferBase = Work.BufferBase == BufferCapacity ? 0 : Work.BufferBase + 1;
+    --Work.LineCount;
+    if (Work.ChangedFrom > 0 && Work.ChangedFrom != NoLineChanged)
+        --Work.ChangedFrom;
 }
 
 void FlushLines()
@@ -185,7 +234,7 @@ void EmitRawLine(std::string_view text)
     if (Work.LineCount == 0)
         WriteOutputLine(cut);
     else
-        AttachRawLine(Line(Work.LineCount - 1).RawLines, cut);
+        AttachRawLine(Slot(Work.LineCount - 1).RawLines, cut);
 }
 
 void EmitWholeRawLine(std::string_view text)
@@ -195,7 +244,7 @@ void EmitWholeRawLine(std::string_view text)
     if (Work.LineCount == 0)
         WriteOutputLine(text);
     else
-        AttachRawLine(Line(Work.LineCount - 1).RawLines, text);
+        AttachRawLine(Slot(Work.LineCount - 1).RawLines, text);
 }
 
 void BufferInstruction(std::string_view label, std::string_view opcode, std::string_view operand1,

@@ -4,6 +4,7 @@
 // raw lines (equ, data, comment and directive lines) hang on the buffered
 // line they follow and are written right after it.
 
+#include <limits>
 #include <string_view>
 
 #include "typedef.h"
@@ -14,8 +15,17 @@ constexpr int ErrTextWouldBeCut = 950;
 // A line inserted into a buffer that already holds every line it can.
 constexpr int ErrBufferFullOnInsert = 952;
 
-// Slot i of Work.InstrBuffer (0 to BufferCapacity).
+// Line i of the buffer (0 to BufferCapacity; index LineCount is the empty
+// slot after the last line).  The buffer is a ring of slots that starts at
+// Work.BufferBase, so that a spill moves no line.  Line() may change the
+// line: it marks it for the window rules (Work.ChangedFrom); ReadLine()
+// only reads it.  Both note how far up the lines are read (Work.ReadUpTo).
 TAsmLine& Line(int i);
+const TAsmLine& ReadLine(int i);
+// The slot of Work.InstrBuffer that holds line i.
+int LineSlot(int i);
+// Work.ChangedFrom when no line has changed since the window rules ran.
+constexpr int NoLineChanged = std::numeric_limits<int>::max();
 
 // Writes the bytes of a text and CR LF to the output file; a failed write
 // raises EInOutError.

@@ -73,6 +73,41 @@ bool LineChangesOperands(const TAsmLine& k, std::string_view a, std::string_view
     return TextContains("extu.l|exts.l", k.Opcode) && names(k.Operand1) && size == 3;
 }
 
+bool IsLocalLabel(std::string_view label)
+{
+    return label.size() >= 2 && label[0] == '$' && label[1] >= '0' && label[1] <= '9';
+}
+
+void SetFlag(std::vector<char>& flags, int n)
+{
+    const auto index = static_cast<std::size_t>(n);
+    if (index >= flags.size())
+        flags.resize(std::max(index + 1, flags.size() * 2), 0);
+    flags[index] = 1;
+}
+
+bool FlagOf(const std::vector<char>& flags, int n)
+{
+    const auto index = static_cast<std::size_t>(n);
+    return index < flags.size() && flags[index] != 0;
+}
+
+// Every "$n" in an operand text ("$12", "@($7,r0)", a table entry " $9").
+void NoteNamedLabels(std::string_view operand)
+{
+    for (std::size_t at = operand.find('$'); at != std::string_view::npos; at = operand.find('$', at + 1))
+        if (at + 1 < operand.size() && operand[at + 1] >= '0' && operand[at + 1] <= '9')
+            SetFlag(Work.Spilled.NamedLabels, LabelNumber(operand.substr(at)));
+}
+
+bool DefinedOnBufferedLine(std::string_view label)
+{
+    for (int i = 0; i < Work.LineCount; ++i)
+        if (ReadLine(i).Label == label)
+            return true;
+    return false;
+}
+
 } // namespace
 
 void ResetLabels()
@@ -80,6 +115,63 @@ void ResetLabels()
     Work.LabelRefs.assign(InitialLabelSlots, 0);
     Work.LabelCounter = 2;
     Work.PendingLabel.clear();
+    Work.Spilled = TSpilledLines{};
+}
+
+bool IsUnresolvedPlaceholder(const TAsmLine& line)
+{
+    return (line.Label[0] == '@' || line.Label[0] == '#') && line.Operand1 == line.Label.view();
+}
+
+void NoteSpilledLine(const TAsmLine& line)
+{
+    NoteNamedLabels(line.Operand1);
+    NoteNamedLabels(line.Operand2);
+    if (line.Opcode == "bsr" || line.Opcode == "jsr")
+        ++Work.Spilled.Calls;
+    if (line.Label[0] == '@' || line.Label[0] == '#') {
+        std::vector<int>& calls = Work.Spilled.MarkerCalls;
+        const auto n = static_cast<std::size_t>(LabelNumber(line.Label));
+        if (n >= calls.size())
+            calls.resize(std::max(n + 1, calls.size() * 2), -1);
+        calls[n] = Work.Spilled.Calls;
+    }
+}
+
+bool MarkerSpilled(std::string_view marker)
+{
+    const auto n = static_cast<std::size_t>(LabelNumber(marker));
+    return n < Work.Spilled.MarkerCalls.size() && Work.Spilled.MarkerCalls[n] >= 0;
+}
+
+void WriteLabelAliases(std::string_view label)
+{
+    if (!IsLocalLabel(label))
+        return;
+    const int n = LabelNumber(label);
+    SetFlag(Work.Spilled.WrittenLabels, n);
+    for (const auto& [survivor, alias] : Work.Spilled.Aliases) {
+        const int a = LabelNumber(alias);
+        // A label still to be placed where it stands needs no alias.
+        if (survivor != n || FlagOf(Work.Spilled.WrittenLabels, a) || alias == Work.PendingLabel.view() ||
+            DefinedOnBufferedLine(alias))
+            continue;
+        WriteOutputLine(std::string(alias.view()) + ":");
+        SetFlag(Work.Spilled.WrittenLabels, a);
+    }
+}
+
+void KeepMergedLabel(std::string_view oldLabel, std::string_view newLabel)
+{
+    if (!IsLocalLabel(oldLabel) || !IsLocalLabel(newLabel))
+        return;
+    const int from = LabelNumber(oldLabel);
+    const int to = LabelNumber(newLabel);
+    for (auto& [survivor, alias] : Work.Spilled.Aliases)
+        if (survivor == from)
+            survivor = to;
+    if (FlagOf(Work.Spilled.NamedLabels, from) && !FlagOf(Work.Spilled.WrittenLabels, from))
+        Work.Spilled.Aliases.emplace_back(to, String48(oldLabel));
 }
 
 int NewLabelNumber() { return Work.LabelCounter++; }
@@ -180,6 +272,10 @@ void EmitPlaceholder(char ch, String28& marker)
 void ResolvePlaceholder(std::string_view marker, String28& operand, bool isLong)
 {
     const int k = FindLabelledLine(marker);
+    if (k < 0 && MarkerSpilled(marker) &&
+        Work.Spilled.MarkerCalls[static_cast<std::size_t>(LabelNumber(marker))] == Work.Spilled.Calls &&
+        !CallBetween(0, Work.LineCount - 1))
+        return;     // spilled, and no call since: it would have become a nop
     if (k < 0)
         CompileError(ErrPlaceholderGone);
     TAsmLine& line = Line(k);
@@ -204,16 +300,16 @@ int FindLabelledLine(std::string_view label)
 {
     const String28 cut = label;
     for (int i = Work.LineCount - 1; i >= 0; --i)
-        if (Line(i).Label == cut)
+        if (ReadLine(i).Label == cut)
             return i;
     return -1;
 }
 
-bool IsPlaceholderLine(int i) { return IsBufferedLine(i) && Line(i).Label[0] == '@'; }
+bool IsPlaceholderLine(int i) { return IsBufferedLine(i) && ReadLine(i).Label[0] == '@'; }
 
 bool IsCompareOrBranchLine(int i)
 {
-    return IsBufferedLine(i) && Line(i).Label.empty() && TextContains(CompareOrBranch, Line(i).Opcode);
+    return IsBufferedLine(i) && ReadLine(i).Label.empty() && TextContains(CompareOrBranch, ReadLine(i).Opcode);
 }
 
 // The pattern "bcc L / bra $00 / L:" needs two lines before line i; the
@@ -222,9 +318,9 @@ int SkipConditionalExit(int i)
 {
     if (!IsBufferedLine(i) || i < 2)
         return i;
-    const TAsmLine& target = Line(i);
-    const TAsmLine& exit = Line(i - 1);
-    const TAsmLine& branch = Line(i - 2);
+    const TAsmLine& target = ReadLine(i);
+    const TAsmLine& exit = ReadLine(i - 1);
+    const TAsmLine& branch = ReadLine(i - 2);
     if (!target.Label.empty() && exit.Opcode == "bra" && exit.Operand1 == "$00" &&
         TextContains(CondBranches, branch.Opcode) && branch.Operand1 == target.Label.view())
         return i - 3;
@@ -244,17 +340,17 @@ int FindFlagSetter(int i)
 bool CallBetween(int a, int b)
 {
     for (int i = std::max(a, 0); i <= b && i < Work.LineCount; ++i)
-        if (Line(i).Opcode == "bsr" || Line(i).Opcode == "jsr")     // a call-table dispatch calls too
+        if (ReadLine(i).Opcode == "bsr" || ReadLine(i).Opcode == "jsr")     // a call-table dispatch calls too
             return true;
     return false;
 }
 
 bool OperandsUnchanged(int j, int a, int b)
 {
-    const TAsmLine& line = Line(j);
+    const TAsmLine& line = ReadLine(j);
     const int size = OperandSize(line.Opcode);
     for (int k = std::max(a, 0); k <= b && k < Work.LineCount; ++k)
-        if (LineChangesOperands(Line(k), line.Operand1, line.Operand2, size))
+        if (LineChangesOperands(ReadLine(k), line.Operand1, line.Operand2, size))
             return false;
     return true;
 }

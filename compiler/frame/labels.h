@@ -32,6 +32,22 @@ void PadOddAddress();
 void EmitPlaceholder(char ch, String28& marker);
 void ResolvePlaceholder(std::string_view marker, String28& operand, bool isLong);
 
+// Lines written out by a full buffer before their routine is complete.
+// A placeholder line ("bcx", or a marker line that branches to itself) that
+// is still undecided; it is left out when it is spilled.
+bool IsUnresolvedPlaceholder(const TAsmLine& line);
+// Notes what the spilled line leaves behind: the labels it names, the
+// marker it drops, a call.
+void NoteSpilledLine(const TAsmLine& line);
+// The placeholder with this marker was spilled undecided.
+bool MarkerSpilled(std::string_view marker);
+// A label defined on a line being written: its aliases not yet defined go
+// before it, each on a line of its own ("$7:").
+void WriteLabelAliases(std::string_view label);
+// Called when every use of oldLabel is retargeted to newLabel: written
+// lines that still name oldLabel keep it, as an alias of newLabel.
+void KeepMergedLabel(std::string_view oldLabel, std::string_view newLabel);
+
 // Queries over the buffer; -1 stands for "no such line".
 int FindLabelledLine(std::string_view label);
 bool IsPlaceholderLine(int i);

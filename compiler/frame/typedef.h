@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "shortstring.h"
 
@@ -217,6 +219,19 @@ struct TAsmLine {
     String48 Operand1;
     String28 Operand2;
     TRawLine* RawLines = nullptr;   // written right after this line, owned
+};
+
+// What the lines that a full buffer wrote out, while their routine was still
+// being compiled, leave behind for the lines still buffered (one flush's
+// worth; label numbers index the vectors).
+struct TSpilledLines {
+    std::vector<char> NamedLabels;      // a written line names "$n"
+    std::vector<char> WrittenLabels;    // "$n" is defined on a written line
+    std::vector<int> MarkerCalls;       // placeholder "@n"/"#n" left out: Calls then, else -1
+    int Calls = 0;                      // calls written out so far
+    // A label merged into another that written lines still name: it is
+    // defined right before the line that carries the other.
+    std::vector<std::pair<int, String48>> Aliases;  // (number of the survivor, merged label)
 };
 
 // --------------------------------------------------------- source files

@@ -34,6 +34,8 @@ void ResetCompiler()
     for (TAsmLine& line : Work.InstrBuffer)
         line.Opcode.clear();
     Work.LineCount = 0;
+    Work.BufferBase = 0;
+    Work.ChangedFrom = 0;
     SetDefaultSwitches();
     InitScanner();
     Work.EmittedLines = 0;

@@ -102,11 +102,20 @@ struct TWorkVars {
     String32 RamEquLine;
 
     // Code buffer and code generation
-    std::array<TAsmLine, BufferCapacity + 1> InstrBuffer;
+    std::array<TAsmLine, BufferCapacity + 1> InstrBuffer;    // a ring: line 0 is slot BufferBase
     int LineCount = 0;
+    int BufferBase = 0;             // the slot of line 0; a spill moves it on instead of the lines
+    // What the window rules need to look at again (see RunPeepholeRules):
+    // the lowest line that may have changed since they last found nothing
+    // to do, the highest line read while they try one line, and for every
+    // slot how far above its line the last fruitless try read.
+    int ChangedFrom = 0;
+    int ReadUpTo = -1;
+    std::array<int, BufferCapacity + 1> RuleReach{};
     String32 PendingLabel;
     int LabelCounter = 2;
     std::vector<int> LabelRefs;     // reference counts of local labels; grows as labels are made
+    TSpilledLines Spilled;          // reset with the labels
     bool OddAddress = false;
     bool CallEmitted = false;
     TZeroTest ZeroTest;             // see DropRedundantCompare

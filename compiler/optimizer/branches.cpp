@@ -165,9 +165,9 @@ bool RetargetBranches(std::string_view oldLabel, std::string_view newLabel)
 {
     bool changed = false;
     for (int i = Work.LineCount - 1; i >= 0; --i) {
-        TAsmLine& line = Line(i);
+        const TAsmLine& line = ReadLine(i);
         if (IsBranch(line.Opcode) && line.Operand1 == oldLabel) {
-            line.Operand1 = newLabel;
+            Line(i).Operand1 = newLabel;
             changed = true;
         }
     }
@@ -180,9 +180,9 @@ bool RetargetTableEntries(std::string_view oldLabel, std::string_view newLabel)
         return false;   // an empty label names no table entry
     bool changed = false;
     for (int i = Work.LineCount - 1; i >= 0; --i) {
-        TAsmLine& line = Line(i);
-        if (line.Opcode != "dl")
+        if (ReadLine(i).Opcode != "dl")
             continue;
+        TAsmLine& line = Line(i);
         changed = ReplaceTableEntries(line.Operand1, oldLabel, newLabel) || changed;
         changed = ReplaceOffsetLabel(line.Operand1, oldLabel, newLabel) || changed;
     }
@@ -196,6 +196,7 @@ bool MergeLabels(std::string_view oldLabel, std::string_view newLabel)
     // A label merged into itself would lose its count and with it the label.
     if (from.empty() || to.empty() || from == to)
         return false;
+    KeepMergedLabel(from, to);
     const bool branches = RetargetBranches(from, to);
     const bool entries = RetargetTableEntries(from, to);
     // Counts are kept wide: the sum of two busy labels does not wrap.

@@ -21,16 +21,16 @@ bool LabelNamedAbove(int i, std::string_view s)
 {
     const std::string_view cut = s.substr(0, 32);
     for (int k = i; k >= 0; --k)
-        if (TextContains(Line(k).Operand1, cut))
+        if (TextContains(ReadLine(k).Operand1, cut))
             return true;
     return false;
 }
 
 bool IsRemovableNop(int i)
 {
-    TAsmLine& nop = Line(i);
-    if (nop.Opcode != "nop")
+    if (ReadLine(i).Opcode != "nop")
         return false;
+    TAsmLine& nop = Line(i);
     if (nop.Label.empty())
         return true;
     const int n = i + 1;
@@ -70,8 +70,12 @@ bool IsRemovableNop(int i)
 void RemoveNops()
 {
     const int count = Work.LineCount;
-    int kept = 0;
-    for (int i = 0; i < count; ++i) {
+    int first = 0;
+    while (first < count && ReadLine(first).Opcode != "nop")
+        ++first;
+    // The lines before the first nop stay where they are, untouched.
+    int kept = first;
+    for (int i = first; i < count; ++i) {
         TAsmLine& line = Line(i);
         if (IsRemovableNop(i)) {
             if (kept > 0)

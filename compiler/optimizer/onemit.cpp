@@ -14,7 +14,7 @@
 
 namespace {
 
-TAsmLine& Slot(int i) { return Work.InstrBuffer[static_cast<std::size_t>(i)]; }
+TAsmLine& Slot(int i) { return Line(i); }
 
 // The last buffered line (back = 0), the one before it (1) and so on; the
 // caller has checked that it exists with HasLines.
@@ -562,7 +562,7 @@ void PassOrgLabel()
 {
     if (Work.LineCount == 0)
         return;
-    TAsmLine& last = Work.InstrBuffer[static_cast<std::size_t>(Work.LineCount - 1)];
+    TAsmLine& last = Line(Work.LineCount - 1);
     if (last.Opcode != "org")
         return;
     Work.PendingLabel = last.Label;

@@ -1,13 +1,12 @@
 #include "predicates.h"
 
+#include "buffer.h"
 #include "operands.h"
 #include "workdef.h"
 
 namespace {
 
-const TAsmLine& Line(int i) { return Work.InstrBuffer[static_cast<std::size_t>(i)]; }
-
-std::string_view Prefix(int i) { return Line(i).Opcode.view().substr(0, 4); }
+std::string_view Prefix(int i) { return ReadLine(i).Opcode.view().substr(0, 4); }
 
 std::string_view Cut(std::string_view s, std::size_t n) { return s.substr(0, n); }
 
@@ -20,31 +19,31 @@ std::string_view Destination(const TAsmLine& line)
 
 } // namespace
 
-bool LineUnlabelled(int i) { return Line(i).Label.empty(); }
-bool Op1EqualsOp2(int a, int b) { return Line(a).Operand1.view() == Line(b).Operand2.view(); }
-bool Op1EqualsOp1(int a, int b) { return Line(a).Operand1 == Line(b).Operand1; }
-bool Op2EqualsOp2(int a, int b) { return Line(a).Operand2 == Line(b).Operand2; }
-bool LabelEqualsOp1(int a, int b) { return Line(a).Label.view() == Line(b).Operand1.view(); }
-bool SameOpcode(int a, int b) { return Line(a).Opcode == Line(b).Opcode; }
+bool LineUnlabelled(int i) { return ReadLine(i).Label.empty(); }
+bool Op1EqualsOp2(int a, int b) { return ReadLine(a).Operand1.view() == ReadLine(b).Operand2.view(); }
+bool Op1EqualsOp1(int a, int b) { return ReadLine(a).Operand1 == ReadLine(b).Operand1; }
+bool Op2EqualsOp2(int a, int b) { return ReadLine(a).Operand2 == ReadLine(b).Operand2; }
+bool LabelEqualsOp1(int a, int b) { return ReadLine(a).Label.view() == ReadLine(b).Operand1.view(); }
+bool SameOpcode(int a, int b) { return ReadLine(a).Opcode == ReadLine(b).Opcode; }
 bool SameInstruction(int a, int b) { return SameOpcode(a, b) && Op1EqualsOp1(a, b) && Op2EqualsOp2(a, b); }
 
-bool IsClearRegister(int i) { return Prefix(i) == "xor." && Line(i).Operand1.view() == Line(i).Operand2.view(); }
+bool IsClearRegister(int i) { return Prefix(i) == "xor." && ReadLine(i).Operand1.view() == ReadLine(i).Operand2.view(); }
 
-bool IsMoveInto(int i, std::string_view s) { return Prefix(i) == "mov." && Line(i).Operand2 == Cut(s, 8); }
+bool IsMoveInto(int i, std::string_view s) { return Prefix(i) == "mov." && ReadLine(i).Operand2 == Cut(s, 8); }
 
 bool LoadsOperand(int i, std::string_view s)
 {
-    return IsMoveInto(i, s) || (IsClearRegister(i) && Line(i).Operand1 == Cut(s, 8));
+    return IsMoveInto(i, s) || (IsClearRegister(i) && ReadLine(i).Operand1 == Cut(s, 8));
 }
 
-bool IsMoveToWorkRegister(int i) { return Prefix(i) == "mov." && IsWorkRegister(Line(i).Operand2); }
-bool IsMoveFromWorkRegister(int i) { return Prefix(i) == "mov." && IsWorkRegister(Line(i).Operand1); }
+bool IsMoveToWorkRegister(int i) { return Prefix(i) == "mov." && IsWorkRegister(ReadLine(i).Operand2); }
+bool IsMoveFromWorkRegister(int i) { return Prefix(i) == "mov." && IsWorkRegister(ReadLine(i).Operand1); }
 
 // Compares and bit tests only read; extu.l is left out as well.  A line
 // without operands writes none, not even an empty text.
 bool WritesOperand(int i, std::string_view s)
 {
-    const TAsmLine& line = Line(i);
+    const TAsmLine& line = ReadLine(i);
     if (line.Opcode == "nop" || line.Opcode == "btst" || line.Opcode == "extu.l" || Prefix(i) == "cmp.")
         return false;
     const std::string_view destination = Destination(line);
@@ -53,7 +52,7 @@ bool WritesOperand(int i, std::string_view s)
 
 bool MentionsOperand(int i, std::string_view s)
 {
-    const TAsmLine& line = Line(i);
+    const TAsmLine& line = ReadLine(i);
     const std::string_view part = Cut(s, 8);
     return (!line.Operand1.empty() && TextContains(line.Operand1, part)) ||
            (!line.Operand2.empty() && TextContains(line.Operand2, part));
@@ -61,7 +60,7 @@ bool MentionsOperand(int i, std::string_view s)
 
 bool LineClobbers(int i, std::string_view a, std::string_view b)
 {
-    const TAsmLine& line = Line(i);
+    const TAsmLine& line = ReadLine(i);
     return line.Opcode == "bsr" || line.Opcode == "trapa" || WritesOperand(i, a) || WritesOperand(i, b);
 }
 

@@ -1,5 +1,7 @@
 #include "window.h"
 
+#include <algorithm>
+
 #include "branches.h"
 #include "buffer.h"
 #include "nops.h"
@@ -25,12 +27,41 @@ constexpr Rule Rules[] = {
     RuleConstantBranch,
 };
 
-bool TryRules(int a)
+// The reach of a line whose rules read state outside the buffer.
+constexpr int AlwaysRetry = 2 * (BufferCapacity + 1);
+
+// Tries the rules at line a.  When one fires, lowest is the lowest line it
+// touched through Line(); when none does, the slot of line a keeps how far
+// above a the rules read.
+bool TryRules(int a, int& lowest)
 {
-    for (Rule rule : Rules)
-        if (rule(a))
+    Work.ReadUpTo = a;
+    for (Rule rule : Rules) {
+        Work.ChangedFrom = NoLineChanged;
+        if (rule(a)) {
+            lowest = Work.ChangedFrom;
             return true;
+        }
+    }
+    Work.RuleReach[static_cast<std::size_t>(LineSlot(a))] = Work.ReadUpTo - a;
     return false;
+}
+
+// The nearest line from n down that may answer anew (0 when none): the
+// rules at line a read lines up to a + reach and nothing has changed below
+// low, so only when that reaches the line just below low (a scan that
+// stopped at the old end of the buffer) may their answer differ now.
+int NextLineToTry(int n, int low)
+{
+    if (n >= low - 1)
+        return n;
+    const int* reach = Work.RuleReach.data();
+    for (int slot = LineSlot(n); n > 0; --n) {
+        if (n + reach[slot] >= low - 1)
+            return n;
+        slot = slot == 0 ? BufferCapacity : slot - 1;
+    }
+    return 0;
 }
 
 int SizeRank(std::string_view opcode)
@@ -43,10 +74,21 @@ int SizeRank(std::string_view opcode)
 
 void RunPeepholeRules()
 {
+    int low = Work.ChangedFrom;
     int n = Work.LineCount - 1;
-    while (n > 0)
-        n = TryRules(n) ? Work.LineCount - 1 : n - 1;
+    while ((n = NextLineToTry(n, low)) > 0) {
+        int lowest = NoLineChanged;
+        if (!TryRules(n, lowest)) {
+            --n;
+            continue;
+        }
+        low = std::min(low, lowest);
+        n = Work.LineCount - 1;
+    }
+    Work.ChangedFrom = NoLineChanged;
 }
+
+void RuleReadsState() { Work.ReadUpTo = AlwaysRetry; }
 
 bool IsCallOpcode(std::string_view opcode) { return opcode == "bsr" || opcode == "jsr" || opcode == "trapa"; }
 

@@ -12,7 +12,15 @@
 
 // Tries the rules (windowmoves.h, windowbranches.h) at every line from the
 // newest down to line 1 and starts again from the newest after each change.
+// Lines whose rules cannot answer differently from their last try are
+// passed over: those below every line changed since then (Line() marks a
+// line as changed; a rule that fires marks what it touches) whose last try
+// read no line from just below the lowest change on.  A rule whose answer
+// depends on more than the lines it reads calls RuleReadsState.
 void RunPeepholeRules();
+// The rule being tried depends on state outside the lines (the register
+// pool): its line is tried again at every run.
+void RuleReadsState();
 // Line a, a register clear, goes when an earlier clear of the register still
 // holds; the earlier clear takes the wider of the two sizes.
 void RemoveRepeatedClear(int a);

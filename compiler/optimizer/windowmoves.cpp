@@ -27,6 +27,7 @@ bool IsPop(std::string_view operand) { return TextBegins(operand, "@") && operan
 // passed over are given back.
 String28 TakeRegisterUnnamedFrom(int first)
 {
+    RuleReadsState();
     String28 passed[6];
     int count = 0;
     String28 reg;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "buffer.h"
 #include "compile_helper.h"
 #include "driver.h"
 #include "errors.h"
@@ -83,7 +84,7 @@ inline std::vector<std::string> BufferedLines()
 {
     std::vector<std::string> lines;
     for (int i = 0; i < Work.LineCount; ++i) {
-        const TAsmLine& line = Work.InstrBuffer[i];
+        const TAsmLine& line = ReadLine(i);
         lines.push_back(line.Label.str() + "|" + line.Opcode.str() + "|" + line.Operand1.str() + "|" +
                         line.Operand2.str());
     }

@@ -139,7 +139,7 @@ TEST(CaseRun, EverySelectorReachesItsArm)
 // The arms of so long a CASE leave the buffer before the dispatch is
 // written: their placeholder lines are written out as they are, and the
 // program does not assemble yet.
-TEST(CaseRun, DISABLED_AThousandValues)
+TEST(CaseRun, AThousandValues)
 {
     ExpectArmsTaken({{"a thousand values", "INTEGER", SingleArms(1, 1000),
                       {{"1", "1"}, {"777", "777"}, {"1000", "1000"}, {"1001", "0"}}}});

@@ -100,7 +100,7 @@ inline std::vector<std::string> BufferedLineTexts()
 {
     std::vector<std::string> lines;
     for (int i = 0; i < Work.LineCount; ++i) {
-        const TAsmLine& line = Work.InstrBuffer[i];
+        const TAsmLine& line = ReadLine(i);
         std::string text = line.Opcode.str();
         if (!line.Operand1.empty())
             text += " " + line.Operand1.str();

@@ -15,7 +15,7 @@ std::string Listing()
 {
     std::string text;
     for (int i = 0; i < Work.LineCount; ++i) {
-        const TAsmLine& line = Work.InstrBuffer[i];
+        const TAsmLine& line = ReadLine(i);
         if (!text.empty())
             text += "; ";
         if (!line.Label.empty())

@@ -59,7 +59,7 @@ protected:
     {
         std::string text;
         for (int i = 0; i < Work.LineCount; ++i) {
-            const TAsmLine& line = Work.InstrBuffer[i];
+            const TAsmLine& line = ReadLine(i);
             text += line.Label.str() + "|" + line.Opcode.str() + "|" + line.Operand1.str() + "|" +
                     line.Operand2.str() + "\n";
         }
@@ -72,7 +72,7 @@ protected:
         BufferInstruction(label, opcode, operand1, operand2);
     }
 
-    static TAsmLine& Line(int i) { return Work.InstrBuffer[static_cast<std::size_t>(i)]; }
+    static TAsmLine& Line(int i) { return ::Line(i); }
 
     // The number of the compile error that the action raised; 0 when it
     // raised one without a readable number, -1 when it raised none.
@@ -99,6 +99,8 @@ private:
             line = TAsmLine{};
         }
         Work.LineCount = 0;
+        Work.BufferBase = 0;
+        Work.ChangedFrom = 0;
         ResetLabels();
         FlushAddressCache();
         ClearAddressCache();

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "buffer.h"
 #include "workdef.h"
 
 namespace {
@@ -54,7 +55,7 @@ std::vector<std::string> BufferedItems()
 {
     std::vector<std::string> items;
     for (int i = 0; i < Work.LineCount; ++i) {
-        const TAsmLine& line = Work.InstrBuffer[static_cast<std::size_t>(i)];
+        const TAsmLine& line = ReadLine(i);
         AppendLine(items, line.Label.view(), line.Opcode.view(), line.Operand1.view(), line.Operand2.view());
     }
     return items;
