@@ -9,6 +9,7 @@
 #include "../frame/emit_fixture.h"
 #include "constdata.h"
 #include "data_items.h"
+#include "exprtree.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ TConstValue StringConst(std::string_view text)
     value.Kind = ckString;
     TStringPiece** tail = &value.Pieces;
     for (std::size_t i = 0; i < text.size(); i += 8) {
-        *tail = new TStringPiece{String8(text.substr(i, 8)), nullptr};
+        *tail = NewStringPiece(text.substr(i, 8));
         tail = &(*tail)->Next;
     }
     return value;

@@ -250,7 +250,8 @@ TEST(ExpressionParser, StringConstantsOwnTheirPieces)
     TSymbol* ks = DeclareTestSymbol("KS", skConstant, 1);
     ks->SymType = Work.StringType;
     ks->Value.Kind = ckString;
-    ks->Value.Pieces = new TStringPiece{"ABCDEFGH", new TStringPiece{"IJ", nullptr}};
+    ks->Value.Pieces = NewStringPiece("ABCDEFGH");
+    ks->Value.Pieces->Next = NewStringPiece("IJ");
     TExprNode* tree = nullptr;
     ASSERT_EQ(s.Session().Run([&] { ParseSimpleExpression(tree); }), 0);
     EXPECT_EQ(TreeText(s, tree), "'ABCDEFGHIJ':STRING");

@@ -52,8 +52,7 @@ protected:
         TStringPiece* first = nullptr;
         TStringPiece** end = &first;
         for (const char* text : texts) {
-            *end = new TStringPiece;
-            (*end)->Text = text;
+            *end = NewStringPiece(text);
             end = &(*end)->Next;
         }
         return first;
@@ -175,8 +174,7 @@ TEST_F(ExprTreeTest, FlattenStringConstStopsAt255Characters)
     TStringPiece* pieces = nullptr;
     TStringPiece** end = &pieces;
     for (int i = 0; i < 40; ++i) {      // 320 characters
-        *end = new TStringPiece;
-        (*end)->Text = "ABCDEFGH";
+        *end = NewStringPiece("ABCDEFGH");
         end = &(*end)->Next;
     }
     String255 text;

@@ -118,8 +118,7 @@ private:
         }
         TStringPiece** tail = &NewConstLeaf(slot, ckString, Work.StringType)->Value.Pieces;
         for (size_t i = 0; i < body.size(); i += 8) {
-            *tail = new TStringPiece;
-            (*tail)->Text = body.substr(i, 8);
+            *tail = NewStringPiece(body.substr(i, 8));
             tail = &(*tail)->Next;
         }
     }
