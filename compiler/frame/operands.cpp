@@ -58,10 +58,17 @@ void RegisterName(int n, String28& text) { text = "r" + Decimal(n); }
 
 int RegisterNumber(std::string_view text) { return (text.size() > 1 ? text[1] : '\0') - '0'; }
 
+// Whether the text lies within "r0|r1|r2|r3|r4|r5".  Two characters there
+// without a '|' are a register name, and three or more hold a '|' among
+// their first three; operands are tested so often that these are answered
+// without the general search.
 bool IsWorkRegister(std::string_view text)
 {
-    const String28 cut = text;
-    return !cut.empty() && TextContains("r0|r1|r2|r3|r4|r5", cut);
+    if (text.size() == 2 && text[0] == 'r')
+        return text[1] >= '0' && text[1] <= '5';
+    if (text.size() >= 2 && text[0] != '|' && text[1] != '|' && (text.size() == 2 || text[2] != '|'))
+        return false;
+    return !text.empty() && TextContains("r0|r1|r2|r3|r4|r5", text);
 }
 
 int PointerSize() { return Work.CpuIs300L ? 2 : 4; }

@@ -27,6 +27,23 @@ TEST_F(BranchesTest, BranchTests)
     EXPECT_FALSE(IsBranch("jsr"));
 }
 
+// A conditional branch is any text whose first eight characters lie within
+// "beq|bne|ble|blt|bge|bgt|bpl|bcc|bhi|bls|bcs"; the quick answers for
+// three-letter and longer opcodes must agree with that search.
+TEST(BranchTextTest, ConditionalBranchIsTextWithinTheNames)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"beq", true},      {"bls", true},   {"bcs", true},       {"bhi", true},  {"bsr", false},
+        {"bcx", false},     {"blo", false},  {"mov.w", false},    {"bccx", false}, {"b", true},
+        {"eq", true},       {"q", true},     {"x", false},        {"beq|", true}, {"q|bne", true},
+        {"|bpl", true},     {"beq|bnx", false}, {"beq|bne|bxx", true}, {"|", true}, {"||", false},
+    };
+    for (const auto& [opcode, expected] : cases) {
+        EXPECT_EQ(IsCondBranch(opcode), expected) << opcode;
+        EXPECT_EQ(IsBranch(opcode), expected) << opcode;
+    }
+}
+
 TEST_F(BranchesTest, InversionTable)
 {
     const std::pair<const char*, const char*> rows[] = {
