@@ -101,7 +101,7 @@ TEST_F(SpillTest, ASpilledRegisterSavePlaceholderResolvesOnlyWithoutACallSince)
         Fill(std::string("@5|bcx|@5\n") + c.later + "\n" + Stores(0, BufferCapacity - 2));
         WriteOldestLine();
         WriteOldestLine();
-        String28 reg = "r2";
+        decltype(TAsmLine::Label) reg = "r2";   // the operand text type of the resolution
         const int count = Work.LineCount;
         EXPECT_EQ(ErrorOf([&] { ResolvePlaceholder("@5", reg, false); }), c.error);
         if (c.error < 0) {
