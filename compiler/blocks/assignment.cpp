@@ -148,7 +148,7 @@ void CompileScalarAssignment(TExprNode* target, TExprNode* source)
         // The target's calls would destroy the value: it waits on the stack.
         v = CompileToRegister(source, type);
         DropExtensionBeforeByteStore(sfx, v);
-        String28 marker;
+        TOperandText marker;
         EmitPlaceholder('@', marker);
         CompileDesignator(target, t);
         ResolvePlaceholder(marker, v, true);
@@ -199,7 +199,7 @@ void EmitBitAssignment(TExprNode* target, TExprNode* source)
 {
     const std::int64_t v = static_cast<std::uint32_t>(source->Right->Value.IntValue);
     const bool wordTarget = target->ExprType->Size == 2;
-    String28 bit;
+    TOperandText bit;
     BitNumberOperand(v, bit);
     AddrCacheInvalidate(target);
     TOperandText t;
@@ -222,7 +222,7 @@ void EmitBitInstruction(std::string_view opcode, std::string_view bit, std::stri
             EmitInstruction(opcode, bit, target);
             return;
         }
-        String28 r;
+        TOperandText r;
         AllocRegister(r);
         EmitInstruction("lea", target, r);
         EmitInstruction(opcode, bit, "@" + r.str());
@@ -233,7 +233,7 @@ void EmitBitInstruction(std::string_view opcode, std::string_view bit, std::stri
         EmitInstruction(opcode, bit, target);
         return;
     }
-    String28 r;
+    TOperandText r;
     AllocRegister(r);
     EmitInstruction("mov.l", "#" + std::string(target), r);
     EmitInstruction(opcode, bit, "@" + r.str());

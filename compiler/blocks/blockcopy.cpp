@@ -23,10 +23,10 @@ namespace {
 // operands, so that the copy has registers to work with.
 void ReleaseOtherRegisters(std::string_view s, std::string_view t)
 {
-    const String28 sReg = RegisterOfOperand(s);
-    const String28 tReg = RegisterOfOperand(t);
+    const TOperandText sReg = RegisterOfOperand(s);
+    const TOperandText tReg = RegisterOfOperand(t);
     for (int n = 0; n < WorkRegisters; ++n) {
-        String28 reg;
+        TOperandText reg;
         RegisterName(n, reg);
         if (Work.RegPool[n].Locked == 0 && reg != sReg && reg != tReg)
             ReleaseRegister(reg);
@@ -36,7 +36,7 @@ void ReleaseOtherRegisters(std::string_view s, std::string_view t)
 // The moves of an unrolled copy: (size, offset) pairs.
 void EmitUnrolledCopy(std::string_view s, std::string_view t, int size)
 {
-    String28 r;
+    TOperandText r;
     AllocRegister(r);
     int offset = 0;
     auto move = [&](std::string_view opcode) {
@@ -69,7 +69,7 @@ void StepRegister(TOperandText& address, std::string_view other)
     const bool shared = n >= 0 && RegisterOfOperand(other) == RegisterOfOperand(address);
     if (n >= 0 && address.size() == 2 && Work.RegPool[n].Locked == 0 && !IsWithBaseRegister(n) && !shared)
         return;
-    String28 r;
+    TOperandText r;
     AllocRegister(r);
     // A register is copied by "lea": work registers carry no value across
     // the loop's label, so a register move before it counts as dead and
@@ -135,7 +135,7 @@ void CompileBlockAssignment(TExprNode* target, TExprNode* source)
         TOperandText t;
         CompileDesignator(source, s);
         // The source's register must outlive the target's address code.
-        const String28 sReg = RegisterOfOperand(s);
+        const TOperandText sReg = RegisterOfOperand(s);
         const bool wasLocked = !sReg.empty() && Work.RegPool[PoolIndex(sReg)].Locked != 0;
         LockRegister(sReg);
         CompileDesignator(target, t);
@@ -167,14 +167,14 @@ void EmitBlockCopyLoop(TExprNode* target, TExprNode* source)
     StepRegister(t, s);
     LockRegister(t);
     ReleaseOtherRegisters(s, t);
-    String28 c;
+    TOperandText c;
     AllocRegister(c);
     // The count register is long when the count does not fit a word.
     const bool longCount = count > 0xFFFF;
     EmitInstruction(longCount ? "mov.l" : "mov.w", "#" + std::to_string(count), c);
-    String28 top;
+    TOperandText top;
     LabelHere(false, top);
-    String28 d;
+    TOperandText d;
     AllocRegister(d);
     const char* move = bytes ? "mov.b" : "mov.w";
     EmitInstruction(move, "@" + s.str() + "+", d);

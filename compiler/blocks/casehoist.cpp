@@ -19,7 +19,7 @@ int ArmEnd(const TBranchMarker* m, int dispatch) { return (m->Next ? m->Next->Li
 // A jump inside an arm back to its first line makes the arm a loop.
 bool ArmIsLoop(const TBranchMarker* m, int dispatch)
 {
-    const String28& label = Line(m->Line).Label;
+    const TOperandText& label = Line(m->Line).Label;
     if (label.empty())
         return false;
     for (int i = m->Line; i <= ArmEnd(m, dispatch); ++i)

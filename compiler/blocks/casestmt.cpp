@@ -151,7 +151,7 @@ void CompileCaseStatement(TSymbol* routine)
         CompileCaseArm(cs, cs.End);
     ReleaseUnlockedRegisters();
 
-    String28 defaultLabel = cs.End;
+    TOperandText defaultLabel = cs.End;
     if (Work.Token == tkElse) {
         NextToken();
         LabelHere(true, defaultLabel);
@@ -201,7 +201,7 @@ void CompileCaseArm(TCaseStatement& cs, std::string_view e)
     }
     if (Work.Token != tkColon)
         CompileError(2);
-    String28 marker;
+    TOperandText marker;
     EmitPlaceholder('@', marker);
     AppendBranchMarker(cs.Markers, marker);
 

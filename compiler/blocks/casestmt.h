@@ -26,7 +26,7 @@ struct TCaseArm {
     TCaseArm* Next = nullptr;
     String8 ArmLabel;
     std::int32_t Line = -1;
-    String28 RoutineName;
+    TOperandText RoutineName;
 };
 
 // The state of one CASE statement (nested statements have their own).

@@ -39,7 +39,7 @@ void EmitByteItem(int value)
 
 std::int32_t EmitWordItem(std::int32_t value)
 {
-    String28 text;
+    TOperandText text;
     HexWord(value, text);
     const bool padded = FlushOddByte();
     EmitInstruction("dw", text.view(), "");
@@ -55,7 +55,7 @@ std::int32_t EmitLongItem(std::string_view operand)
 
 std::int32_t EmitLongValue(std::int32_t value)
 {
-    String28 text;
+    TOperandText text;
     HexLong(value, text);
     return EmitLongItem(text.view());
 }
@@ -270,7 +270,7 @@ void ParseTypedConst(std::string_view name, std::int32_t declNumber)
         InsertSymbol(CurrentScopeTree(), symbol);
         owner.release();
         NextToken();
-        String28 label;
+        TOperandText label;
         TypedConstLabel(symbol, label);
         DefineLabel(true, label.view());
         EmitTypedConstData(symbol->SymType);
@@ -302,7 +302,7 @@ std::int32_t EmitTypedConstData(TTypeDesc* type)
     }
 }
 
-void TypedConstLabel(const TSymbol* symbol, String28& label)
+void TypedConstLabel(const TSymbol* symbol, TOperandText& label)
 {
     if (symbol->DeclNumber < 0)
         label = "\\" + symbol->Name;
@@ -312,7 +312,7 @@ void TypedConstLabel(const TSymbol* symbol, String28& label)
 
 void AddressDataOperand(TExprNode* leaf, String48& operand)
 {
-    String28 name;
+    TOperandText name;
     if (leaf->Mode == omLabel) {
         OperandSymbolName(leaf, name);
     } else {
@@ -358,7 +358,7 @@ void PadToOperandColumn(std::string_view text, String64& out)
 
 void FormatEquLine(std::string_view name, std::int32_t value, String64& out)
 {
-    const String28 cut = name;
+    const TOperandText cut = name;
     String64 padded;
     PadToOperandColumn(cut.view(), padded);
     out = padded + "equ\t" + Decimal(value);

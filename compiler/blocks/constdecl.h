@@ -17,7 +17,7 @@ void ParseTypedConst(std::string_view name, std::int32_t declNumber);
 // data; returns the number of bytes written, pads included.
 std::int32_t EmitTypedConstData(TTypeDesc* type);
 // "\NAME" at level 1 (negative declaration number), else NAME.number.
-void TypedConstLabel(const TSymbol* symbol, String28& label);
+void TypedConstLabel(const TSymbol* symbol, TOperandText& label);
 // The operand of a "dl" item holding the address in an address leaf: the
 // object's label or assembly name, and "+" its offset when it has one.
 void AddressDataOperand(TExprNode* leaf, String48& operand);

@@ -31,8 +31,8 @@ namespace {
 // One IF statement's markers and labels.
 struct TIfState {
     TBranchMarker* Markers = nullptr;
-    String28 CondMarker;
-    String28 FalseLabel;
+    TOperandText CondMarker;
+    TOperandText FalseLabel;
 };
 
 std::string NewLocalLabel() { return "$" + std::to_string(NewLabelNumber()); }
@@ -649,7 +649,7 @@ void CompileElsePart(TSymbol* routine, TIfState& st)
     const std::string endLabel = NewLocalLabel();
     EmitInstruction("bra", endLabel, "");
     PlaceElseLabel(st.FalseLabel.view());
-    String28 elseMarker;
+    TOperandText elseMarker;
     EmitPlaceholder('@', elseMarker);
     AppendMarker(st.Markers, elseMarker.view());
     NextToken();
@@ -698,7 +698,7 @@ void CompileIfStatement(TSymbol* routine)
     CompileJumpIfFalse(cond, st.FalseLabel.view());
     if (Work.Token != tkThen)
         CompileError(17);
-    String28 thenMarker;
+    TOperandText thenMarker;
     EmitPlaceholder('#', thenMarker);
     AppendMarker(st.Markers, thenMarker.view());
     NextToken();

@@ -59,7 +59,7 @@ struct TForLoop {
     TOperandText L;                     // the limit's operand; empty when pushed
     bool Pushed = false;
     int First = 0;                      // the statement's first line
-    String28 Top;
+    TOperandText Top;
 
     ~TForLoop()
     {
@@ -215,7 +215,7 @@ void KeepVariableInRegister(const TForLoop& loop, int callsFrom, int callsTo, in
 // is stored and the loop enters at its test.
 void EmitSignedForLoop(TSymbol* routine, TForLoop& loop)
 {
-    String28 m1, m2, m3, m4;
+    TOperandText m1, m2, m3, m4;
     EmitPlaceholder('@', m1);
     TExprNode* one = nullptr;
     MakeIntegerConst(one, 1);
@@ -251,7 +251,7 @@ void EmitSignedForLoop(TSymbol* routine, TForLoop& loop)
 void EmitExactForLoop(TSymbol* routine, TForLoop& loop)
 {
     const bool isUnsigned = loop.Type->Size == 1;
-    String28 m1, m2, m3, m4;
+    TOperandText m1, m2, m3, m4;
     EmitPlaceholder('@', m1);
     StoreStart(loop, loop.Start);
     EmitPlaceholder('@', m2);
@@ -329,7 +329,7 @@ void CompileConstForLoop(TSymbol* routine, TForLoop& loop)
     const std::int64_t start = WrapToSize(ConstOrdinal(loop.Start), size);
     const std::int64_t limit = WrapToSize(ConstOrdinal(loop.Limit), size);
     const bool signedExact = SignedTestExact(size, loop.Up, start, limit);
-    String28 m0, m1, m2;
+    TOperandText m0, m1, m2;
     TOperandText v = IntoRegister(CompileToRegister(loop.Start, loop.Type), loop.Sfx);
     AddrCacheInvalidate(loop.Designator);
     TOperandText t = DesignatorText(loop);
@@ -372,7 +372,7 @@ bool StartPastLimit(const TForLoop& loop)
 void CompileWhileStatement(TSymbol* routine)
 {
     NextToken();
-    String28 marker, top;
+    TOperandText marker, top;
     EmitPlaceholder('@', marker);
     LabelHere(true, top);
     ReleaseUnlockedRegisters();
@@ -392,7 +392,7 @@ void CompileWhileStatement(TSymbol* routine)
 
 void CompileRepeatStatement(TSymbol* routine)
 {
-    String28 marker, top;
+    TOperandText marker, top;
     EmitPlaceholder('@', marker);
     LabelHere(true, top);
     ReleaseUnlockedRegisters();

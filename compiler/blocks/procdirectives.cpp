@@ -47,7 +47,7 @@ void ParseAbsoluteAddress(TExprNode*& address)
     }
 }
 
-void EmitConstantAddress(TSymbol* routine, TExprNode*& address, const String28& callLabel)
+void EmitConstantAddress(TSymbol* routine, TExprNode*& address, const TOperandText& callLabel)
 {
     const bool fits = IsAddressConstantType(address->ExprType);
     if (!fits)
@@ -60,7 +60,7 @@ void EmitConstantAddress(TSymbol* routine, TExprNode*& address, const String28& 
 
 // The routine is placed at a typed constant's label or a named variable
 // (with NEXTOF right after the variable's even-rounded storage).
-void EmitObjectAddress(TExprNode*& address, bool nextOf, const String28& callLabel)
+void EmitObjectAddress(TExprNode*& address, bool nextOf, const TOperandText& callLabel)
 {
     const std::int32_t size = address->ExprType ? AlignEven(address->ExprType->Size) : 0;
     TOperandText text;
@@ -72,7 +72,7 @@ void EmitObjectAddress(TExprNode*& address, bool nextOf, const String28& callLab
         target += "+" + std::to_string(size);
     String64 line;
     PadToOperandColumn(callLabel.view(), line);
-    EmitRawLine(line.str() + "equ\t" + target);
+    EmitWholeRawLine(line.str() + "equ\t" + target);
 }
 
 } // namespace
@@ -104,7 +104,7 @@ void ParseAbsoluteProc(TSymbol* routine)
         RefuseAddress(address, 1);
     if (!address->IsLeaf)
         RefuseAddress(address, 22);
-    String28 callLabel;
+    TOperandText callLabel;
     SymbolAsmName(routine, callLabel);
     switch (address->Mode) {
     case omConstant:
@@ -127,7 +127,7 @@ void EmitJumpToBody(const TSymbol* routine)
     const std::string name = routine->Name.str();
     String64 line;
     PadToOperandColumn(name + ":", line);
-    EmitRawLine(line.str() + "jmp\t" + name + "." + DeclNumberText(routine->DeclNumber));
+    EmitWholeRawLine(line.str() + "jmp\t" + name + "." + DeclNumberText(routine->DeclNumber));
 }
 
 void EmitForwardStub(TSymbol* routine)

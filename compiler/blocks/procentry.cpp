@@ -201,7 +201,7 @@ void RetargetTrailingNopLabels(std::string_view stubLabel)
         TAsmLine& line = Line(i);
         if (line.Label.empty())
             continue;
-        const String28 oldLabel = line.Label;
+        const TOperandText oldLabel = line.Label;
         line.Label.clear();
         RetargetLabel(oldLabel, stubLabel);
     }
@@ -209,7 +209,7 @@ void RetargetTrailingNopLabels(std::string_view stubLabel)
 
 } // namespace
 
-void ProcLabel(TSymbol* routine, String28& label)
+void ProcLabel(TSymbol* routine, TOperandText& label)
 {
     const std::string_view name = routine->Name.view();
     if (!name.empty() && name.front() == '\\') {
@@ -224,14 +224,14 @@ void ProcLabel(TSymbol* routine, String28& label)
     if (suffix)
         text += "." + std::to_string(routine->DeclNumber);
     // A cut label would no longer match the jump lines that name it in full.
-    if (text.size() > String28::Capacity)
+    if (text.size() > TOperandText::Capacity)
         CompileError(ErrTextWouldBeCut);
     label = text;
 }
 
 void EmitProcEntry(TSymbol* routine, std::int32_t& frameCounter)
 {
-    String28 label;
+    TOperandText label;
     ProcLabel(routine, label);
     DefineLabel(true, label);
     const int level = Work.ScopeLevel;
@@ -288,7 +288,7 @@ void EmitExitStub(char letter, TSymbol* routine)
     }
     EmitFramePop();
     EmitResultPop(letter);
-    String28 popOpcode;
+    TOperandText popOpcode;
     PointerMoveOpcode(popOpcode);
     Emit(popOpcode, "@sp+", "r1");
     EmitStackRelease(paramBytes);

@@ -12,7 +12,7 @@ void EmitProcEntry(TSymbol* routine, std::int32_t& frameCounter);
 // Exit code after the statement part.
 void EmitProcExit(TSymbol* routine);
 // The label of a routine's body.
-void ProcLabel(TSymbol* routine, String28& label);
+void ProcLabel(TSymbol* routine, TOperandText& label);
 // The exit with parameters: jumps to a shared stub or writes one (letter
 // p, w, b, l, r or s by result kind).
 void EmitExitStub(char letter, TSymbol* routine);

@@ -191,7 +191,7 @@ void CompileCharToString(TExprNode* target, TExprNode* source)
         // so the high byte becomes the length 1.
         const String8 opcode = last->Opcode;
         const String48 operand1 = last->Operand1;
-        const String28 operand2 = last->Operand2;
+        const TOperandText operand2 = last->Operand2;
         last->Opcode = "mov.w";
         last->Operand1 = "#256";
         last->Operand2 = v;

@@ -31,7 +31,7 @@ void EmitEquText(const TSymbol* symbol, std::string_view value)
 {
     if (equLinesHeld)
         return;
-    String28 name;
+    TOperandText name;
     SymbolAsmName(symbol, name);
     String64 padded;
     PadToOperandColumn(name.view(), padded);

@@ -26,8 +26,8 @@ constexpr int MaxRegisterBases = 2;
 // One record of a WITH list, kept until the statement ends.
 struct TWithItem {
     int Marker = 0;
-    String28 BaseText;      // empty unless a save line was emitted
-    String28 SlotText;
+    TOperandText BaseText;      // empty unless a save line was emitted
+    TOperandText SlotText;
     bool Pushed = false;
 };
 
@@ -35,7 +35,7 @@ bool IsImmediate(std::string_view text) { return !text.empty() && text.front() =
 
 // The record's address into a register that is saved in the next frame
 // slot; r0 is kept out of the way so the base never lands there.
-void CompileRecordBase(TExprNode*& designator, TWithItem& item, String28& base)
+void CompileRecordBase(TExprNode*& designator, TWithItem& item, TOperandText& base)
 {
     const TByte r0InUse = Work.RegPool[0].InUse;
     FlushAddressCache();
@@ -91,7 +91,7 @@ bool OpenRecord(std::vector<TWithItem>& items)
     if (!type || type->Kind != tyRecord)
         CompileError(44);
     designator->AddressWanted = 1;
-    String28 base;
+    TOperandText base;
     CompileRecordBase(designator, item, base);
     PushWithBase(base);
     item.Pushed = !IsImmediate(base);
@@ -120,7 +120,7 @@ void PushWithBase(std::string_view baseText)
     ++Work.WithBaseCount;
 }
 
-String28 PopWithBase()
+TOperandText PopWithBase()
 {
     --Work.WithBaseCount;
     return Work.WithBases[Work.WithBaseCount].BaseText;

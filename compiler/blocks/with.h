@@ -7,7 +7,7 @@
 
 void CompileWithStatement(TSymbol* routine);
 void PushWithBase(std::string_view baseText);
-String28 PopWithBase();
+TOperandText PopWithBase();
 // Buffers the WITH marker line and returns its label number.
 int NewWithMarker();
 void ResolveWithMarker(int labelNumber);

@@ -103,7 +103,7 @@ bool CommitMatch(int i, const TCacheShift& shift, const TExprNode* renamed)
         text = MovedAddressText(text, shift.Distance);
     if (renamed != nullptr)
         text = RenamedAddressText(text, renamed->Name);
-    if (text.size() > String28::Capacity)
+    if (text.size() > TOperandText::Capacity)
         return false;
     entry.Text = text;
     if (shift.Moves) {
@@ -222,7 +222,7 @@ bool AddrCacheMatch(TExprNode* tree, int i)
     if (!RenameAllowed(tree, cached, entry.Text))
         return false;
     // The same designator under the cached name?
-    const String28 name = tree->Name;
+    const TOperandText name = tree->Name;
     const std::int32_t declNumber = tree->DeclNumber;
     tree->Name = cached->Name;
     tree->DeclNumber = cached->DeclNumber;
@@ -275,9 +275,9 @@ bool AddrCacheAdjust(std::int32_t d, int i)
     return CommitMatch(i, TCacheShift{true, d, nullptr, 0}, nullptr);
 }
 
-void AddrCacheText(int i, const TExprNode* tree, String28& text)
+void AddrCacheText(int i, const TExprNode* tree, TOperandText& text)
 {
-    const String28 cached = IsEntryIndex(i) ? Work.AddrRegCache[i].Text : String28();
+    const TOperandText cached = IsEntryIndex(i) ? Work.AddrRegCache[i].Text : TOperandText();
     const TOperandClass kind = OperandKind(cached);
     if (tree->AddressWanted == 0) {
         // A register text is an address that was wanted before: the value is where it points.
@@ -290,7 +290,7 @@ void AddrCacheText(int i, const TExprNode* tree, String28& text)
         break;
     case ocFrameDisp:
     case ocRegDisp: {
-        String28 reg;
+        TOperandText reg;
         AllocRegister(reg);     // may evict entry i; its text is held here
         EmitInstruction("lea", cached, reg);
         text = reg;
@@ -301,7 +301,7 @@ void AddrCacheText(int i, const TExprNode* tree, String28& text)
     }
 }
 
-std::uint64_t AddrCacheLookup(TExprNode*& slot, String28& text)
+std::uint64_t AddrCacheLookup(TExprNode*& slot, TOperandText& text)
 {
     text.clear();
     TExprNode* tree = slot;
@@ -360,7 +360,7 @@ void EvictCacheEntry(int i)
 {
     if (!IsEntryIndex(i))
         return;
-    const String28 text = Work.AddrRegCache[i].Text;
+    const TOperandText text = Work.AddrRegCache[i].Text;
     DisposeExpression(Work.AddrRegCache[i].Tree);
     ShiftCacheDown(i);
     // A locked register belongs to a value being computed, not to the cache.
@@ -377,7 +377,7 @@ void EvictRegisterFromCache(int n)
     const std::string reg = "r" + std::to_string(n);
     int i = 0;
     while (i < CacheEntries) {
-        const String28& text = Work.AddrRegCache[i].Text;
+        const TOperandText& text = Work.AddrRegCache[i].Text;
         if (!text.empty() && TextContains(text, reg))
             EvictCacheEntry(i);     // the next entry moves to i
         else

@@ -30,7 +30,7 @@ struct TCacheShift {
 // wants it), the slot's tree is disposed.  A miss: a new entry holds a copy
 // of the tree and an empty text for the caller to fill; the slot keeps its
 // tree and text is empty.  Gives the serial number of the entry hit or made.
-std::uint64_t AddrCacheLookup(TExprNode*& slot, String28& text);
+std::uint64_t AddrCacheLookup(TExprNode*& slot, TOperandText& text);
 // The index of the entry with the serial number, or -1 when it is gone.
 int AddrCacheFind(std::uint64_t serial);
 
@@ -52,7 +52,7 @@ std::string MovedAddressText(std::string_view text, std::int32_t d);
 // with nothing changed, when the moved text would not fit.
 bool AddrCacheAdjust(std::int32_t d, int i);
 // The text that entry i gives for the tree being looked up.
-void AddrCacheText(int i, const TExprNode* tree, String28& text);
+void AddrCacheText(int i, const TExprNode* tree, TOperandText& text);
 
 // Removes every entry whose designator uses x as a part (before x changes).
 void AddrCacheInvalidate(const TExprNode* x);

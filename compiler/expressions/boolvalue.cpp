@@ -56,7 +56,7 @@ void CompileByteOperands(TExprNode* node, TOperandText& a, TOperandText& b)
     const bool rightCalls = TreeHasCall(node->Right);
     if (rightCalls && TreeHasCall(node->Left)) {
         a = CompileToRegister(node->Left, Work.BooleanType);
-        String28 marker;
+        TOperandText marker;
         EmitPlaceholder('@', marker);
         b = CompileToRegister(node->Right, Work.BooleanType);
         ResolvePlaceholder(marker, a, false);

@@ -74,7 +74,7 @@ bool DecimalMask(std::string_view operand, std::int64_t& m)
 // P loads R from a memory operand beginning with "@": the load is cut to
 // the byte or word that holds the bit, and a byte reached without a
 // displacement is tested in memory.
-void MemoryBitTest(int p, int a, std::int64_t m, const String28& bit)
+void MemoryBitTest(int p, int a, std::int64_t m, const TOperandText& bit)
 {
     TAsmLine& load = Line(p);
     TAsmLine& test = Line(a);
@@ -82,7 +82,7 @@ void MemoryBitTest(int p, int a, std::int64_t m, const String28& bit)
     const int b = Log2(static_cast<std::uint32_t>(m));
     if (s == 'l') {
         if (b >= 8 && b <= 15) {
-            String28 displaced;
+            TOperandText displaced;
             DisplaceOperand(load.Operand1, 2, displaced);
             load.Opcode = "mov.b";
             load.Operand1 = displaced;
@@ -104,7 +104,7 @@ void MemoryBitTest(int p, int a, std::int64_t m, const String28& bit)
 
 // P loads R from an absolute address S: the address goes into the register
 // and the byte of S that holds the bit is tested in memory.
-void AbsoluteBitTest(int p, int a, std::int64_t m, const String28& bit)
+void AbsoluteBitTest(int p, int a, std::int64_t m, const TOperandText& bit)
 {
     TAsmLine& load = Line(p);
     TAsmLine& test = Line(a);
@@ -112,7 +112,7 @@ void AbsoluteBitTest(int p, int a, std::int64_t m, const String28& bit)
     const int size = s == 'l' ? 4 : s == 'w' ? 2 : 1;
     // Big-endian: bits 0..7 are in the last byte.
     const int byteOffset = size - 1 - Log2(static_cast<std::uint32_t>(m)) / 8;
-    String28 address = load.Operand1;
+    TOperandText address = load.Operand1;
     if (byteOffset > 0)
         DisplaceOperand(load.Operand1, byteOffset, address);
     if (Work.CpuIs2000) {
@@ -122,7 +122,7 @@ void AbsoluteBitTest(int p, int a, std::int64_t m, const String28& bit)
         load.Operand2 = address;
         return;
     }
-    const String28 reg = load.Operand2;
+    const TOperandText reg = load.Operand2;
     load.Opcode = "mov.l";
     load.Operand1 = "#" + address.str();
     test.Opcode = "btst";
@@ -147,8 +147,8 @@ void TrySingleBitRewrite(char x, std::int32_t compareSize, TToken relation)
         return;
     if (x == 'b')
         m &= 0xFF;
-    const String28 r = andLine.Operand2;
-    String28 bit;
+    const TOperandText r = andLine.Operand2;
+    TOperandText bit;
     BitNumberOperand(m, bit);
     const bool wide = compareSize != 1;
     auto testRegister = [&](bool keepWhenHigh) {
@@ -229,7 +229,7 @@ void CompileIntegerComparison(TExprNode*& slot, TCompareResult& result)
     TOperandText right;
     if (rightCalls && TreeHasCall(node->Left)) {
         left = CompileToRegister(node->Left, type);
-        String28 marker;
+        TOperandText marker;
         EmitPlaceholder('@', marker);
         right = CompileExpression(node->Right, type);
         // The saved value is the left operand at the comparison's width.
@@ -344,7 +344,7 @@ void CompareStringWithChar(TExprNode*& slot, TCompareResult& result)
     }
     TOperandText c;
     if (TreeHasCall(node->Left)) {
-        String28 marker;
+        TOperandText marker;
         EmitPlaceholder('@', marker);
         c = CompileExpression(node->Left, Work.IntegerType);
         LockRegister(c);

@@ -150,7 +150,7 @@ void EmitRealData(const TReal48& value)
 
 void EmitPushMaxLength(std::int32_t size)
 {
-    String28 reg;
+    TOperandText reg;
     AllocRegister(reg);
     EmitInstruction("mov.w", "#" + std::to_string(size - 1), reg.view());
     EmitInstruction("mov.w", reg.view(), "@-sp");

@@ -126,7 +126,7 @@ void NamedVariable(TExprNode* leaf, const TSymbol* symbol)
     } else if (symbol->Level == -1) {
         leaf->Name = "\\" + symbol->Name;
     } else {
-        String28 name;
+        TOperandText name;
         SymbolAsmName(symbol, name);
         leaf->Name = name;
     }

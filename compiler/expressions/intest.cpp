@@ -55,8 +55,8 @@ void SetToRuns(TExprNode*& setSlot, std::string_view label, TSetRun*& list)
 void CompileInTest(TExprNode*& slot, std::string_view member, std::string_view nonMember,
                    bool fallThrough)
 {
-    String28 a = member;
-    String28 b = nonMember;
+    TOperandText a = member;
+    TOperandText b = nonMember;
     if ((slot->Pending & ufNot) != 0) {
         std::swap(a, b);
         fallThrough = !fallThrough;

@@ -12,7 +12,7 @@ struct TSetRun {
     TSetRun* Next = nullptr;
     std::int32_t Low = 0;
     std::int32_t High = 0;
-    String28 Label;
+    TOperandText Label;
 };
 
 // Compiles the IN node in the slot and consumes it.  With fallThrough set

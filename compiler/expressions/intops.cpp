@@ -124,7 +124,7 @@ void RenameReload(int s, int m, TOperandText& left, TOperandText& right)
         x = lineK.Operand2;
     else
         return;
-    const String28 y = lineM.Operand2;
+    const TOperandText y = lineM.Operand2;
     if (x != lineS.Operand2 || x == y || x.size() != 2 || y.size() != 2 || !IsWorkRegister(x) ||
         !IsWorkRegister(y))
         return;
@@ -248,7 +248,7 @@ void CompileRegRegOp(std::string_view stem, TExprNode*& slot)
         // The calls of the left operand destroy the registers: the right
         // value is saved at the placeholder when one comes after it.
         right = CompileToRegister(node->Right, type);
-        String28 marker;
+        TOperandText marker;
         EmitPlaceholder('@', marker);
         left = CompileToRegister(node->Left, type);
         ResolvePlaceholder(marker, right, type->Size == 4);

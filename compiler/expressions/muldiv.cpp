@@ -283,7 +283,7 @@ void CompileMulx(std::string_view opcode, TExprNode*& slot)
     TOperandText b;
     if (rightCalls && leftCalls) {
         b = CompileToRegister(node->Left, Work.IntegerType);
-        String28 marker;
+        TOperandText marker;
         EmitPlaceholder('@', marker);
         a = CompileToRegister(node->Right, Work.IntegerType);
         ResolvePlaceholder(marker, b, false);
@@ -431,7 +431,7 @@ void CompileShift(std::string_view stem, TExprNode*& slot)
     TOperandText count;
     if (rightCalls && TreeHasCall(node->Left)) {
         reg = CompileToRegister(node->Left, type);
-        String28 marker;
+        TOperandText marker;
         EmitPlaceholder('@', marker);
         count = CompileToRegister(node->Right, countType);
         ResolvePlaceholder(marker, reg, SizeOf(type) == 4);

@@ -99,7 +99,7 @@ void PushCopyLoop(TOperandText& a, int n)
     AllocRegister(c);
     AllocRegister(v);
     EmitInstruction("mov.w", "#" + std::to_string(n / 2), c);
-    String28 loop;
+    TOperandText loop;
     LabelHere(false, loop);
     EmitInstruction("dec.l", "#2", a);
     EmitInstruction("mov.w", "@" + a.str(), v);

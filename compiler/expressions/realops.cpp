@@ -18,7 +18,7 @@ namespace {
 // Applies the bit instruction to the sign of the real on top of the stack.
 void EditStackedRealSign(std::string_view bitOpcode)
 {
-    String28 reg;
+    TOperandText reg;
     AllocRegister(reg);
     EmitInstruction("mov.b", "@(1,sp)", reg.view());
     EmitInstruction(bitOpcode, "#7", reg.view());

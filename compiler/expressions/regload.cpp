@@ -168,7 +168,7 @@ void FindZeroedRegister(std::string_view immediate, int size, TOperandText& reg)
     if (i < 1)
         return;
     TAsmLine& clear = Line(i);
-    const String28 candidate = clear.Operand1;
+    const TOperandText candidate = clear.Operand1;
     if (!FreeForReuse(candidate) || ChangedAfter(i, candidate))
         return;
     // A byte clear leaves the upper bits: it serves only a byte.

@@ -8,7 +8,7 @@
 
 namespace {
 
-String28 RegText(int n) { return String28("r" + std::to_string(n)); }
+TOperandText RegText(int n) { return TOperandText("r" + std::to_string(n)); }
 
 bool CacheNames(std::string_view reg)
 {
@@ -35,9 +35,9 @@ int PoolIndex(std::string_view text)
     return text[1] - '0';
 }
 
-String28 RegisterOfOperand(std::string_view operand)
+TOperandText RegisterOfOperand(std::string_view operand)
 {
-    std::string_view text = operand.substr(0, String32::Capacity);
+    std::string_view text = operand.substr(0, TOperandText::Capacity);
     if (!text.empty() && text.front() == '@')
         text.remove_prefix(1);
     if (!text.empty() && text.front() == '(') {
@@ -45,19 +45,19 @@ String28 RegisterOfOperand(std::string_view operand)
         text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
     }
     const int n = PoolIndex(text);
-    return n < 0 ? String28() : RegText(n);
+    return n < 0 ? TOperandText() : RegText(n);
 }
 
 bool IsWithBaseRegister(int n)
 {
-    const String28 reg = RegText(n);
+    const TOperandText reg = RegText(n);
     for (int k = 0; k < Work.WithBaseCount && k < MaxWithBases; ++k)
         if (Work.WithBases[k].BaseText == reg)
             return true;
     return false;
 }
 
-void TakeFreeRegister(String28& text)
+void TakeFreeRegister(TOperandText& text)
 {
     for (int n = 0; n < WorkRegisters; ++n) {
         TRegSlot& slot = Work.RegPool[n];
@@ -70,7 +70,7 @@ void TakeFreeRegister(String28& text)
     text.clear();
 }
 
-void AllocRegister(String28& text)
+void AllocRegister(TOperandText& text)
 {
     TakeFreeRegister(text);
     for (int i = OldestCacheEntry(); text.empty() && i >= 0; i = OldestCacheEntry()) {
@@ -83,7 +83,7 @@ void AllocRegister(String28& text)
 
 void ReleaseRegister(std::string_view text)
 {
-    const String28 reg = RegisterOfOperand(text);
+    const TOperandText reg = RegisterOfOperand(text);
     const int n = PoolIndex(reg);
     if (n < 0)
         return;

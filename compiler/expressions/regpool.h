@@ -17,15 +17,15 @@ constexpr int ErrNoFreeRegister = 98;
 int PoolIndex(std::string_view text);
 // The register that an operand text holds or addresses through, as "rN":
 // r3 for r3l, @r3, @r3+ and @(4,r3); empty when it names no work register.
-String28 RegisterOfOperand(std::string_view operand);
+TOperandText RegisterOfOperand(std::string_view operand);
 
 bool IsWithBaseRegister(int n);
 // The first register neither in use, locked nor a WITH base, marked in use;
 // empty when there is none.
-void TakeFreeRegister(String28& text);
+void TakeFreeRegister(TOperandText& text);
 // A free register; evicts cached addresses, oldest first, until one is
 // free; error 98 when none can be had.
-void AllocRegister(String28& text);
+void AllocRegister(TOperandText& text);
 // Frees the register the operand text names, unless a cached text still
 // names it (then it stays in use).
 void ReleaseRegister(std::string_view text);

@@ -106,7 +106,7 @@ void WriteRawLines(TRawLine*& list)
     while (list != nullptr) {
         TRawLine* raw = list;
         list = raw->Next;
-        const String48 text = raw->Text;
+        const String255 text = raw->Text;     // cut where it was made, if at all
         delete raw;
         WriteOutputLine(text);
     }
@@ -250,7 +250,7 @@ void EmitWholeRawLine(std::string_view text)
 void BufferInstruction(std::string_view label, std::string_view opcode, std::string_view operand1,
                        std::string_view operand2)
 {
-    if (label.size() > String28::Capacity || operand2.size() > String28::Capacity)
+    if (label.size() > TOperandText::Capacity || operand2.size() > TOperandText::Capacity)
         CompileError(ErrTextWouldBeCut);
     if (IsGlobalLabel(label))
         FlushLines();

@@ -212,8 +212,11 @@ void DirectiveMemory()
     String28* const texts[] = {&Work.HeapText, &Work.StackText, &Work.PcText};
     for (String28* text : texts) {
         const std::int32_t value = ReadDirectiveNumber();
-        if (value != 0)
-            HexLong(value, *text);
+        if (value != 0) {
+            TOperandText hex;
+            HexLong(value, hex);
+            *text = hex;
+        }
         if (Work.Token != tkComma)
             return;
     }

@@ -213,7 +213,7 @@ void DropSingleRefLabel(int i)
 
 void DefineLabel(bool flush, std::string_view label)
 {
-    if (label.size() > String28::Capacity)
+    if (label.size() > Work.PendingLabel.Capacity)
         CompileError(ErrTextWouldBeCut);
     PadOddAddress();
     if (!Work.PendingLabel.empty()) {
@@ -234,7 +234,7 @@ void DefineLabelIfUsed(bool flush, std::string_view label)
         DefineLabel(flush, label);
 }
 
-void LabelHere(bool flush, String28& label)
+void LabelHere(bool flush, TOperandText& label)
 {
     if (flush)
         FlushAddressCache();
@@ -261,7 +261,7 @@ void PadOddAddress()
     Work.OddAddress = false;
 }
 
-void EmitPlaceholder(char ch, String28& marker)
+void EmitPlaceholder(char ch, TOperandText& marker)
 {
     marker = std::string(1, ch) + std::to_string(NewLabelNumber());
     DefineLabel(false, marker);
@@ -269,7 +269,7 @@ void EmitPlaceholder(char ch, String28& marker)
     ++Work.PlaceholderLines;
 }
 
-void ResolvePlaceholder(std::string_view marker, String28& operand, bool isLong)
+void ResolvePlaceholder(std::string_view marker, TOperandText& operand, bool isLong)
 {
     const int k = FindLabelledLine(marker);
     if (k < 0 && MarkerSpilled(marker) &&
@@ -290,7 +290,7 @@ void ResolvePlaceholder(std::string_view marker, String28& operand, bool isLong)
     line.Opcode = opcode;
     line.Operand1 = operand;
     line.Operand2 = "@-sp";
-    String28 fresh;
+    TOperandText fresh;
     AllocRegister(fresh);
     operand = fresh;
     EmitInstruction(opcode, "@sp+", fresh);

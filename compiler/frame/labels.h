@@ -26,11 +26,11 @@ void DropSingleRefLabel(int i);
 
 void DefineLabel(bool flush, std::string_view label);
 void DefineLabelIfUsed(bool flush, std::string_view label);
-void LabelHere(bool flush, String28& label);
+void LabelHere(bool flush, TOperandText& label);
 void PadOddAddress();
 
-void EmitPlaceholder(char ch, String28& marker);
-void ResolvePlaceholder(std::string_view marker, String28& operand, bool isLong);
+void EmitPlaceholder(char ch, TOperandText& marker);
+void ResolvePlaceholder(std::string_view marker, TOperandText& operand, bool isLong);
 
 // Lines written out by a full buffer before their routine is complete.
 // A placeholder line ("bcx", or a marker line that branches to itself) that

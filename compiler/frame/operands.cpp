@@ -12,9 +12,9 @@ namespace {
 
 // A name that would be cut to fit an operand text would no longer match the
 // label it names.
-void StoreWhole(String28& target, const std::string& text)
+void StoreWhole(TOperandText& target, const std::string& text)
 {
-    if (text.size() > String28::Capacity)
+    if (text.size() > TOperandText::Capacity)
         CompileError(ErrTextWouldBeCut);
     target = text;
 }
@@ -32,14 +32,14 @@ std::string LowerCase(std::string_view text)
     return lower;
 }
 
-void HexWord(std::int64_t value, String28& text)
+void HexWord(std::int64_t value, TOperandText& text)
 {
     char digits[16];
     std::snprintf(digits, sizeof digits, "h'%04x", static_cast<unsigned>(value & 0xFFFF));
     text = digits;
 }
 
-void HexLong(std::int64_t value, String28& text)
+void HexLong(std::int64_t value, TOperandText& text)
 {
     char digits[16];
     std::snprintf(digits, sizeof digits, "h'%08x", static_cast<unsigned>(value & 0xFFFFFFFF));
@@ -54,7 +54,7 @@ int AlignEven(int n)
     return static_cast<int>(wide >= 0 ? (wide + 1) / 2 * 2 : (wide - 1) / 2 * 2);
 }
 
-void RegisterName(int n, String28& text) { text = "r" + Decimal(n); }
+void RegisterName(int n, TOperandText& text) { text = "r" + Decimal(n); }
 
 int RegisterNumber(std::string_view text) { return (text.size() > 1 ? text[1] : '\0') - '0'; }
 
@@ -75,11 +75,11 @@ int PointerSize() { return Work.CpuIs300L ? 2 : 4; }
 
 int ParamOffset() { return PointerSize() + 4; }
 
-void PointerMoveOpcode(String28& text) { text = PointerSize() == 2 ? "mov.w" : "mov.l"; }
+void PointerMoveOpcode(TOperandText& text) { text = PointerSize() == 2 ? "mov.w" : "mov.l"; }
 
 TOperandClass OperandKind(std::string_view text)
 {
-    const String28 cut = text;
+    const TOperandText cut = text;
     if (cut[0] == '#')
         return ocImmediate;
     if (cut[0] == '@')
@@ -103,7 +103,7 @@ TOperandClass IndirectOperandKind(std::string_view text)
     }
 }
 
-void DisplaceOperand(std::string_view operand, int n, String28& result)
+void DisplaceOperand(std::string_view operand, int n, TOperandText& result)
 {
     const std::string d = "+" + Decimal(n);
     std::string text;
@@ -181,12 +181,12 @@ int Log2(std::uint32_t value)
     return halvings;
 }
 
-void BitNumberOperand(std::int64_t mask, String28& text)
+void BitNumberOperand(std::int64_t mask, TOperandText& text)
 {
     text = "#" + Decimal(Log2(static_cast<std::uint32_t>(mask)) % 8);
 }
 
-void SymbolAsmName(const TSymbol* symbol, String28& name)
+void SymbolAsmName(const TSymbol* symbol, TOperandText& name)
 {
     if (symbol->Level <= 1)
         name = symbol->Name;
@@ -194,7 +194,7 @@ void SymbolAsmName(const TSymbol* symbol, String28& name)
         StoreWhole(name, symbol->Name + ("." + Decimal(symbol->DeclNumber)));
 }
 
-void OperandSymbolName(TExprNode* leaf, String28& text)
+void OperandSymbolName(TExprNode* leaf, TOperandText& text)
 {
     const std::string name(leaf->Name.view());
     if (leaf->StdRoutine != stNone) {

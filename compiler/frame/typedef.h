@@ -21,6 +21,11 @@ using String48 = ShortString<48>;
 using String64 = ShortString<64>;
 using String255 = ShortString<255>;
 
+// An operand, label or assembly-name text.  Wide enough for a 23-character
+// name with "." and an 8-digit declaration number, a "+" offset and an
+// addressing frame such as "@(...,r5)": such texts are never cut.
+using TOperandText = String48;
+
 using TByte = std::uint8_t;
 
 // ---------------------------------------------------------------- tokens
@@ -103,7 +108,7 @@ struct TSymbol {
     TSymbol* Left = nullptr;        // tree links of the level or record
     TSymbol* Right = nullptr;
     TSymbol* Next = nullptr;        // list link (parameters, fields, VAR groups, enum constants)
-    String28 WithBase;              // field copies of a WITH scope: the base operand text
+    TOperandText WithBase;          // field copies of a WITH scope: the base operand text
     TSymbolKind Kind = skType;
     TByte SubCode = 0;
     TByte Flag = 0;
@@ -150,7 +155,7 @@ struct TExprNode {
     TTypeDesc* ExprType = nullptr;
     TTypeDesc* TargetType = nullptr;
     TExprNode* Next = nullptr;      // next argument of a call
-    String28 Name;
+    TOperandText Name;
     TStdRoutine StdRoutine = stNone;
     TByte FirstPiece = 0;
     TByte WordResult = 0;
@@ -184,12 +189,12 @@ struct TRegSlot {
 
 struct TAddrCacheEntry {
     TExprNode* Tree = nullptr;      // private copy, owned; nil = free entry
-    String28 Text;
+    TOperandText Text;
     std::uint64_t Serial = 0;       // never repeats within a compilation; 0 = free entry
 };
 
 struct TWithBase {
-    String28 BaseText;              // register holding the record's address
+    TOperandText BaseText;          // register holding the record's address
     std::int32_t SaveSlot = 0;      // frame offset of its save slot (negative)
 };
 
@@ -214,10 +219,10 @@ struct TRawLine {
 };
 
 struct TAsmLine {
-    String28 Label;
+    TOperandText Label;
     String8 Opcode;                 // empty = free slot
-    String48 Operand1;
-    String28 Operand2;
+    TOperandText Operand1;
+    TOperandText Operand2;
     TRawLine* RawLines = nullptr;   // written right after this line, owned
 };
 

@@ -172,7 +172,7 @@ namespace {
 // nothing names any more goes with its line.
 void RemovePairLine(int i)
 {
-    const String28 label = Line(i).Label;
+    const TOperandText label = Line(i).Label;
     if (!label.empty() && LabelRefCount(label) != 0)
         MakeNop(i);
     else
@@ -220,8 +220,8 @@ bool RetargetTableEntries(std::string_view oldLabel, std::string_view newLabel)
 
 bool MergeLabels(std::string_view oldLabel, std::string_view newLabel)
 {
-    const String28 from = oldLabel;
-    const String28 to = newLabel;
+    const TOperandText from = oldLabel;
+    const TOperandText to = newLabel;
     // A label merged into itself would lose its count and with it the label.
     if (from.empty() || to.empty() || from == to)
         return false;

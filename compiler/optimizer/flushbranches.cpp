@@ -102,7 +102,7 @@ void ThreadJumpLabel(int a)
     TAsmLine& line = Line(a);
     if (!IsBra(a) || line.Label.empty() || line.Label == line.Operand1)
         return;
-    RetargetLabel(String28(line.Label), line.Operand1);
+    RetargetLabel(TOperandText(line.Label), line.Operand1);
     line.Label.clear();
 }
 
@@ -113,7 +113,7 @@ void DropBranchBeforeJump(int a)
     if (!IsBra(a) || !IsCondBranch(cond.Opcode) || cond.Operand1 != jump.Operand1)
         return;
     if (!cond.Label.empty())
-        RetargetLabel(String28(cond.Label), jump.Operand1);
+        RetargetLabel(TOperandText(cond.Label), jump.Operand1);
     MakeNop(a - 1);
     if (StartsWith(Line(a - 2).Opcode, "cmp."))
         MakeNop(a - 2);
@@ -127,7 +127,7 @@ void DropComparesBeforeJump(int a)
     if (!IsBra(a))
         return;
     const String48 target = Line(a).Operand1;
-    const String28 reg = Line(a - 2).Operand2;
+    const TOperandText reg = Line(a - 2).Operand2;
     if (reg.empty())
         return;
     std::vector<std::string> kept;
@@ -188,7 +188,7 @@ void PlaceBlockAfterJump(int a)
 {
     if (!IsBra(a) || a + 1 >= Work.LineCount || LineUnlabelled(a + 1) || Line(a).Operand1 == Line(a + 1).Label)
         return;
-    const String28 label = Line(a + 1).Label;
+    const TOperandText label = Line(a + 1).Label;
     const int s = a + 1;
     if (IsCondBranch(Line(s).Opcode))
         return;

@@ -225,7 +225,7 @@ void StoreReloadAt(int a)
         return;
     const String8 r1 = Line(a - 2).Operand1;
     const String8 r2 = Line(a - 1).Operand2;
-    const String28 m = Line(a - 2).Operand2;
+    const TOperandText m = Line(a - 2).Operand2;
     // A port reads back what the device shows, not what was stored; a place
     // addressed through r2 moves when r2 is loaded first.
     if (IsPortOperand(m) || TextContains(m, r2))
@@ -267,13 +267,13 @@ void StoreBranchAt(int a)
         return;
     if (!IsWorkRegister(Line(a - 2).Operand2) || !Op1EqualsOp2(a - 1, a - 2) || Line(a - 1).Operand2 == "@(4,fp)")
         return;
-    const String28 target = Cut8(Line(a).Operand1);
+    const TOperandText target = Cut8(Line(a).Operand1);
     const int p = FindTargetLine(a + 1, target);
     if (p < 0 || p - 1 <= a || !SameInstruction(p - 1, a - 1))
         return;
     // The falling-through path must reach the repeated store with the stored
     // place untouched and no other way in.
-    const String28 stored = Line(a - 1).Operand2;
+    const TOperandText stored = Line(a - 1).Operand2;
     for (int k = a + 1; k < p - 1; ++k)
         if (!LineUnlabelled(k) || LeavesCode(k) || IsCallOrTrap(k) || MentionsText(k, stored))
             return;

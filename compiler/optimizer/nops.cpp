@@ -47,15 +47,15 @@ bool IsRemovableNop(int i)
         nop.Label.clear();
         return true;
     }
-    const String28 a = nop.Label;
-    const String28 b = next.Label;
+    const TOperandText a = nop.Label;
+    const TOperandText b = next.Label;
     const bool aNamed = LabelNamedAbove(i, a);
     const bool bNamed = LabelNamedAbove(n, b);
     // A label that no line above names can take over the other's uses
     // without a line above having to change.
     const bool keepB = aNamed && !bNamed;
-    const String28& survivor = keepB ? b : a;
-    const String28& other = keepB ? a : b;
+    const TOperandText& survivor = keepB ? b : a;
+    const TOperandText& other = keepB ? a : b;
     next.Label = survivor;
     nop.Label.clear();
     if (other != survivor)

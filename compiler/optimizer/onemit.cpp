@@ -475,7 +475,7 @@ bool MergeConstantPushes(TNewInstruction& n)
         return false;
     const std::uint32_t merged = (static_cast<std::uint32_t>(static_cast<std::uint64_t>(a)) << 16) |
                                  (static_cast<std::uint32_t>(static_cast<std::uint64_t>(b)) & 0xFFFFu);
-    String28 hex;
+    TOperandText hex;
     HexLong(merged, hex);
     firstLoad.Opcode = "mov.l";
     firstLoad.Operand1 = "#" + hex;

@@ -47,7 +47,7 @@ bool WritesOperand(int i, std::string_view s)
     if (line.Opcode == "nop" || line.Opcode == "btst" || line.Opcode == "extu.l" || Prefix(i) == "cmp.")
         return false;
     const std::string_view destination = Destination(line);
-    return !destination.empty() && destination == Cut(s, 28);
+    return !destination.empty() && destination == Cut(s, TOperandText::Capacity);
 }
 
 bool MentionsOperand(int i, std::string_view s)
@@ -66,7 +66,7 @@ bool LineClobbers(int i, std::string_view a, std::string_view b)
 
 void BaseRegister(std::string_view text, String8& reg)
 {
-    const std::string_view cut = Cut(text, 32);
+    const std::string_view cut = Cut(text, TOperandText::Capacity);
     for (std::string_view candidate : {"fp", "r0", "r1", "r2", "r3", "r4", "r5"}) {
         if (TextContains(cut, candidate)) {
             reg = candidate;

@@ -104,7 +104,7 @@ void RenameLines(int a, int last, int keepDest, std::string_view s, std::string_
             continue;
         }
         TAsmLine& line = Line(i);
-        const String28 dest = line.Operand2;
+        const TOperandText dest = line.Operand2;
         line.Operand2 = "rx";
         RenameRegisterInLine(i, d, s);
         line.Operand2 = dest;

@@ -70,8 +70,8 @@ bool IsConstantLoad(int i)
 // so does any line that names r's register in another form.
 bool IsDeadFrom(int i, std::string_view r)
 {
-    const String28 reg = r.substr(0, 8);
-    const String28 root = RegisterOfOperand(reg);
+    const TOperandText reg = r.substr(0, 8);
+    const TOperandText root = RegisterOfOperand(reg);
     const std::string_view named = root.empty() ? reg.view() : root.view();
     for (int k = i < 0 ? 0 : i; k < Work.LineCount; ++k) {
         const TAsmLine& line = Line(k);
@@ -127,7 +127,7 @@ bool RuleBranchOverJump(int a)
     if (Line(a).Label.empty() || !LabelEqualsOp1(a, a - 2) || !IsCondBranch(Line(a - 2).Opcode))
         return false;
     if (!Line(a - 1).Label.empty()) {
-        const String28 label = Line(a - 1).Label;
+        const TOperandText label = Line(a - 1).Label;
         const String48 target = Line(a - 1).Operand1;
         RetargetLabel(label, target);
     }
@@ -180,9 +180,9 @@ bool RuleBranchToNext(int a)
 {
     if (a < 1 || !IsBranch(Line(a - 1).Opcode) || Line(a).Label.empty() || !LabelEqualsOp1(a, a - 1))
         return false;
-    const String28 target = Line(a).Label;
+    const TOperandText target = Line(a).Label;
     if (!Line(a - 1).Label.empty()) {
-        const String28 own = Line(a - 1).Label;
+        const TOperandText own = Line(a - 1).Label;
         RetargetLabel(own, target);
     }
     DropLabelRef(target);

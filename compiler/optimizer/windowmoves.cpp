@@ -25,12 +25,12 @@ bool IsPop(std::string_view operand) { return TextBegins(operand, "@") && operan
 // The nearest register r0..r5 that no line from first to the end of the
 // buffer names, taken from the pool; empty when there is none.  Registers
 // passed over are given back.
-String28 TakeRegisterUnnamedFrom(int first)
+TOperandText TakeRegisterUnnamedFrom(int first)
 {
     RuleReadsState();
-    String28 passed[6];
+    TOperandText passed[6];
     int count = 0;
-    String28 reg;
+    TOperandText reg;
     for (;;) {
         TakeFreeRegister(reg);
         bool named = false;
@@ -234,7 +234,7 @@ bool RuleSwapMoves(int a)
         TextContains(Line(a - 5).Operand1, x) || TextContains(Line(a - 4).Operand2, x) ||
         TextContains(Line(a - 3).Operand1, x) || Op1EqualsOp1(a - 5, a - 1))
         return false;
-    const String28 reg = TakeRegisterUnnamedFrom(a - 5);
+    const TOperandText reg = TakeRegisterUnnamedFrom(a - 5);
     if (reg.empty())
         return false;
     Line(a - 3).Operand2 = reg;

@@ -113,21 +113,21 @@ TEST(TypedConst, ARoutineLevelConstantIsLabelledWithItsDeclarationNumber)
     EXPECT_EQ(BufferedItems(), (Items{"T.3:", "dw h'0005"}));
 }
 
-TEST(TypedConst, LabelsAreGlobalAtLevelOneAndCutTo28)
+TEST(TypedConst, LabelsAreGlobalAtLevelOneAndKeptWhole)
 {
     TSymbol symbol;
     symbol.Name = "T";
     symbol.DeclNumber = -3;
-    String28 label;
+    TOperandText label;
     TypedConstLabel(&symbol, label);
     EXPECT_EQ(label, "\\T");
     symbol.DeclNumber = 12;
     TypedConstLabel(&symbol, label);
     EXPECT_EQ(label, "T.12");
-    symbol.Name = std::string(26, 'N');
-    symbol.DeclNumber = 12345;
+    symbol.Name = std::string(23, 'N');
+    symbol.DeclNumber = 12345678;
     TypedConstLabel(&symbol, label);
-    EXPECT_EQ(label, std::string(26, 'N') + ".1");
+    EXPECT_EQ(label, std::string(23, 'N') + ".12345678");
 }
 
 // The leaf "@" makes for an object: a pointer type whose target symbol
@@ -198,7 +198,7 @@ TEST(EquLines, PutTheValueInTheOperandColumn)
         {"EIGHTCHR", 4, "EIGHTCHR\tequ\t4"},
         {"COUNT.57", 0, "COUNT.57\tequ\t0"},
         {"", 1, "\tequ\t1"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", 2, "ABCDEFGHIJKLMNOPQRSTUVWXYZ01\tequ\t2"},
+        {"ABCDEFGHIJKLMNOPQRSTUVW.12345678", 2, "ABCDEFGHIJKLMNOPQRSTUVW.12345678\tequ\t2"},
     };
     for (const auto& c : cases) {
         String64 line;

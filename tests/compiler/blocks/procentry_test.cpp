@@ -180,7 +180,7 @@ TEST_P(BodyLabel, DependsOnKindAndState)
 {
     TSymbol* routine = MakeRoutine(GetParam().name, GetParam().kind, 12);
     routine->State = GetParam().state;
-    String28 label;
+    TOperandText label;
     ProcLabel(routine, label);
     EXPECT_EQ(label.str(), GetParam().label);
 }
@@ -196,11 +196,12 @@ INSTANTIATE_TEST_SUITE_P(Blocks, BodyLabel,
                                            LabelCase{"IRQ", skInterruptProc, rsForward, "IRQ.12"},
                                            LabelCase{"IRQ", skInterruptProc, rsBodyPending, "IRQ.12"}));
 
-TEST_F(RoutineCode, BodyLabelThatWouldBeCutIsAnError)
+TEST_F(RoutineCode, BodyLabelIsKeptWhole)
 {
-    TSymbol* routine = MakeRoutine("ABCDEFGHIJKLMNOPQRSTUVW", skProcedure, 12345);
-    String28 label;
-    EXPECT_EQ(session.Run([&] { ProcLabel(routine, label); }), 950);
+    TSymbol* routine = MakeRoutine("ABCDEFGHIJKLMNOPQRSTUVW", skProcedure, 12345678);
+    TOperandText label;
+    EXPECT_EQ(session.Run([&] { ProcLabel(routine, label); }), 0);
+    EXPECT_EQ(label.str(), "ABCDEFGHIJKLMNOPQRSTUVW.12345678");
     routine->DeclNumber = 1234;
     EXPECT_EQ(session.Run([&] { ProcLabel(routine, label); }), 0);
     EXPECT_EQ(label.str(), "ABCDEFGHIJKLMNOPQRSTUVW.1234");

@@ -66,7 +66,7 @@ Looked Lookup(TExprNode* tree, bool addressWanted = false)
 {
     tree->AddressWanted = addressWanted ? 1 : 0;
     Looked result;
-    String28 text;
+    TOperandText text;
     result.serial = AddrCacheLookup(tree, text);
     result.hit = tree == nullptr;
     result.text = text.str();
@@ -210,9 +210,14 @@ TEST_F(AddrCacheTest, AdjustingClearsTheWantedAddressAndRefusesACutText)
     EXPECT_EQ(Work.AddrRegCache[i].Text, "@(-2,r3)");
     EXPECT_EQ(Work.AddrRegCache[i].Tree->AddressWanted, 0);
 
-    Work.AddrRegCache[i].Text = "@(ABCDEFGHIJKLMNOPQR+2,r3)";
+    Work.AddrRegCache[i].Text = "@(ABCDEFGHIJKLMNOPQRSTUVW.12345678+2,r3)";
+    EXPECT_TRUE(AddrCacheAdjust(-100000, i));
+    EXPECT_EQ(Work.AddrRegCache[i].Text, "@(ABCDEFGHIJKLMNOPQRSTUVW.12345678-99998,r3)");
+
+    const std::string full = "@(" + std::string(39, 'A') + "+2,r3)";
+    Work.AddrRegCache[i].Text = full;
     EXPECT_FALSE(AddrCacheAdjust(-100000, i));
-    EXPECT_EQ(Work.AddrRegCache[i].Text, "@(ABCDEFGHIJKLMNOPQR+2,r3)");
+    EXPECT_EQ(Work.AddrRegCache[i].Text, full);
 }
 
 // Two objects known by their own names at one level share the register
@@ -286,7 +291,7 @@ TEST_F(AddrCacheTest, AWantedAddressComesFromTheCachedText)
 
 TEST_F(AddrCacheTest, ASeventhDesignatorEvictsTheOldest)
 {
-    String28 reg;
+    TOperandText reg;
     for (int n = 0; n < WorkRegisters; ++n) {
         const std::string name = "L" + std::to_string(n);
         AllocRegister(reg);
@@ -343,7 +348,7 @@ TEST_F(AddrCacheTest, EvictionLeavesALockedRegisterAlone)
     for (int n = 0; n < WorkRegisters; ++n)
         Work.RegPool[n].InUse = 1;
     Enter(Deref("P", 4), "@(4,r3)");
-    String28 reg;
+    TOperandText reg;
     EXPECT_EQ(ErrorOf([&] { AllocRegister(reg); }), ErrNoFreeRegister);
     EXPECT_EQ(Work.RegPool[3].Locked, 1);
 }

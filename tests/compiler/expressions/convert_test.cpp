@@ -41,7 +41,7 @@ TExprNode* IntegerConstant(ExprSession& s, std::string_view type, std::int32_t v
 TExprNode* RegisterOperand(ExprSession& s, std::string_view type, int n, TByte pending = 0, int regSize = 0)
 {
     TExprNode* leaf = nullptr;
-    String28 reg;
+    TOperandText reg;
     RegisterName(n, reg);
     MakeRegisterLeaf(leaf, reg.view(), s.Type(type));
     leaf->Pending = pending;

@@ -17,7 +17,7 @@ void CacheEntry(int i, const char* text)
 
 TEST_F(RegPoolTest, AllocationTakesTheFirstFreeRegister)
 {
-    String28 a, b, c;
+    TOperandText a, b, c;
     AllocRegister(a);
     AllocRegister(b);
     AllocRegister(c);
@@ -34,7 +34,7 @@ TEST_F(RegPoolTest, LockedRegistersAndWithBasesAreNotHandedOut)
     LockRegister("r0");
     Work.WithBases[0].BaseText = "r1";
     Work.WithBaseCount = 1;
-    String28 reg;
+    TOperandText reg;
     AllocRegister(reg);
     EXPECT_EQ(reg, "r2");
     UnlockRegister("r0");
@@ -44,7 +44,7 @@ TEST_F(RegPoolTest, LockedRegistersAndWithBasesAreNotHandedOut)
 
 TEST_F(RegPoolTest, WithAllRegistersTakenAnAllocationEvictsTheOldestCacheEntry)
 {
-    String28 reg;
+    TOperandText reg;
     for (int i = 0; i < WorkRegisters; ++i)
         AllocRegister(reg);
     CacheEntry(0, "@(4,r3)");
@@ -59,7 +59,7 @@ TEST_F(RegPoolTest, NoFreeRegisterAndNoCacheIsError98)
 {
     for (int n = 0; n < WorkRegisters; ++n)
         LockRegister("r" + std::to_string(n));
-    String28 reg;
+    TOperandText reg;
     EXPECT_EQ(ErrorOf([&] { AllocRegister(reg); }), ErrNoFreeRegister);
     EXPECT_TRUE(reg.empty());
 }
@@ -93,7 +93,7 @@ TEST_F(RegPoolTest, ReleaseFindsTheRegisterOfEveryOperandForm)
 
 TEST_F(RegPoolTest, ReleasingKeepsARegisterThatACachedTextNames)
 {
-    String28 reg;
+    TOperandText reg;
     for (int i = 0; i < 4; ++i)
         AllocRegister(reg);
     CacheEntry(0, "@(6,r3)");
@@ -109,7 +109,7 @@ TEST_F(RegPoolTest, ReleasingKeepsARegisterThatACachedTextNames)
 
 TEST_F(RegPoolTest, ReleaseUnlockedRegistersKeepsTheLockedOnes)
 {
-    String28 reg;
+    TOperandText reg;
     AllocRegister(reg);
     AllocRegister(reg);
     LockRegister("r1");
@@ -122,7 +122,7 @@ TEST_F(RegPoolTest, ReleaseUnlockedRegistersKeepsTheLockedOnes)
 
 TEST_F(RegPoolTest, EvictingAndRemovingEntriesKeepsThemPacked)
 {
-    String28 reg;
+    TOperandText reg;
     for (int i = 0; i < 5; ++i)
         AllocRegister(reg);
     CacheEntry(0, "@r2");
@@ -139,7 +139,7 @@ TEST_F(RegPoolTest, EvictingAndRemovingEntriesKeepsThemPacked)
 
 TEST_F(RegPoolTest, FlushingTheCacheEmptiesItAndKeepsItsRegistersInUse)
 {
-    String28 reg;
+    TOperandText reg;
     for (int i = 0; i < 4; ++i)
         AllocRegister(reg);
     CacheEntry(0, "@(4,r3)");

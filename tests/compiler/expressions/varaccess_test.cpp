@@ -134,18 +134,18 @@ TEST(DesignatorAccess, ProgramVariablesByNameWhenAStackIsGiven)
     EXPECT_TRUE(BufferedLines().empty());
 }
 
-// A text too long for an operand is refused, never cut to name another place.
-TEST(DesignatorAccess, ATextThatWouldBeCutIsRefused)
+// A long name is never cut: a cut text would name another place.
+TEST(DesignatorAccess, ALongNameIsKeptWhole)
 {
     AccessSession s("TYPEDCONSTANTWITHLONGNM[5]; TYPEDCONSTANTWITHLONGNM[I]");
     ASSERT_EQ(s.SetupError(), 0);
-    TExprNode* fits = s.Next();
-    TExprNode* tooLong = s.Next();
+    TExprNode* constant = s.Next();
+    TExprNode* indexed = s.Next();
     TOperandText text;
-    ASSERT_EQ(s.Run([&] { CompileDesignator(fits, text); }), 0);
+    ASSERT_EQ(s.Run([&] { CompileDesignator(constant, text); }), 0);
     EXPECT_EQ(text.str(), "TYPEDCONSTANTWITHLONGNM.7+5");
-    EXPECT_EQ(s.Run([&] { CompileDesignator(tooLong, text); }), 950);
-    DisposeExpression(tooLong);
+    ASSERT_EQ(s.Run([&] { CompileDesignator(indexed, text); }), 0);
+    EXPECT_EQ(text.str(), "@(TYPEDCONSTANTWITHLONGNM.7,r0)");
 }
 
 TEST(DesignatorAccess, ConstantAndRegisterLeavesAreRefused)

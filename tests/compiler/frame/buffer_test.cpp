@@ -43,11 +43,11 @@ TEST_F(BufferTest, WritesEachLineInTheAssemblerFormat)
 
 TEST_F(BufferTest, ALabelOrSecondOperandThatWouldBeCutIsAnError)
 {
-    const std::string operand48 = "@(ABCDEFGHIJKLMNOPQRSTUVW.12345678+16777215,r5)";
-    Store("ABCDEFGHIJKLMNOPQRSTUVW.12345678", "mov.l", "r0", operand48);
+    const std::string longest = "@(ABCDEFGHIJKLMNOPQRSTUVW.12345678+16777215,r5)";
+    Store("ABCDEFGHIJKLMNOPQRSTUVW.12345678", "mov.l", "r0", longest);
     EXPECT_EQ(Line(0).Label, "ABCDEFGHIJKLMNOPQRSTUVW.12345678");
-    EXPECT_EQ(Line(0).Operand2, operand48);
-    EXPECT_EQ(ErrorOf([&] { Store("", "mov.l", "r0", operand48 + "x"); }), ErrTextWouldBeCut);
+    EXPECT_EQ(Line(0).Operand2, longest);
+    EXPECT_EQ(ErrorOf([&] { Store("", "mov.l", "r0", std::string(49, 'A')); }), ErrTextWouldBeCut);
     EXPECT_EQ(ErrorOf([&] { Store("$" + std::string(48, '1'), "rts"); }), ErrTextWouldBeCut);
 }
 

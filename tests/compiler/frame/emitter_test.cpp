@@ -30,7 +30,7 @@ TEST_F(EmitterTest, BranchesToLocalLabelsCountAUse)
 
 TEST_F(EmitterTest, ACallForgetsTheUnlockedRegistersAndTheAddressCache)
 {
-    String28 first, second;
+    TOperandText first, second;
     AllocRegister(first);
     AllocRegister(second);
     LockRegister(second);
@@ -59,7 +59,7 @@ TEST_F(EmitterTest, ADroppedInstructionLeavesItsLabelPendingAndIsNotCounted)
 TEST_F(EmitterTest, ACallThatARuleFoldsAwayStillForgetsTheRegisters)
 {
     EmitInstruction("bsr", "\\lodc", "");
-    String28 reg;
+    TOperandText reg;
     AllocRegister(reg);
     Work.CallEmitted = false;
     EmitInstruction("bsr", "\\addss", "");
@@ -90,8 +90,9 @@ TEST_F(EmitterTest, TextsLongerThanTheirFieldsAreCutOrRefused)
 {
     EmitInstruction("mov.w", std::string(60, 'a'), "r0");
     EXPECT_EQ(Line(0).Operand1, std::string(48, 'a'));
-    Work.PendingLabel = std::string(30, 'A');
-    EXPECT_EQ(ErrorOf([] { EmitInstruction("rts", "", ""); }), ErrTextWouldBeCut);
+    Work.PendingLabel = std::string(32, 'A');
+    EmitInstruction("rts", "", "");
+    EXPECT_EQ(Line(Work.LineCount - 1).Label, std::string(32, 'A'));
 }
 
 } // namespace

@@ -15,7 +15,7 @@ TEST_F(LabelsTest, NumbersStartAtTwoAndLabelHereDefinesTheNextOne)
 {
     EXPECT_EQ(NewLabelNumber(), 2);
     ResetLabels();
-    String28 label;
+    TOperandText label;
     LabelHere(false, label);
     EXPECT_EQ(label, "$2");
     EXPECT_EQ(Work.PendingLabel, "$2");
@@ -25,7 +25,7 @@ TEST_F(LabelsTest, NumbersStartAtTwoAndLabelHereDefinesTheNextOne)
 TEST_F(LabelsTest, LabelHereGivesThePendingLabelWithoutDefiningAnother)
 {
     DefineLabel(false, "$7");
-    String28 label;
+    TOperandText label;
     LabelHere(false, label);
     EXPECT_EQ(label, "$7");
     EXPECT_EQ(Work.LabelCounter, 2);
@@ -65,7 +65,7 @@ TEST_F(LabelsTest, CountsOfLabelsBeyond255AndAbove255NeitherOverrunNorWrap)
     EXPECT_EQ(LabelRefCount("$1000"), 300);
     EXPECT_EQ(LabelRefCount("$999"), 0);
     Work.LabelCounter = 5000;
-    String28 label;
+    TOperandText label;
     LabelHere(false, label);
     EXPECT_EQ(label, "$5000");
     DropLabelRef("$1000");
@@ -103,7 +103,10 @@ TEST_F(LabelsTest, DropSingleRefLabelClearsOnlyALabelUsedOnce)
 
 TEST_F(LabelsTest, ALabelThatWouldBeCutIsAnError)
 {
-    EXPECT_EQ(ErrorOf([] { DefineLabel(false, std::string(29, 'A')); }), ErrTextWouldBeCut);
+    DefineLabel(false, "ABCDEFGHIJKLMNOPQRSTUVW.12345678");
+    EXPECT_EQ(Work.PendingLabel, "ABCDEFGHIJKLMNOPQRSTUVW.12345678");
+    Work.PendingLabel.clear();
+    EXPECT_EQ(ErrorOf([] { DefineLabel(false, std::string(33, 'A')); }), ErrTextWouldBeCut);
 }
 
 TEST_F(LabelsTest, AnOddAddressIsPaddedBeforeALabelAndTheRawLinesFollowThePad)
@@ -131,7 +134,7 @@ TEST_F(LabelsTest, NoPadOnAnEmptyBuffer)
 
 TEST_F(LabelsTest, APlaceholderCarriesItsMarkerAsLabelAndOperand)
 {
-    String28 marker;
+    TOperandText marker;
     EmitPlaceholder('@', marker);
     EXPECT_EQ(marker, "@2");
     EmitPlaceholder('#', marker);
@@ -144,10 +147,10 @@ TEST_F(LabelsTest, APlaceholderCarriesItsMarkerAsLabelAndOperand)
 
 TEST_F(LabelsTest, APlaceholderWithoutACallAfterItBecomesANop)
 {
-    String28 marker;
+    TOperandText marker;
     EmitPlaceholder('@', marker);
     EmitInstruction("mov.w", "#1", "r2");
-    String28 reg = "r2";
+    TOperandText reg = "r2";
     ResolvePlaceholder(marker, reg, false);
     EXPECT_EQ(Buffered(), "|nop||\n|mov.w|#1|r2\n");
     EXPECT_EQ(reg, "r2");
@@ -158,10 +161,10 @@ TEST_F(LabelsTest, APlaceholderWithACallAfterItSavesTheRegister)
     for (const bool isLong : {false, true}) {
         WriteAllLines();
         ClearRegisterPool();
-        String28 marker;
+        TOperandText marker;
         EmitPlaceholder('@', marker);
         EmitInstruction("bsr", "\\wrtlns", "");
-        String28 reg = "r0";
+        TOperandText reg = "r0";
         LockRegister("r0");
         ResolvePlaceholder(marker, reg, isLong);
         const std::string move = isLong ? "mov.l" : "mov.w";
@@ -172,7 +175,7 @@ TEST_F(LabelsTest, APlaceholderWithACallAfterItSavesTheRegister)
 
 TEST_F(LabelsTest, APlaceholderThatIsNoLongerBufferedIsAnError)
 {
-    String28 reg = "r0";
+    TOperandText reg = "r0";
     EXPECT_EQ(ErrorOf([&] { ResolvePlaceholder("@5", reg, false); }), ErrPlaceholderGone);
 }
 

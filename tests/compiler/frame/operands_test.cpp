@@ -12,7 +12,7 @@ using OperandsTest = EmitFixture;
 
 TEST_F(OperandsTest, HexTextsHaveFixedWidths)
 {
-    String28 text;
+    TOperandText text;
     HexWord(-1, text);
     EXPECT_EQ(text, "h'ffff");
     HexWord(0x12345, text);
@@ -35,7 +35,7 @@ TEST_F(OperandsTest, AlignEvenMovesAwayFromZero)
 
 TEST_F(OperandsTest, RegistersByNameAndNumber)
 {
-    String28 text;
+    TOperandText text;
     RegisterName(3, text);
     EXPECT_EQ(text, "r3");
     EXPECT_EQ(RegisterNumber("r5"), 5);
@@ -48,7 +48,7 @@ TEST_F(OperandsTest, RegistersByNameAndNumber)
 
 TEST_F(OperandsTest, PointerSizeFollowsTheCpu)
 {
-    String28 opcode;
+    TOperandText opcode;
     PointerMoveOpcode(opcode);
     EXPECT_EQ(PointerSize(), 4);
     EXPECT_EQ(ParamOffset(), 8);
@@ -84,9 +84,10 @@ TEST_F(OperandsTest, DisplaceOperandReachesFurtherBytes)
     } cases[] = {
         {"label", 6, "label+6"}, {"label", -2, "label+-2"}, {"@r2", 6, "@(6,r2)"}, {"@r4", 0, "@(0,r4)"},
         {"@(-4,fp)", 2, "@(-4+2,fp)"}, {"@(-4,fp)", -2, "@(-4+-2,fp)"}, {"@(A+4,r3)", 1, "@(A+4+1,r3)"},
+        {"@(ABCDEFGHIJKLMNOPQRSTUVW.12345678,r3)", 4, "@(ABCDEFGHIJKLMNOPQRSTUVW.12345678+4,r3)"},
     };
     for (const auto& c : cases) {
-        String28 result;
+        TOperandText result;
         DisplaceOperand(c.operand, c.n, result);
         EXPECT_EQ(result, c.result) << c.operand << " " << c.n;
     }
@@ -94,10 +95,10 @@ TEST_F(OperandsTest, DisplaceOperandReachesFurtherBytes)
 
 TEST_F(OperandsTest, DisplaceOperandRefusesRegistersImmediatesAndCutTexts)
 {
-    String28 result;
+    TOperandText result;
     EXPECT_EQ(ErrorOf([&] { DisplaceOperand("r4", 2, result); }), ErrCannotDisplace);
     EXPECT_EQ(ErrorOf([&] { DisplaceOperand("#1", 2, result); }), ErrCannotDisplace);
-    EXPECT_EQ(ErrorOf([&] { DisplaceOperand("ABCDEFGHIJKLMNOPQRSTUVW.123", 2, result); }), ErrTextWouldBeCut);
+    EXPECT_EQ(ErrorOf([&] { DisplaceOperand(std::string(47, 'A'), 2, result); }), ErrTextWouldBeCut);
 }
 
 TEST_F(OperandsTest, StackReserveAndReleaseInstructions)
@@ -137,7 +138,7 @@ TEST_F(OperandsTest, PowersOfTwoAndBitNumbers)
     EXPECT_FALSE(IsPowerOfTwo(false, 6));
     EXPECT_EQ(Log2(1), 0);
     EXPECT_EQ(Log2(0x80000000u), 31);
-    String28 text;
+    TOperandText text;
     BitNumberOperand(128, text);
     EXPECT_EQ(text, "#7");
     BitNumberOperand(8, text);
@@ -151,7 +152,7 @@ TEST_F(OperandsTest, SymbolAsmNameAddsTheDeclarationNumberBelowLevelOne)
     TSymbol symbol;
     symbol.Name = "COUNT";
     symbol.DeclNumber = 57;
-    String28 name;
+    TOperandText name;
     for (const int level : {0, 1}) {
         symbol.Level = level;
         SymbolAsmName(&symbol, name);
@@ -162,17 +163,18 @@ TEST_F(OperandsTest, SymbolAsmNameAddsTheDeclarationNumberBelowLevelOne)
     EXPECT_EQ(name, "COUNT.57");
 }
 
-TEST_F(OperandsTest, AnAssemblyNameThatWouldBeCutIsAnError)
+TEST_F(OperandsTest, AnAssemblyNameIsKeptWhole)
 {
     TSymbol symbol;
     symbol.Name = "ABCDEFGHIJKLMNOPQRSTUVW";   // 23 characters, all significant
     symbol.Level = 3;
     symbol.DeclNumber = 1234;
-    String28 name;
+    TOperandText name;
     SymbolAsmName(&symbol, name);
     EXPECT_EQ(name, "ABCDEFGHIJKLMNOPQRSTUVW.1234");
-    symbol.DeclNumber = 12345;
-    EXPECT_EQ(ErrorOf([&] { SymbolAsmName(&symbol, name); }), ErrTextWouldBeCut);
+    symbol.DeclNumber = 12345678;
+    SymbolAsmName(&symbol, name);
+    EXPECT_EQ(name, "ABCDEFGHIJKLMNOPQRSTUVW.12345678");
 }
 
 TEST_F(OperandsTest, OperandSymbolNameOfLeaves)
@@ -201,7 +203,7 @@ TEST_F(OperandsTest, OperandSymbolNameOfLeaves)
         leaf.GlobalCall = c.global;
         leaf.Name = c.name;
         leaf.DeclNumber = c.decl;
-        String28 text;
+        TOperandText text;
         OperandSymbolName(&leaf, text);
         EXPECT_EQ(text, c.text) << c.name;
         if (c.routine != stNone) {

@@ -180,7 +180,7 @@ TEST_F(WindowMovesTest, SwapMovesTakesARegisterNoLineNames)
     EXPECT_TRUE(RuleSwapMoves(5));
     EXPECT_EQ(Line(2).Operand2, "r3");   // r0 to r2 are named
 
-    String28 held;
+    TOperandText held;
     for (int n = 0; n < 6; ++n)
         TakeFreeRegister(held);
     ReleaseRegister("r0");   // the only free register, and the exchange names it
