@@ -311,9 +311,10 @@ void CompareWithEmptyString(TExprNode* node, TCompareResult& result)
     }
     ReleaseRegister(r);
     result.ResultKind = omFlags;
-    // The length byte may be 128 or more: a signed > or <= on it would read
-    // a long string as shorter than none.
+    // The length byte may be 128 or more: a signed relation on it would read
+    // a long string as shorter than none.  > and <= need only the Z flag.
     result.BranchOp = node->Op == tkGreater ? tkNotEqual : node->Op == tkLessEqual ? tkEqual : node->Op;
+    result.Unsigned = true;
 }
 
 void CompareStringWithChar(TExprNode*& slot, TCompareResult& result)

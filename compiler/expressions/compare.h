@@ -19,6 +19,7 @@ constexpr int ErrTestTypeCast = 997;
 struct TCompareResult {
     TOperandMode ResultKind = omFlags;  // always omFlags: the outcome is in the flags
     TToken BranchOp = tkNone;           // relation (= .. >=) whose branch is the true path
+    bool Unsigned = false;              // the flags compare unsigned values, whatever the operand types
 };
 
 // Compiles the comparison node in the slot and consumes it.

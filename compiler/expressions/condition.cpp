@@ -65,6 +65,8 @@ void ComparisonToFlags(TExprNode*& slot, TBranchInfo& info)
     TCompareResult result;
     CompileComparison(slot, result);
     info.Relation = result.BranchOp;
+    if (result.Unsigned)
+        info.UnsignedCmp = 1;
 }
 
 } // namespace
