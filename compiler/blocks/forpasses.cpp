@@ -329,10 +329,23 @@ void KeepForVariableInRegister(int first, int p, int z)
     const bool bodyUsesVariable = RenameOperands(i + 1, z - 1, var, r);
     MakeNop(b.Load);
     Line(b.Step).Operand2 = r;
-    MakeNop(b.Store);
     if (b.Compare >= 0)
         Line(b.Compare).Operand2 = r;
-    if (!bodyUsesVariable && b.Exit < 0 && IsImmediateLoad(j) && EntersAtTop(i, Line(b.Back).Operand1))
+    const bool countDown =
+        !bodyUsesVariable && b.Exit < 0 && IsImmediateLoad(j) && EntersAtTop(i, Line(b.Back).Operand1);
+    // Without a compare the store of the stepped value set the flags that
+    // "bge"/"ble" read, with V clear; the step itself sets V when it wraps
+    // (FOR I := 32767 DOWNTO 0 starts by stepping -32768).  "bge" after a
+    // V-clearing move is "bpl"; "ble" has no such twin, so its store stays.
+    const std::string back(Line(b.Back).Opcode.view());
+    const bool flagsFromStore = !countDown && b.Compare < 0;
+    if (flagsFromStore && back == "ble")
+        Line(b.Store).Operand1 = r;
+    else
+        MakeNop(b.Store);
+    if (flagsFromStore && back == "bge")
+        Line(b.Back).Opcode = "bpl";
+    if (countDown)
         CountDownForLoop(j, b.Step, b.Back);
 }
 

@@ -25,6 +25,21 @@ TEST(ForPassesRun, IterationCountsStayExact)
         {{"N21", "6"}, {"N22", "14465"}, {"S", "4"}, {"N23", "25"}, {"N24", "-32768"}});
 }
 
+// Loops that the register form tests with the flags of the step alone (no
+// compare): a step that wraps sets V, which the store of the memory form
+// cleared.  FOR I := 32767 DOWNTO 0 starts by stepping -32768 to 32767.
+TEST(ForPassesRun, LoopsWithoutACompareAtTheEndsOfTheRange)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        "VAR N, I: INTEGER; C1, C2, C3, C4: LONGINT;",
+        "N := 32767; C1 := 0; FOR I := N DOWNTO 0 DO C1 := C1 + 1;\r\n"
+        "N := -32768; C2 := 0; FOR I := N TO 0 DO C2 := C2 + 1;\r\n"
+        "N := 5; C3 := 0; FOR I := N DOWNTO 0 DO C3 := C3 + 1;\r\n"
+        "N := -3; C4 := 0; FOR I := N TO 0 DO C4 := C4 + 1",
+        {{"C1", "32768"}, {"C2", "32769"}, {"C3", "6"}, {"C4", "4"}});
+}
+
 // The control variable read in the body, as an array index scaled by the
 // element size, and in nested loops that each keep their own register.
 TEST(ForPassesRun, BodiesReadingTheRegisterVariable)

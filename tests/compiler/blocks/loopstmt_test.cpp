@@ -115,10 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "mov.w #1,r2 / mov.w @(-8,fp),r3 / cmp.w r3,r2 / bgt $4 / xor.w r0,r0 / "
                   "$6: mov.w r0,@(-8,fp) / cmp.w r3,r2 / beq $4 / inc.w #1,r2 / bra $6 / $4: bsr \\lodri"},
         // A constant limit that is not the type's end keeps the signed test:
-        // start + 1 kept in the register, the loop entered at its test.
+        // start + 1 kept in the register, the loop entered at its test; with no
+        // compare the step sets the flags, and "bpl" reads them as the store did.
         ShapeCase{"VAR I, N: INTEGER;", "FOR I := N DOWNTO 0 DO N := 0",
                   "mov.w @(-8,fp),r1 / inc.w #1,r1 / xor.w r0,r0 / bra $4 / $6: mov.w r0,@(-8,fp) / "
-                  "$4: dec.w #1,r1 / bge $6"},
+                  "$4: dec.w #1,r1 / bpl $6"},
         // A constant start past the limit: the body is jumped over; a loop
         // not entered at its top is not counted down.
         ShapeCase{"VAR I, N: INTEGER;", "FOR I := 10 TO 1 DO N := 0",
