@@ -114,7 +114,7 @@ std::unordered_set<std::string> LabelsNamedElsewhere(int low, int high)
 
 // Every arm calls one routine and then leaves to one place E; the routine
 // of each arm is noted.
-bool IsCallTable(TCaseArm* arms, const TCaseTable& table, int low, String28& e)
+bool IsCallTable(TCaseArm* arms, const TCaseTable& table, int low, TOperandText& e)
 {
     const TArmIndex index = IndexArms(arms);
     for (int i = table.First; i < Work.LineCount; ++i)
@@ -153,7 +153,7 @@ void ThreadArms(TCaseArm* arms)
         TAsmLine& line = Line(a->Line);
         if (line.Opcode != "bra" || line.Operand1 == a->ArmLabel)
             continue;
-        const String28 target = line.Operand1;
+        const TOperandText target = line.Operand1;
         RetargetLabel(a->ArmLabel.view(), target.view());
         DropLabelRef(target.view());
         line.Label.clear();
@@ -251,7 +251,7 @@ void OptimizeCaseTable(TCaseArm* arms, std::string_view dispatch, std::string_vi
     const int jmp = k < 0 ? -1 : FirstFrom(k, "jmp");
     const int low = k < 0 ? -1 : FirstFrom(k, "blt");
     TCaseTable table;
-    String28 e;
+    TOperandText e;
     if (jmp < 0 || low < 0 || low > jmp || !FindTable(jmp, table) ||
         Line(jmp).Operand1 != "@" + std::string(Line(low + 1).Operand2.view()) || !IsCallTable(arms, table, low, e))
         return;
@@ -278,7 +278,7 @@ void OptimizeCaseTable(TCaseArm* arms, std::string_view dispatch, std::string_vi
         return;
     RemoveArmCalls(arms, e);
     const TOperandText r = Line(low + 1).Operand2;
-    const String28 outside = Line(low).Operand1;
+    const TOperandText outside = Line(low).Operand1;
     const std::string l1 = "$" + std::to_string(NewLabelNumber());
     const std::string l2 = "$" + std::to_string(NewLabelNumber());
     // From the bottom up, so that the lines above keep their places.

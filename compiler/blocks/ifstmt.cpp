@@ -670,7 +670,7 @@ void CompileElsePart(TSymbol* routine, TIfState& st)
         DeleteLine(Work.LineCount - 1);
     }
     if (Work.LineCount > 0) {
-        const String28 last = Line(Work.LineCount - 1).Label;
+        const TOperandText last = Line(Work.LineCount - 1).Label;
         OptimizeJumpsToLabel(last.view());
     }
 }

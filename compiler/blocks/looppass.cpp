@@ -203,7 +203,7 @@ void OptimizeJumpsToLabel(std::string_view label)
         if (line.Label.empty() || line.Label[0] != '$' || String8(line.Label) == target8.view() ||
             line.Opcode != "bra" || line.Operand1 != target.view())
             continue;
-        const String28 own = line.Label;
+        const TOperandText own = line.Label;
         RetargetLabel(own.view(), target.view());
         Line(i).Label.clear();
     }

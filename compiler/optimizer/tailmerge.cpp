@@ -52,7 +52,7 @@ void PrepareSegments(TTailSegment* list)
         const int closing = s->LastLine + 1;
         if (closing < 0 || closing >= Work.LineCount)
             continue;
-        const String28 own = Line(closing).Label;
+        const TOperandText own = Line(closing).Label;
         const String48 target = Line(closing).Operand1;
         if (own.empty() || own == target.view())
             continue;
@@ -100,7 +100,7 @@ void ReplaceTailLine(TTailSegment* s, std::string_view k, bool& fresh)
     if (s->LastLine == s->FirstLine && !s->Split)
         return;
     if (!Line(i).Label.empty()) {
-        const String28 own = Line(i).Label;
+        const TOperandText own = Line(i).Label;
         Line(i).Label.clear();
         if (own != k && MergeLabels(own.view(), k))
             fresh = false;
@@ -117,7 +117,7 @@ bool LabelKeptTail(TTailSegment* head)
     if (head->Next == nullptr)
         return false;
     const int k = head->LastLine;
-    String28 kept;
+    TOperandText kept;
     if (Line(k).Opcode == "bra") {
         kept = Line(k).Operand1;
     } else if (!Line(k).Label.empty()) {
@@ -231,7 +231,7 @@ void ReplaceByBranch(int i, std::string_view k)
 
 void ReplaceByRetargetedNop(int i, std::string_view k)
 {
-    const String28 own = Line(i).Label;
+    const TOperandText own = Line(i).Label;
     if (!own.empty() && own != k)
         RetargetLabel(own.view(), k);
     MakeNop(i);
