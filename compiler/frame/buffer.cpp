@@ -45,33 +45,11 @@ bool IsGlobalLabel(std::string_view label)
 
 } // namespace
 
-int LineSlot(int i)
-{
-    const int slot = Work.BufferBase + i;
-    return slot > BufferCapacity ? slot - (BufferCapacity + 1) : slot;
-}
-
 namespace {
 
 TAsmLine& Slot(int i) { return Work.InstrBuffer[static_cast<std::size_t>(LineSlot(i))]; }
 
 } // namespace
-
-TAsmLine& Line(int i)
-{
-    if (i < Work.ChangedFrom)
-        Work.ChangedFrom = i;
-    if (i > Work.ReadUpTo)
-        Work.ReadUpTo = i;
-    return Slot(i);
-}
-
-const TAsmLine& ReadLine(int i)
-{
-    if (i > Work.ReadUpTo)
-        Work.ReadUpTo = i;
-    return Slot(i);
-}
 
 void WriteOutputLine(std::string_view text)
 {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "typedef.h"
+#include "workdef.h"
 
 // A label or second operand that would be cut to fit its field: the cut
 // text would no longer match the label's other uses.
@@ -20,10 +21,30 @@ constexpr int ErrBufferFullOnInsert = 952;
 // Work.BufferBase, so that a spill moves no line.  Line() may change the
 // line: it marks it for the window rules (Work.ChangedFrom); ReadLine()
 // only reads it.  Both note how far up the lines are read (Work.ReadUpTo).
-TAsmLine& Line(int i);
-const TAsmLine& ReadLine(int i);
+// They run in every rule's scan, so they are inline.
+
 // The slot of Work.InstrBuffer that holds line i.
-int LineSlot(int i);
+inline int LineSlot(int i)
+{
+    const int slot = Work.BufferBase + i;
+    return slot > BufferCapacity ? slot - (BufferCapacity + 1) : slot;
+}
+
+inline const TAsmLine& ReadLine(int i)
+{
+    if (i > Work.ReadUpTo)
+        Work.ReadUpTo = i;
+    return Work.InstrBuffer[static_cast<std::size_t>(LineSlot(i))];
+}
+
+inline TAsmLine& Line(int i)
+{
+    if (i < Work.ChangedFrom)
+        Work.ChangedFrom = i;
+    if (i > Work.ReadUpTo)
+        Work.ReadUpTo = i;
+    return Work.InstrBuffer[static_cast<std::size_t>(LineSlot(i))];
+}
 // Work.ChangedFrom when no line has changed since the window rules ran.
 constexpr int NoLineChanged = std::numeric_limits<int>::max();
 
