@@ -122,36 +122,45 @@ void CompileJumpingCode(TExprNode*& slot, std::string_view trueLabel, std::strin
     DisposeExpression(slot);
 }
 
-void CompileAndJump(TExprNode*& slot, std::string_view trueLabel, std::string_view falseLabel,
-                    TBranchInfo& info)
+namespace {
+
+// AND leaves for the false label as soon as its left operand fails, OR for
+// the true label as soon as its left operand holds; otherwise both go on
+// to their right operand at a fresh label.
+void CompileShortCircuit(TExprNode*& slot, std::string_view trueLabel, std::string_view falseLabel,
+                         TBranchInfo& info, bool isAnd)
 {
     const std::string next = "$" + std::to_string(NewLabelNumber());
     const bool flush = slot->Left->IsLeaf == 0;
+    const std::string_view decided = isAnd ? falseLabel : trueLabel;
     TBranchInfo left;
-    CompileJumpingCode(slot->Left, next, falseLabel, left);
-    if (left.Relation != tkNone)
-        EmitInstruction(InverseBranchMnemonic(TrueRelation(left), left.UnsignedCmp != 0), falseLabel, "");
-    else
-        InvertLastBranch(next, falseLabel);
+    CompileJumpingCode(slot->Left, isAnd ? std::string_view(next) : trueLabel,
+                       isAnd ? falseLabel : std::string_view(next), left);
+    if (left.Relation != tkNone) {
+        const bool unsignedCmp = left.UnsignedCmp != 0;
+        EmitInstruction(isAnd ? InverseBranchMnemonic(TrueRelation(left), unsignedCmp)
+                              : BranchMnemonic(TrueRelation(left), unsignedCmp),
+                        decided, "");
+    } else {
+        InvertLastBranch(next, decided);
+    }
     DefineLabelIfUsed(flush, next);
     info = TBranchInfo{};
     CompileJumpingCode(slot->Right, trueLabel, falseLabel, info);
 }
 
+} // namespace
+
+void CompileAndJump(TExprNode*& slot, std::string_view trueLabel, std::string_view falseLabel,
+                    TBranchInfo& info)
+{
+    CompileShortCircuit(slot, trueLabel, falseLabel, info, true);
+}
+
 void CompileOrJump(TExprNode*& slot, std::string_view trueLabel, std::string_view falseLabel,
                    TBranchInfo& info)
 {
-    const std::string next = "$" + std::to_string(NewLabelNumber());
-    const bool flush = slot->Left->IsLeaf == 0;
-    TBranchInfo left;
-    CompileJumpingCode(slot->Left, trueLabel, next, left);
-    if (left.Relation != tkNone)
-        EmitInstruction(BranchMnemonic(TrueRelation(left), left.UnsignedCmp != 0), trueLabel, "");
-    else
-        InvertLastBranch(next, trueLabel);
-    DefineLabelIfUsed(flush, next);
-    info = TBranchInfo{};
-    CompileJumpingCode(slot->Right, trueLabel, falseLabel, info);
+    CompileShortCircuit(slot, trueLabel, falseLabel, info, false);
 }
 
 void ConditionToFlags(TExprNode*& slot, std::string_view trueLabel, std::string_view falseLabel,
