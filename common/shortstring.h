@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -71,8 +72,17 @@ public:
         length_ = static_cast<std::uint8_t>(length_ - n);
     }
 
-    friend bool operator==(const ShortString& a, std::string_view b) { return a.view() == b; }
-    friend bool operator==(const ShortString& a, const char* b) { return a.view() == std::string_view(b); }
+    // The byte count goes to memcmp as the literal's own length, so that
+    // comparing with a literal compiles to a few word compares.
+    friend bool operator==(const ShortString& a, std::string_view b)
+    {
+        return a.length_ == b.size() && std::memcmp(a.bytes_.data(), b.data(), b.size()) == 0;
+    }
+    friend bool operator==(const ShortString& a, const char* b)
+    {
+        const std::size_t n = std::char_traits<char>::length(b);
+        return a.length_ == n && std::memcmp(a.bytes_.data(), b, n) == 0;
+    }
     template <std::size_t M>
     friend bool operator==(const ShortString& a, const ShortString<M>& b) { return a.view() == b.view(); }
 

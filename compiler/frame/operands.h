@@ -4,6 +4,7 @@
 // symbols and call targets.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -50,4 +51,11 @@ void OperandSymbolName(TExprNode* leaf, TOperandText& text);
 inline bool TextContains(std::string_view text, std::string_view part)
 {
     return text.find(part) != std::string_view::npos;
+}
+
+// True when text begins with prefix; inline, so that a literal prefix
+// compiles to a length test and a few byte compares.
+inline bool TextBegins(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && std::memcmp(text.data(), prefix.data(), prefix.size()) == 0;
 }

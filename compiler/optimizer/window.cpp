@@ -106,8 +106,6 @@ bool FlagsUnreadFrom(int i)
     return next >= 0 && !IsBranch(Line(next).Opcode);
 }
 
-bool TextBegins(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 bool DecimalImmediate(std::string_view operand, std::int64_t& value)
 {
     return TextBegins(operand, "#") && ReadDecimal(operand.substr(1), value);

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "operands.h"
+
 // Tries the rules (windowmoves.h, windowbranches.h) at every line from the
 // newest down to line 1 and starts again from the newest after each change.
 // Lines whose rules cannot answer differently from their last try are
@@ -47,7 +49,6 @@ int NextLineNotNop(int i);
 // A line from i on, nops skipped, has come and is no branch: the flags set
 // before line i are not read.  Nothing but nops after it yet counts as read.
 bool FlagsUnreadFrom(int i);
-bool TextBegins(std::string_view text, std::string_view prefix);
 // The value of an immediate "#n" in decimal; false for any other text.
 bool DecimalImmediate(std::string_view operand, std::int64_t& value);
 // The opcode is a call: "bsr", "jsr" or "trapa".
