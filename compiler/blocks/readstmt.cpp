@@ -144,7 +144,13 @@ void ReadLineItem(const TIoStatement& io, TExprNode*& item)
         ReadLine(io);
         TOperandText r;
         AllocRegister(r);
+        // The line's first character; an empty line has none and reads as
+        // CHR(0) (its length byte) rather than whatever the stack held there.
+        const std::string empty = "$" + std::to_string(NewLabelNumber());
+        EmitInstruction("mov.b", "@sp", r);
+        EmitInstruction("beq", empty, "");
         EmitInstruction("mov.b", "@(1,sp)", r);
+        DefineLabel(false, empty);
         EmitInstruction("add.l", "#256", "sp");
         StoreIntoItem("mov.b", r, item);
         break;

@@ -36,6 +36,9 @@ TEST(ReadRun, ItemsReceiveTheirInput)
         {"READLN(B, D); WRITELN(B, ' ', D)", "77\n150\n", "77 150\r\n"},
         {"READLN(X); WRITELN(X:0:2)", "2.5\n", "2.50\r\n"},
         {"READLN(C); READLN(S); WRITELN(C, S)", "qrs\ntuv\n", "qtuv\r\n"},
+        // An empty line has no first character: C gets CHR(0), not the byte
+        // the line before left on the stack.
+        {"READLN(S); READLN(C); WRITELN(S, ORD(C))", "hello\n\n", "hello0\r\n"},
         {"READ(C, I, L, B); WRITELN(C, ' ', I, ' ', L, ' ', B)", "ABCD", "A 66 67 68\r\n"},
         {"READ(V); WRITE(V); WRITELN", "wxyz", "wxyz\r\n"},
         {"READ(Z, C); WRITELN(C)", "k", "k\r\n"},

@@ -67,8 +67,8 @@ TEST(ReadStatement, LinesOfTheStores)
          "\tmov.l\t#\\con,r0\r\n\tmov.l\tr0,@-sp\r\n\tbsr\t\\ich\r\n\tand.l\t#h'000000ff,r0\r\n"
          "\tmov.l\tr0,@(-12,fp)\r\n"},
         {"READLN(C);",
-         "\tmov.l\t#\\con,r0\r\n\tmov.l\tr0,@-sp\r\n\tbsr\t\\readln\r\n\tmov.b\t@(1,sp),r0\r\n"
-         "\tadd.l\t#256,sp\r\n\tmov.b\tr0,@(-5,fp)\r\n"},
+         "\tmov.l\t#\\con,r0\r\n\tmov.l\tr0,@-sp\r\n\tbsr\t\\readln\r\n\tmov.b\t@sp,r0\r\n\tbeq\t$2\r\n"
+         "\tmov.b\t@(1,sp),r0\r\n$2:\tadd.l\t#256,sp\r\n\tmov.b\tr0,@(-5,fp)\r\n"},
     });
 }
 
