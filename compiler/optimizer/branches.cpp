@@ -86,45 +86,10 @@ bool ReplaceOffsetLabel(String48& operand, std::string_view oldLabel, std::strin
 
 } // namespace
 
-namespace {
-
-bool IsCondTail(char a, char b)
-{
-    switch (a) {
-    case 'e': return b == 'q';
-    case 'n': return b == 'e';
-    case 'l': return b == 'e' || b == 't' || b == 's';
-    case 'g': return b == 'e' || b == 't';
-    case 'p': return b == 'l';
-    case 'c': return b == 'c' || b == 's';
-    case 'h': return b == 'i';
-    default: return false;
-    }
-}
-
-} // namespace
-
-// Whether the first eight characters lie within CondBranches.  That text is
-// three-letter names between '|' characters, so four characters or more
-// lie within it only with a '|' among their first four, and three without
-// one must be a whole name.  This runs for every line the rules look at.
-bool IsCondBranch(std::string_view opcode)
+bool LiesInCondBranchList(std::string_view opcode)
 {
     const std::string_view cut = opcode.substr(0, String8::Capacity);
-    const std::size_t n = cut.size();
-    if (n >= 3 && cut[0] != '|' && cut[1] != '|' && cut[2] != '|') {
-        if (n == 3)
-            return cut[0] == 'b' && IsCondTail(cut[1], cut[2]);
-        if (cut[3] != '|')
-            return false;
-    }
     return !cut.empty() && TextContains(CondBranches, cut);
-}
-
-bool IsBranch(std::string_view opcode)
-{
-    const std::string_view cut = opcode.substr(0, String8::Capacity);
-    return cut == "bra" || IsCondBranch(cut);
 }
 
 String8 InvertBranch(std::string_view opcode)

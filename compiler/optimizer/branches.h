@@ -7,8 +7,43 @@
 
 #include "typedef.h"
 
-bool IsCondBranch(std::string_view opcode);
-bool IsBranch(std::string_view opcode);
+// Whether the first eight characters of an opcode lie within the list of
+// conditional branch names "beq|bne|ble|blt|bge|bgt|bpl|bcc|bhi|bls|bcs".
+// The names are three letters between '|' characters, so four characters
+// or more lie within the list only with a '|' among their first four, and
+// three without one must be a whole name.  Every rule's scan asks this of
+// line after line, so the common answers are given inline; the rest goes to
+// the full search of the list.
+bool LiesInCondBranchList(std::string_view opcode);
+
+inline bool IsCondBranchTail(char a, char b)
+{
+    switch (a) {
+    case 'e': return b == 'q';
+    case 'n': return b == 'e';
+    case 'l': return b == 'e' || b == 't' || b == 's';
+    case 'g': return b == 'e' || b == 't';
+    case 'p': return b == 'l';
+    case 'c': return b == 'c' || b == 's';
+    case 'h': return b == 'i';
+    default: return false;
+    }
+}
+
+inline bool IsCondBranch(std::string_view opcode)
+{
+    const std::size_t n = opcode.size();
+    if (n >= 3 && opcode[0] != '|' && opcode[1] != '|' && opcode[2] != '|') {
+        if (n == 3)
+            return opcode[0] == 'b' && IsCondBranchTail(opcode[1], opcode[2]);
+        if (opcode[3] != '|')
+            return false;
+    }
+    return LiesInCondBranchList(opcode);
+}
+
+// A text longer than three characters is never "bra", cut or not.
+inline bool IsBranch(std::string_view opcode) { return opcode == "bra" || IsCondBranch(opcode); }
 // The branch on the opposite condition; any other opcode, "bpl" and "bra"
 // included, comes back unchanged.
 String8 InvertBranch(std::string_view opcode);
