@@ -10,7 +10,7 @@
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view part) { return text.substr(0, part.size()) == part; }
+bool StartsWith(std::string_view text, std::string_view part) { return text.starts_with(part); }
 
 bool IsCallLine(int i) { return Line(i).Opcode == "bsr" || Line(i).Opcode == "jsr"; }
 

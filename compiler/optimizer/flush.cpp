@@ -20,6 +20,9 @@ void RunFlushCycle()
     RemoveDeadLabels();
     ApplyRegisterRules();
     ApplyBranchRules();
+    // The window rules go over every line again, whatever the rules above
+    // have read or changed.
+    Work.ChangedFrom = 0;
     RunPeepholeRules();
     DropUnusedFrame();
     DropUnusedResultFrame();

@@ -1,6 +1,7 @@
 #include "flushbranches.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "branches.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
 
 int LastLine() { return Work.LineCount - 1; }
 
@@ -184,29 +185,58 @@ void PushLoadedValue(int a)
     MakeNop(a - 1);
 }
 
-void PlaceBlockAfterJump(int a)
+namespace {
+
+// The last line that branches to each label.  Made when a pass first asks,
+// and made again after the pass has moved lines.
+struct TLastBranches {
+    std::unordered_map<std::string_view, int> LastTo;
+    bool Made = false;
+
+    // The last line from e on that branches to label; -1 when none.
+    int From(int e, std::string_view label)
+    {
+        if (!Made) {
+            for (int j = 0; j <= LastLine(); ++j) {
+                const TAsmLine& line = ReadLine(j);
+                if (IsBranch(line.Opcode))
+                    LastTo[line.Operand1.view()] = j;
+            }
+            Made = true;
+        }
+        const auto found = LastTo.find(label);
+        return found != LastTo.end() && found->second >= e ? found->second : -1;
+    }
+
+    void Forget()
+    {
+        LastTo.clear();
+        Made = false;
+    }
+};
+
+// True when the block moved.
+bool PlaceBlockAfterJump(int a, TLastBranches& branches)
 {
     if (!IsBra(a) || a + 1 >= Work.LineCount || LineUnlabelled(a + 1) || Line(a).Operand1 == Line(a + 1).Label)
-        return;
+        return false;
     const TOperandText label = Line(a + 1).Label;
     const int s = a + 1;
     if (IsCondBranch(Line(s).Opcode))
-        return;
+        return false;
     int e = s + 1;
     while (e <= LastLine() && !IsBra(e)) {
         if (IsCondBranch(Line(e).Opcode))
-            return;
+            return false;
         ++e;
     }
     if (e > LastLine())
-        return;
-    int u = -1;
-    for (int j = e; j <= LastLine(); ++j)
-        if (IsBranch(Line(j).Opcode) && Line(j).Operand1 == label)
-            u = j;
+        return false;
+    const int u = branches.From(e, label);
     const int n = e - s + 1;
     if (u < 0 || !IsBra(u) || Work.LineCount + n > BufferCapacity)
-        return;
+        return false;
+    branches.Forget();
     for (int k = LastLine(); k > u; --k) {
         Line(k + n) = Line(k);
         Line(k).RawLines = nullptr;
@@ -227,6 +257,25 @@ void PlaceBlockAfterJump(int a)
     Work.LineCount += n;
     Line(Work.LineCount).Opcode.clear();
     RemoveNops();
+    return true;
+}
+
+// One pass upwards: lines beyond the current last line are not examined.
+void PlaceBlocksAfterJumps()
+{
+    if (Work.LineCount < 4)
+        return;
+    TLastBranches branches;
+    for (int a = 3; a < Work.LineCount; ++a)
+        PlaceBlockAfterJump(a, branches);
+}
+
+} // namespace
+
+void PlaceBlockAfterJump(int a)
+{
+    TLastBranches branches;
+    PlaceBlockAfterJump(a, branches);
 }
 
 void FallIntoDuplicate(int a)
@@ -282,7 +331,7 @@ void ApplyBranchRules()
     PassDown(DropComparesBeforeJump);
     PassDown(LoadConstantDirect);
     PassUp(PushLoadedValue);
-    PassUp(PlaceBlockAfterJump);
+    PlaceBlocksAfterJumps();
     PassUp(FallIntoDuplicate);
     PassUp(CrossJumpOneLine);
 }

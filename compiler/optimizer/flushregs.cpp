@@ -13,7 +13,7 @@
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
 
 // Register texts compare cut to 8 characters.
 std::string_view Reg(std::string_view text) { return text.substr(0, 8); }
@@ -146,18 +146,29 @@ int LastUseOfRegister(int x, std::string_view reg)
     return use;
 }
 
+namespace {
+
+// Line j ends the value that load brought into its register: a label, a
+// call or a "bra", or a write of either operand or of the register that
+// the source addresses through (base).
+bool EndsLoadedValue(int j, const TAsmLine& load, std::string_view base)
+{
+    const std::string_view opcode = ReadLine(j).Opcode;
+    return !LineUnlabelled(j) || IsCallLine(j) || opcode == "bra" || WritesOperand(j, load.Operand1) ||
+           WritesOperand(j, load.Operand2) || (!base.empty() && WritesOperand(j, base));
+}
+
+} // namespace
+
 bool IsChangedBetween(int first, int last, int a)
 {
     const TAsmLine& load = Line(a);
     String8 base;
     BaseRegister(load.Operand1, base);
     last = std::min(last, LastLine());
-    for (int j = first; j <= last; ++j) {
-        const std::string_view opcode = Line(j).Opcode;
-        if (!LineUnlabelled(j) || IsCallLine(j) || opcode == "bra" || WritesOperand(j, load.Operand1) ||
-            WritesOperand(j, load.Operand2) || (!base.empty() && WritesOperand(j, base)))
+    for (int j = first; j <= last; ++j)
+        if (EndsLoadedValue(j, load, base))
             return true;
-    }
     return false;
 }
 
@@ -331,12 +342,14 @@ void RemoveRepeatedLoad(int a)
         return;
     // One walk: the search for the next identical line and the test that
     // nothing between changes the value stop at the same lines.
+    String8 base;
+    BaseRegister(load.Operand1, base);
     for (int c = a + 1; c <= LastLine(); ++c) {
         if (SameInstruction(c, a)) {
             if (!LineUnlabelled(c) || BranchFollows(c))
                 return;
             MakeNop(c);
-        } else if (IsChangedBetween(c, c, a)) {
+        } else if (EndsLoadedValue(c, load, base)) {
             return;
         }
     }

@@ -18,7 +18,7 @@
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view part) { return text.substr(0, part.size()) == part; }
+bool StartsWith(std::string_view text, std::string_view part) { return text.starts_with(part); }
 
 std::string_view Cut8(std::string_view s) { return s.substr(0, 8); }
 
@@ -104,11 +104,39 @@ bool IsRunEnd(int a)
     return (load || add || StartsWith(line.Opcode, "extu.")) && !NextIsBranch(a);
 }
 
-// For every line, the nearest line above it that a backward search may
-// reach and that is the same instruction (opcode and operands); 0 when
-// none.  A search from line a stops at a labelled line or a call, so the
-// answer counts only when it lies above no such stop.  Built once per pass:
-// lines below the one being looked at never change during the pass.
+// Only these opcodes can end a repeated run (IsRunEnd), so only lines with
+// them need an earlier twin.
+bool CanEndRun(std::string_view opcode)
+{
+    return StartsWith(opcode, "mov.") || StartsWith(opcode, "add.") || StartsWith(opcode, "extu.");
+}
+
+// A line's instruction as the texts stored in the buffer; valid while the
+// lines do not change.
+struct TInstructionKey {
+    std::string_view Opcode;
+    std::string_view Operand1;
+    std::string_view Operand2;
+
+    bool operator==(const TInstructionKey&) const = default;
+};
+
+struct TInstructionKeyHash {
+    std::size_t operator()(const TInstructionKey& key) const
+    {
+        const std::hash<std::string_view> hash;
+        std::size_t h = hash(key.Opcode);
+        h = h * 31 + hash(key.Operand1);
+        return h * 31 + hash(key.Operand2);
+    }
+};
+
+// For every line that can end a run, the nearest line above it that a
+// backward search may reach and that is the same instruction (opcode and
+// operands); 0 when none.  A search from line a stops at a labelled line or
+// a call, so the answer counts only when it lies above no such stop.  Built
+// once per pass: lines below the one being looked at never change during
+// the pass.
 struct TEarlierRuns {
     std::vector<int> Same;
     std::vector<int> Stop;
@@ -118,19 +146,16 @@ struct TEarlierRuns {
         const int n = Work.LineCount;
         Same.assign(static_cast<std::size_t>(n), 0);
         Stop.assign(static_cast<std::size_t>(n), 0);
-        std::unordered_map<std::string, int> latest;
+        std::unordered_map<TInstructionKey, int, TInstructionKeyHash> latest;
         int stop = 0;
         for (int k = 1; k < n; ++k) {
-            const TAsmLine& line = Line(k);
-            std::string key = line.Opcode.str();
-            key += '\t';
-            key += line.Operand1.view();
-            key += '\t';
-            key += line.Operand2.view();
-            int& seen = latest[key];
-            Same[static_cast<std::size_t>(k)] = seen;
+            const TAsmLine& line = ReadLine(k);
             Stop[static_cast<std::size_t>(k)] = stop;
-            seen = k;
+            if (CanEndRun(line.Opcode)) {
+                int& seen = latest[TInstructionKey{line.Opcode, line.Operand1, line.Operand2}];
+                Same[static_cast<std::size_t>(k)] = seen;
+                seen = k;
+            }
             if (!LineUnlabelled(k) || IsCallOrTrap(k))
                 stop = k;
         }

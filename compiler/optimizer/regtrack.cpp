@@ -13,7 +13,7 @@
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
+bool StartsWith(std::string_view text, std::string_view start) { return text.starts_with(start); }
 
 std::string_view Prefix(int i) { return Line(i).Opcode.view().substr(0, 4); }
 
