@@ -93,22 +93,20 @@ bool RangeDisturbs(int i, int j, unsigned regs, bool readsMemory)
     return false;
 }
 
-bool IsRunEnd(int a)
+// The instruction itself may end a repeated run: a load from memory, an
+// addition of work registers or a zero extension.
+bool CanEndRun(const TAsmLine& line)
 {
-    const TAsmLine& line = Line(a);
-    if (!line.Label.empty())
-        return false;
     const bool load = StartsWith(line.Opcode, "mov.") && line.Operand1[0] == '@' && line.Operand1 != "@sp+" &&
                       IsWorkRegister(line.Operand2);
     const bool add = StartsWith(line.Opcode, "add.") && IsWorkRegister(line.Operand1) && IsWorkRegister(line.Operand2);
-    return (load || add || StartsWith(line.Opcode, "extu.")) && !NextIsBranch(a);
+    return load || add || StartsWith(line.Opcode, "extu.");
 }
 
-// Only these opcodes can end a repeated run (IsRunEnd), so only lines with
-// them need an earlier twin.
-bool CanEndRun(std::string_view opcode)
+bool IsRunEnd(int a)
 {
-    return StartsWith(opcode, "mov.") || StartsWith(opcode, "add.") || StartsWith(opcode, "extu.");
+    const TAsmLine& line = Line(a);
+    return line.Label.empty() && CanEndRun(line) && !NextIsBranch(a);
 }
 
 // A line's instruction as the texts stored in the buffer; valid while the
@@ -131,7 +129,7 @@ struct TInstructionKeyHash {
     }
 };
 
-// For every line that can end a run, the nearest line above it that a
+// For every line whose instruction can end a run, the nearest line above it that a
 // backward search may reach and that is the same instruction (opcode and
 // operands); 0 when none.  A search from line a stops at a labelled line or
 // a call, so the answer counts only when it lies above no such stop.  Built
@@ -151,7 +149,7 @@ struct TEarlierRuns {
         for (int k = 1; k < n; ++k) {
             const TAsmLine& line = ReadLine(k);
             Stop[static_cast<std::size_t>(k)] = stop;
-            if (CanEndRun(line.Opcode)) {
+            if (CanEndRun(line)) {
                 int& seen = latest[TInstructionKey{line.Opcode, line.Operand1, line.Operand2}];
                 Same[static_cast<std::size_t>(k)] = seen;
                 seen = k;
