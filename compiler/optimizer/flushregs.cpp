@@ -24,6 +24,15 @@ bool IsBranchLine(int i) { return IsBranch(Line(i).Opcode); }
 
 bool Contains(std::string_view operand, std::string_view part) { return !part.empty() && TextContains(operand, part); }
 
+// Line j writes operand s.  The text the line would write (operand 2, or
+// operand 1 standing alone) is compared first: most lines fail there.
+bool Writes(int j, std::string_view s)
+{
+    const TAsmLine& line = ReadLine(j);
+    const std::string_view written = line.Operand2.empty() ? line.Operand1.view() : line.Operand2.view();
+    return written == s.substr(0, TOperandText::Capacity) && WritesOperand(j, s);
+}
+
 // The first line after a that matches; -1 when a labelled line that does
 // not match comes first or the buffer ends.
 template <typename Match>
@@ -121,8 +130,7 @@ int FindNextSameLoad(int a)
     for (int j = a + 1; j <= LastLine(); ++j) {
         if (SameOpcode(j, a) && Op1EqualsOp1(j, a))
             return j;
-        if (!LineUnlabelled(j) || IsCallLine(j) || WritesOperand(j, load.Operand1) ||
-            WritesOperand(j, load.Operand2))
+        if (!LineUnlabelled(j) || IsCallLine(j) || Writes(j, load.Operand1) || Writes(j, load.Operand2))
             return -1;
     }
     return -1;
@@ -134,13 +142,22 @@ int LastUseOfRegister(int x, std::string_view reg)
     for (int j = x; j <= LastLine(); ++j) {
         if (IsCallLine(j))
             break;
+        const std::string_view opcode = ReadLine(j).Opcode;
+        // A line that does not name reg neither loads nor writes it.
+        if (!reg.empty() && !MentionsOperand(j, reg)) {
+            if (opcode == "bra")
+                return -1;
+            if (opcode == "rts" && Reg(reg) == "r0")
+                use = j;
+            continue;
+        }
         // A load that reads the old value while replacing it: the value
         // cannot move to another register.
         if (LoadsOperand(j, reg))
             return LoadReadsItself(j, reg) ? -1 : use;
-        if (Line(j).Opcode == "bra" || WritesOperand(j, reg))
+        if (opcode == "bra" || WritesOperand(j, reg))
             return -1;
-        if (MentionsOperand(j, reg) || (Line(j).Opcode == "rts" && Reg(reg) == "r0"))
+        if (MentionsOperand(j, reg) || (opcode == "rts" && Reg(reg) == "r0"))
             use = j;
     }
     return use;
@@ -154,8 +171,8 @@ namespace {
 bool EndsLoadedValue(int j, const TAsmLine& load, std::string_view base)
 {
     const std::string_view opcode = ReadLine(j).Opcode;
-    return !LineUnlabelled(j) || IsCallLine(j) || opcode == "bra" || WritesOperand(j, load.Operand1) ||
-           WritesOperand(j, load.Operand2) || (!base.empty() && WritesOperand(j, base));
+    return !LineUnlabelled(j) || IsCallLine(j) || opcode == "bra" || Writes(j, load.Operand1) ||
+           Writes(j, load.Operand2) || (!base.empty() && Writes(j, base));
 }
 
 } // namespace
@@ -176,7 +193,7 @@ bool BlocksRegisterBetween(int first, int last, std::string_view reg)
 {
     last = std::min(std::max(first, last), LastLine());
     for (int j = first; j <= last; ++j)
-        if (Line(j).Opcode == "bra" || WritesOperand(j, reg) || LoadsOperand(j, reg))
+        if (Line(j).Opcode == "bra" || Writes(j, reg) || LoadsOperand(j, reg))
             return true;
     return false;
 }
