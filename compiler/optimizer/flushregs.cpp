@@ -256,6 +256,10 @@ void MergeSlotLoads(int a)
     const TAsmLine& load = Line(a);
     if (!StartsWith(load.Opcode, "mov.") || !TextContains(load.Operand1, ",fp)") || !IsWorkRegister(load.Operand2))
         return;
+    // Without a later load of the slot there is nothing to merge, and that
+    // search ends sooner than the one for the register's last use.
+    if (FindNextSameLoad(a) < 0)
+        return;
     String8 reg = load.Operand2;
     int d = LastUseOfRegister(a + 1, reg);
     if (d < 0 || LabelOrCallBetween(a + 1, d))
