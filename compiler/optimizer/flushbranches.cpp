@@ -109,9 +109,11 @@ void ThreadJumpLabel(int a)
 
 void DropBranchBeforeJump(int a)
 {
+    if (!IsBra(a))
+        return;
     const TAsmLine& jump = Line(a);
     const TAsmLine& cond = Line(a - 1);
-    if (!IsBra(a) || !IsCondBranch(cond.Opcode) || cond.Operand1 != jump.Operand1)
+    if (!IsCondBranch(cond.Opcode) || cond.Operand1 != jump.Operand1)
         return;
     if (!cond.Label.empty())
         RetargetLabel(TOperandText(cond.Label), jump.Operand1);
@@ -151,6 +153,8 @@ void DropComparesBeforeJump(int a)
 // the rest of the register (a byte loaded into a cleared word).
 void LoadConstantDirect(int a)
 {
+    if (!ReadLine(a).Opcode.view().starts_with("mov."))
+        return;   // no move into a work register
     TAsmLine& load = Line(a - 1);
     const TAsmLine& move = Line(a);
     if (!IsConstantLoad(a - 1) || !IsWorkRegister(load.Operand2) || !IsMoveToWorkRegister(a) ||
@@ -171,10 +175,12 @@ void LoadConstantDirect(int a)
 // value must not be read through it.
 void PushLoadedValue(int a)
 {
+    if (!IsCondBranch(ReadLine(a).Opcode))
+        return;
     TAsmLine& first = Line(a - 3);
     TAsmLine& push = Line(a - 2);
     const TAsmLine& second = Line(a - 1);
-    if (!IsCondBranch(Line(a).Opcode) || !StartsWith(first.Opcode, "mov.") || !SameOpcode(a - 3, a - 2) ||
+    if (!StartsWith(first.Opcode, "mov.") || !SameOpcode(a - 3, a - 2) ||
         !SameOpcode(a - 3, a - 1) || first.Operand1 != second.Operand1 || push.Operand2 != "@-sp" ||
         push.Operand1 != first.Operand2 || !LineUnlabelled(a - 2) || !LineUnlabelled(a - 1) ||
         TextContains(first.Operand1, first.Operand2) || !IsWorkRegister(second.Operand2) ||
@@ -190,7 +196,7 @@ namespace {
 // The last line that branches to each label.  Made when a pass first asks,
 // and made again after the pass has moved lines.
 struct TLastBranches {
-    std::unordered_map<std::string_view, int> LastTo;
+    std::unordered_map<std::string, int> LastTo;
     bool Made = false;
 
     // The last line from e on that branches to label; -1 when none.
@@ -200,11 +206,11 @@ struct TLastBranches {
             for (int j = 0; j <= LastLine(); ++j) {
                 const TAsmLine& line = ReadLine(j);
                 if (IsBranch(line.Opcode))
-                    LastTo[line.Operand1.view()] = j;
+                    LastTo[line.Operand1.str()] = j;
             }
             Made = true;
         }
-        const auto found = LastTo.find(label);
+        const auto found = LastTo.find(std::string(label));
         return found != LastTo.end() && found->second >= e ? found->second : -1;
     }
 
@@ -260,7 +266,9 @@ bool PlaceBlockAfterJump(int a, TLastBranches& branches)
     return true;
 }
 
-// One pass upwards: lines beyond the current last line are not examined.
+} // namespace
+
+// Lines beyond the current last line are not examined.
 void PlaceBlocksAfterJumps()
 {
     if (Work.LineCount < 4)
@@ -269,8 +277,6 @@ void PlaceBlocksAfterJumps()
     for (int a = 3; a < Work.LineCount; ++a)
         PlaceBlockAfterJump(a, branches);
 }
-
-} // namespace
 
 void PlaceBlockAfterJump(int a)
 {

@@ -21,5 +21,7 @@ void DropComparesBeforeJump(int a);
 void LoadConstantDirect(int a);
 void PushLoadedValue(int a);
 void PlaceBlockAfterJump(int a);
+// PlaceBlockAfterJump at every line from 3 up, one pass.
+void PlaceBlocksAfterJumps();
 void FallIntoDuplicate(int a);
 void CrossJumpOneLine(int a);

@@ -134,6 +134,20 @@ TEST_F(FlushBranchesTest, MovedBlockLeavesItsRawLines)
     EXPECT_EQ(Line(5).RawLines->Text, "\t.after");
 }
 
+// The first move shifts the lines after it: the second block must find
+// the last jump into it where it now stands.
+TEST_F(FlushBranchesTest, APassMovesOneBlockAfterAnother)
+{
+    Fill("|mov.w|r1|@z\n|mov.w|r2|@z\n|mov.w|r3|@z\n"
+         "|bra|X|\nL|mov.w|r0|@x\n|bra|Y|\n"
+         "P|bra|Q2|\nQ|mov.w|r0|@y\n|bra|Z|\n"
+         "M|rts||\n|bra|Q|\n|bra|L|\nN|rts||\n");
+    PlaceBlocksAfterJumps();
+    EXPECT_EQ(Buffered(), "|mov.w|r1|@z\n|mov.w|r2|@z\n|mov.w|r3|@z\n|bra|X|\n"
+                          "P|bra|Q2|\nM|rts||\n|bra|Q|\nQ|mov.w|r0|@y\n|bra|Z|\n"
+                          "|bra|L|\nL|mov.w|r0|@x\n|bra|Y|\nN|rts||\n");
+}
+
 TEST_F(FlushBranchesTest, PlaceBlockNeedsRoomInTheBuffer)
 {
     const std::string block = "|bra|X|\nL|mov.w|r0|@x\n|bra|Y|\n|bra|L|\n";   // moves 2 lines
