@@ -24,13 +24,17 @@ bool IsBranchLine(int i) { return IsBranch(Line(i).Opcode); }
 
 bool Contains(std::string_view operand, std::string_view part) { return !part.empty() && TextContains(operand, part); }
 
-// Line j writes operand s.  The text the line would write (operand 2, or
-// operand 1 standing alone) is compared first: most lines fail there.
+// The text line j would write, if it writes one: operand 2, or operand 1
+// standing alone.  Comparing it first spares most lines the full test.
+std::string_view WrittenText(const TAsmLine& line)
+{
+    return line.Operand2.empty() ? line.Operand1.view() : line.Operand2.view();
+}
+
+// Line j writes operand s.
 bool Writes(int j, std::string_view s)
 {
-    const TAsmLine& line = ReadLine(j);
-    const std::string_view written = line.Operand2.empty() ? line.Operand1.view() : line.Operand2.view();
-    return written == s.substr(0, TOperandText::Capacity) && WritesOperand(j, s);
+    return WrittenText(ReadLine(j)) == s.substr(0, TOperandText::Capacity) && WritesOperand(j, s);
 }
 
 // The first line after a that matches; -1 when a labelled line that does
@@ -165,26 +169,52 @@ int LastUseOfRegister(int x, std::string_view reg)
 
 namespace {
 
-// Line j ends the value that load brought into its register: a label, a
-// call or a "bra", or a write of either operand or of the register that
-// the source addresses through (base).
-bool EndsLoadedValue(int j, const TAsmLine& load, std::string_view base)
+// A load and the register its source addresses through, which is looked
+// for only when a line writes a register that the source names.
+struct TLoadSource {
+    explicit TLoadSource(const TAsmLine& load) : Load(load) {}
+
+    const TAsmLine& Load;
+    String8 Base;
+    bool BaseFound = false;
+
+    std::string_view BaseRegisterName()
+    {
+        if (!BaseFound) {
+            BaseRegister(Load.Operand1, Base);
+            BaseFound = true;
+        }
+        return Base;
+    }
+};
+
+// Line j ends the value that the load brought into its register: a label,
+// a call or a "bra", or a write of either operand or of the source's base
+// register.
+bool EndsLoadedValue(int j, TLoadSource& source)
 {
-    const std::string_view opcode = ReadLine(j).Opcode;
-    return !LineUnlabelled(j) || IsCallLine(j) || opcode == "bra" || Writes(j, load.Operand1) ||
-           Writes(j, load.Operand2) || (!base.empty() && Writes(j, base));
+    const TAsmLine& line = ReadLine(j);
+    if (!line.Label.empty() || IsCallLine(j) || line.Opcode == "bra")
+        return true;
+    const TAsmLine& load = source.Load;
+    const std::string_view written = WrittenText(line);
+    if ((written == load.Operand1 && WritesOperand(j, load.Operand1)) ||
+        (written == load.Operand2 && WritesOperand(j, load.Operand2)))
+        return true;
+    if (written.size() != 2 || !TextContains(load.Operand1, written))
+        return false;   // not a register the source names, so not its base
+    const std::string_view base = source.BaseRegisterName();
+    return !base.empty() && written == base && WritesOperand(j, base);
 }
 
 } // namespace
 
 bool IsChangedBetween(int first, int last, int a)
 {
-    const TAsmLine& load = Line(a);
-    String8 base;
-    BaseRegister(load.Operand1, base);
+    TLoadSource source(Line(a));
     last = std::min(last, LastLine());
     for (int j = first; j <= last; ++j)
-        if (EndsLoadedValue(j, load, base))
+        if (EndsLoadedValue(j, source))
             return true;
     return false;
 }
@@ -363,14 +393,13 @@ void RemoveRepeatedLoad(int a)
         return;
     // One walk: the search for the next identical line and the test that
     // nothing between changes the value stop at the same lines.
-    String8 base;
-    BaseRegister(load.Operand1, base);
+    TLoadSource source(load);
     for (int c = a + 1; c <= LastLine(); ++c) {
         if (SameInstruction(c, a)) {
             if (!LineUnlabelled(c) || BranchFollows(c))
                 return;
             MakeNop(c);
-        } else if (EndsLoadedValue(c, load, base)) {
+        } else if (EndsLoadedValue(c, source)) {
             return;
         }
     }
