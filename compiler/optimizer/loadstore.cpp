@@ -145,6 +145,7 @@ struct TEarlierRuns {
         Same.assign(static_cast<std::size_t>(n), 0);
         Stop.assign(static_cast<std::size_t>(n), 0);
         std::unordered_map<TInstructionKey, int, TInstructionKeyHash> latest;
+        latest.reserve(static_cast<std::size_t>(n));
         int stop = 0;
         for (int k = 1; k < n; ++k) {
             const TAsmLine& line = ReadLine(k);
@@ -169,10 +170,9 @@ struct TEarlierRuns {
 
 void RepeatedLoadRunAt(int a, const TEarlierRuns& runs)
 {
-    if (!IsRunEnd(a))
-        return;
+    // Most lines have no earlier twin: that answer is the cheaper one.
     const int b = runs.Earlier(a);
-    if (b < 0)
+    if (b < 0 || !IsRunEnd(a))
         return;
     int c = b;
     int d = a;
