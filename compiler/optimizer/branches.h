@@ -44,6 +44,7 @@ inline bool IsCondBranch(std::string_view opcode)
 
 // A text longer than three characters is never "bra", cut or not.
 inline bool IsBranch(std::string_view opcode) { return opcode == "bra" || IsCondBranch(opcode); }
+
 // The branch on the opposite condition; any other opcode, "bpl" and "bra"
 // included, comes back unchanged.
 String8 InvertBranch(std::string_view opcode);

@@ -129,12 +129,12 @@ struct TInstructionKeyHash {
     }
 };
 
-// For every line whose instruction can end a run, the nearest line above it that a
-// backward search may reach and that is the same instruction (opcode and
-// operands); 0 when none.  A search from line a stops at a labelled line or
-// a call, so the answer counts only when it lies above no such stop.  Built
-// once per pass: lines below the one being looked at never change during
-// the pass.
+// For every line whose instruction can end a run, the nearest line above
+// it that a backward search may reach and that is the same instruction
+// (opcode and operands); 0 when none.  A search from line a stops at a
+// labelled line or a call, so the answer counts only when it lies above no
+// such stop.  Built once per pass: lines below the one being looked at
+// never change during the pass.
 struct TEarlierRuns {
     std::vector<int> Same;
     std::vector<int> Stop;
