@@ -1,21 +1,31 @@
 #include "regpool.h"
 
-#include <string>
-
 #include "errors.h"
 #include "operands.h"
 #include "workdef.h"
 
 namespace {
 
-TOperandText RegText(int n) { return TOperandText("r" + std::to_string(n)); }
-
-bool CacheNames(std::string_view reg)
+// The name "rN" of pool register n (0..5), put together in place: every
+// allocation asks for it.
+TOperandText RegText(int n)
 {
-    for (const TAddrCacheEntry& entry : Work.AddrRegCache)
-        if (!entry.Text.empty() && TextContains(entry.Text, reg))
-            return true;
-    return false;
+    const char name[2] = {'r', static_cast<char>('0' + n)};
+    return TOperandText(std::string_view(name, 2));
+}
+
+// The pool registers that a cached address text names: bit n when "rn"
+// occurs in one of them.  One scan of the texts answers for all registers.
+unsigned CachedRegisters()
+{
+    unsigned mask = 0;
+    for (const TAddrCacheEntry& entry : Work.AddrRegCache) {
+        const std::string_view text = entry.Text.view();
+        for (std::size_t i = 0; i + 1 < text.size(); ++i)
+            if (text[i] == 'r' && text[i + 1] >= '0' && text[i + 1] < '0' + WorkRegisters)
+                mask |= 1u << (text[i + 1] - '0');
+    }
+    return mask;
 }
 
 int OldestCacheEntry()
@@ -81,17 +91,24 @@ void AllocRegister(TOperandText& text)
         CompileError(ErrNoFreeRegister);
 }
 
-void ReleaseRegister(std::string_view text)
+namespace {
+
+void ReleasePoolRegister(int n, unsigned cached)
 {
-    const TOperandText reg = RegisterOfOperand(text);
-    const int n = PoolIndex(reg);
-    if (n < 0)
-        return;
-    if (CacheNames(reg)) {
+    if (cached & (1u << n)) {
         Work.RegPool[n].InUse = 1;  // a cached address still lives in it
         return;
     }
     Work.RegPool[n] = TRegSlot{};
+}
+
+} // namespace
+
+void ReleaseRegister(std::string_view text)
+{
+    const int n = PoolIndex(RegisterOfOperand(text));
+    if (n >= 0)
+        ReleasePoolRegister(n, CachedRegisters());
 }
 
 void LockRegister(std::string_view text)
@@ -110,9 +127,10 @@ void UnlockRegister(std::string_view text)
 
 void ReleaseUnlockedRegisters()
 {
+    const unsigned cached = CachedRegisters();
     for (int n = 0; n < WorkRegisters; ++n)
         if (Work.RegPool[n].Locked == 0)
-            ReleaseRegister(RegText(n));
+            ReleasePoolRegister(n, cached);
 }
 
 void ClearRegisterPool()
