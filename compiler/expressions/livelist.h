@@ -3,6 +3,9 @@
 // error leaves behind in half-built trees and values can be freed when the
 // compilation ends.  Each item sits in a cell with the two links in front of
 // it; the item itself is an ordinary struct that may be copied freely.
+// Freed cells are kept for the next New instead of going back to the heap:
+// a compilation makes and frees nodes for nearly every operand it reads,
+// and never holds more at once than its deepest statement needs.
 
 #include <cstddef>
 
@@ -11,7 +14,13 @@ class TLiveList {
 public:
     T* New()
     {
-        auto* cell = new TCell{};
+        TCell* cell = spare_;
+        if (cell != nullptr) {
+            spare_ = cell->Next;
+            *cell = TCell{};
+        } else {
+            cell = new TCell{};
+        }
         cell->Next = head_;
         if (head_ != nullptr)
             head_->Prev = cell;
@@ -29,10 +38,12 @@ public:
             head_ = cell->Next;
         if (cell->Next != nullptr)
             cell->Next->Prev = cell->Prev;
-        delete cell;
+        cell->Next = spare_;
+        spare_ = cell;
     }
 
-    // Frees every item still alive, calling `before` on each first.
+    // Frees every item still alive, calling `before` on each first, and
+    // gives the kept cells back to the heap.
     template <typename F>
     void FreeAll(F before)
     {
@@ -41,6 +52,11 @@ public:
             before(head_->Item);
             delete head_;
             head_ = next;
+        }
+        while (spare_ != nullptr) {
+            TCell* next = spare_->Next;
+            delete spare_;
+            spare_ = next;
         }
     }
     void FreeAll()
@@ -61,4 +77,5 @@ private:
     }
 
     TCell* head_ = nullptr;
+    TCell* spare_ = nullptr;   // freed cells, linked through Next
 };
