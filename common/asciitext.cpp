@@ -9,11 +9,6 @@ bool IsUtf8Continuation(char c)
 
 }  // namespace
 
-char AsciiUpper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 std::string AsciiUpper(std::string text)
 {
     for (char& c : text)

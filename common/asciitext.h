@@ -6,7 +6,11 @@
 #include <string>
 #include <string_view>
 
-char AsciiUpper(char c);
+// Inline: the scanner asks it for every character of every identifier.
+inline char AsciiUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 std::string AsciiUpper(std::string text);
 // True when the texts differ at most in the case of ASCII letters.
 bool SameAsciiText(std::string_view a, std::string_view b);

@@ -96,7 +96,7 @@ void RemoveEquLines(int n)
 // file, where EXTERNAL could no longer take them back.
 bool ExternalFollowsOnLine()
 {
-    const std::string text = std::string(1, Work.CurChar) + CurrentSource().Rest.str();
+    const std::string text = std::string(1, Work.CurChar) + std::string(UnscannedRest());
     std::size_t i = text.find_first_not_of(" \t");
     std::string word;
     while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_'))

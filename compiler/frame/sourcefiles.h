@@ -2,10 +2,12 @@
 // The source-file stack: entry 0 the main file, entries 1 to 7 nested
 // include files; Work.FileDepth is the entry being read (-1: none open).
 // Each entry keeps the current line twice: Line as shown in error reports,
-// and Rest, the text not yet scanned, which ends with a blank and the end
-// marker #0; the marker alone means the line is used up.
+// and Rest, the text to scan, which ends with a blank and the end marker
+// #0; the bytes of Rest before Scanned are taken, and the marker alone left
+// means the line is used up.
 
 #include <string>
+#include <string_view>
 
 #include "typedef.h"
 
@@ -27,6 +29,8 @@ char TakeSourceChar();
 char PeekSourceChar();
 // Marks the current line used up: the next character comes from the next line.
 void DropSourceLine();
+// The rest of the current line not yet taken (with its blank and marker).
+std::string_view UnscannedRest();
 // Characters of the current line before the one last taken.
 int SourceColumn();
 // Puts CurChar back in front of the current line and leaves a blank in its

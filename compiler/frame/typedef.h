@@ -244,7 +244,8 @@ struct TSpilledLines {
 struct TSourceFile {
     std::FILE* SrcFile = nullptr;
     std::int64_t FileSize = 0;
-    String255 Rest;                 // unscanned rest of the line, ends " " #0
+    String255 Rest;                 // the line as scanned, ends " " #0
+    std::uint8_t Scanned = 0;       // bytes of Rest already taken
     String255 Line;                 // the line without leading blanks, for reports
     std::int32_t LineNumber = 0;
     String255 Folder;               // with trailing "/"
