@@ -39,10 +39,8 @@ TOperandClass BaseClass(std::string_view text)
 {
     if (IsImmediate(text) || IsMemory(text))
         return OperandKind(text);
-    for (std::string_view reg : {"r0", "r1", "r2", "r3", "r4", "r5", "r6", "fp"})
-        if (text == reg)
-            return ocRegister;
-    return ocOther;
+    const bool poolOrFrame = text.size() == 2 && text[0] == 'r' && text[1] >= '0' && text[1] <= '6';
+    return poolOrFrame || text == "fp" ? ocRegister : ocOther;
 }
 
 bool IsRegisterText(std::string_view text) { return BaseClass(text) == ocRegister; }

@@ -54,22 +54,17 @@ int AlignEven(int n)
     return static_cast<int>(wide >= 0 ? (wide + 1) / 2 * 2 : (wide - 1) / 2 * 2);
 }
 
-void RegisterName(int n, TOperandText& text) { text = "r" + Decimal(n); }
+void RegisterName(int n, TOperandText& text)
+{
+    if (n >= 0 && n <= 9) {
+        const char name[2] = {'r', static_cast<char>('0' + n)};
+        text = std::string_view(name, 2);   // the register names, built in place
+        return;
+    }
+    text = "r" + Decimal(n);
+}
 
 int RegisterNumber(std::string_view text) { return (text.size() > 1 ? text[1] : '\0') - '0'; }
-
-// Whether the text lies within "r0|r1|r2|r3|r4|r5".  Two characters there
-// without a '|' are a register name, and three or more hold a '|' among
-// their first three; operands are tested so often that these are answered
-// without the general search.
-bool IsWorkRegister(std::string_view text)
-{
-    if (text.size() == 2 && text[0] == 'r')
-        return text[1] >= '0' && text[1] <= '5';
-    if (text.size() >= 2 && text[0] != '|' && text[1] != '|' && (text.size() == 2 || text[2] != '|'))
-        return false;
-    return !text.empty() && TextContains("r0|r1|r2|r3|r4|r5", text);
-}
 
 int PointerSize() { return Work.CpuIs300L ? 2 : 4; }
 
@@ -77,14 +72,31 @@ int ParamOffset() { return PointerSize() + 4; }
 
 void PointerMoveOpcode(TOperandText& text) { text = PointerSize() == 2 ? "mov.w" : "mov.l"; }
 
+namespace {
+
+// Whether the text lies within "r0|r1|r2|r3|r4|r5|r6|fp", answered as
+// IsWorkRegister answers for its list: two characters without a '|' are a
+// register name, and three or more hold a '|' among their first three.
+bool WithinRegisterList(std::string_view text)
+{
+    if (text.size() == 2 && text[0] != '|' && text[1] != '|')
+        return (text[0] == 'r' && text[1] >= '0' && text[1] <= '6') || text == "fp";
+    if (text.size() >= 3 && text[0] != '|' && text[1] != '|' && text[2] != '|')
+        return false;
+    return !text.empty() && TextContains("r0|r1|r2|r3|r4|r5|r6|fp", text);
+}
+
+} // namespace
+
 TOperandClass OperandKind(std::string_view text)
 {
-    const TOperandText cut = text;
-    if (cut[0] == '#')
+    const std::string_view cut = text.substr(0, TOperandText::Capacity);
+    const char first = cut.empty() ? '\0' : cut.front();
+    if (first == '#')
         return ocImmediate;
-    if (cut[0] == '@')
+    if (first == '@')
         return IndirectOperandKind(cut);
-    return !cut.empty() && TextContains("r0|r1|r2|r3|r4|r5|r6|fp", cut) ? ocRegister : ocOther;
+    return WithinRegisterList(cut) ? ocRegister : ocOther;
 }
 
 TOperandClass IndirectOperandKind(std::string_view text)

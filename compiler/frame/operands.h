@@ -23,7 +23,6 @@ int AlignEven(int n);
 
 void RegisterName(int n, TOperandText& text);
 int RegisterNumber(std::string_view text);
-bool IsWorkRegister(std::string_view text);
 
 int PointerSize();
 int ParamOffset();
@@ -58,4 +57,17 @@ inline bool TextContains(std::string_view text, std::string_view part)
 inline bool TextBegins(std::string_view text, std::string_view prefix)
 {
     return text.size() >= prefix.size() && std::memcmp(text.data(), prefix.data(), prefix.size()) == 0;
+}
+
+// Whether the text lies within "r0|r1|r2|r3|r4|r5".  Two characters there
+// without a '|' are a register name, and three or more hold a '|' among
+// their first three; operands are tested so often (the window rules ask for
+// nearly every line) that these are answered inline, without the search.
+inline bool IsWorkRegister(std::string_view text)
+{
+    if (text.size() == 2 && text[0] == 'r')
+        return text[1] >= '0' && text[1] <= '5';
+    if (text.size() >= 2 && text[0] != '|' && text[1] != '|' && (text.size() == 2 || text[2] != '|'))
+        return false;
+    return !text.empty() && TextContains("r0|r1|r2|r3|r4|r5", text);
 }
