@@ -70,6 +70,10 @@ TEST_F(OperandsTest, OperandKindReadsTheClassFromTheText)
         {"@r2", ocIndirect}, {"@sp+", ocPostInc}, {"@r1+", ocPostInc}, {"@-sp", ocMemory},
         {"@(2,r3)", ocRegDisp}, {"@(-6,fp)", ocFrameDisp}, {"#h'10", ocImmediate}, {"@h'fff8", ocMemory},
         {"", ocOther}, {"COUNT.57", ocOther},
+        // A register is any text within "r0|r1|r2|r3|r4|r5|r6|fp": the quick
+        // answers for short texts must agree with that search.
+        {"r7", ocOther}, {"fpx", ocOther}, {"r1|r3", ocOther}, {"f", ocRegister}, {"6", ocRegister},
+        {"6|f", ocRegister}, {"|fp", ocRegister}, {"r6|fp", ocRegister}, {"r0|r1|r2|r3|r4|r5|r6|fp", ocRegister},
     };
     for (const auto& c : cases)
         EXPECT_EQ(OperandKind(c.text), c.kind) << c.text;
