@@ -658,9 +658,11 @@ void CompileElsePart(TSymbol* routine, TIfState& st)
     EmitInstruction("bra", endLabel, "");
     OptimizeIfBranches(st.Markers, st.CondMarker.view());
     OptimizeJumpsToLabel(endLabel);
+    // Does a line above the last one name the label?  The jumps to it sit
+    // near the end, so the search starts there.
     const String28 cut = endLabel;
     bool named = false;
-    for (int i = 0; i + 1 < Work.LineCount && !named; ++i)
+    for (int i = Work.LineCount - 2; i >= 0 && !named; --i)
         named = ReadLine(i).Operand1.view().find(cut.view()) != std::string_view::npos ||
                 ReadLine(i).Operand2.view().find(cut.view()) != std::string_view::npos;
     if (named) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "branches.h"
 #include "buffer.h"
@@ -160,16 +161,6 @@ bool HoistLine(int i, int& a, int& b)
     return true;
 }
 
-// The closing "bra" of a piece: the nearest "bra" above line i, or line 2
-// when there is none from line 3 on.
-int PieceStart(int i)
-{
-    int p = i - 1;
-    while (p >= 3 && ReadLine(p).Opcode != "bra")
-        --p;
-    return p >= 3 ? p : 2;
-}
-
 }  // namespace
 
 void HoistLoopLoads(int a, int b)
@@ -197,28 +188,34 @@ void OptimizeJumpsToLabel(std::string_view label)
     if (target.empty())
         return;
     RemoveNops();
+    // One scan notes every "bra" from line 3 on, highest first: the tails
+    // below are cut at them.  Retargeting changes operands only, so the
+    // list stays right while the labelled jumps to the target give way.
+    std::vector<int> jumps;
+    jumps.reserve(static_cast<std::size_t>(Work.LineCount));
     const String8 target8 = target;
     for (int i = Work.LineCount - 1; i >= 3; --i) {
         const TAsmLine& line = ReadLine(i);
-        if (line.Label.empty() || line.Label[0] != '$' || String8(line.Label) == target8.view() ||
-            line.Opcode != "bra" || line.Operand1 != target.view())
+        if (line.Opcode != "bra")
+            continue;
+        jumps.push_back(i);
+        if (line.Label[0] != '$' || String8(line.Label) == target8.view() || line.Operand1 != target.view())
             continue;
         const TOperandText own = line.Label;
         RetargetLabel(own.view(), target.view());
         Line(i).Label.clear();
     }
+    // A tail runs from the line after the nearest "bra" above a jump to the
+    // target (line 2 when there is none) to the line before the jump.
     TTailSegment* tails = nullptr;
     TTailSegment** end = &tails;
-    int i = Work.LineCount - 1;
-    while (i > 2) {
-        if (ReadLine(i).Opcode == "bra" && ReadLine(i).Operand1 == target.view()) {
-            const int p = PieceStart(i);
-            if (i - 1 >= p + 1)
-                end = AppendTailSegment(end, p + 1, i - 1);
-            i = p;
-        } else {
-            --i;
-        }
+    for (std::size_t k = 0; k < jumps.size(); ++k) {
+        const int i = jumps[k];
+        if (ReadLine(i).Operand1 != target.view())
+            continue;
+        const int p = k + 1 < jumps.size() ? jumps[k + 1] : 2;
+        if (i - 1 >= p + 1)
+            end = AppendTailSegment(end, p + 1, i - 1);
     }
     MergeTails(tails);
 }

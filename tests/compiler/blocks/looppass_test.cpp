@@ -228,6 +228,37 @@ TEST_F(LoopPassTest, AJumpToAJumpToTheLabelGoesToTheLabel)
     EXPECT_EQ(LabelRefCount("$7"), 0);
 }
 
+TEST_F(LoopPassTest, ATailStopsBelowAJumpElsewhere)
+{
+    // Each run to $5 begins after a jump to $6: only the line below that
+    // jump is the tail, although the lines above it are alike as well.
+    Fill(std::string(Head) +
+         "|beq|$4|\n"
+         "|mov.w|#1|r0\n"
+         "|bra|$6|\n"
+         "|mov.w|r0|@x\n"
+         "|bra|$5|\n"
+         "$4|mov.w|#1|r0\n"
+         "|bra|$6|\n"
+         "|mov.w|r0|@x\n"
+         "|bra|$5|\n");
+    SetLabelCount("$5", 2);
+    SetLabelCount("$6", 2);
+    SetLabelCount("$4", 1);
+    Work.LabelCounter = 20;
+    OptimizeJumpsToLabel("$5");
+    EXPECT_EQ(Buffered(), std::string(Head) +
+                              "|beq|$4|\n"
+                              "|mov.w|#1|r0\n"
+                              "|bra|$6|\n"
+                              "|bra|$20|\n"
+                              "|nop||\n"
+                              "$4|mov.w|#1|r0\n"
+                              "|bra|$6|\n"
+                              "$20|mov.w|r0|@x\n"
+                              "|bra|$5|\n");
+}
+
 TEST_F(LoopPassTest, NoLabelNoPass)
 {
     const std::string lines = std::string(Head) + "$4|nop||\n|mov.w|r0|@x\n|bra|$5|\n|mov.w|r0|@x\n|bra|$5|\n";
