@@ -80,6 +80,13 @@ BigNat Shifted(const BigNat& n, int bits)
     return result;
 }
 
+void Halve(BigNat& n)
+{
+    for (std::size_t i = 0; i < n.size(); ++i)
+        n[i] = (n[i] >> 1) | (i + 1 < n.size() ? n[i + 1] << 31 : 0);
+    Trim(n);
+}
+
 int Compare(const BigNat& a, const BigNat& b)
 {
     if (a.size() != b.size())
@@ -123,17 +130,21 @@ bool RoundQuotient(BigNat num, BigNat den, TReal48& real)
         num = Shifted(num, shift);
     else
         den = Shifted(den, -shift);
-    if (Compare(num, Shifted(den, MantissaBits)) < 0) {
+    // part is den * 2^bit; it starts at bit 39 and is halved in place from
+    // bit to bit, exactly, as its low 39 bits are zero.
+    BigNat part = Shifted(den, MantissaBits);
+    if (Compare(num, part) < 0) {
         num = Shifted(num, 1);
         --exponent;
     }
     std::uint64_t mantissa = 0;
     for (int bit = MantissaBits; bit >= 0; --bit) {
-        const BigNat part = Shifted(den, bit);
         if (Compare(num, part) >= 0) {
             Subtract(num, part);
             mantissa |= std::uint64_t{1} << bit;
         }
+        if (bit > 0)
+            Halve(part);
     }
     const int half = Compare(Shifted(num, 1), den);
     if (half > 0 || (half == 0 && (mantissa & 1) != 0))
