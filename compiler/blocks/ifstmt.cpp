@@ -662,9 +662,11 @@ void CompileElsePart(TSymbol* routine, TIfState& st)
     // near the end, so the search starts there.
     const String28 cut = endLabel;
     bool named = false;
-    for (int i = Work.LineCount - 2; i >= 0 && !named; --i)
-        named = ReadLine(i).Operand1.view().find(cut.view()) != std::string_view::npos ||
-                ReadLine(i).Operand2.view().find(cut.view()) != std::string_view::npos;
+    for (int i = Work.LineCount - 2; i >= 0 && !named; --i) {
+        const TAsmLine& line = ReadLine(i);
+        named = line.Operand1.view().find(cut.view()) != std::string_view::npos ||
+                line.Operand2.view().find(cut.view()) != std::string_view::npos;
+    }
     if (named) {
         DefineLabel(true, endLabel);
     } else {
