@@ -99,8 +99,10 @@ struct WithBaseLocks {
 // of a full buffer: those are left alone.
 void ResolveCaseMarkers(TBranchMarker* list)
 {
-    for (TBranchMarker* m = list; m; m = m->Next)
-        m->Line = FindLabelledLine(m->Marker) >= 0 ? ResolveBranchMarker(m->Marker) : -1;
+    for (TBranchMarker* m = list; m; m = m->Next) {
+        const int k = FindLabelledLine(m->Marker);
+        m->Line = k >= 0 ? ResolveMarkerLine(k) : -1;
+    }
 }
 
 void FreeCaseRanges(TCaseRange*& list)

@@ -438,13 +438,18 @@ void PlaceElseLabel(std::string_view label)
 
 int ResolveBranchMarker(std::string_view marker)
 {
-    int k = FindLabelledLine(marker);
+    const int k = FindLabelledLine(marker);
     // A full buffer wrote the statement's start out: no line of it is left
     // for the passes, which find the marker past the last line.
     if (k < 0 && MarkerSpilled(marker))
         return Work.LineCount;
     if (k < 0)
         CompileError(ErrMarkerGone);
+    return ResolveMarkerLine(k);
+}
+
+int ResolveMarkerLine(int k)
+{
     if (Line(k).Opcode == "bcx") {
         MakeNop(k);
         Line(k).Label.clear();

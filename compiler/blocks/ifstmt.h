@@ -27,6 +27,8 @@ void CompileJumpIfFalse(TExprNode*& condition, std::string_view falseLabel);
 
 void PlaceElseLabel(std::string_view label);
 int ResolveBranchMarker(std::string_view marker);
+// ResolveBranchMarker for the marker's line k, already found.
+int ResolveMarkerLine(int k);
 
 // Buffer editing.  InsertBufferLine writes a whole line (raw lines emptied,
 // flag cleared); OpenBufferGap moves lines i .. LineCount-1 up by n places;

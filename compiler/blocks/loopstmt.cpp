@@ -456,8 +456,8 @@ void CompileForStatement(TSymbol* routine)
         CompileForLoop(routine, loop);
     // A nested statement's nop removal may have merged the top label into
     // another one; the moves are then left as they are.
-    if (FindLabelledLine(loop.Top.view()) >= 0) {
-        const int k = ResolveBranchMarker(loop.Top.view());
+    if (const int found = FindLabelledLine(loop.Top.view()); found >= 0) {
+        const int k = ResolveMarkerLine(found);
         for (int i = k; i < Work.LineCount; ++i)
             RemoveRegisterMove(i);
     }
