@@ -61,7 +61,7 @@ bool StoresThroughRegister(const TAsmLine& line)
 // at the end of the buffer?
 bool CandidateUsable(int k, std::string_view text)
 {
-    const TAsmLine& line = Line(k);
+    const TAsmLine& line = ReadLine(k);
     if (IsLockedRegister(line.Operand1) || IsLockedRegister(line.Operand2))
         return false;
     if (!OperandsUnchanged(k, k + 1, FindFlagSetter(Work.LineCount - 1)))
@@ -73,7 +73,7 @@ bool CandidateUsable(int k, std::string_view text)
     if (text[0] == '@' && !RegisterUnchangedFrom(k + 1, RegisterOfOperand(text)))
         return false;
     for (int i = k + 1; i < Work.LineCount; ++i)
-        if (StoresThroughRegister(Line(i)))
+        if (StoresThroughRegister(ReadLine(i)))
             return false;
     return true;
 }
@@ -105,7 +105,7 @@ void LoadIntoNewRegister(std::string_view op, std::string_view text, TOperandTex
 int FindImmediateLoad(std::string_view op, std::string_view immediate)
 {
     for (int k = Work.LineCount - 1; k > 0; --k) {
-        const TAsmLine& line = Line(k);
+        const TAsmLine& line = ReadLine(k);
         if (line.Opcode == op && line.Operand1 == immediate && PoolIndex(line.Operand2) >= 0 &&
             line.Operand2.size() == 2)
             return CandidateUsable(k, line.Operand2) ? k : -1;
@@ -147,7 +147,7 @@ void CompileDesignator(TExprNode*& slot, TOperandText& text)
 
 bool LineWritesRegister(int i, std::string_view reg)
 {
-    const TAsmLine& line = Line(i);
+    const TAsmLine& line = ReadLine(i);
     const std::string_view op = line.Opcode;
     if (op == "bsr" || op == "jsr")
         return true;
@@ -172,7 +172,7 @@ void StoreCacheText(int i, std::string_view text, std::string_view reg)
             // register whose history is gone is not trusted.
             bool stale = true;
             for (int k = Work.LineCount - 1; k >= 0; --k) {
-                const TAsmLine& line = Line(k);
+                const TAsmLine& line = ReadLine(k);
                 if (k < Work.LineCount - 1 && (line.Operand1 == cache[j].Text || line.Operand2 == cache[j].Text)) {
                     stale = false;
                     break;
@@ -212,7 +212,7 @@ void ReloadWithBase(std::string_view text)
     // holds the base, so a reload is never wrong.
     bool reload = true;
     for (int k = Work.LineCount - 1; k >= 0; --k) {
-        const TAsmLine& line = Line(k);
+        const TAsmLine& line = ReadLine(k);
         if (line.Opcode == "bsr" || line.Opcode == "jsr")
             break;
         if ((line.Opcode == "mov.l" && line.Operand1 == text && line.Operand2 == "@-sp") ||
@@ -237,7 +237,7 @@ int FindReusableLoad(std::string_view text, std::string_view op)
     if (!ReusableText(text))
         return -1;
     for (int k = FindFlagSetter(Work.LineCount - 1); k > 0; --k) {
-        const TAsmLine& line = Line(k);
+        const TAsmLine& line = ReadLine(k);
         if (line.Opcode == op && ((!line.Operand1.empty() && line.Operand1 == text) ||
                                   (!line.Operand2.empty() && line.Operand2 == text)))
             return CandidateUsable(k, text) ? k : -1;
@@ -263,7 +263,7 @@ void LoadVariable(TExprNode*& slot, std::string_view moveOpcode, TOperandText& r
         LoadIntoNewRegister(moveOpcode, text, reg);
         return;
     }
-    const TAsmLine& line = Line(k);
+    const TAsmLine& line = ReadLine(k);
     reg = line.Operand1 == text ? line.Operand2.view() : line.Operand1.view();
     TakeRegister(reg);
 }
@@ -275,7 +275,7 @@ void CompileRegImmOperands(TExprNode*& node, TTypeDesc* type, TOperandText& righ
         const std::string immediate = "#" + std::to_string(node->Right->Value.IntValue);
         const int k = FindImmediateLoad(op, immediate);
         if (k >= 0) {
-            right = Line(k).Operand2;
+            right = ReadLine(k).Operand2;
             const int n = PoolIndex(right);
             Work.RegPool[n].InUse = 1;
             Work.RegPool[n].Locked = 0;
