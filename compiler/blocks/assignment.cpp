@@ -46,7 +46,7 @@ void DropExtensionBeforeByteStore(std::string_view sfx, std::string_view v)
 {
     if (sfx != ".b" || Work.LineCount == 0)
         return;
-    const TAsmLine& last = Line(Work.LineCount - 1);
+    const TAsmLine& last = ReadLine(Work.LineCount - 1);
     if (last.Opcode.view().substr(0, 5) == "extu." && last.Operand1 == v)
         MakeNop(Work.LineCount - 1);
 }

@@ -19,11 +19,11 @@ int ArmEnd(const TBranchMarker* m, int dispatch) { return (m->Next ? m->Next->Li
 // A jump inside an arm back to its first line makes the arm a loop.
 bool ArmIsLoop(const TBranchMarker* m, int dispatch)
 {
-    const TOperandText& label = Line(m->Line).Label;
+    const TOperandText& label = ReadLine(m->Line).Label;
     if (label.empty())
         return false;
     for (int i = m->Line; i <= ArmEnd(m, dispatch); ++i)
-        if (Line(i).Operand1 == label)
+        if (ReadLine(i).Operand1 == label)
             return true;
     return false;
 }
@@ -33,14 +33,14 @@ bool ArmIsLoop(const TBranchMarker* m, int dispatch)
 // conditional branch right after it reads.
 bool Hoistable(int i, int end, bool first)
 {
-    const TAsmLine& line = Line(i);
+    const TAsmLine& line = ReadLine(i);
     if (i > end || (!first && !line.Label.empty()) || IsBranch(line.Opcode) || line.Opcode == "jmp" ||
         line.Opcode == "rts" || line.Opcode == "db" || line.Opcode == "dw" || line.Opcode == "dl")
         return false;
     if (line.Opcode == "bsr" && line.Operand1 != "\\lods")
         return false;
     if (i + 1 < Work.LineCount) {
-        const TAsmLine& after = Line(i + 1);
+        const TAsmLine& after = ReadLine(i + 1);
         if (IsCondBranch(after.Opcode) || after.Opcode == "db")
             return false;
     }
@@ -82,9 +82,9 @@ void HoistCaseArms(TCaseStatement& cs, std::string_view defaultLabel)
     // The CASE's "bra" to the dispatch: back over "nop" lines from the
     // line before the first arm's code.
     int c = cs.Markers->Line - 1;
-    while (c > 0 && Line(c).Opcode == "nop")
+    while (c > 0 && ReadLine(c).Opcode == "nop")
         --c;
-    if (c < 0 || Line(c).Opcode != "bra" || Line(c).Operand1 != cs.Dispatch)
+    if (c < 0 || ReadLine(c).Opcode != "bra" || ReadLine(c).Operand1 != cs.Dispatch)
         return;
     HoistCommonArmCode(cs.Markers, k, Work.LineCount - 1, c);
 }
@@ -99,11 +99,11 @@ void HoistCommonArmCode(TBranchMarker* markers, int k, int last, int c)
         return;
     if (Work.LineCount + n > BufferCapacity)
         return;     // no room: the lines stay where they are
-    const String8 label = Line(c).Label;
+    const String8 label = ReadLine(c).Label;
     Line(c).Label.clear();
     OpenBufferGap(c, n);
     for (int j = 0; j < n; ++j) {
-        const TAsmLine& from = Line(first + n + j);
+        const TAsmLine& from = ReadLine(first + n + j);
         InsertBufferLine(c + j, "", from.Opcode, from.Operand2, from.Operand1);
     }
     Line(c).Label = label;

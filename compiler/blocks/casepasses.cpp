@@ -49,7 +49,7 @@ std::vector<std::string> EntryItems(std::string_view operand)
 int LastLineLabelled(std::string_view label)
 {
     for (int i = Work.LineCount - 1; i >= 0; --i)
-        if (Line(i).Label == label)
+        if (ReadLine(i).Label == label)
             return i;
     return -1;
 }
@@ -57,7 +57,7 @@ int LastLineLabelled(std::string_view label)
 int FirstFrom(int i, std::string_view opcode)
 {
     for (; i < Work.LineCount; ++i)
-        if (Line(i).Opcode == opcode)
+        if (ReadLine(i).Opcode == opcode)
             return i;
     return -1;
 }
@@ -90,12 +90,12 @@ struct TCaseTable {
 bool FindTable(int jmp, TCaseTable& table)
 {
     table.First = jmp + 2;
-    if (table.First >= Work.LineCount || Line(jmp + 1).Opcode != "org")
+    if (table.First >= Work.LineCount || ReadLine(jmp + 1).Opcode != "org")
         return false;
     for (int i = table.First; i < Work.LineCount; ++i) {
-        if (Line(i).Opcode != "dl")
+        if (ReadLine(i).Opcode != "dl")
             return false;
-        table.Items += static_cast<int>(EntryItems(Line(i).Operand1).size());
+        table.Items += static_cast<int>(EntryItems(ReadLine(i).Operand1).size());
     }
     return true;
 }
@@ -107,8 +107,8 @@ std::unordered_set<std::string> LabelsNamedElsewhere(int low, int high)
 {
     std::unordered_set<std::string> named;
     for (int i = 0; i < Work.LineCount; ++i)
-        if (Line(i).Opcode != "dl" && i != low && i != high && !Line(i).Operand1.empty())
-            named.insert(Line(i).Operand1.str());
+        if (ReadLine(i).Opcode != "dl" && i != low && i != high && !ReadLine(i).Operand1.empty())
+            named.insert(ReadLine(i).Operand1.str());
     return named;
 }
 
@@ -118,7 +118,7 @@ bool IsCallTable(TCaseArm* arms, const TCaseTable& table, int low, TOperandText&
 {
     const TArmIndex index = IndexArms(arms);
     for (int i = table.First; i < Work.LineCount; ++i)
-        for (const std::string& item : EntryItems(Line(i).Operand1))
+        for (const std::string& item : EntryItems(ReadLine(i).Operand1))
             if (!FindArm(index, item))
                 return false;
     const std::unordered_set<std::string> named = LabelsNamedElsewhere(low, low + 2);
@@ -127,9 +127,9 @@ bool IsCallTable(TCaseArm* arms, const TCaseTable& table, int low, TOperandText&
         if (a->Line < 0)
             continue;
         const int call = a->Line;
-        if (Line(call).Opcode != "bsr" || call + 1 >= Work.LineCount || named.count(a->ArmLabel.str()) != 0)
+        if (ReadLine(call).Opcode != "bsr" || call + 1 >= Work.LineCount || named.count(a->ArmLabel.str()) != 0)
             return false;
-        const TAsmLine& next = Line(call + 1);
+        const TAsmLine& next = ReadLine(call + 1);
         if (first) {
             if (next.Opcode != "bra" || !next.Label.empty())
                 return false;
@@ -138,7 +138,7 @@ bool IsCallTable(TCaseArm* arms, const TCaseTable& table, int low, TOperandText&
         } else if (!(next.Label == e) && !(next.Opcode == "bra" && next.Operand1 == e && next.Label.empty())) {
             return false;
         }
-        a->RoutineName = Line(call).Operand1;
+        a->RoutineName = ReadLine(call).Operand1;
     }
     return !first;
 }
@@ -204,9 +204,9 @@ void WriteRoutineEntries(TCaseArm* arms, int first)
 {
     const TArmIndex index = IndexArms(arms);
     for (int i = Work.LineCount - 1; i >= first; --i) {
-        if (Line(i).Opcode != "dl")
+        if (ReadLine(i).Opcode != "dl")
             continue;
-        const std::vector<std::string> items = EntryItems(Line(i).Operand1);
+        const std::vector<std::string> items = EntryItems(ReadLine(i).Operand1);
         for (std::size_t k = items.size(); k-- > 0;) {
             const TCaseArm* arm = FindArm(index, items[k]);
             if (arm == nullptr)
@@ -253,7 +253,7 @@ void OptimizeCaseTable(TCaseArm* arms, std::string_view dispatch, std::string_vi
     TCaseTable table;
     TOperandText e;
     if (jmp < 0 || low < 0 || low > jmp || !FindTable(jmp, table) ||
-        Line(jmp).Operand1 != "@" + std::string(Line(low + 1).Operand2.view()) || !IsCallTable(arms, table, low, e))
+        ReadLine(jmp).Operand1 != "@" + std::string(ReadLine(low + 1).Operand2.view()) || !IsCallTable(arms, table, low, e))
         return;
     if (elseArm == nullptr) {
         // Out-of-range selectors still jump past the table to the end.
@@ -273,12 +273,12 @@ void OptimizeCaseTable(TCaseArm* arms, std::string_view dispatch, std::string_vi
     // With a default the out-of-range selectors index entry 0, which calls
     // the ELSE part's routine.
     const int high = low + 2;
-    if (elseArm->Line < 0 || Line(low + 1).Opcode != "cmp.l" || (Line(high).Opcode != "bhi" && Line(high).Opcode != "bgt") ||
-        Line(high).Operand1 != Line(low).Operand1 || Work.LineCount + LinesAdded(4, table) > BufferCapacity)
+    if (elseArm->Line < 0 || ReadLine(low + 1).Opcode != "cmp.l" || (ReadLine(high).Opcode != "bhi" && ReadLine(high).Opcode != "bgt") ||
+        ReadLine(high).Operand1 != ReadLine(low).Operand1 || Work.LineCount + LinesAdded(4, table) > BufferCapacity)
         return;
     RemoveArmCalls(arms, e);
-    const TOperandText r = Line(low + 1).Operand2;
-    const TOperandText outside = Line(low).Operand1;
+    const TOperandText r = ReadLine(low + 1).Operand2;
+    const TOperandText outside = ReadLine(low).Operand1;
     const std::string l1 = "$" + std::to_string(NewLabelNumber());
     const std::string l2 = "$" + std::to_string(NewLabelNumber());
     // From the bottom up, so that the lines above keep their places.
@@ -305,28 +305,28 @@ void OptimizeCaseTable(TCaseArm* arms, std::string_view dispatch, std::string_vi
 void OptimizeCaseChain(std::string_view dispatch, std::string_view defaultLabel)
 {
     const int last = Work.LineCount - 1;
-    if (last < 0 || Line(last).Opcode != "bra" || Line(last).Operand1 != defaultLabel)
+    if (last < 0 || ReadLine(last).Opcode != "bra" || ReadLine(last).Operand1 != defaultLabel)
         return;
     const int d = FindLabelledLine(dispatch);
     if (d < 0)
         return;
     const auto isTest = [&](int i, std::string_view op) {
-        return i <= last && Line(i).Opcode == op && Line(i).Operand1 == defaultLabel;
+        return i <= last && ReadLine(i).Opcode == op && ReadLine(i).Operand1 == defaultLabel;
     };
     // The tests from line i on stand alone: the final jump, a single value
     // or a range with its low test.
     const auto standsAlone = [&](int i) {
         if (i == last)
             return true;
-        if (i + 1 > last || Line(i).Opcode.view().substr(0, 4) != "cmp.")
+        if (i + 1 > last || ReadLine(i).Opcode.view().substr(0, 4) != "cmp.")
             return false;
-        const std::string_view op = Line(i + 1).Opcode.view();
+        const std::string_view op = ReadLine(i + 1).Opcode.view();
         return op == "beq" || op == "blt" || op == "bcs";
     };
     for (int i = d; i <= last; ++i) {
         const bool range = (isTest(i, "blt") && isTest(i + 2, "ble")) || (isTest(i, "bcs") && isTest(i + 2, "bls"));
-        if (range && i > d && Line(i - 1).Opcode.view().substr(0, 4) == "cmp." &&
-            Line(i + 1).Opcode.view().substr(0, 4) == "cmp." && standsAlone(i + 3)) {
+        if (range && i > d && ReadLine(i - 1).Opcode.view().substr(0, 4) == "cmp." &&
+            ReadLine(i + 1).Opcode.view().substr(0, 4) == "cmp." && standsAlone(i + 3)) {
             for (int n = i - 1; n <= i + 2; ++n)
                 DeleteBufferLine(n);
             for (int n = 0; n < 2; ++n)
@@ -335,7 +335,7 @@ void OptimizeCaseChain(std::string_view dispatch, std::string_view defaultLabel)
         } else if (isTest(i, "beq") && standsAlone(i + 1)) {
             DeleteBufferLine(i);
             DropLabelRef(defaultLabel);
-            if (i > d && Line(i - 1).Opcode.view().substr(0, 4) == "cmp.")
+            if (i > d && ReadLine(i - 1).Opcode.view().substr(0, 4) == "cmp.")
                 DeleteBufferLine(i - 1);
         }
     }
@@ -350,7 +350,7 @@ void ReloadWithBases(std::string_view dispatch)
         return;
     int call = -1;
     for (int i = Work.LineCount - 1; i >= 0; --i) {
-        const TAsmLine& line = Line(i);
+        const TAsmLine& line = ReadLine(i);
         if (line.Opcode == "bsr" || line.Opcode == "jsr") {
             call = i;
             break;

@@ -175,7 +175,7 @@ void CompileCaseStatement(TSymbol* routine)
     }
 
     OptimizeJumpsToLabel(cs.End.view());
-    if (Work.LineCount > 0 && Line(Work.LineCount - 1).Opcode == "dl")
+    if (Work.LineCount > 0 && ReadLine(Work.LineCount - 1).Opcode == "dl")
         OptimizeCaseTable(cs.Arms, cs.Dispatch, defaultLabel);
     else
         OptimizeCaseChain(cs.Dispatch, defaultLabel);

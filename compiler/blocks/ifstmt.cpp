@@ -62,13 +62,13 @@ struct MarkerListOwner {
     ~MarkerListOwner() { FreeMarkers(list); }
 };
 
-bool IsNop(int i) { return Line(i).Opcode == "nop"; }
+bool IsNop(int i) { return ReadLine(i).Opcode == "nop"; }
 bool IsCallLine(int i)
 {
-    const std::string_view op = Line(i).Opcode.view();
+    const std::string_view op = ReadLine(i).Opcode.view();
     return op == "bsr" || op == "jsr" || op == "trapa";
 }
-bool IsMovLine(int i) { return Line(i).Opcode.view().substr(0, 4) == "mov."; }
+bool IsMovLine(int i) { return ReadLine(i).Opcode.view().substr(0, 4) == "mov."; }
 
 bool IsWorkOrFrameRegister(std::string_view text)
 {
@@ -78,15 +78,15 @@ bool IsWorkOrFrameRegister(std::string_view text)
 // The destination a line writes: operand 2, or operand 1 standing alone.
 std::string_view WrittenOperand(int i)
 {
-    const TAsmLine& line = Line(i);
+    const TAsmLine& line = ReadLine(i);
     return line.Operand2.empty() ? line.Operand1.view() : line.Operand2.view();
 }
 
-bool IsPush(int i) { return IsMovLine(i) && Line(i).Operand2 == "@-sp"; }
+bool IsPush(int i) { return IsMovLine(i) && ReadLine(i).Operand2 == "@-sp"; }
 
 bool IsStringLoadCall(int i)
 {
-    return Line(i).Opcode == "bsr" && (Line(i).Operand1 == "\\lodsl" || Line(i).Operand1 == "\\lods");
+    return ReadLine(i).Opcode == "bsr" && (ReadLine(i).Operand1 == "\\lodsl" || ReadLine(i).Operand1 == "\\lods");
 }
 
 // The common runs compared by CommonPrefixLength: where each ends.
@@ -102,7 +102,7 @@ bool BooleanIncrementMatches(int p, int q, int p2, int q2, int& x, int& y)
     const int q3 = NextRealLine(q2 + 1);
     if (p3 >= Work.LineCount || q3 >= Work.LineCount)
         return false;
-    if (Line(p).Operand1 != Line(p3).Label.view() || Line(q).Operand1 != Line(q3).Label.view())
+    if (ReadLine(p).Operand1 != ReadLine(p3).Label.view() || ReadLine(q).Operand1 != ReadLine(q3).Label.view())
         return false;
     if (!SameInstruction(p2, q2) || !SameInstruction(p3, q3))
         return false;
@@ -113,14 +113,14 @@ bool BooleanIncrementMatches(int p, int q, int p2, int q2, int& x, int& y)
 
 bool PushesOne(int a, int b)
 {
-    return Line(a).Opcode == "mov.w" && Line(a).Operand1 == "#1" && Line(b).Opcode == "mov.w" &&
-           Line(b).Operand2 == "@sp" && Line(b).Operand1 == Line(a).Operand2.view();
+    return ReadLine(a).Opcode == "mov.w" && ReadLine(a).Operand1 == "#1" && ReadLine(b).Opcode == "mov.w" &&
+           ReadLine(b).Operand2 == "@sp" && ReadLine(b).Operand1 == ReadLine(a).Operand2.view();
 }
 
 bool PopsAndPushes(int a, int b)
 {
-    return Line(a).Opcode == "mov.w" && Line(a).Operand1 == "@sp+" && Line(b).Opcode == "mov.w" &&
-           Line(b).Operand2 == "@-sp" && Line(b).Operand1 == Line(a).Operand2.view();
+    return ReadLine(a).Opcode == "mov.w" && ReadLine(a).Operand1 == "@sp+" && ReadLine(b).Opcode == "mov.w" &&
+           ReadLine(b).Operand2 == "@-sp" && ReadLine(b).Operand1 == ReadLine(a).Operand2.view();
 }
 
 void ClearLine(int i, bool dropLabel)
@@ -159,16 +159,16 @@ TPrefix CommonPrefix(int x, int y)
         const int q = NextRealLine(y + 1);
         if (p >= Work.LineCount || q >= Work.LineCount)
             return {};
-        if (Line(p).Opcode == "db")
+        if (ReadLine(p).Opcode == "db")
             break;
-        if (IsCondBranch(Line(p).Opcode)) {
-            if (!IsCondBranch(Line(q).Opcode))
+        if (IsCondBranch(ReadLine(p).Opcode)) {
+            if (!IsCondBranch(ReadLine(q).Opcode))
                 break;
             const int p2 = NextRealLine(p + 1);
             const int q2 = NextRealLine(q + 1);
             if (p2 >= Work.LineCount || q2 >= Work.LineCount)
                 break;
-            const bool matched = Line(p2).Opcode == "inc.w" ? BooleanIncrementMatches(p, q, p2, q2, x, y)
+            const bool matched = ReadLine(p2).Opcode == "inc.w" ? BooleanIncrementMatches(p, q, p2, q2, x, y)
                                                             : BooleanStackMatches(p2, q2, x, y);
             if (!matched)
                 break;
@@ -206,7 +206,7 @@ int AfterRealLines(int first, int count)
 bool FlagsReadAt(int i)
 {
     const int k = NextRealLine(i);
-    return k < Work.LineCount && IsCondBranch(Line(k).Opcode);
+    return k < Work.LineCount && IsCondBranch(ReadLine(k).Opcode);
 }
 
 // Makes the next count real lines from first "nop"; branches among them
@@ -216,8 +216,8 @@ void DeleteRealLines(int first, int count, bool dropRefs)
     for (int i = first; count > 0 && i < Work.LineCount; ++i) {
         if (IsNop(i))
             continue;
-        if (dropRefs && IsBranch(Line(i).Opcode))
-            DropLabelRef(Line(i).Operand1.view());
+        if (dropRefs && IsBranch(ReadLine(i).Opcode))
+            DropLabelRef(ReadLine(i).Operand1.view());
         DeleteBufferLine(i);
         --count;
     }
@@ -227,7 +227,7 @@ void DeleteRealLines(int first, int count, bool dropRefs)
 bool LabelNamedOutside(std::string_view label, int first, int last)
 {
     for (int i = 0; i < Work.LineCount; ++i)
-        if ((i < first || i > last) && (Line(i).Operand1 == label || Line(i).Operand2 == label))
+        if ((i < first || i > last) && (ReadLine(i).Operand1 == label || ReadLine(i).Operand2 == label))
             return true;
     return false;
 }
@@ -236,7 +236,7 @@ bool LabelNamedOutside(std::string_view label, int first, int last)
 int LabelLineWithin(std::string_view label, int first, int last)
 {
     for (int i = first; i <= last && i < Work.LineCount; ++i)
-        if (Line(i).Label == label)
+        if (ReadLine(i).Label == label)
             return i;
     return -1;
 }
@@ -249,7 +249,7 @@ int LimitPrefix(int tStart, int n, bool testCalls)
 {
     for (int k = 0; k < n; ++k) {
         const int t = tStart + k;
-        if ((k > 0 && !Line(t).Label.empty() && LabelNamedOutside(Line(t).Label.view(), tStart, tStart + n - 1)) ||
+        if ((k > 0 && !ReadLine(t).Label.empty() && LabelNamedOutside(ReadLine(t).Label.view(), tStart, tStart + n - 1)) ||
             (!testCalls && IsCallLine(t))) {
             n = k;
             break;
@@ -258,7 +258,7 @@ int LimitPrefix(int tStart, int n, bool testCalls)
     for (bool cut = true; cut && n > 0;) {
         cut = false;
         for (int i = tStart; i < tStart + n; ++i)
-            if (IsBranch(Line(i).Opcode) && LabelLineWithin(Line(i).Operand1.view(), tStart, tStart + n - 1) < 0) {
+            if (IsBranch(ReadLine(i).Opcode) && LabelLineWithin(ReadLine(i).Operand1.view(), tStart, tStart + n - 1) < 0) {
                 n = i - tStart;
                 cut = true;
                 break;
@@ -279,7 +279,7 @@ bool ElseLabelNamedOutside(int eStart, int realCount)
             --realCount;
         }
     for (int i = eStart + 1; i <= last; ++i)
-        if (!Line(i).Label.empty() && LabelNamedOutside(Line(i).Label.view(), eStart, last))
+        if (!ReadLine(i).Label.empty() && LabelNamedOutside(ReadLine(i).Label.view(), eStart, last))
             return true;
     return false;
 }
@@ -288,7 +288,7 @@ bool ElseLabelNamedOutside(int eStart, int realCount)
 // line of the THEN branch and the ELSE branch go.
 bool SingleLineCheck(int a, int b, int tStart, int eStart)
 {
-    const TAsmLine& first = Line(tStart);
+    const TAsmLine& first = ReadLine(tStart);
     if (!IsMovLine(tStart) || !IsWorkRegister(first.Operand2))
         return false;
     if (FlagsReadAt(tStart + 1) || FlagsReadAt(eStart + 1))
@@ -296,7 +296,7 @@ bool SingleLineCheck(int a, int b, int tStart, int eStart)
     const std::string_view r = first.Operand2.view();
     const std::string_view s = first.Operand1.view();
     for (int j = std::min(b, Work.LineCount - 1); j >= a && j >= 0; --j) {
-        const TAsmLine& line = Line(j);
+        const TAsmLine& line = ReadLine(j);
         if (IsCallLine(j))
             return false;
         if (line.Opcode == first.Opcode &&
@@ -348,7 +348,7 @@ bool SetInsideTest(int a, int b, std::string_view reg)
     for (int i = a; i <= b && i < Work.LineCount; ++i) {
         if (IsNop(i))
             continue;
-        const TAsmLine& line = Line(i);
+        const TAsmLine& line = ReadLine(i);
         if ((IsMovLine(i) || line.Opcode == "lea") && line.Operand2 == reg &&
             (RegisterMask(line.Operand1) & bit) == 0)
             return true;
@@ -365,14 +365,14 @@ bool StartsWithFlagBranch(int a)
 {
     static constexpr std::string_view branches[] = {"beq", "bne", "ble", "blt", "bge", "bgt",
                                                     "bpl", "bcc", "bhi", "bls", "bcs"};
-    return std::find(std::begin(branches), std::end(branches), Line(a).Opcode.view()) != std::end(branches);
+    return std::find(std::begin(branches), std::end(branches), ReadLine(a).Opcode.view()) != std::end(branches);
 }
 
 std::string RegName(int n) { return "r" + std::to_string(n); }
 
 bool ReloadCandidate(int i)
 {
-    return IsMovLine(i) && Line(i).Operand1.view().find(",fp)") != std::string_view::npos;
+    return IsMovLine(i) && ReadLine(i).Operand1.view().find(",fp)") != std::string_view::npos;
 }
 
 }  // namespace
@@ -414,7 +414,7 @@ void OpenBufferGap(int i, int n)
 void DeleteBufferLine(int i)
 {
     MakeNop(i);
-    if (Line(i).Label[0] != '$')
+    if (ReadLine(i).Label[0] != '$')
         Line(i).Label.clear();
 }
 
@@ -450,20 +450,20 @@ int ResolveBranchMarker(std::string_view marker)
 
 int ResolveMarkerLine(int k)
 {
-    if (Line(k).Opcode == "bcx") {
+    if (ReadLine(k).Opcode == "bcx") {
         MakeNop(k);
         Line(k).Label.clear();
     }
     while (k < Work.LineCount && IsNop(k)) {
-        const bool hasNext = k + 1 < Work.LineCount && !Line(k + 1).Opcode.empty();
-        if (!Line(k).Label.empty() && hasNext) {
+        const bool hasNext = k + 1 < Work.LineCount && !ReadLine(k + 1).Opcode.empty();
+        if (!ReadLine(k).Label.empty() && hasNext) {
             TAsmLine& next = Line(k + 1);
             if (next.Label[0] == '@')
                 return k;
             if (next.Label.empty())
-                next.Label = Line(k).Label;
+                next.Label = ReadLine(k).Label;
             else
-                RetargetLabel(Line(k).Label.view(), next.Label.view());
+                RetargetLabel(ReadLine(k).Label.view(), next.Label.view());
             Line(k).Label.clear();
         }
         ++k;
@@ -473,12 +473,12 @@ int ResolveMarkerLine(int k)
 
 void ReplaceThenReloads(int a)
 {
-    for (int i = a; i < Work.LineCount && Line(i).Label.empty() && Line(i).Opcode != "bsr"; ++i) {
+    for (int i = a; i < Work.LineCount && ReadLine(i).Label.empty() && ReadLine(i).Opcode != "bsr"; ++i) {
         if (!ReloadCandidate(i))
             continue;
         for (int j = std::min(a, Work.LineCount) - 1; j >= 0; --j) {
             TAsmLine& load = Line(i);
-            const TAsmLine& earlier = Line(j);
+            const TAsmLine& earlier = ReadLine(j);
             if (earlier.Opcode == load.Opcode &&
                 (load.Operand1 == earlier.Operand2.view() || load.Operand1 == earlier.Operand1.view())) {
                 if (OperandsUnchanged(j, j + 1, i - 1)) {
@@ -540,7 +540,7 @@ bool HoistBlocked(int a, int b, int h1, int h2)
         if (IsCallLine(i))
             return true;
         for (int h = h1; h <= h2; ++h)
-            if (!IsNop(h) && LineClobbers(i, Line(h).Operand1.view(), Line(h).Operand2.view()))
+            if (!IsNop(h) && LineClobbers(i, ReadLine(h).Operand1.view(), ReadLine(h).Operand2.view()))
                 return true;
     }
     return false;
@@ -553,7 +553,7 @@ void MoveCommonPrefix(TBranchMarker* list, int c, int n)
     const int tStart = list->Line;
     const int eStart = list->Next->Line;
     const int thenReal = RealLinesBetween(tStart, tStart + n);
-    const String8 setAside = Line(c).Label.view();
+    const String8 setAside = ReadLine(c).Label.view();
     Line(c).Label.clear();
     OpenBufferGap(c, n);
     for (int k = 0; k < n; ++k) {
@@ -603,13 +603,13 @@ void DropEqualLeadOfElse(int a, int b, int eStart)
     // Only register values survive the test: a push or a call in the common
     // lead leaves something on the stack that the test has already used up.
     for (int i = a; i < prefix.XEnd && i < Work.LineCount; ++i)
-        if (!IsNop(i) && (IsCallLine(i) || !IsWorkRegister(Line(i).Operand2)))
+        if (!IsNop(i) && (IsCallLine(i) || !IsWorkRegister(ReadLine(i).Operand2)))
             return;
     for (int i = a; i <= a + prefix.Length && i < Work.LineCount; ++i) {
-        if (!IsMovLine(i) || !IsWorkRegister(Line(i).Operand2))
+        if (!IsMovLine(i) || !IsWorkRegister(ReadLine(i).Operand2))
             continue;
         for (int j = i + 1; j <= b && j < Work.LineCount; ++j)
-            if (!IsNop(j) && LineClobbers(j, Line(i).Operand1.view(), Line(i).Operand2.view()))
+            if (!IsNop(j) && LineClobbers(j, ReadLine(i).Operand1.view(), ReadLine(i).Operand2.view()))
                 return;
     }
     const int count = RealLinesBetween(a, prefix.XEnd);
@@ -628,11 +628,11 @@ void OptimizeIfBranches(TBranchMarker* list, std::string_view condMarker)
     if (StartsWithFlagBranch(a))
         return;
     for (TBranchMarker* node = list; node != nullptr; node = node->Next) {
-        if (node->Line >= Work.LineCount || Line(node->Line).Label.empty())
+        if (node->Line >= Work.LineCount || ReadLine(node->Line).Label.empty())
             continue;
         const int end = node->Next != nullptr ? node->Next->Line : Work.LineCount - 1;
         for (int i = node->Line; i <= end && i < Work.LineCount; ++i)
-            if (Line(i).Operand1 == Line(node->Line).Label.view())
+            if (ReadLine(i).Operand1 == ReadLine(node->Line).Label.view())
                 return;
     }
     const int tStart = list->Line;
@@ -679,7 +679,7 @@ void CompileElsePart(TSymbol* routine, TIfState& st)
         DeleteLine(Work.LineCount - 1);
     }
     if (Work.LineCount > 0) {
-        const TOperandText last = Line(Work.LineCount - 1).Label;
+        const TOperandText last = ReadLine(Work.LineCount - 1).Label;
         OptimizeJumpsToLabel(last.view());
     }
 }

@@ -27,7 +27,7 @@ bool IsCallOpcode(std::string_view op) { return op == "bsr" || op == "jsr" || op
 bool CallWithin(int a, int b)
 {
     for (int i = a; i < b && i < Work.LineCount; ++i)
-        if (IsCallOpcode(Line(i).Opcode.view()))
+        if (IsCallOpcode(ReadLine(i).Opcode.view()))
             return true;
     return false;
 }
@@ -66,7 +66,7 @@ bool WritesInsideSlot(int j, std::string_view t, int tSize)
 {
     std::int64_t tDisp = 0;
     std::int64_t wDisp = 0;
-    const TAsmLine& line = Line(j);
+    const TAsmLine& line = ReadLine(j);
     const std::string_view dest = line.Operand2.empty() ? line.Operand1.view() : line.Operand2.view();
     if (dest == t || !FrameDisplacement(t, tDisp) || !FrameDisplacement(dest, wDisp))
         return false;
@@ -79,7 +79,7 @@ bool WritesInsideSlot(int j, std::string_view t, int tSize)
 // around the loop holds, and not a load whose flags the next line reads.
 bool IsHoistCandidate(int i)
 {
-    const TAsmLine& line = Line(i);
+    const TAsmLine& line = ReadLine(i);
     if (!IsWorkRegister(line.Operand2.view()))
         return false;
     const int n = RegisterNumber(line.Operand2.view());
@@ -90,13 +90,13 @@ bool IsHoistCandidate(int i)
     if (!load && !IsClearRegister(i))
         return false;
     const int next = NextRealLine(i + 1);
-    return next >= Work.LineCount || !IsBranch(Line(next).Opcode.view());
+    return next >= Work.LineCount || !IsBranch(ReadLine(next).Opcode.view());
 }
 
 // No other line of a .. b-1 writes register r or operand t, nor steps r.
 bool UndisturbedInLoop(int i, int a, int b)
 {
-    const TAsmLine& load = Line(i);
+    const TAsmLine& load = ReadLine(i);
     const std::string_view r = load.Operand2.view();
     const std::string_view t = load.Operand1.view();
     const std::string postInc = "@" + std::string(r) + "+";
@@ -105,7 +105,7 @@ bool UndisturbedInLoop(int i, int a, int b)
     for (int j = a; j < b; ++j) {
         if (j == i)
             continue;
-        const TAsmLine& line = Line(j);
+        const TAsmLine& line = ReadLine(j);
         if (line.Operand2.empty()) {
             if (line.Operand1 == r || line.Operand1 == t)
                 return false;
@@ -123,7 +123,7 @@ bool UndisturbedInLoop(int i, int a, int b)
 // value at size tSize, can stand for.
 bool TakesRegisterFor(int j, std::string_view t, int tSize, bool immediate)
 {
-    const TAsmLine& line = Line(j);
+    const TAsmLine& line = ReadLine(j);
     if (line.Operand1 != t)
         return false;
     const std::string_view op = line.Opcode.view();
@@ -142,9 +142,9 @@ bool HoistLine(int i, int& a, int& b)
 {
     if (Work.LineCount >= BufferCapacity)
         return false;
-    const String8 opcode = Line(i).Opcode;
-    const String48 t = Line(i).Operand1;
-    const String28 r = Line(i).Operand2;
+    const String8 opcode = ReadLine(i).Opcode;
+    const String48 t = ReadLine(i).Operand1;
+    const String28 r = ReadLine(i).Operand2;
     const int tSize = SizeOf(opcode.view());
     const bool immediate = OperandKind(t.view()) == ocImmediate;
     MakeNop(i);

@@ -468,7 +468,7 @@ void CompileForStatement(TSymbol* routine)
     // enters there.
     int top = FindLabelledLine(loop.Top.view());
     if (top >= 0) {
-        if (top > 0 && Line(top - 1).Opcode == "bra")
+        if (top > 0 && ReadLine(top - 1).Opcode == "bra")
             --top;
         HoistLoopLoads(top, Work.LineCount);
         RemoveNops();

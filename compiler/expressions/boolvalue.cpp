@@ -30,7 +30,7 @@ bool MaskedRegister(TOperandText& reg, int& size)
 {
     if (Work.LineCount == 0)
         return false;
-    const TAsmLine& last = Line(Work.LineCount - 1);
+    const TAsmLine& last = ReadLine(Work.LineCount - 1);
     const std::string_view op = last.Opcode;
     if (op.substr(0, 4) != "and." || last.Operand1 != "#1" || !IsWorkRegister(last.Operand2))
         return false;
@@ -239,10 +239,10 @@ TOperandText KeepBooleanInRegister(int i, int j)
     // 1 and its store over the pushed word at j.
     if (i < 0 || j < i + 3 || j >= Work.LineCount)
         return {};
-    const TAsmLine& clear = Line(i);
-    const TAsmLine& push = Line(i + 1);
-    const TAsmLine& one = Line(j - 1);
-    const TAsmLine& store = Line(j);
+    const TAsmLine& clear = ReadLine(i);
+    const TAsmLine& push = ReadLine(i + 1);
+    const TAsmLine& one = ReadLine(j - 1);
+    const TAsmLine& store = ReadLine(j);
     if (clear.Opcode != "xor.w" || clear.Operand1 != clear.Operand2 || push.Opcode != "mov.w" ||
         push.Operand1 != clear.Operand1 || push.Operand2 != "@-sp" || one.Opcode != "mov.w" ||
         one.Operand1 != "#1" || store.Opcode != "mov.w" || store.Operand1 != one.Operand2 ||
@@ -261,7 +261,7 @@ TOperandText KeepBooleanInRegister(int i, int j)
     for (int n = i + 2; n <= j - 2; ++n) {
         if (allTaken())
             return {};
-        const std::string_view op = Line(n).Opcode;
+        const std::string_view op = ReadLine(n).Opcode;
         if (op == "bsr" || op == "jsr")
             return {};
         for (int k = 0; k < WorkRegisters; ++k) {

@@ -161,7 +161,7 @@ void TrySingleBitRewrite(char x, std::int32_t compareSize, TToken relation)
         testRegister(wide);
         return;
     }
-    const TAsmLine& p = Line(a - 1);
+    const TAsmLine& p = ReadLine(a - 1);
     const bool move = p.Opcode.view().substr(0, 4) == "mov.";
     if (p.Opcode == "bsr")
         testRegister(wide);

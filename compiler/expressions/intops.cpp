@@ -106,12 +106,12 @@ void RenameReload(int s, int m, TOperandText& left, TOperandText& right)
     if (Work.LineCount != m + 1 || m < s)
         return;
     int k = s - 1;
-    while (k >= 0 && IsCondBranch(Line(k).Opcode))
+    while (k >= 0 && IsCondBranch(ReadLine(k).Opcode))
         --k;
     if (k < 0)
         return;
-    const TAsmLine& lineK = Line(k);
-    const TAsmLine& lineS = Line(s);
+    const TAsmLine& lineK = ReadLine(k);
+    const TAsmLine& lineS = ReadLine(s);
     TAsmLine& lineM = Line(m);
     auto isMove = [](std::string_view op) { return op.substr(0, 4) == "mov."; };
     if (!lineS.Label.empty() || !isMove(lineK.Opcode) || !isMove(lineS.Opcode) ||
@@ -134,7 +134,7 @@ void RenameReload(int s, int m, TOperandText& left, TOperandText& right)
             return;
     }
     for (int i = s; i < m; ++i) {
-        const TAsmLine& line = Line(i);
+        const TAsmLine& line = ReadLine(i);
         if (TextContains(line.Operand1, y) || TextContains(line.Operand2, y) || !line.Label.empty() ||
             (!line.Opcode.empty() && TextContains("bsr\\jsr\\jmp", line.Opcode)))
             return;

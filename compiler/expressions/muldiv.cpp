@@ -92,7 +92,7 @@ bool IsLastLine(std::string_view opcodes, const TOperandText& reg, bool inOperan
 {
     if (Work.LineCount == 0)
         return false;
-    const TAsmLine& line = Line(Work.LineCount - 1);
+    const TAsmLine& line = ReadLine(Work.LineCount - 1);
     if (line.Opcode.empty() || !TextContains(opcodes, line.Opcode))
         return false;
     return inOperand2 ? line.Operand2 == reg.view() : line.Operand1 == reg.view();

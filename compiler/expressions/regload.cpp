@@ -25,7 +25,7 @@ bool StartsWith(std::string_view text, std::string_view prefix)
 // pre-decrement operand steps it.  Compares and bit tests only read.
 bool LineChangesRegister(int i, std::string_view reg)
 {
-    const TAsmLine& line = Line(i);
+    const TAsmLine& line = ReadLine(i);
     const std::string_view op = line.Opcode;
     if (op == "bsr" || op == "jsr" || op == "trapa")
         return true;
@@ -78,7 +78,7 @@ void FindImmediateLoad(std::string_view opcode, std::string_view immediate, TOpe
     if (!Work.PendingLabel.empty())
         return;
     for (int i = Work.LineCount - 1; i >= 1; --i) {
-        const TAsmLine& line = Line(i);
+        const TAsmLine& line = ReadLine(i);
         if (line.Opcode == opcode && line.Operand1 == immediate) {
             const std::string_view candidate = line.Operand2;
             if (FreeForReuse(candidate) && !ChangedAfter(i, candidate))
@@ -160,9 +160,9 @@ void FindZeroedRegister(std::string_view immediate, int size, TOperandText& reg)
         return;
     int i = Work.LineCount - 1;
     for (; i >= 1; --i) {
-        if (StartsWith(Line(i).Opcode, "xor.") && Line(i).Operand1 == Line(i).Operand2)
+        if (StartsWith(ReadLine(i).Opcode, "xor.") && ReadLine(i).Operand1 == ReadLine(i).Operand2)
             break;
-        if (!Line(i).Label.empty())
+        if (!ReadLine(i).Label.empty())
             return;
     }
     if (i < 1)

@@ -251,7 +251,7 @@ void PadOddAddress()
 {
     if (!Work.OddAddress || Work.LineCount == 0)
         return;
-    TRawLine* raw = Line(Work.LineCount - 1).RawLines;
+    TRawLine* raw = ReadLine(Work.LineCount - 1).RawLines;
     Line(Work.LineCount - 1).RawLines = nullptr;
     const String32 pending = Work.PendingLabel;
     Work.PendingLabel.clear();
