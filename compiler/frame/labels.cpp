@@ -203,12 +203,11 @@ void DropLabelRef(std::string_view label) { --CountEntry(LabelNumber(label)); }
 
 void DropSingleRefLabel(int i)
 {
-    TAsmLine& line = Line(i);
-    int& count = CountEntry(LabelNumber(line.Label));
+    int& count = CountEntry(LabelNumber(ReadLine(i).Label));
     if (count != 1)
         return;
     count = 0;
-    line.Label.clear();
+    Line(i).Label.clear();
 }
 
 void DefineLabel(bool flush, std::string_view label)
