@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "branches.h"
 #include "buffer.h"
@@ -210,6 +211,11 @@ bool ReadBeforeLoad(int a, int b, std::string_view reg)
             return true;
     }
     return false;
+}
+
+bool LineWritesRegister(int k, std::string_view reg)
+{
+    return RegisterWrittenBy(k) == reg || WritesOperand(k, reg);
 }
 
 bool WrittenBetween(int a, int b, std::string_view reg)
@@ -454,9 +460,226 @@ void KeepLimitInRegister(int s)
     RemoveNops();
 }
 
-// A control variable reached through a base register stays in memory: the
-// indirect form is not rewritten.
-void KeepIndirectForVariableInRegister(int, int, int) {}
+namespace {
+
+// An operand @(d,rN) through work register rN.
+bool RegisterDisplacement(std::string_view op, std::int64_t& d, int& reg)
+{
+    if (!Begins(op, "@(") || op.size() < 7 || op.back() != ')')
+        return false;
+    const std::size_t comma = op.rfind(',');
+    if (comma == std::string_view::npos || comma < 3)
+        return false;
+    reg = RegisterNumber(op.substr(comma + 1, op.size() - comma - 2));
+    return reg >= 0 && ReadDecimal(op.substr(2, comma - 2), d);
+}
+
+unsigned Bit(int n) { return 1u << n; }
+
+// The variable of an outer frame: `Bytes` bytes at displacement `Offset`
+// of the frame whose pointer lies in the slot `Pointer` (@(e,fp)).
+struct TFrameVariable {
+    TOperandText Pointer;
+    std::int64_t Offset = 0;
+    int Bytes = 2;
+    std::string Sfx;
+};
+
+bool Overlaps(const TFrameVariable& v, std::int64_t d, int bytes)
+{
+    return d < v.Offset + v.Bytes && v.Offset < d + bytes;
+}
+
+// What a loop line does with the outer variable.
+enum TIndirectUse { iuNone, iuLoad, iuReload, iuOther };
+
+// The registers known to hold the variable's frame pointer, and those
+// known to hold the pointer of another frame (from another slot).
+struct TPointerRegisters {
+    unsigned Held = 0;
+    unsigned Others = 0;
+};
+
+// Line k seen with the pointer registers: a load of the variable through
+// a register holding its frame pointer, a reload of the pointer into one
+// that already holds it, no use of it, or a use the rewrite does not know
+// (a store into it, its address, a copy of the pointer).  The registers
+// follow the line: one the line writes drops out, a load of a pointer
+// puts its register in.
+TIndirectUse ClassifyIndirectLine(int k, const TFrameVariable& v, TPointerRegisters& regs)
+{
+    const TAsmLine& line = Line(k);
+    const std::string_view op = line.Opcode.view();
+    if (op == "nop")
+        return iuNone;
+    if (IsCallLine(k))
+        return iuOther;
+    std::int64_t slot = 0;
+    if (op == "mov.l" && FrameOffset(line.Operand1, slot) && IsWorkRegister(line.Operand2)) {
+        const unsigned n = Bit(RegisterNumber(line.Operand2));
+        if (line.Operand1 != v.Pointer) {
+            regs.Held &= ~n;
+            regs.Others |= n;
+            return iuNone;
+        }
+        if ((regs.Held & n) != 0)
+            return iuReload;
+        regs.Held |= n;
+        regs.Others &= ~n;
+        return iuNone;
+    }
+    const unsigned held = regs.Held;
+    const int bytes = op == "lea" ? v.Bytes : SuffixBytes(SizeSuffix(op));
+    TIndirectUse use = iuNone;
+    for (int which = 1; which <= 2; ++which) {
+        const std::string_view text = which == 1 ? line.Operand1.view() : line.Operand2.view();
+        std::int64_t d = 0;
+        int reg = -1;
+        if (RegisterDisplacement(text, d, reg)) {
+            if (!Overlaps(v, d, bytes))
+                continue;
+            // Through any register but one into another frame, a write or
+            // the address of these bytes may reach the variable.
+            if ((which == 2 || op == "lea") && (regs.Others & Bit(reg)) == 0)
+                return iuOther;
+            if ((held & Bit(reg)) != 0) {
+                if (op != "mov" + v.Sfx || d != v.Offset || !IsWorkRegister(line.Operand2))
+                    return iuOther;
+                use = iuLoad;
+            }
+            continue;
+        }
+        for (int n = 0; n < WorkRegisters; ++n) {
+            TOperandText name;
+            RegisterName(n, name);
+            if ((held & Bit(n)) == 0 || text.find(name.view()) == std::string_view::npos)
+                continue;
+            // The pointer added to an index: the address of an array's
+            // element in that frame.  Any other use may copy the pointer.
+            if (!(which == 1 && op == "add.l" && text == name && IsWorkRegister(line.Operand2) &&
+                  (held & Bit(RegisterNumber(line.Operand2))) == 0))
+                return iuOther;
+        }
+    }
+    unsigned written = 0;
+    const String8 reg = RegisterWrittenBy(k);
+    if (IsWorkRegister(reg.view()))
+        written |= Bit(RegisterNumber(reg.view()));
+    for (int n = 0; n < WorkRegisters; ++n) {
+        TOperandText name;
+        RegisterName(n, name);
+        if (WritesOperand(k, name.view()))
+            written |= Bit(n);
+    }
+    regs.Held = held & ~written;
+    regs.Others &= ~written;
+    return use;
+}
+
+}  // namespace
+
+// A control variable of an outer routine, reached through a frame pointer
+// loaded from the display, is read from a free register: the loads of it
+// in the body and in the step read the register, and reloads of the
+// pointer into a register that already holds it go.  The step still
+// stores the register into the variable, so that the variable holds its
+// value wherever the loop is left and for whatever reads it afterwards.
+void KeepIndirectForVariableInRegister(int first, int p, int z)
+{
+    if (p <= 0 || z <= p || z >= Work.LineCount)
+        return;
+    const int i0 = BackOverNops(p);
+    const TAsmLine& store = Line(i0);
+    TFrameVariable var;
+    int base = -1;
+    if (!Begins(store.Opcode, "mov.") || !IsWorkRegister(store.Operand1) ||
+        !RegisterDisplacement(store.Operand2, var.Offset, base) || i0 < 1)
+        return;
+    var.Sfx = SizeSuffix(store.Opcode);
+    var.Bytes = SuffixBytes(var.Sfx);
+    const TOperandText v = store.Operand1;
+    // The frame pointer's load into the store's base register.
+    TOperandText baseName;
+    RegisterName(base, baseName);
+    const int i1 = FindLoadBeforeCall(baseName, i0, 1);
+    if (i1 < 0)
+        return;
+    const TAsmLine& pointer = Line(i1);
+    std::int64_t slot = 0;
+    if (pointer.Opcode != "mov.l" || !FrameOffset(pointer.Operand1, slot) || WrittenBetween(i1 + 1, i0 - 1, baseName))
+        return;
+    var.Pointer = pointer.Operand1;
+
+    // The loop's lines up to the step, with the registers holding the
+    // frame pointer: at a label only the first pointer register, and that
+    // only when no line of the loop writes it but a reload.
+    bool baseKept = true;
+    for (int k = i0 + 1; k < Work.LineCount; ++k) {
+        const TAsmLine& line = Line(k);
+        const bool reload = line.Opcode == "mov.l" && line.Operand1 == var.Pointer;
+        if (!reload && LineWritesRegister(k, baseName))
+            baseKept = false;
+    }
+    const TPointerRegisters atLabel{baseKept ? Bit(base) : 0u, 0u};
+    TPointerRegisters held{Bit(base), 0u};
+    std::vector<int> loads;
+    std::vector<int> reloads;
+    for (int k = i0 + 1; k < z; ++k) {
+        if (!Line(k).Label.empty())
+            held = atLabel;
+        switch (ClassifyIndirectLine(k, var, held)) {
+        case iuOther: return;
+        case iuLoad: loads.push_back(k); break;
+        case iuReload: reloads.push_back(k); break;
+        case iuNone: break;
+        }
+    }
+    if (!Line(z).Label.empty())
+        held = atLabel;
+    // The step may start by reloading the pointer for its load.
+    int load = z;
+    if (Line(z).Opcode == "mov.l" && Line(z).Operand1 == var.Pointer) {
+        if (ClassifyIndirectLine(z, var, held) == iuReload)
+            reloads.push_back(z);
+        load = NextReal(z);
+    }
+    std::int64_t d = 0;
+    int stepBase = -1;
+    if (load >= Work.LineCount || !RegisterDisplacement(Line(load).Operand1, d, stepBase) || d != var.Offset ||
+        (held.Held & Bit(stepBase)) == 0)
+        return;
+    const TOperandText y = Line(load).Operand1;
+    TForBottom b;
+    if (!MatchForBottom(load, y, var.Sfx, b))
+        return;
+    for (const int k : loads)
+        if (!MoveSurvivesRegisterRules(k, Line(k).Operand2))
+            return;
+
+    const int j = FindLoadBeforeCall(v, i0, 1);
+    if (j < first || (IsMoveToWorkRegister(j) && IsWorkRegister(Line(j).Operand1)) ||
+        !OnlyWholeUses(j + 1, i0 - 1, v) || ReadBeforeLoad(i0 + 1, z - 1, v))
+        return;
+    const int n = LowestFreeRegister(j, Work.LineCount - 1);
+    if (n < 0)
+        return;
+    TOperandText r;
+    RegisterName(n, r);
+
+    if (IsClearRegister(j))
+        Line(j).Operand1 = r;
+    Line(j).Operand2 = r;
+    RenameOperands(j + 1, i0, v, r);
+    for (const int k : loads)
+        Line(k).Operand1 = r;
+    for (const int k : reloads)
+        MakeNop(k);
+    MakeNop(b.Load);
+    Line(b.Step).Operand2 = r;
+    Line(b.Store).Operand1 = r;
+    if (b.Compare >= 0)
+        Line(b.Compare).Operand2 = r;
+}
 
 namespace {
 
@@ -467,6 +690,7 @@ struct TScaledUse {
     int Product = -1;       // the mulx or extend line
     int Copy = -1;          // mov.w r,rX in front of it; -1 when none
     int Constant = -1;      // the load of the multiplier; -1 when none or still needed
+    int ConstantCopy = -1;  // mov.w rC,rX of the multiplier from another register
     TOperandText Target;    // rX
     std::int64_t Factor = 1;
     bool IsUnsigned = false;
@@ -488,6 +712,29 @@ int ConstantLoad(std::string_view reg, int k, int top, std::int64_t& m)
     return c;
 }
 
+// The multiplier of the product line copied into its register from
+// another one that a "mov.w #m" in the body loaded: both loads go, the
+// constant's own only when nothing else reads that register.
+bool MultiplierFromRegister(int top, int last, std::string_view r, TScaledUse& use)
+{
+    const int copy = FindRegisterLoad(use.Target, use.Product - 1);
+    if (copy < top || Line(copy).Opcode != "mov.w" || !IsWorkRegister(Line(copy).Operand1) ||
+        Line(copy).Operand1 == r)
+        return false;
+    for (int n = copy + 1; n < use.Product; ++n)
+        if (MentionsOperand(n, use.Target))
+            return false;
+    const TOperandText c = Line(copy).Operand1;
+    use.Constant = ConstantLoad(c, copy, top, use.Factor);
+    if (use.Constant < 0)
+        return false;
+    use.ConstantCopy = copy;
+    for (int n = copy + 1; n <= last; ++n)
+        if (MentionsOperand(n, c))
+            use.Constant = -1;      // the multiplier is read again: its load stays
+    return true;
+}
+
 bool FindScaledUse(int top, int last, std::string_view r, TScaledUse& use)
 {
     int k = top;
@@ -499,9 +746,11 @@ bool FindScaledUse(int top, int last, std::string_view r, TScaledUse& use)
     if (IsMultiply(line.Opcode) && line.Operand1 == r && IsWorkRegister(line.Operand2)) {
         use.Product = k;
         use.Target = line.Operand2;
-        use.Constant = ConstantLoad(use.Target, k, top, use.Factor);
         use.IsUnsigned = line.Opcode == "mulxu.w";
-        return use.Constant >= 0;
+        use.Constant = ConstantLoad(use.Target, k, top, use.Factor);
+        if (use.Constant >= 0)
+            return true;
+        return MultiplierFromRegister(top, last, r, use);
     }
     if (line.Opcode != "mov.w" || line.Operand1 != r || !IsWorkRegister(line.Operand2) || k + 1 > last)
         return false;
@@ -579,6 +828,8 @@ void ReduceWordLoopScaling(int s)
         MakeNop(use.Copy);
     if (use.Constant >= 0)
         MakeNop(use.Constant);
+    if (use.ConstantCopy >= 0)
+        MakeNop(use.ConstantCopy);
     TAsmLine& product = Line(use.Product);
     product.Opcode = "mov.l";
     product.Operand1 = r;
@@ -707,10 +958,336 @@ void ReduceLoopShift(int s)
     RemoveNops();
 }
 
+// The bottom of a word loop left in memory form, its variable V in a
+// frame slot or reached through a frame pointer in rB:
+//   [mov.l X,rB] / mov.w V,rS / inc.w #1,rS / mov.w rS,V / cmp.w #L,rS / ble top
+struct TMemoryBottom {
+    int Reload = -1;        // mov.l X,rB; -1 when rB holds X from before
+    int Load = -1;          // mov.w V,rS
+    TOperandText Var;       // V
+    TOperandText Step;      // rS
+    TOperandText Limit;     // L, without "#"
+    std::int64_t LimitValue = 0;
+    int Top = -1;
+};
+
+bool MatchMemoryBottom(int s, TMemoryBottom& b)
+{
+    const int a = Work.LineCount - 1;
+    if (s < 0 || a - 5 < s)
+        return false;
+    for (int k = a - 4; k <= a; ++k)
+        if (!Line(k).Label.empty())
+            return false;
+    const TAsmLine& load = Line(a - 4);
+    b.Var = load.Operand1;
+    b.Step = load.Operand2;
+    std::int64_t d = 0;
+    int base = -1;
+    if (load.Opcode != "mov.w" || !IsWorkRegister(b.Step) ||
+        !(FrameOffset(b.Var, d) || RegisterDisplacement(b.Var, d, base)))
+        return false;
+    if (Line(a - 3).Opcode != "inc.w" || Line(a - 3).Operand1 != "#1" || Line(a - 3).Operand2 != b.Step ||
+        Line(a - 2).Opcode != "mov.w" || Line(a - 2).Operand1 != b.Step || Line(a - 2).Operand2 != b.Var ||
+        Line(a - 1).Opcode != "cmp.w" || Line(a - 1).Operand2 != b.Step || Line(a - 1).Operand1[0] != '#' ||
+        Line(a).Opcode != "ble")
+        return false;
+    b.Limit = Line(a - 1).Operand1.view().substr(1);
+    if (!ReadDecimal(b.Limit, b.LimitValue) || b.LimitValue >= 32767)
+        return false;
+    b.Load = a - 4;
+    std::int64_t slot = 0;
+    if (base >= 0 && Line(a - 5).Label.empty() && Line(a - 5).Opcode == "mov.l" &&
+        FrameOffset(Line(a - 5).Operand1, slot) && RegisterNumber(Line(a - 5).Operand2) == base)
+        b.Reload = a - 5;
+    b.Top = FindLabelledLine(Line(a).Operand1);
+    return b.Top > s && b.Top < (b.Reload >= 0 ? b.Reload : b.Load);
+}
+
+// At line k of the loop from top to last, reg holds a frame pointer loaded
+// from another slot than x: loaded so in the body before k with no label
+// between, or in front of the loop and written nowhere in it.
+bool HoldsOtherFramePointer(int k, std::string_view reg, std::string_view x, int top, int last, int from)
+{
+    const auto otherPointer = [&](int n) {
+        std::int64_t slot = 0;
+        return Line(n).Opcode == "mov.l" && FrameOffset(Line(n).Operand1, slot) && Line(n).Operand1 != x &&
+               Line(n).Operand2 == reg;
+    };
+    for (int n = k - 1; n >= top; --n) {
+        if (LineWritesRegister(n, reg))
+            return otherPointer(n);
+        if (n > top && !Line(n).Label.empty())
+            return false;
+    }
+    for (int n = top; n <= last; ++n)
+        if (LineWritesRegister(n, reg))
+            return false;
+    const int load = FindLoadBeforeCall(reg, top, from);
+    return load >= 0 && otherPointer(load) && !WrittenBetween(load + 1, top - 1, reg);
+}
+
+// Line k reaches the bytes of the loop's variable by another text than its
+// own: a frame slot overlapping it, or for a variable through the frame
+// pointer x, a displacement overlapping it through a register that does
+// not hold another frame's pointer.
+bool ReachesVariableOtherwise(int k, const TMemoryBottom& b, std::string_view x, int top, int last, int from)
+{
+    std::int64_t base = 0;
+    std::int64_t d = 0;
+    int reg = -1;
+    const bool inFrame = FrameOffset(b.Var, base);
+    if (!inFrame)
+        RegisterDisplacement(b.Var, base, reg);
+    const TAsmLine& line = Line(k);
+    const int bytes = Line(k).Opcode == "lea" ? 2 : SuffixBytes(SizeSuffix(line.Opcode));
+    for (const std::string_view op : {line.Operand1.view(), line.Operand2.view()}) {
+        if (op == b.Var)
+            continue;
+        const bool overlapping = inFrame ? FrameOffset(op, d) : RegisterDisplacement(op, d, reg);
+        if (!overlapping || !(d < base + 2 && base < d + bytes))
+            continue;
+        TOperandText name;
+        if (!inFrame)
+            RegisterName(reg, name);
+        if (inFrame || !HoldsOtherFramePointer(k, name, x, top, last, from))
+            return true;
+    }
+    return false;
+}
+
+// The body leaves the loop only through its bottom: every branch in it
+// goes to a line of the loop.
+bool BranchesStayInLoop(int top, int last)
+{
+    for (int k = top; k <= last; ++k) {
+        if (!IsBranch(Line(k).Opcode))
+            continue;
+        const int target = FindLabelledLine(Line(k).Operand1);
+        if (target < top || target > last)
+            return false;
+    }
+    return true;
+}
+
+// After line `from`, the lines up to `last` load reg again before they
+// read it, with no label on the way that another path could reach it by.
+bool DeadAfter(int from, int last, std::string_view reg)
+{
+    for (int k = from; k <= last; ++k) {
+        if (!Line(k).Label.empty()) {
+            for (int n = k; n <= last; ++n)
+                if (MentionsOperand(n, reg))
+                    return false;
+            return true;
+        }
+        if (LoadsRegister(k, reg) && (IsClearRegister(k) || Line(k).Operand1.view().find(reg) == std::string_view::npos))
+            return true;
+        if (MentionsOperand(k, reg))
+            return false;
+    }
+    return true;
+}
+
+bool RegisterHoldsNothing(int n)
+{
+    const TRegSlot& slot = Work.RegPool[n];
+    return !slot.InUse && !slot.Locked && !IsWithBaseRegister(n);
+}
+
+// A word loop left in memory form whose body loads its variable only to
+// multiply it by a constant steps the product as a long register instead:
+// from start x m by m to limit x m.  The variable's load, the multiplier's
+// load and the multiplication go (the product register becomes the stepped
+// one, or receives it when the body changes it); the step no longer stores
+// the variable, which gets the value past the limit after the loop, as the
+// step left it.
+void ReduceMemoryLoopMultiplication(int s)
+{
+    TMemoryBottom b;
+    if (!MatchMemoryBottom(s, b))
+        return;
+    const int a = Work.LineCount - 1;
+    const int last = (b.Reload >= 0 ? b.Reload : b.Load) - 1;
+    const int top = b.Top;
+    if (!BranchesStayInLoop(top, last))
+        return;
+    // The frame pointer through which the variable is reached, if it is.
+    std::int64_t d = 0;
+    int base = -1;
+    TOperandText pointer;
+    if (RegisterDisplacement(b.Var, d, base)) {
+        TOperandText name;
+        RegisterName(base, name);
+        const int load = b.Reload >= 0 ? b.Reload : FindLoadBeforeCall(name, top, s);
+        std::int64_t slot = 0;
+        if (load < 0 || Line(load).Opcode != "mov.l" || !FrameOffset(Line(load).Operand1, slot) ||
+            (b.Reload < 0 && WrittenBetween(load + 1, last, name)))
+            return;
+        pointer = Line(load).Operand1;
+        // A reload in the step that moves behind the loop must serve the
+        // step alone: the body loads the register before it reads it.
+        for (int k = top; b.Reload >= 0 && k <= last; ++k) {
+            if (k > top && !Line(k).Label.empty())
+                return;
+            if (LoadsRegister(k, name) && Line(k).Operand1.view().find(name.view()) == std::string_view::npos)
+                break;
+            if (MentionsOperand(k, name))
+                return;
+        }
+    }
+    // The variable's one read in the body, first of all its uses.
+    int k1 = -1;
+    for (int k = top; k <= last; ++k) {
+        if (IsCallLine(k) || ReachesVariableOtherwise(k, b, pointer, top, last, s))
+            return;
+        if (!MentionsOperand(k, b.Var))
+            continue;
+        if (k1 >= 0 || Line(k).Opcode != "mov.w" || Line(k).Operand1 != b.Var || !IsWorkRegister(Line(k).Operand2))
+            return;
+        k1 = k;
+    }
+    if (k1 < 0)
+        return;
+    const TOperandText x = Line(k1).Operand2;
+    for (int k = top; k < k1; ++k)
+        if (MentionsOperand(k, x))
+            return;
+    int q = k1 + 1;
+    while (q <= last && !MentionsOperand(q, x))
+        ++q;
+    if (q > last || !IsMultiply(Line(q).Opcode) || !IsWorkRegister(Line(q).Operand1) ||
+        !IsWorkRegister(Line(q).Operand2) || Line(q).Operand1 == Line(q).Operand2)
+        return;
+    const bool isUnsigned = Line(q).Opcode == "mulxu.w";
+    // The product register, and the register that holds the multiplier:
+    // "mulxu.w rX,rY" multiplies the copy into rY, "mulxu.w rY,rX" into rX.
+    const bool copyIsSource = Line(q).Operand1 == x;
+    const TOperandText product = Line(q).Operand2;
+    const TOperandText multiplier = copyIsSource ? Line(q).Operand2 : Line(q).Operand1;
+    std::int64_t m = 0;
+    int constant = ConstantLoad(multiplier, q, top, m);
+    if (constant < 0 || m < 1 || m > 32767)
+        return;
+    if (copyIsSource) {
+        if (!DeadAfter(q + 1, last, x))
+            return;     // the variable's copy is read again
+    } else {
+        // The multiplier read again, or at the top before its load: its
+        // load stays.
+        for (int k = top; k < constant; ++k)
+            if (MentionsOperand(k, multiplier))
+                constant = -1;
+        if (constant >= 0 && !DeadAfter(q + 1, last, multiplier))
+            constant = -1;
+    }
+
+    // The start: a constant stored into the variable in front of the top,
+    // with no branch between.
+    int t0 = -1;
+    for (int k = top - 1; k >= s && t0 < 0; --k) {
+        if (IsBranch(Line(k).Opcode) || IsCallLine(k) || (k < top - 1 && !Line(k + 1).Label.empty()))
+            return;
+        if (Line(k).Operand2 == b.Var)
+            t0 = k;
+        else if (MentionsOperand(k, b.Var))
+            return;
+    }
+    if (t0 < 0 || Line(t0).Opcode != "mov.w" || !IsWorkRegister(Line(t0).Operand1))
+        return;
+    // The start value may be a constant an earlier statement left in the
+    // register.
+    const int j = FindLoadBeforeCall(Line(t0).Operand1, t0, 1);
+    std::int64_t start = 0;
+    if (j < 0 || WrittenBetween(j + 1, t0 - 1, Line(t0).Operand1) ||
+        !((IsClearRegister(j) && SizeSuffix(Line(j).Opcode) != ".b") ||
+          (Line(j).Opcode == "mov.w" && Line(j).Operand1[0] == '#' &&
+           ReadDecimal(Line(j).Operand1.view().substr(1), start))))
+        return;
+    if (isUnsigned && (start < 0 || b.LimitValue < 0))
+        return;   // the unsigned product equals the signed one only from 0 up
+    std::string scaledStart;
+    std::string scaledLimit;
+    if (!ScaledBound(std::to_string(start), static_cast<int>(m), scaledStart) ||
+        !ScaledBound(b.Limit, static_cast<int>(m), scaledLimit))
+        return;
+
+    // The product register is stepped when nothing else in the loop
+    // changes or reads it before the product; else a free one is.
+    const int pn = RegisterNumber(product);
+    bool stepProduct = RegisterHoldsNothing(pn) && !WrittenBetween(q + 1, last, product) &&
+                       (RegistersUsed(t0, top - 1) & Bit(pn)) == 0 && product != b.Step &&
+                       !MentionsOperand(b.Load, product);
+    for (int k = q + 1; k <= last && stepProduct; ++k)
+        if (WritesOperand(k, product))
+            stepProduct = false;
+    for (int k = top; k < q && stepProduct; ++k)
+        if (k != constant && k != k1 && MentionsOperand(k, product))
+            stepProduct = false;
+    TOperandText g = product;
+    if (!stepProduct) {
+        const int n = LowestFreeRegister(t0, a);
+        if (n < 0)
+            return;
+        RegisterName(n, g);
+    }
+    const int inserted = b.Reload >= 0 ? 3 : 2;
+    if (Work.LineCount + inserted > BufferCapacity)
+        return;
+
+    const TAsmLine reload = b.Reload >= 0 ? Line(b.Reload) : TAsmLine{};
+    if (start == 0) {
+        Line(t0).Opcode = "xor.l";
+        Line(t0).Operand1 = g;
+    } else {
+        Line(t0).Opcode = "mov.l";
+        Line(t0).Operand1 = scaledStart;
+    }
+    Line(t0).Operand2 = g;
+    MakeNop(k1);
+    if (constant >= 0)
+        MakeNop(constant);
+    if (stepProduct) {
+        MakeNop(q);
+    } else {
+        Line(q).Opcode = "mov.l";
+        Line(q).Operand1 = g;
+        Line(q).Operand2 = product;
+    }
+    if (b.Reload >= 0)
+        MakeNop(b.Reload);
+    MakeNop(b.Load);
+    MakeNop(a - 3);
+    Line(a - 2).Opcode = m == 1 ? "inc.l" : "add.l";
+    Line(a - 2).Operand1 = "#" + std::to_string(m);
+    Line(a - 2).Operand2 = g;
+    Line(a - 1).Opcode = "cmp.l";
+    Line(a - 1).Operand1 = scaledLimit;
+    Line(a - 1).Operand2 = g;
+    // After the loop the variable holds the value past the limit.
+    int at = Work.LineCount;
+    if (b.Reload >= 0) {
+        InsertEmptyLine(at);
+        Line(at).Opcode = reload.Opcode;
+        Line(at).Operand1 = reload.Operand1;
+        Line(at++).Operand2 = reload.Operand2;
+    }
+    InsertEmptyLine(at);
+    Line(at).Opcode = "mov.w";
+    Line(at).Operand1 = "#" + std::to_string(b.LimitValue + 1);
+    Line(at++).Operand2 = b.Step;
+    InsertEmptyLine(at);
+    Line(at).Opcode = "mov.w";
+    Line(at).Operand1 = b.Step;
+    Line(at).Operand2 = b.Var;
+    RemoveNops();
+}
+
 }  // namespace
 
 void ReduceLoopMultiplications(int s)
 {
     ReduceWordLoopScaling(s);
     ReduceLoopShift(s);
+    ReduceMemoryLoopMultiplication(s);
 }
