@@ -470,8 +470,11 @@ bool RegisterDisplacement(std::string_view op, std::int64_t& d, int& reg)
     const std::size_t comma = op.rfind(',');
     if (comma == std::string_view::npos || comma < 3)
         return false;
-    reg = RegisterNumber(op.substr(comma + 1, op.size() - comma - 2));
-    return reg >= 0 && ReadDecimal(op.substr(2, comma - 2), d);
+    const std::string_view name = op.substr(comma + 1, op.size() - comma - 2);
+    if (!IsWorkRegister(name))
+        return false;
+    reg = RegisterNumber(name);
+    return ReadDecimal(op.substr(2, comma - 2), d);
 }
 
 unsigned Bit(int n) { return 1u << n; }
@@ -998,7 +1001,8 @@ bool MatchMemoryBottom(int s, TMemoryBottom& b)
     b.Load = a - 4;
     std::int64_t slot = 0;
     if (base >= 0 && Line(a - 5).Label.empty() && Line(a - 5).Opcode == "mov.l" &&
-        FrameOffset(Line(a - 5).Operand1, slot) && RegisterNumber(Line(a - 5).Operand2) == base)
+        FrameOffset(Line(a - 5).Operand1, slot) && IsWorkRegister(Line(a - 5).Operand2) &&
+        RegisterNumber(Line(a - 5).Operand2) == base)
         b.Reload = a - 5;
     b.Top = FindLabelledLine(Line(a).Operand1);
     return b.Top > s && b.Top < (b.Reload >= 0 ? b.Reload : b.Load);

@@ -1,0 +1,375 @@
+// The FOR passes for a control variable of an outer routine and for the
+// multiplications of the variable by a constant: lines stored straight into
+// the buffer (each shape that fires and each guard that keeps it), the
+// lines of compiled loops, and programs run on the simulated H8/300H.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../optimizer/buffer_lines.h"
+#include "compile_helper.h"
+#include "forpasses.h"
+#include "regpool.h"
+#include "run_helper.h"
+#include "statement_lines.h"
+#include "workdef.h"
+
+namespace {
+
+class ForIndirectLines : public BufferLinesFixture {};
+
+// The routine's entry in front of the FOR statement, which starts at line 1.
+constexpr const char* Entry = "|sub.l|#4|sp\n";
+
+// A loop over I at -10 of the frame whose pointer lies at @(-8,fp), reached
+// through r2, with S at -6 of the frame at @(-4,fp); the start value
+// loaded into r0 by `start`, then the body's lines.
+std::string IndirectLoop(const std::string& body, const std::string& start = "|mov.w|#1|r0\n")
+{
+    return std::string(Entry) + start +
+           "|mov.l|@(-8,fp)|r2\n"
+           "|mov.w|r0|@(-10,r2)\n"
+           "$4|mov.l|@(-4,fp)|r0\n"
+           "|mov.w|@(-6,r0)|r1\n" +
+           body +
+           "|mov.w|@(-10,r2)|r4\n"
+           "|inc.w|#1|r4\n"
+           "|mov.w|r4|@(-10,r2)\n"
+           "|cmp.w|#10|r4\n"
+           "|ble|$4|\n";
+}
+
+// The start store is line 3, the step's load the line after the body.
+void RunIndirectPass()
+{
+    ClearRegisterPool();
+    int z = 5;
+    while (z < Work.LineCount && !(Line(z).Opcode == "mov.w" && Line(z).Operand2 == "r4"))
+        ++z;
+    KeepIndirectForVariableInRegister(1, 3, z);
+}
+
+TEST_F(ForIndirectLines, LoadsOfTheVariableReadTheFreeRegister)
+{
+    // S := S + I: the reload of the pointer into r2, which holds it, goes;
+    // the load of I in the body and in the step read r5; the step still
+    // stores I.
+    Fill(IndirectLoop("|mov.l|@(-8,fp)|r2\n|mov.w|@(-10,r2)|r3\n|add.w|r3|r1\n|mov.w|r1|@(-6,r0)\n"));
+    RunIndirectPass();
+    EXPECT_EQ(Buffered(), std::string(Entry) +
+                              "|mov.w|#1|r5\n"
+                              "|mov.l|@(-8,fp)|r2\n"
+                              "|mov.w|r5|@(-10,r2)\n"
+                              "$4|mov.l|@(-4,fp)|r0\n"
+                              "|mov.w|@(-6,r0)|r1\n"
+                              "|nop||\n"
+                              "|mov.w|r5|r3\n"
+                              "|add.w|r3|r1\n"
+                              "|mov.w|r1|@(-6,r0)\n"
+                              "|nop||\n"
+                              "|inc.w|#1|r5\n"
+                              "|mov.w|r5|@(-10,r2)\n"
+                              "|cmp.w|#10|r5\n"
+                              "|ble|$4|\n");
+
+    // The pointer register reused in the body: the reload into r3, which
+    // did not hold the pointer, stays, and so does the one the step makes;
+    // a long stored at -10 of the other frame (through r0) is not I.
+    Fill(std::string(Entry) +
+         "|mov.w|#1|r0\n"
+         "|mov.l|@(-8,fp)|r2\n"
+         "|mov.w|r0|@(-10,r2)\n"
+         "$4|mov.l|@(-4,fp)|r0\n"
+         "|mov.l|@(-10,r0)|r2\n"
+         "|mov.l|@(-8,fp)|r3\n"
+         "|mov.w|@(-10,r3)|r1\n"
+         "|exts.l|r1|\n"
+         "|add.l|r1|r2\n"
+         "|mov.l|r2|@(-10,r0)\n"
+         "|mov.l|@(-8,fp)|r1\n"
+         "|mov.w|@(-10,r1)|r4\n"
+         "|inc.w|#1|r4\n"
+         "|mov.w|r4|@(-10,r1)\n"
+         "|cmp.w|#10|r4\n"
+         "|ble|$4|\n");
+    ClearRegisterPool();
+    KeepIndirectForVariableInRegister(1, 3, 11);
+    EXPECT_EQ(Buffered(), std::string(Entry) +
+                              "|mov.w|#1|r5\n"
+                              "|mov.l|@(-8,fp)|r2\n"
+                              "|mov.w|r5|@(-10,r2)\n"
+                              "$4|mov.l|@(-4,fp)|r0\n"
+                              "|mov.l|@(-10,r0)|r2\n"
+                              "|mov.l|@(-8,fp)|r3\n"
+                              "|mov.w|r5|r1\n"
+                              "|exts.l|r1|\n"
+                              "|add.l|r1|r2\n"
+                              "|mov.l|r2|@(-10,r0)\n"
+                              "|mov.l|@(-8,fp)|r1\n"
+                              "|nop||\n"
+                              "|inc.w|#1|r5\n"
+                              "|mov.w|r5|@(-10,r1)\n"
+                              "|cmp.w|#10|r5\n"
+                              "|ble|$4|\n");
+}
+
+// Bodies that reach I, or the pointer to its frame, in a way the rewrite
+// does not follow, and loops it cannot take: nothing changes.
+TEST_F(ForIndirectLines, OtherUsesOfTheVariableLeaveTheLoop)
+{
+    const struct {
+        const char* what;
+        const char* body;
+    } cases[] = {
+        {"a store into I", "|mov.w|r1|@(-10,r2)\n"},
+        {"the address of I", "|lea|@(-10,r2)|r1\n|mov.l|r1|@(-14,r0)\n"},
+        {"a copy of the frame pointer", "|mov.l|r2|r3\n|mov.w|@(-10,r3)|r1\n"},
+        {"the high byte of I", "|mov.b|@(-10,r2)|r3\n|mov.b|r3|@(-6,r0)\n"},
+        {"a store at I's place through an unknown pointer", "|mov.l|@(4,r1)|r3\n|mov.w|r1|@(-10,r3)\n"},
+        {"a call", "|mov.w|@(-10,r2)|r3\n|bsr|Q.3|\n"},
+        {"all six registers in use", "|mov.w|@(-10,r2)|r3\n|mov.w|r3|r5\n"},
+    };
+    for (const auto& c : cases) {
+        Fill(IndirectLoop(c.body));
+        const std::string before = Buffered();
+        RunIndirectPass();
+        EXPECT_EQ(Buffered(), before) << c.what;
+    }
+
+    // A start value moved from another register.
+    Fill(IndirectLoop("|mov.w|@(-10,r2)|r3\n", "|mov.w|r3|r0\n"));
+    const std::string before = Buffered();
+    RunIndirectPass();
+    EXPECT_EQ(Buffered(), before);
+}
+
+class ForMultiplyLines : public BufferLinesFixture {};
+
+TEST_F(ForMultiplyLines, MultiplierCopiedFromAnotherRegister)
+{
+    const struct {
+        const char* lines;
+        const char* after;
+    } cases[] = {
+        // Both loads and the multiplication go.
+        {"|mov.w|#1|r3\n$4|mov.w|#2|r1\n|mov.w|r1|r2\n|mulxu.w|r3|r2\n|add.l|fp|r2\n|mov.w|@(-30,r2)|r0\n"
+         "|inc.w|#1|r3\n|cmp.w|#10|r3\n|ble|$4",
+         "|mov.l|#2|r3\n$4|mov.l|r3|r2\n|add.l|fp|r2\n|mov.w|@(-30,r2)|r0\n|add.l|#2|r3\n|cmp.l|#20|r3\n"
+         "|ble|$4|\n"},
+        // The multiplier read again: its load stays.
+        {"|mov.w|#1|r3\n$4|mov.w|#2|r1\n|mov.w|r1|r2\n|mulxu.w|r3|r2\n|mov.w|r1|@(-40,fp)\n"
+         "|inc.w|#1|r3\n|cmp.w|#10|r3\n|ble|$4",
+         "|mov.l|#2|r3\n$4|mov.w|#2|r1\n|mov.l|r3|r2\n|mov.w|r1|@(-40,fp)\n|add.l|#2|r3\n|cmp.l|#20|r3\n"
+         "|ble|$4|\n"},
+        // An unsigned product from a negative start: unchanged.
+        {"|mov.w|#-1|r3\n$4|mov.w|#2|r1\n|mov.w|r1|r2\n|mulxu.w|r3|r2\n|mov.w|r2|@(-40,fp)\n"
+         "|inc.w|#1|r3\n|cmp.w|#10|r3\n|ble|$4",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        Fill(std::string(Entry) + c.lines);
+        const std::string before = Buffered();
+        ClearRegisterPool();
+        ReduceLoopMultiplications(1);
+        EXPECT_EQ(Buffered(), c.after == nullptr ? before : Entry + std::string(c.after)) << c.lines;
+    }
+}
+
+// A word loop in memory form over I at -6 of the frame: the start stored
+// at line 2, the body, and the step; {BODY} reads I once to multiply it.
+std::string MemoryLoop(const std::string& start, const std::string& body)
+{
+    return std::string(Entry) + "|mov.w|" + start + "|r0\n|mov.w|r0|@(-6,fp)\n" + body +
+           "|mov.w|@(-6,fp)|r4\n|inc.w|#1|r4\n|mov.w|r4|@(-6,fp)\n|cmp.w|#10|r4\n|ble|$4|\n";
+}
+
+TEST_F(ForMultiplyLines, MemoryLoopStepsTheProduct)
+{
+    const struct {
+        const char* what;
+        std::string lines;
+        const char* after;
+    } cases[] = {
+        {"mulxs.w rX,rY: the product register, read only, is stepped",
+         MemoryLoop("#1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|mov.l|@(-12,fp)|r3\n"
+                          "|add.l|r2|r3\n|mov.l|r3|@(-12,fp)\n"),
+         "|mov.w|#1|r0\n|mov.l|#3|r2\n$4|mov.l|@(-12,fp)|r3\n|add.l|r2|r3\n|mov.l|r3|@(-12,fp)\n"
+         "|add.l|#3|r2\n|cmp.l|#3*10|r2\n|ble|$4|\n|mov.w|#11|r4\n|mov.w|r4|@(-6,fp)\n"},
+        {"an index: the product changes, so a free register is stepped and copied",
+         MemoryLoop("#0", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#2|r2\n|mulxs.w|r1|r2\n|add.l|fp|r2\n"
+                          "|mov.w|r5|@(-40,r2)\n"),
+         "|mov.w|#0|r0\n|xor.l|r3|r3\n$4|mov.l|r3|r2\n|add.l|fp|r2\n|mov.w|r5|@(-40,r2)\n"
+         "|add.l|#2|r3\n|cmp.l|#2*10|r3\n|ble|$4|\n|mov.w|#11|r4\n|mov.w|r4|@(-6,fp)\n"},
+        {"mulxu.w rY,rX: the copy's register takes the product; a multiplier read again stays",
+         MemoryLoop("#2", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#5|r2\n|mulxu.w|r2|r1\n|mov.l|r1|@(-12,fp)\n"
+                          "|mov.w|r2|@(-14,fp)\n"),
+         "|mov.w|#2|r0\n|mov.l|#5*2|r1\n$4|mov.w|#5|r2\n|mov.l|r1|@(-12,fp)\n|mov.w|r2|@(-14,fp)\n"
+         "|add.l|#5|r1\n|cmp.l|#5*10|r1\n|ble|$4|\n|mov.w|#11|r4\n|mov.w|r4|@(-6,fp)\n"},
+    };
+    for (const auto& c : cases) {
+        Fill(c.lines);
+        ClearRegisterPool();
+        ReduceLoopMultiplications(1);
+        EXPECT_EQ(Buffered(), Entry + std::string(c.after)) << c.what;
+    }
+
+    // The variable through a frame pointer that the step reloads: the
+    // reload moves behind the loop with the final store.
+    Fill(std::string(Entry) +
+         "|mov.w|#1|r0\n|mov.l|@(-8,fp)|r3\n|mov.w|r0|@(-10,r3)\n"
+         "$4|mov.l|@(-8,fp)|r3\n|mov.w|@(-10,r3)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|mov.l|r2|@(-12,fp)\n"
+         "|mov.l|@(-8,fp)|r3\n|mov.w|@(-10,r3)|r4\n|inc.w|#1|r4\n|mov.w|r4|@(-10,r3)\n|cmp.w|#10|r4\n|ble|$4|\n");
+    ClearRegisterPool();
+    ReduceLoopMultiplications(1);
+    EXPECT_EQ(Buffered(), std::string(Entry) +
+                              "|mov.w|#1|r0\n|mov.l|@(-8,fp)|r3\n|mov.l|#3|r2\n"
+                              "$4|mov.l|@(-8,fp)|r3\n|mov.l|r2|@(-12,fp)\n|add.l|#3|r2\n|cmp.l|#3*10|r2\n|ble|$4|\n"
+                              "|mov.l|@(-8,fp)|r3\n|mov.w|#11|r4\n|mov.w|r4|@(-10,r3)\n");
+}
+
+TEST_F(ForMultiplyLines, MemoryLoopsLeftAlone)
+{
+    const struct {
+        const char* what;
+        std::string lines;
+    } cases[] = {
+        {"an unsigned product from a negative start",
+         MemoryLoop("#-1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxu.w|r1|r2\n|mov.l|r2|@(-12,fp)\n")},
+        {"the variable read again",
+         MemoryLoop("#1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|mov.w|@(-6,fp)|r3\n"
+                          "|mov.l|r2|@(-12,fp)\n")},
+        {"the variable stored in the body",
+         MemoryLoop("#1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|mov.w|r2|@(-6,fp)\n")},
+        {"its low byte read through another text",
+         MemoryLoop("#1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|mov.b|@(-5,fp)|r3\n"
+                          "|mov.l|r2|@(-12,fp)\n")},
+        {"the copy read after the multiplication",
+         MemoryLoop("#1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|mov.w|r1|@(-14,fp)\n")},
+        {"a branch out of the loop",
+         MemoryLoop("#1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|beq|$9|\n")},
+        {"a call in the body",
+         MemoryLoop("#1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|bsr|Q.3|\n")},
+        {"a start that is no constant",
+         MemoryLoop("@(-2,fp)", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|mov.l|r2|@(-12,fp)\n")},
+        {"a multiplier that is no constant",
+         MemoryLoop("#1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|@(-2,fp)|r2\n|mulxs.w|r1|r2\n|mov.l|r2|@(-12,fp)\n")},
+    };
+    for (const auto& c : cases) {
+        Fill(c.lines);
+        const std::string before = Buffered();
+        ClearRegisterPool();
+        ReduceLoopMultiplications(1);
+        EXPECT_EQ(Buffered(), before) << c.what;
+    }
+
+    // A reload in the step that the body relies on: the body reads r3
+    // before it loads it.
+    Fill(std::string(Entry) +
+         "|mov.w|#1|r0\n|mov.l|@(-8,fp)|r3\n|mov.w|r0|@(-10,r3)\n"
+         "$4|mov.w|@(-12,r3)|r5\n|mov.w|@(-10,r3)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|mov.l|r2|@(-16,fp)\n"
+         "|mov.l|@(-8,fp)|r3\n|mov.w|@(-10,r3)|r4\n|inc.w|#1|r4\n|mov.w|r4|@(-10,r3)\n|cmp.w|#10|r4\n|ble|$4|\n");
+    std::string before = Buffered();
+    ClearRegisterPool();
+    ReduceLoopMultiplications(1);
+    EXPECT_EQ(Buffered(), before);
+
+    // The final store needs two more lines: with room for one only, the
+    // loop stays; with room for both, it is rewritten.
+    const std::string loop =
+        MemoryLoop("#1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|mov.l|r2|@(-12,fp)\n");
+    for (const int room : {1, 2}) {
+        const int filler = BufferCapacity - room - 12;
+        std::string lines;
+        for (int k = 0; k < filler; ++k)
+            lines += "|mov.w|r0|@(-2,fp)\n";
+        Fill(lines + loop);
+        ASSERT_EQ(Work.LineCount, BufferCapacity - room);
+        before = Buffered();
+        ClearRegisterPool();
+        ReduceLoopMultiplications(filler + 1);
+        if (room == 1)
+            EXPECT_EQ(Buffered(), before);
+        else
+            EXPECT_EQ(Work.LineCount, BufferCapacity - 2 - 5 + 2);   // five lines go, two come
+    }
+}
+
+// The loops as the compiler emits them: I of the outer routine, S of the
+// main program.
+TEST(ForIndirectPasses, LinesOfCompiledLoops)
+{
+    const struct {
+        const char* what;
+        const char* statement;
+        const char* lines;
+    } cases[] = {
+        {"the body reads I: I lives in r5, stored by the step",
+         "FOR I := 1 TO 10 DO S := S + I",
+         "\tmov.w\t#1,r5\r\n\tmov.l\t@(-8,fp),r2\r\n\tmov.w\tr5,@(-10,r2)\r\n\tmov.l\t@(-4,fp),r0\r\n"
+         "$4:\tmov.w\t@(-6,r0),r1\r\n\tadd.w\tr5,r1\r\n\tmov.w\tr1,@(-6,r0)\r\n\tinc.w\t#1,r5\r\n"
+         "\tmov.w\tr5,@(-10,r2)\r\n\tcmp.w\t#10,r5\r\n\tble\t$4\r\n"},
+        {"all six registers taken: the memory loop steps I x 3 in the product register",
+         "FOR I := 0 TO 10 DO T := T + I * 3",
+         "\tmov.l\t@(-8,fp),r2\r\n\txor.l\tr4,r4\r\n\tmov.l\t@(-4,fp),r0\r\n$4:\tmov.l\t@(-10,r0),r1\r\n"
+         "\tadd.l\tr4,r1\r\n\tmov.l\tr1,@(-10,r0)\r\n\tadd.l\t#3,r4\r\n\tcmp.l\t#3*10,r4\r\n\tble\t$4\r\n"
+         "\tmov.w\t#11,r5\r\n\tmov.w\tr5,@(-10,r2)\r\n"},
+    };
+    for (const auto& c : cases) {
+        const CompileOutcome outcome = CompileSource(
+            "PROGRAM P;\r\nVAR S: INTEGER; T: LONGINT;\r\nPROCEDURE Outer;\r\nVAR I: INTEGER;\r\n"
+            "  PROCEDURE Inner;\r\n  BEGIN\r\n  S := 0; T := 0;\r\n" + std::string(c.statement) +
+            ";\r\n  S := 1\r\n  END;\r\nBEGIN Inner END;\r\nBEGIN Outer END.\r\n");
+        ASSERT_TRUE(outcome.finished) << c.what << "\n" << outcome.asmText;
+        EXPECT_EQ(StatementLines(outcome.asmText, std::string(c.statement) + ";"), c.lines)
+            << c.what << "\n" << outcome.asmText;
+    }
+}
+
+// Loops over a main program variable inside a procedure, which reaches it
+// through a frame pointer: sums over arrays indexed by it, the ends of the
+// INTEGER range, DOWNTO, and the value each loop leaves in its variable.
+TEST(ForIndirectRun, LoopsOverAnOuterVariable)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        "TYPE RR = RECORD X: INTEGER; Y: LONGINT END;\r\n"
+        "VAR I, N, S1, S2, S3, S4, S5, C1, C2, C3, C4, C5: INTEGER; L, T1, T2: LONGINT;\r\n"
+        "  A: ARRAY[-1..20] OF INTEGER; W: ARRAY[0..20] OF LONGINT; R: ARRAY[1..5] OF RR;\r\n"
+        "PROCEDURE Run;\r\nBEGIN\r\n"
+        "  FOR I := -1 TO 20 DO A[I] := I * 2;\r\n"
+        "  S1 := 0; FOR I := 20 DOWNTO -1 DO S1 := S1 + A[I]; C1 := I;\r\n"
+        "  FOR I := 0 TO 20 DO W[I] := I * 100000;\r\n"
+        "  T1 := 0; FOR I := 0 TO 20 DO T1 := T1 + W[I]; C2 := I;\r\n"
+        "  FOR I := 1 TO 5 DO BEGIN R[I].X := I; R[I].Y := I * 1000 END;\r\n"
+        "  T2 := 0; FOR I := 1 TO 5 DO T2 := T2 + R[I].X + R[I].Y;\r\n"
+        "  S2 := 0; N := 32767; FOR I := 32760 TO N DO S2 := S2 + 1; C3 := I;\r\n"
+        "  S3 := 0; FOR I := -1 TO 0 DO S3 := S3 + I; C4 := I;\r\n"
+        "  S4 := 0; N := -5; FOR I := 0 TO N DO S4 := S4 + 1; C5 := I;\r\n"
+        "  S5 := 0; FOR I := 32767 DOWNTO 32760 DO S5 := S5 + I - 32760\r\n"
+        "END;",
+        "Run",
+        {{"S1", "418"}, {"C1", "-2"}, {"T1", "21000000"}, {"C2", "21"}, {"T2", "15015"},
+         {"S2", "8"}, {"C3", "32767"}, {"S3", "-1"}, {"C4", "1"}, {"S4", "0"}, {"C5", "0"},
+         {"S5", "28"}, {"I", "32759"}});
+}
+
+// A routine's own loop over an outer routine's variable, with every
+// register taken, in memory form: the product by a constant is stepped.
+TEST(ForIndirectRun, MemoryLoopsStepTheProduct)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        "VAR T1, T2, T3: LONGINT; C1, C2, C3: INTEGER;\r\n"
+        "PROCEDURE Outer;\r\nVAR I: INTEGER;\r\n"
+        "  PROCEDURE Inner;\r\n  BEGIN\r\n"
+        "    T1 := 0; FOR I := 0 TO 10 DO T1 := T1 + I * 3; C1 := I;\r\n"
+        "    T2 := 0; FOR I := -4 TO 3 DO T2 := T2 + I * 7; C2 := I;\r\n"
+        "    T3 := 0; FOR I := 32000 TO 32766 DO T3 := T3 + I * 5; C3 := I\r\n"
+        "  END;\r\n"
+        "BEGIN Inner END;",
+        "Outer",
+        {{"T1", "165"}, {"C1", "11"}, {"T2", "-28"}, {"C2", "4"}, {"T3", "124188805"}, {"C3", "32767"}});
+}
+
+}  // namespace
