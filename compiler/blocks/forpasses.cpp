@@ -54,6 +54,15 @@ bool IsCallLine(int i)
     return op == "bsr" || op == "jsr" || op == "trapa";
 }
 
+// A call or trap among lines a..b.
+bool CallAmong(int a, int b)
+{
+    for (int k = std::max(a, 0); k <= b && k < Work.LineCount; ++k)
+        if (IsCallLine(k))
+            return true;
+    return false;
+}
+
 // The size suffix of an opcode (".w" of "inc.w"); empty when none.
 std::string SizeSuffix(std::string_view opcode)
 {
@@ -272,6 +281,14 @@ bool IsImmediateLoad(int j)
     return IsClearRegister(j) || (Begins(Line(j).Opcode, "mov.") && Line(j).Operand1[0] == '#');
 }
 
+// v times m is a LONGINT, computed without leaving the host's range
+// (m is at most 32767).
+bool ScaledInLongRange(std::int64_t v, std::int64_t m)
+{
+    constexpr std::int64_t Limit = std::int64_t{1} << 31;
+    return v > -Limit && v < Limit && v * m >= -Limit && v * m < Limit;
+}
+
 std::uint64_t SizeMask(int bytes) { return bytes == 1 ? 0xFFu : bytes == 2 ? 0xFFFFu : 0xFFFFFFFFu; }
 
 }  // namespace
@@ -413,7 +430,7 @@ void KeepLimitInRegister(int s)
         if (Begins(Line(k).Opcode, "mov.") && Line(k).Operand2 == "@-sp")
             push = k;
     }
-    if (push < 0 || CallBetween(push, last))
+    if (push < 0 || CallAmong(push, last))
         return;
     const TOperandText limit = Line(push).Operand1;
     if (!IsWorkRegister(limit))
@@ -803,7 +820,7 @@ void ReduceWordLoopScaling(int s)
         !ReadDecimal(Line(a - 1).Operand1.view().substr(1), limit))
         return;
     const int top = FindLabelledLine(Line(a).Operand1);
-    if (top <= s || top > a - 3 || CallBetween(top, a))
+    if (top <= s || top > a - 3 || CallAmong(top, a))
         return;
     TScaledUse use;
     if (!FindScaledUse(top, a - 3, r, use) || use.Factor < 1 || use.Factor > 32767)
@@ -818,6 +835,8 @@ void ReduceWordLoopScaling(int s)
         return;
     if (use.IsUnsigned && (start < 0 || limit < 0))
         return;   // the unsigned scaling equals the signed one only for values from 0 up
+    if (!ScaledInLongRange(start, use.Factor) || !ScaledInLongRange(limit, use.Factor))
+        return;
 
     const std::int64_t m = use.Factor;
     if (start == 0) {
@@ -854,7 +873,7 @@ bool IsPlainNumber(std::string_view text)
 bool ScaledBound(std::string_view b, int m, std::string& out)
 {
     std::int64_t v = 0;
-    if (!ReadDecimal(b, v) || v * m < -(std::int64_t{1} << 31) || v * m >= (std::int64_t{1} << 31))
+    if (!ReadDecimal(b, v) || !ScaledInLongRange(v, m))
         return false;   // the scaled bound must stay a LONGINT
     if (IsPlainNumber(b)) {
         out = b == "1" ? "#" + std::to_string(m) : "#" + std::to_string(m) + "*" + std::string(b);
@@ -899,7 +918,7 @@ void ReduceLoopShift(int s)
     if (!IsWorkRegister(r) || Line(a - 1).Operand2 != r || limit[0] != '#')
         return;
     const int top = FindLabelledLine(Line(a).Operand1);
-    if (top <= s || top > a - 4 || CallBetween(top, a))
+    if (top <= s || top > a - 4 || CallAmong(top, a))
         return;
     const TAsmLine& copy = Line(top);
     if (copy.Opcode != "mov.l" || copy.Operand1 != r || !IsWorkRegister(copy.Operand2) || copy.Operand2 == r)
@@ -1210,6 +1229,8 @@ void ReduceMemoryLoopMultiplication(int s)
         return;
     if (isUnsigned && (start < 0 || b.LimitValue < 0))
         return;   // the unsigned product equals the signed one only from 0 up
+    if (start < -32768 || start > 32767 || b.LimitValue < -32768)
+        return;   // no INTEGER bounds
     std::string scaledStart;
     std::string scaledLimit;
     if (!ScaledBound(std::to_string(start), static_cast<int>(m), scaledStart) ||

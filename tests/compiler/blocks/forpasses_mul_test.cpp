@@ -146,6 +146,50 @@ TEST_F(ForIndirectLines, OtherUsesOfTheVariableLeaveTheLoop)
 
 class ForMultiplyLines : public BufferLinesFixture {};
 
+// A word loop kept in r3 whose body uses r3 only scaled: a widening, a
+// multiplication of r3 into the multiplier's register, a multiplication of
+// a copy of r3; and the loops the scaling must leave.
+TEST_F(ForMultiplyLines, WordLoopScaling)
+{
+    const std::string index = "$4|mov.w|#4|r0\n|mulxs.w|r3|r0\n|add.l|fp|r0\n|mov.l|r1|@(-40,r0)\n";
+    const std::string bottom = "|inc.w|#1|r3\n|cmp.w|#9|r3\n|ble|$4";
+    const struct {
+        const char* what;
+        std::string lines;
+        const char* after;      // nullptr: unchanged
+    } cases[] = {
+        {"a widening steps a long by 1",
+         "|mov.w|#1|r3\n$4|mov.w|r3|r0\n|exts.l|r0|\n|add.l|r0|r1\n|inc.w|#1|r3\n|cmp.w|#10|r3\n|ble|$4",
+         "|mov.l|#1|r3\n$4|mov.l|r3|r0\n|add.l|r0|r1\n|inc.l|#1|r3\n|cmp.l|#10|r3\n|ble|$4|\n"},
+        {"an index times 4 from 0", "|mov.w|#0|r3\n" + index + bottom,
+         "|xor.l|r3|r3\n$4|mov.l|r3|r0\n|add.l|fp|r0\n|mov.l|r1|@(-40,r0)\n|add.l|#4|r3\n|cmp.l|#36|r3\n"
+         "|ble|$4|\n"},
+        {"a copy multiplied; the multiplier read again keeps its load",
+         "|mov.w|#1|r3\n$4|mov.w|#3|r1\n|mov.w|r3|r0\n|mulxs.w|r1|r0\n|mov.l|r0|@(-20,fp)\n"
+         "|mov.w|r1|@(-22,fp)\n|inc.w|#1|r3\n|cmp.w|#10|r3\n|ble|$4",
+         "|mov.l|#3|r3\n$4|mov.w|#3|r1\n|mov.l|r3|r0\n|mov.l|r0|@(-20,fp)\n|mov.w|r1|@(-22,fp)\n"
+         "|add.l|#3|r3\n|cmp.l|#30|r3\n|ble|$4|\n"},
+        {"a trap in the body", "|mov.w|#0|r3\n" + index + "|trapa|#0|\n" + bottom, nullptr},
+        {"an unsigned product from a negative start",
+         "|mov.w|#-1|r3\n$4|mov.w|#4|r0\n|mulxu.w|r3|r0\n|add.l|fp|r0\n|mov.l|r1|@(-40,r0)\n" + bottom, nullptr},
+        {"a limit that leaves LONGINT when scaled",
+         "|mov.w|#0|r3\n$4|mov.w|#32767|r0\n|mulxs.w|r3|r0\n|mov.l|r0|@(-40,fp)\n|inc.w|#1|r3\n"
+         "|cmp.w|#100000|r3\n|ble|$4",
+         nullptr},
+        {"the register read besides the product", "|mov.w|#0|r3\n" + index + "|mov.w|r3|@(-50,fp)\n" + bottom,
+         nullptr},
+        {"the multiplier loaded in front of the loop",
+         "|mov.w|#0|r3\n|mov.w|#4|r0\n$4|mulxs.w|r3|r0\n|add.l|fp|r0\n|mov.l|r1|@(-40,r0)\n" + bottom, nullptr},
+    };
+    for (const auto& c : cases) {
+        Fill(std::string(Entry) + c.lines);
+        const std::string before = Buffered();
+        ClearRegisterPool();
+        ReduceLoopMultiplications(1);
+        EXPECT_EQ(Buffered(), c.after == nullptr ? before : Entry + std::string(c.after)) << c.what;
+    }
+}
+
 TEST_F(ForMultiplyLines, MultiplierCopiedFromAnotherRegister)
 {
     const struct {

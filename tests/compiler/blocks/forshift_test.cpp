@@ -59,6 +59,9 @@ TEST_F(ForShiftLines, LeavesOtherLoopsAlone)
         // a call in the body
         "|mov.l|#1|r3\n$4|mov.l|r3|r0\n|shal.l|#1|r0\n|add.l|fp|r0\n|bsr|\\wrln\n|inc.l|#1|r3\n|cmp.l|#10|r3\n"
         "|ble|$4",
+        // a trap in the body
+        "|mov.l|#1|r3\n$4|mov.l|r3|r0\n|shal.l|#1|r0\n|add.l|fp|r0\n|trapa|#0|\n|inc.l|#1|r3\n|cmp.l|#10|r3\n"
+        "|ble|$4",
         // a limit in a register
         "|mov.l|#1|r3\n$4|mov.l|r3|r0\n|shal.l|#1|r0\n|add.l|fp|r0\n|inc.l|#1|r3\n|cmp.l|r4|r3\n|ble|$4",
         // a scaled limit past LONGINT
