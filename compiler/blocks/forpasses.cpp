@@ -1079,6 +1079,35 @@ bool ReachesVariableOtherwise(int k, const TMemoryBottom& b, std::string_view x,
     return false;
 }
 
+// Line k stores into displacement d of the frame whose pointer lies in the
+// slot x, through a register loaded with it.
+bool StoresThroughPointer(int k, std::string_view x, std::int64_t d)
+{
+    std::int64_t at = 0;
+    int reg = -1;
+    if (!Begins(Line(k).Opcode, "mov.") || !RegisterDisplacement(Line(k).Operand2, at, reg) || at != d)
+        return false;
+    TOperandText name;
+    RegisterName(reg, name);
+    const int load = FindLoadBeforeCall(name, k, 1);
+    return load >= 0 && Line(load).Opcode == "mov.l" && Line(load).Operand1 == x &&
+           !WrittenBetween(load + 1, k - 1, name);
+}
+
+// An operand of line k reaches the word at displacement d through some
+// register.
+bool OverlapsThroughRegister(int k, std::int64_t d)
+{
+    const int bytes = SuffixBytes(SizeSuffix(Line(k).Opcode));
+    for (const std::string_view op : {Line(k).Operand1.view(), Line(k).Operand2.view()}) {
+        std::int64_t at = 0;
+        int reg = -1;
+        if (RegisterDisplacement(op, at, reg) && at < d + 2 && d < at + bytes)
+            return true;
+    }
+    return false;
+}
+
 // The body leaves the loop only through its bottom: every branch in it
 // goes to a line of the loop.
 bool BranchesStayInLoop(int top, int last)
@@ -1206,14 +1235,16 @@ void ReduceMemoryLoopMultiplication(int s)
     }
 
     // The start: a constant stored into the variable in front of the top,
-    // with no branch between.
+    // with no branch between; through a frame pointer, the store may use
+    // another register that holds it.  No line between reaches the
+    // variable.
     int t0 = -1;
     for (int k = top - 1; k >= s && t0 < 0; --k) {
         if (IsBranch(Line(k).Opcode) || IsCallLine(k) || (k < top - 1 && !Line(k + 1).Label.empty()))
             return;
-        if (Line(k).Operand2 == b.Var)
+        if (Line(k).Operand2 == b.Var || (!pointer.empty() && StoresThroughPointer(k, pointer, d)))
             t0 = k;
-        else if (MentionsOperand(k, b.Var))
+        else if (MentionsOperand(k, b.Var) || OverlapsThroughRegister(k, d))
             return;
     }
     if (t0 < 0 || Line(t0).Opcode != "mov.w" || !IsWorkRegister(Line(t0).Operand1))

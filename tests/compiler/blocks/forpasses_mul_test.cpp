@@ -270,6 +270,33 @@ TEST_F(ForMultiplyLines, MemoryLoopStepsTheProduct)
                               "|mov.w|#1|r0\n|mov.l|@(-8,fp)|r3\n|mov.l|#3|r2\n"
                               "$4|mov.l|@(-8,fp)|r3\n|mov.l|r2|@(-12,fp)\n|add.l|#3|r2\n|cmp.l|#3*10|r2\n|ble|$4|\n"
                               "|mov.l|@(-8,fp)|r3\n|mov.w|#11|r4\n|mov.w|r4|@(-10,r3)\n");
+
+    // The start stored through r1 and the loop through r5, both loaded
+    // with the frame pointer; a long at -10 of another frame, through r0,
+    // is another variable.
+    const std::string start = std::string(Entry) +
+                              "|mov.w|#1|r0\n|mov.l|@(-8,fp)|r1\n|mov.w|r0|@(-10,r1)\n|mov.l|@(-4,fp)|r0\n"
+                              "|mov.l|@(-8,fp)|r5\n";
+    const std::string loop =
+        "$4|mov.l|@(-10,r0)|r1\n|mov.w|@(-10,r5)|r3\n|mov.w|#3|r4\n|mulxs.w|r3|r4\n|add.l|r4|r1\n"
+        "|mov.l|r1|@(-10,r0)\n|mov.w|@(-10,r5)|r2\n|inc.w|#1|r2\n|mov.w|r2|@(-10,r5)\n|cmp.w|#10|r2\n|ble|$4|\n";
+    Fill(start + loop);
+    ClearRegisterPool();
+    ReduceLoopMultiplications(1);
+    EXPECT_EQ(Buffered(), std::string(Entry) +
+                              "|mov.w|#1|r0\n|mov.l|@(-8,fp)|r1\n|mov.l|#3|r4\n|mov.l|@(-4,fp)|r0\n"
+                              "|mov.l|@(-8,fp)|r5\n$4|mov.l|@(-10,r0)|r1\n|add.l|r4|r1\n|mov.l|r1|@(-10,r0)\n"
+                              "|add.l|#3|r4\n|cmp.l|#3*10|r4\n|ble|$4|\n|mov.w|#11|r2\n|mov.w|r2|@(-10,r5)\n");
+
+    // The same start stored through a register that holds the pointer of
+    // the other frame: it is no store of the variable.
+    std::string other = start;
+    other.replace(other.find("|mov.l|@(-8,fp)|r1"), 18, "|mov.l|@(-4,fp)|r1");
+    Fill(other + loop);
+    const std::string before = Buffered();
+    ClearRegisterPool();
+    ReduceLoopMultiplications(1);
+    EXPECT_EQ(Buffered(), before);
 }
 
 TEST_F(ForMultiplyLines, MemoryLoopsLeftAlone)
