@@ -399,13 +399,16 @@ TEST(ForIndirectPasses, LinesOfCompiledLoops)
 
 // Loops over a main program variable inside a procedure, which reaches it
 // through a frame pointer: sums over arrays indexed by it, the ends of the
-// INTEGER range, DOWNTO, and the value each loop leaves in its variable.
+// INTEGER range, DOWNTO, LONGINT and BYTE variables, and the value each
+// loop leaves in its variable (a BYTE loop over constant bounds ends on
+// the value past its limit, wrapped to the byte).
 TEST(ForIndirectRun, LoopsOverAnOuterVariable)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(
         "TYPE RR = RECORD X: INTEGER; Y: LONGINT END;\r\n"
-        "VAR I, N, S1, S2, S3, S4, S5, C1, C2, C3, C4, C5: INTEGER; L, T1, T2: LONGINT;\r\n"
+        "VAR I, N, S1, S2, S3, S4, S5, S6, S7, C1, C2, C3, C4, C5, C7, C8: INTEGER; L, T1, T2, T3, C6: LONGINT;\r\n"
+        "  B: BYTE;\r\n"
         "  A: ARRAY[-1..20] OF INTEGER; W: ARRAY[0..20] OF LONGINT; R: ARRAY[1..5] OF RR;\r\n"
         "PROCEDURE Run;\r\nBEGIN\r\n"
         "  FOR I := -1 TO 20 DO A[I] := I * 2;\r\n"
@@ -417,12 +420,16 @@ TEST(ForIndirectRun, LoopsOverAnOuterVariable)
         "  S2 := 0; N := 32767; FOR I := 32760 TO N DO S2 := S2 + 1; C3 := I;\r\n"
         "  S3 := 0; FOR I := -1 TO 0 DO S3 := S3 + I; C4 := I;\r\n"
         "  S4 := 0; N := -5; FOR I := 0 TO N DO S4 := S4 + 1; C5 := I;\r\n"
-        "  S5 := 0; FOR I := 32767 DOWNTO 32760 DO S5 := S5 + I - 32760\r\n"
+        "  S5 := 0; FOR I := 32767 DOWNTO 32760 DO S5 := S5 + I - 32760;\r\n"
+        "  T3 := 0; FOR L := -40000 TO -39990 DO T3 := T3 + L; C6 := L;\r\n"
+        "  S6 := 0; FOR B := 250 TO 255 DO S6 := S6 + B; C7 := B;\r\n"
+        "  S7 := 0; FOR B := 5 DOWNTO 0 DO S7 := S7 + B; C8 := B\r\n"
         "END;",
         "Run",
         {{"S1", "418"}, {"C1", "-2"}, {"T1", "21000000"}, {"C2", "21"}, {"T2", "15015"},
          {"S2", "8"}, {"C3", "32767"}, {"S3", "-1"}, {"C4", "1"}, {"S4", "0"}, {"C5", "0"},
-         {"S5", "28"}, {"I", "32759"}});
+         {"S5", "28"}, {"I", "32759"}, {"T3", "-439945"}, {"C6", "-39989"}, {"S6", "1515"}, {"C7", "0"},
+         {"S7", "15"}, {"C8", "255"}});
 }
 
 // A routine's own loop over an outer routine's variable, with every
