@@ -598,6 +598,31 @@ TIndirectUse ClassifyIndirectLine(int k, const TFrameVariable& v, TPointerRegist
 
 }  // namespace
 
+// The load at line j reads a slot that the lines before it (back to a
+// label, call or branch) store or load through some register: the
+// flush-time rules may then take the value from that register, and a move
+// into the loop register in front of the loop's label is one they drop.
+bool MayBecomeMove(int j)
+{
+    std::int64_t d = 0;
+    int reg = -1;
+    const std::string_view source = Line(j).Operand1;
+    const bool throughRegister = RegisterDisplacement(source, d, reg);
+    if (!throughRegister && source[0] != '@')
+        return false;
+    for (int k = j - 1; k >= 1; --k) {
+        if (IsCallLine(k) || !Line(k).Label.empty() || IsBranch(Line(k).Opcode))
+            return false;
+        for (const std::string_view op : {Line(k).Operand1.view(), Line(k).Operand2.view()}) {
+            std::int64_t at = 0;
+            int other = -1;
+            if (op == source || (throughRegister && RegisterDisplacement(op, at, other) && at == d))
+                return true;
+        }
+    }
+    return false;
+}
+
 // A control variable of an outer routine, reached through a frame pointer
 // loaded from the display, is read from a free register: the loads of it
 // in the body and in the step read the register, and reloads of the
@@ -678,7 +703,7 @@ void KeepIndirectForVariableInRegister(int first, int p, int z)
 
     const int j = FindLoadBeforeCall(v, i0, 1);
     if (j < first || (IsMoveToWorkRegister(j) && IsWorkRegister(Line(j).Operand1)) ||
-        !OnlyWholeUses(j + 1, i0 - 1, v) || ReadBeforeLoad(i0 + 1, z - 1, v))
+        !OnlyWholeUses(j + 1, i0 - 1, v) || ReadBeforeLoad(i0 + 1, z - 1, v) || MayBecomeMove(j))
         return;
     const int n = LowestFreeRegister(j, Work.LineCount - 1);
     if (n < 0)

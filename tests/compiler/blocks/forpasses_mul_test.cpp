@@ -137,11 +137,20 @@ TEST_F(ForIndirectLines, OtherUsesOfTheVariableLeaveTheLoop)
         EXPECT_EQ(Buffered(), before) << c.what;
     }
 
-    // A start value moved from another register.
-    Fill(IndirectLoop("|mov.w|@(-10,r2)|r3\n", "|mov.w|r3|r0\n"));
-    const std::string before = Buffered();
-    RunIndirectPass();
-    EXPECT_EQ(Buffered(), before);
+    // A start value moved from another register, and one loaded from a
+    // slot just stored, which the flush-time rules would turn into such a
+    // move and then drop in front of the loop's label.
+    for (const char* start : {"|mov.w|r3|r0\n", "|mov.w|r3|@(-12,r2)\n|mov.w|@(-12,r2)|r0\n"}) {
+        Fill(IndirectLoop("|mov.w|@(-10,r2)|r3\n", start));
+        const std::string before = Buffered();
+        ClearRegisterPool();
+        int z = 5;
+        while (z < Work.LineCount && !(Line(z).Opcode == "mov.w" && Line(z).Operand2 == "r4"))
+            ++z;
+        const int store = Line(3).Operand2 == "@(-10,r2)" ? 3 : 4;
+        KeepIndirectForVariableInRegister(1, store, z);
+        EXPECT_EQ(Buffered(), before) << start;
+    }
 }
 
 class ForMultiplyLines : public BufferLinesFixture {};
@@ -430,6 +439,29 @@ TEST(ForIndirectRun, LoopsOverAnOuterVariable)
          {"S2", "8"}, {"C3", "32767"}, {"S3", "-1"}, {"C4", "1"}, {"S4", "0"}, {"C5", "0"},
          {"S5", "28"}, {"I", "32759"}, {"T3", "-439945"}, {"C6", "-39989"}, {"S6", "1515"}, {"C7", "0"},
          {"S7", "15"}, {"C8", "255"}});
+}
+
+// A start read from the variable that the statement before just stored:
+// the flush-time rules take the loaded value from the register the store
+// used, and a move of it into the loop register in front of the loop's
+// label is one they drop.  The loop register is not taken then.
+TEST(ForIndirectRun, StartJustStoredByTheStatementBefore)
+{
+    SKIP_WITHOUT_H8RUN();
+    const RunOutcome run = CompileAndRun(
+        "PROGRAM P;\r\nVAR S: INTEGER; T: LONGINT;\r\n"
+        "PROCEDURE Outer;\r\nVAR I, K, N, J: INTEGER; L: LONGINT; B: BYTE; A: ARRAY[-5..40] OF INTEGER;\r\n"
+        "  W: ARRAY[-5..40] OF LONGINT;\r\n"
+        "  PROCEDURE Inner;\r\n  BEGIN\r\n"
+        "    N := -32760; FOR I := N DOWNTO -32768 DO T := T + I; WRITELN(T, ' ', S, ' ', I);\r\n"
+        "    FOR B := 10 TO 16 DO BEGIN T := T + B; FOR J := 7 TO 12 DO K := J; T := T + K END;\r\n"
+        "    WRITELN(T, ' ', S, ' ', B)\r\n"
+        "  END;\r\n"
+        "BEGIN Inner END;\r\n"
+        "BEGIN Outer END.\r\n");
+    ASSERT_TRUE(run.ran) << run.compile.asmText;
+    EXPECT_EQ(run.status, 0) << run.diagnostics;
+    EXPECT_EQ(run.output, "-294876 0 -32768\r\n-294701 0 17\r\n") << run.compile.asmText;
 }
 
 // A routine's own loop over an outer routine's variable, with every
