@@ -17,6 +17,7 @@ constexpr int CondStackSize = 16;
 constexpr int MaxWithScopes = 16;
 constexpr int MaxWithBases = 6;
 constexpr int BufferCapacity = 4096;    // lines; one more slot is the sentinel
+constexpr int ReachTreeLeaves = 8192;   // a power of 2 above BufferCapacity
 constexpr int WorkRegisters = 6;        // r0..r5
 constexpr int ExitStubSizes = 256;
 // Result kinds of the shared exit stubs, by their label letter.
@@ -112,6 +113,11 @@ struct TWorkVars {
     int ChangedFrom = 0;
     int ReadUpTo = -1;
     std::array<int, BufferCapacity + 1> RuleReach{};
+    // A max tree over the slots of slot + RuleReach[slot]: the driver finds
+    // the next line to try again without walking every slot below.  Built
+    // from RuleReach on first use, then kept with it.
+    std::array<int, 2 * ReachTreeLeaves> ReachTree{};
+    bool ReachTreeBuilt = false;
     String32 PendingLabel;
     int LabelCounter = 2;
     std::vector<int> LabelRefs;     // reference counts of local labels; grows as labels are made

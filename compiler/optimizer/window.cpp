@@ -1,6 +1,8 @@
 #include "window.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "branches.h"
 #include "buffer.h"
@@ -30,6 +32,60 @@ constexpr Rule Rules[] = {
 // The reach of a line whose rules read state outside the buffer.
 constexpr int AlwaysRetry = 2 * (BufferCapacity + 1);
 
+constexpr int SlotCount = BufferCapacity + 1;
+
+// Work.ReachTree: leaf ReachTreeLeaves + s holds s + RuleReach[s], the slot
+// up to which the last fruitless try of the line in slot s read (as if the
+// ring did not wrap); every node holds the larger of its two children.
+int& TreeNode(int node) { return Work.ReachTree[static_cast<std::size_t>(node)]; }
+
+int LargerChild(int node) { return std::max(TreeNode(2 * node), TreeNode(2 * node + 1)); }
+
+void BuildReachTree()
+{
+    for (int leaf = 0; leaf < ReachTreeLeaves; ++leaf)
+        TreeNode(ReachTreeLeaves + leaf) = leaf < SlotCount ? leaf + Work.RuleReach[static_cast<std::size_t>(leaf)]
+                                                            : std::numeric_limits<int>::min();
+    for (int node = ReachTreeLeaves - 1; node >= 1; --node)
+        TreeNode(node) = LargerChild(node);
+    Work.ReachTreeBuilt = true;
+}
+
+void SetRuleReach(int slot, int reach)
+{
+    Work.RuleReach[static_cast<std::size_t>(slot)] = reach;
+    if (!Work.ReachTreeBuilt) {
+        BuildReachTree();
+        return;
+    }
+    int node = ReachTreeLeaves + slot;
+    TreeNode(node) = slot + reach;
+    for (node /= 2; node >= 1 && TreeNode(node) != LargerChild(node); node /= 2)
+        TreeNode(node) = LargerChild(node);   // once a node keeps its value, so do those above it
+}
+
+// The highest slot from lo to hi whose reach leaf is at least least; -1
+// when there is none.  node covers the slots from first to last.
+int LastSlotReaching(int node, int first, int last, int lo, int hi, std::int64_t least)
+{
+    if (last < lo || first > hi || TreeNode(node) < least)
+        return -1;
+    if (first == last)
+        return first;
+    const int middle = first + (last - first) / 2;
+    const int above = LastSlotReaching(2 * node + 1, middle + 1, last, lo, hi, least);
+    return above >= 0 ? above : LastSlotReaching(2 * node, first, middle, lo, hi, least);
+}
+
+int LastSlotReaching(int lo, int hi, std::int64_t least)
+{
+    if (lo > hi)
+        return -1;
+    if (!Work.ReachTreeBuilt)
+        BuildReachTree();
+    return LastSlotReaching(1, 0, ReachTreeLeaves - 1, lo, hi, least);
+}
+
 // Tries the rules at line a.  When one fires, lowest is the lowest line it
 // touched through Line(); when none does, the slot of line a keeps how far
 // above a the rules read.
@@ -43,7 +99,7 @@ bool TryRules(int a, int& lowest)
             return true;
         }
     }
-    Work.RuleReach[static_cast<std::size_t>(LineSlot(a))] = Work.ReadUpTo - a;
+    SetRuleReach(LineSlot(a), Work.ReadUpTo - a);
     return false;
 }
 
@@ -55,13 +111,20 @@ int NextLineToTry(int n, int low)
 {
     if (n >= low - 1)
         return n;
-    const int* reach = Work.RuleReach.data();
-    for (int slot = LineSlot(n); n > 0; --n) {
-        if (n + reach[slot] >= low - 1)
-            return n;
-        slot = slot == 0 ? BufferCapacity : slot - 1;
+    if (n < 1)
+        return 0;
+    // Line k sits in slot base + k, or in slot base + k - SlotCount once
+    // the ring has wrapped; a + reach >= low - 1 is a test of its leaf.
+    const int base = Work.BufferBase;
+    const std::int64_t least = std::int64_t{low} - 1 + base;
+    if (base + n > BufferCapacity) {
+        const int wrapped = LastSlotReaching(0, base + n - SlotCount, least - SlotCount);
+        if (wrapped >= 0)
+            return wrapped + SlotCount - base;
+        n = BufferCapacity - base;
     }
-    return 0;
+    const int slot = LastSlotReaching(base + 1, base + n, least);
+    return slot >= 0 ? slot - base : 0;
 }
 
 int SizeRank(std::string_view opcode)

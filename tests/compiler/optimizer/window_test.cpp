@@ -36,6 +36,24 @@ TEST_F(WindowTest, DriverRunsTheRulesUntilNoneFires)
     }
 }
 
+// A compare followed by nops waits for the line after them; that line comes
+// three lines later and must bring the waiting line back, wherever the lines
+// sit in the ring.
+TEST_F(WindowTest, AWaitingLineIsTriedAgainWhereverTheRingStarts)
+{
+    for (int base : {0, BufferCapacity - 3, BufferCapacity - 2, BufferCapacity - 1, BufferCapacity}) {
+        Fill("");
+        Work.BufferBase = base;
+        Store("", "mov.w", "\\ram+4", "r0");
+        Store("", "cmp.w", "#1", "r0");
+        for (int k = 0; k < 3; ++k)
+            Store("", "nop");
+        EXPECT_EQ(Buffered(), "|mov.w|\\ram+4|r0\n|cmp.w|#1|r0\n|nop||\n|nop||\n|nop||\n") << base;
+        Store("", "mov.w", "\\ram+6", "r1");
+        EXPECT_EQ(Buffered(), "|mov.w|\\ram+4|r0\n|nop||\n|nop||\n|nop||\n|nop||\n|mov.w|\\ram+6|r1\n") << base;
+    }
+}
+
 TEST_F(WindowTest, RepeatedClear)
 {
     struct Row {
