@@ -218,9 +218,62 @@ struct TRawLine {
     String255 Text;                 // comment lines are cut to 48 characters before they get here
 };
 
+// The opcode of a buffered line.  The window rules ask the same questions of
+// it over and over (a branch? a call? which operand does it write?); the
+// answers are worked out once (OpcodeFacts in window.h) and kept in Facts
+// until the text changes: every store here clears them.
+class TOpcodeText : public String8 {
+public:
+    TOpcodeText() = default;
+    template <class Text>
+    TOpcodeText(const Text& text) : String8(text) {}
+
+    template <class Text>
+    TOpcodeText& operator=(const Text& text)
+    {
+        String8::operator=(text);
+        Facts = 0;
+        return *this;
+    }
+    void assign(std::string_view text)
+    {
+        String8::assign(text);
+        Facts = 0;
+    }
+    TOpcodeText& operator+=(std::string_view text)
+    {
+        String8::operator+=(text);
+        Facts = 0;
+        return *this;
+    }
+    TOpcodeText& operator+=(char c) { return *this += std::string_view(&c, 1); }
+    void clear()
+    {
+        String8::clear();
+        Facts = 0;
+    }
+    char& at(std::size_t i)
+    {
+        Facts = 0;
+        return String8::at(i);
+    }
+    void truncate(std::size_t n)
+    {
+        String8::truncate(n);
+        Facts = 0;
+    }
+    void erase_front(std::size_t n)
+    {
+        String8::erase_front(n);
+        Facts = 0;
+    }
+
+    mutable std::uint16_t Facts = 0;    // 0: not worked out since the last store
+};
+
 struct TAsmLine {
     TOperandText Label;
-    String8 Opcode;                 // empty = free slot
+    TOpcodeText Opcode;             // empty = free slot
     TOperandText Operand1;
     TOperandText Operand2;
     TRawLine* RawLines = nullptr;   // written right after this line, owned

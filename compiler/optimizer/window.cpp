@@ -155,6 +155,51 @@ void RuleReadsState() { Work.ReadUpTo = AlwaysRetry; }
 
 bool IsCallOpcode(std::string_view opcode) { return opcode == "bsr" || opcode == "jsr" || opcode == "trapa"; }
 
+namespace {
+
+std::uint16_t LookBackFact(std::string_view opcode)
+{
+    if (opcode.empty() || TextContains("bsr|jsr|org", opcode) || opcode == "trapa")
+        return ofLookBackStops;
+    if (TextContains("db|dw|dl", opcode) || TextBegins(opcode, "cmp.") || IsBranch(opcode))
+        return ofLookBackPasses;
+    return TextContains("exts|extu|neg.not.", Cut(opcode, 4)) ? ofWritesOperand1 : ofWritesOperand2;
+}
+
+std::uint16_t ChangesFact(std::string_view opcode)
+{
+    const std::string_view four = Cut(opcode, 4);
+    const std::string_view five = Cut(opcode, 5);
+    if (four.empty())
+        return ofChangesNothing;
+    if (TextContains("bra|bsr|jmp|jsr|trap", four))
+        return ofChangesAnything;
+    if (TextContains("add.|adds|and.|bclr|bnot|dec.|inc.|mov.|or.b|or.w|or.l|sub.|xor.", four))
+        return ofChangesOperand2;
+    if (TextContains("neg.|not.", four))
+        return ofChangesOperand1;
+    if (five.size() == 5 &&
+        TextContains("divxs|divxu|mulxs|mulxu|rotl.|rotr.|rotxl|rotxr|shal.|shar.|shll.|shlr.", five))
+        return ofChangesOperand2;
+    return ofChangesNothing;
+}
+
+} // namespace
+
+std::uint16_t WorkOutOpcodeFacts(const TOpcodeText& opcode)
+{
+    const std::string_view text = opcode.view();
+    std::uint16_t facts = ofKnown | LookBackFact(text) | ChangesFact(text);
+    if (IsBranch(text))
+        facts |= ofBranch;
+    if (IsCondBranch(text))
+        facts |= ofCondBranch;
+    if (IsCallOpcode(text))
+        facts |= ofCall;
+    opcode.Facts = facts;
+    return facts;
+}
+
 int NextLineNotNop(int i)
 {
     for (int k = i < 0 ? 0 : i; k < Work.LineCount; ++k)
@@ -166,7 +211,7 @@ int NextLineNotNop(int i)
 bool FlagsUnreadFrom(int i)
 {
     const int next = NextLineNotNop(i);
-    return next >= 0 && !IsBranch(Line(next).Opcode);
+    return next >= 0 && !IsBranchLine(Line(next));
 }
 
 bool DecimalImmediate(std::string_view operand, std::int64_t& value)
@@ -179,13 +224,12 @@ bool IsTransparentLine(int a, int j)
     if (j < 0)
         return false;
     const TAsmLine& line = Line(j);
-    const std::string_view opcode = line.Opcode.view();
-    if (!line.Label.empty() || opcode.empty() || TextContains("bsr|jsr|org", opcode) || opcode == "trapa")
+    if (!line.Label.empty())
         return false;
-    if (TextContains("db|dw|dl", opcode) || TextBegins(opcode, "cmp.") || IsBranch(opcode))
-        return true;
-    const bool writesOperand1 = TextContains("exts|extu|neg.not.", Cut(opcode, 4));
-    const std::string_view written = writesOperand1 ? line.Operand1.view() : line.Operand2.view();
+    const std::uint16_t lookBack = OpcodeFacts(line.Opcode) & ofLookBackMask;
+    if (lookBack == ofLookBackStops || lookBack == ofLookBackPasses)
+        return lookBack == ofLookBackPasses;
+    const std::string_view written = lookBack == ofWritesOperand1 ? line.Operand1.view() : line.Operand2.view();
     const TAsmLine& at = Line(a);
     return !TextContains(at.Operand2, written) && !TextContains(at.Operand1, written);
 }
@@ -209,7 +253,7 @@ int FindEarlierStore(int a)
         const TAsmLine& line = Line(j);
         // A call may read the stored place, as may the code a label or a
         // branch joins.
-        if (!line.Label.empty() || IsBranch(line.Opcode) || IsCallOpcode(line.Opcode) ||
+        if (!line.Label.empty() || IsBranchLine(line) || IsCallLine(line) ||
             line.Operand1 == store.Operand2)
             return -1;
         if (SameInstruction(a, j))
@@ -235,21 +279,16 @@ bool LeavesOperandUnchanged(std::string_view s, int k)
     const TAsmLine& line = Line(k);
     if (!line.Label.empty())
         return false;
-    const std::string_view cut = Cut(s, 8);
-    const std::string_view four = Cut(line.Opcode, 4);
-    const std::string_view five = Cut(line.Opcode, 5);
-    if (four.empty())
-        return true;
-    if (TextContains("bra|bsr|jmp|jsr|trap", four))
+    switch (OpcodeFacts(line.Opcode) & ofChangesMask) {
+    case ofChangesAnything:
         return false;
-    if (TextContains("add.|adds|and.|bclr|bnot|dec.|inc.|mov.|or.b|or.w|or.l|sub.|xor.", four))
-        return line.Operand2 != cut;
-    if (TextContains("neg.|not.", four))
-        return line.Operand1 != cut;
-    if (five.size() == 5 &&
-        TextContains("divxs|divxu|mulxs|mulxu|rotl.|rotr.|rotxl|rotxr|shal.|shar.|shll.|shlr.", five))
-        return line.Operand2 != cut;
-    return true;
+    case ofChangesOperand2:
+        return line.Operand2 != Cut(s, 8);
+    case ofChangesOperand1:
+        return line.Operand1 != Cut(s, 8);
+    default:
+        return true;
+    }
 }
 
 bool NoWriteBetween(int first, int last, std::string_view s)
@@ -287,7 +326,7 @@ void RemoveRepeatedClear(int a)
         return;
     const std::string_view reg = Line(a).Operand1.view();
     for (int k = j + 1; k < a; ++k)
-        if (!LineUnlabelled(k) || IsCallOpcode(Line(k).Opcode) || WritesOperand(k, reg))
+        if (!LineUnlabelled(k) || IsCallLine(Line(k)) || WritesOperand(k, reg))
             return;
     // The earlier clear must cover every byte the later one clears.
     if (SizeRank(Line(a).Opcode) > SizeRank(Line(j).Opcode))

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "operands.h"
+#include "typedef.h"
 
 // Tries the rules (windowmoves.h, windowbranches.h) at every line from the
 // newest down to line 1 and starts again from the newest after each change.
@@ -43,6 +44,35 @@ bool NoWriteBetween(int first, int last, std::string_view s);
 // Line k clears the register that line a clears.
 bool IsClearOf(int k, int a);
 int FindEarlierClear(int a);
+
+// What the window rules ask of an opcode, worked out once per store of the
+// text and kept in TOpcodeText::Facts.
+enum TOpcodeFact : std::uint16_t {
+    ofKnown = 1,
+    ofBranch = 2,               // IsBranch
+    ofCondBranch = 4,           // IsCondBranch
+    ofCall = 8,                 // IsCallOpcode
+    // How a look-back (IsTransparentLine) treats the line, in two bits.
+    ofLookBackMask = 0x30,
+    ofLookBackStops = 0x00,     // a call, "org", or no opcode
+    ofLookBackPasses = 0x10,    // data, compares and branches
+    ofWritesOperand1 = 0x20,    // passed unless it writes what the line names
+    ofWritesOperand2 = 0x30,
+    // What the line may change (LeavesOperandUnchanged), in two bits.
+    ofChangesMask = 0xC0,
+    ofChangesNothing = 0x00,
+    ofChangesAnything = 0x40,   // jumps and calls
+    ofChangesOperand2 = 0x80,
+    ofChangesOperand1 = 0xC0,
+};
+std::uint16_t WorkOutOpcodeFacts(const TOpcodeText& opcode);
+inline std::uint16_t OpcodeFacts(const TOpcodeText& opcode)
+{
+    return opcode.Facts != 0 ? opcode.Facts : WorkOutOpcodeFacts(opcode);
+}
+inline bool IsBranchLine(const TAsmLine& line) { return (OpcodeFacts(line.Opcode) & ofBranch) != 0; }
+inline bool IsCondBranchLine(const TAsmLine& line) { return (OpcodeFacts(line.Opcode) & ofCondBranch) != 0; }
+inline bool IsCallLine(const TAsmLine& line) { return (OpcodeFacts(line.Opcode) & ofCall) != 0; }
 
 // The first line from i on that is not a "nop"; -1 when there is none.
 int NextLineNotNop(int i);

@@ -90,7 +90,7 @@ bool IsDeadFrom(int i, std::string_view r)
 // so its flags answer the compare reversed.
 bool RuleSingleBitCompare(int a)
 {
-    if (a < 2 || !IsCondBranch(Line(a).Opcode) || !IsCompare(a - 1) || !TextBegins(Line(a - 2).Opcode, "and."))
+    if (a < 2 || !IsCondBranchLine(Line(a)) || !IsCompare(a - 1) || !TextBegins(Line(a - 2).Opcode, "and."))
         return false;
     // Flags that reach a labelled branch from elsewhere are not the mask's.
     if (!IsZeroTest(Line(a).Opcode) || !LineUnlabelled(a))
@@ -124,7 +124,7 @@ bool RuleBranchOverJump(int a)
 {
     if (a < 2 || Line(a - 1).Opcode != "bra" || Line(a - 1).Label == Line(a - 1).Operand1)
         return false;
-    if (Line(a).Label.empty() || !LabelEqualsOp1(a, a - 2) || !IsCondBranch(Line(a - 2).Opcode))
+    if (Line(a).Label.empty() || !LabelEqualsOp1(a, a - 2) || !IsCondBranchLine(Line(a - 2)))
         return false;
     if (!Line(a - 1).Label.empty()) {
         const TOperandText label = Line(a - 1).Label;
@@ -151,7 +151,7 @@ bool RuleDeadCompare(int a)
 // cmp A,B / branch / cmp A,B / branch: the second compare sets the same flags.
 bool RuleRepeatedCompare(int a)
 {
-    if (a < 3 || !IsBranch(Line(a).Opcode) || !IsCompare(a - 1) || !IsBranch(Line(a - 2).Opcode) ||
+    if (a < 3 || !IsBranchLine(Line(a)) || !IsCompare(a - 1) || !IsBranchLine(Line(a - 2)) ||
         !IsCompare(a - 3) || !Op1EqualsOp1(a - 1, a - 3) || !Op2EqualsOp2(a - 1, a - 3))
         return false;
     MakeNop(a - 1);
@@ -178,7 +178,7 @@ bool RuleSubsumedRangeCheck(int a)
 // A branch to the very next line.
 bool RuleBranchToNext(int a)
 {
-    if (a < 1 || !IsBranch(Line(a - 1).Opcode) || Line(a).Label.empty() || !LabelEqualsOp1(a, a - 1))
+    if (a < 1 || !IsBranchLine(Line(a - 1)) || Line(a).Label.empty() || !LabelEqualsOp1(a, a - 1))
         return false;
     const TOperandText target = Line(a).Label;
     if (!Line(a - 1).Label.empty()) {

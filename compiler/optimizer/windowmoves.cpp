@@ -116,7 +116,7 @@ bool RuleDeadResult(int a)
 // same flags and the same value.
 bool RuleDuplicateMove(int a)
 {
-    if (a < 2 || !IsCondBranch(Line(a).Opcode) || !IsMove(a - 1) || !SameInstruction(a - 1, a - 2))
+    if (a < 2 || !IsCondBranchLine(Line(a)) || !IsMove(a - 1) || !SameInstruction(a - 1, a - 2))
         return false;
     const TAsmLine& second = Line(a - 1);
     if (second.Operand2 == "@(4,fp)" || !LineUnlabelled(a - 1) || TextContains(second.Operand1, second.Operand2))

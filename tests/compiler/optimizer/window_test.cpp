@@ -54,6 +54,51 @@ TEST_F(WindowTest, AWaitingLineIsTriedAgainWhereverTheRingStarts)
     }
 }
 
+// The facts of an opcode are kept between questions: every way of changing
+// the text must make the next question see the new text.
+TEST_F(WindowTest, OpcodeFactsFollowEveryStore)
+{
+    struct Row {
+        const char* name;
+        const char* before;   // two lines; line 0 changes, after a question
+        void (*change)(TOpcodeText&);
+        bool branch;
+        bool call;
+    };
+    const Row rows[] = {
+        {"assigned a text", "|bra|$1|\n|bsr|\\f|\n", [](TOpcodeText& op) { op = "jsr"; }, false, true},
+        {"assigned a short string", "|bsr|\\f|\n|bsr|\\f|\n", [](TOpcodeText& op) { op = String8("bne"); }, true, false},
+        {"cleared", "|bra|$1|\n|bsr|\\f|\n", [](TOpcodeText& op) { op.clear(); }, false, false},
+        {"letters changed", "|bsr|\\f|\n|bsr|\\f|\n",
+         [](TOpcodeText& op) {
+             op.at(1) = 'e';
+             op.at(2) = 'q';
+         },
+         true, false},
+        {"cut", "|trapa|#0|\n|bsr|\\f|\n", [](TOpcodeText& op) { op.truncate(4); }, false, false},
+        {"appended to", "|bra|$1|\n|bsr|\\f|\n", [](TOpcodeText& op) { op += "x"; }, false, false},
+        {"assigned another line's opcode", "|bra|$1|\n|bsr|\\f|\n", [](TOpcodeText& op) { op = ReadLine(1).Opcode; },
+         false, true},
+    };
+    for (const Row& row : rows) {
+        Fill(row.before);
+        const bool wasBranch = IsBranchLine(ReadLine(0));
+        const bool wasCall = IsCallLine(ReadLine(0));
+        ASSERT_TRUE(wasBranch != row.branch || wasCall != row.call) << row.name;
+        row.change(Line(0).Opcode);
+        EXPECT_EQ(IsBranchLine(ReadLine(0)), row.branch) << row.name;
+        EXPECT_EQ(IsCallLine(ReadLine(0)), row.call) << row.name;
+    }
+    // Lines that move take their facts along: the call moves down onto the
+    // branch's slot.
+    Fill("|bra|$1|\n|bsr|\\f|\n");
+    ASSERT_TRUE(IsBranchLine(ReadLine(0)));
+    RemoveLine(0);
+    EXPECT_FALSE(IsBranchLine(ReadLine(0)));
+    EXPECT_TRUE(IsCallLine(ReadLine(0)));
+    EXPECT_FALSE(IsCallLine(ReadLine(1)));
+}
+
 TEST_F(WindowTest, RepeatedClear)
 {
     struct Row {
