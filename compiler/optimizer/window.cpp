@@ -64,26 +64,32 @@ void SetRuleReach(int slot, int reach)
         TreeNode(node) = LargerChild(node);   // once a node keeps its value, so do those above it
 }
 
-// The highest slot from lo to hi whose reach leaf is at least least; -1
-// when there is none.  node covers the slots from first to last.
-int LastSlotReaching(int node, int first, int last, int lo, int hi, std::int64_t least)
-{
-    if (last < lo || first > hi || TreeNode(node) < least)
-        return -1;
-    if (first == last)
-        return first;
-    const int middle = first + (last - first) / 2;
-    const int above = LastSlotReaching(2 * node + 1, middle + 1, last, lo, hi, least);
-    return above >= 0 ? above : LastSlotReaching(2 * node, first, middle, lo, hi, least);
-}
-
+// The highest slot from lo to hi whose leaf is at least least; -1 when
+// there is none.  The walk climbs from slot hi until a left neighbour holds
+// such a leaf, then goes down to the rightmost one in it: the answer is
+// mostly a line just below, found in a step or two.
 int LastSlotReaching(int lo, int hi, std::int64_t least)
 {
     if (lo > hi)
         return -1;
     if (!Work.ReachTreeBuilt)
         BuildReachTree();
-    return LastSlotReaching(1, 0, ReachTreeLeaves - 1, lo, hi, least);
+    int node = ReachTreeLeaves + hi;
+    if (TreeNode(node) < least) {
+        for (;;) {
+            if (node == 1)
+                return -1;
+            if ((node & 1) != 0 && TreeNode(node - 1) >= least) {
+                node = node - 1;
+                break;
+            }
+            node /= 2;
+        }
+        while (node < ReachTreeLeaves)
+            node = TreeNode(2 * node + 1) >= least ? 2 * node + 1 : 2 * node;
+    }
+    const int slot = node - ReachTreeLeaves;
+    return slot >= lo ? slot : -1;
 }
 
 // Tries the rules at line a.  When one fires, lowest is the lowest line it
