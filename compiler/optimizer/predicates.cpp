@@ -19,14 +19,6 @@ std::string_view Destination(const TAsmLine& line)
 
 } // namespace
 
-bool LineUnlabelled(int i) { return ReadLine(i).Label.empty(); }
-bool Op1EqualsOp2(int a, int b) { return ReadLine(a).Operand1.view() == ReadLine(b).Operand2.view(); }
-bool Op1EqualsOp1(int a, int b) { return ReadLine(a).Operand1 == ReadLine(b).Operand1; }
-bool Op2EqualsOp2(int a, int b) { return ReadLine(a).Operand2 == ReadLine(b).Operand2; }
-bool LabelEqualsOp1(int a, int b) { return ReadLine(a).Label.view() == ReadLine(b).Operand1.view(); }
-bool SameOpcode(int a, int b) { return ReadLine(a).Opcode == ReadLine(b).Opcode; }
-bool SameInstruction(int a, int b) { return SameOpcode(a, b) && Op1EqualsOp1(a, b) && Op2EqualsOp2(a, b); }
-
 bool IsClearRegister(int i) { return Prefix(i) == "xor." && ReadLine(i).Operand1.view() == ReadLine(i).Operand2.view(); }
 
 bool IsMoveInto(int i, std::string_view s) { return Prefix(i) == "mov." && ReadLine(i).Operand2 == Cut(s, 8); }

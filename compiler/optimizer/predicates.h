@@ -4,19 +4,33 @@
 // texts compare exactly.  Nothing here changes the buffer.
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
+#include "buffer.h"
 #include "typedef.h"
 
-bool LineUnlabelled(int i);
-bool Op1EqualsOp2(int a, int b);
-bool Op1EqualsOp1(int a, int b);
-bool Op2EqualsOp2(int a, int b);
+// Equal texts.  The rules compare short operands all the time: the first
+// byte settles most unequal pairs without a call of memcmp.
+inline bool SameText(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size()) == 0));
+}
+
+inline bool LineUnlabelled(int i) { return ReadLine(i).Label.empty(); }
+inline bool Op1EqualsOp2(int a, int b) { return SameText(ReadLine(a).Operand1, ReadLine(b).Operand2); }
+inline bool Op1EqualsOp1(int a, int b) { return SameText(ReadLine(a).Operand1, ReadLine(b).Operand1); }
+inline bool Op2EqualsOp2(int a, int b) { return SameText(ReadLine(a).Operand2, ReadLine(b).Operand2); }
 // Line b branches to line a.
-bool LabelEqualsOp1(int a, int b);
-bool SameOpcode(int a, int b);
+inline bool LabelEqualsOp1(int a, int b) { return SameText(ReadLine(a).Label, ReadLine(b).Operand1); }
+inline bool SameOpcode(int a, int b) { return SameText(ReadLine(a).Opcode, ReadLine(b).Opcode); }
 // Opcode and both operands equal; labels are not compared.
-bool SameInstruction(int a, int b);
+inline bool SameInstruction(int a, int b)
+{
+    const TAsmLine& x = ReadLine(a);
+    const TAsmLine& y = ReadLine(b);
+    return SameText(x.Opcode, y.Opcode) && SameText(x.Operand1, y.Operand1) && SameText(x.Operand2, y.Operand2);
+}
 
 // xor of a register with itself.
 bool IsClearRegister(int i);

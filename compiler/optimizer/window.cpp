@@ -163,11 +163,11 @@ bool IsCallOpcode(std::string_view opcode) { return opcode == "bsr" || opcode ==
 
 namespace {
 
-std::uint16_t LookBackFact(std::string_view opcode)
+std::uint16_t LookBackFact(std::string_view opcode, bool branch)
 {
     if (opcode.empty() || TextContains("bsr|jsr|org", opcode) || opcode == "trapa")
         return ofLookBackStops;
-    if (TextContains("db|dw|dl", opcode) || TextBegins(opcode, "cmp.") || IsBranch(opcode))
+    if (TextContains("db|dw|dl", opcode) || TextBegins(opcode, "cmp.") || branch)
         return ofLookBackPasses;
     return TextContains("exts|extu|neg.not.", Cut(opcode, 4)) ? ofWritesOperand1 : ofWritesOperand2;
 }
@@ -195,13 +195,17 @@ std::uint16_t ChangesFact(std::string_view opcode)
 std::uint16_t WorkOutOpcodeFacts(const TOpcodeText& opcode)
 {
     const std::string_view text = opcode.view();
-    std::uint16_t facts = ofKnown | LookBackFact(text) | ChangesFact(text);
-    if (IsBranch(text))
+    const bool condBranch = IsCondBranch(text);
+    const bool branch = text == "bra" || condBranch;   // IsBranch, without asking IsCondBranch again
+    std::uint16_t facts = ofKnown | LookBackFact(text, branch) | ChangesFact(text);
+    if (branch)
         facts |= ofBranch;
-    if (IsCondBranch(text))
+    if (condBranch)
         facts |= ofCondBranch;
     if (IsCallOpcode(text))
         facts |= ofCall;
+    if (text.size() >= 5 && TextContains("extu.exts.", text.substr(0, 5)))
+        facts |= ofExtend;
     opcode.Facts = facts;
     return facts;
 }

@@ -52,6 +52,7 @@ enum TOpcodeFact : std::uint16_t {
     ofBranch = 2,               // IsBranch
     ofCondBranch = 4,           // IsCondBranch
     ofCall = 8,                 // IsCallOpcode
+    ofExtend = 0x100,           // extu.w, exts.l ...
     // How a look-back (IsTransparentLine) treats the line, in two bits.
     ofLookBackMask = 0x30,
     ofLookBackStops = 0x00,     // a call, "org", or no opcode

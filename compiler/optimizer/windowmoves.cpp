@@ -247,7 +247,7 @@ bool RuleSwapMoves(int a)
 // An extension that an identical one above has already done.
 bool RuleRepeatedExtend(int a)
 {
-    if (!TextContains("extu.exts.", Line(a).Opcode.view().substr(0, 5)) || Line(a).Opcode.size() < 5)
+    if ((OpcodeFacts(Line(a).Opcode) & ofExtend) == 0)
         return false;
     const int j = FindSameInstructionAbove(a);
     if (j < 0 || !NoWriteBetween(j + 1, a - 1, Line(a).Operand1))
