@@ -27,6 +27,12 @@ bool StartsWith(std::string_view text, std::string_view prefix) { return text.su
 
 std::string_view Prefix(std::string_view opcode) { return opcode.substr(0, 4); }
 
+// The opcode is stem and size together ("mov" ".w").
+bool IsSizedOpcode(std::string_view opcode, std::string_view stem, std::string_view size)
+{
+    return opcode.size() == stem.size() + size.size() && StartsWith(opcode, stem) && opcode.substr(stem.size()) == size;
+}
+
 // The letter after the opcode's last "." ('b', 'w', 'l'); NUL when none.
 char SizeLetter(std::string_view opcode)
 {
@@ -274,10 +280,9 @@ void DropStepBeforeOverwrite(TNewInstruction& n)
         return;
     const TAsmLine& last = Back(0);
     for (std::string_view size : {".l", ".w", ".b"}) {
-        if (n.Opcode != std::string("mov") + std::string(size))
+        if (!IsSizedOpcode(n.Opcode, "mov", size))
             continue;
-        const bool step = last.Opcode == std::string("inc") + std::string(size) ||
-                          last.Opcode == std::string("dec") + std::string(size);
+        const bool step = IsSizedOpcode(last.Opcode, "inc", size) || IsSizedOpcode(last.Opcode, "dec", size);
         if (step && last.Operand2.view() == n.Operand2.view() && !TextContains(n.Operand1, n.Operand2))
             MakeNop(Work.LineCount - 1);
         return;
