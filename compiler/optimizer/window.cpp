@@ -17,6 +17,23 @@ namespace {
 
 std::string_view Cut(std::string_view s, std::size_t n) { return s.substr(0, n); }
 
+// TextContains for operands, which are a few characters long: a byte loop
+// costs less there than the library's search.
+bool ShortTextContains(std::string_view text, std::string_view part)
+{
+    if (part.size() > text.size())
+        return false;
+    const std::size_t last = text.size() - part.size();
+    for (std::size_t at = 0; at <= last; ++at) {
+        std::size_t k = 0;
+        while (k < part.size() && text[at + k] == part[k])
+            ++k;
+        if (k == part.size())
+            return true;
+    }
+    return false;
+}
+
 using Rule = bool (*)(int);
 
 // The order is part of the behaviour: the first rule that changes the
@@ -241,7 +258,7 @@ bool IsTransparentLine(int a, int j)
         return lookBack == ofLookBackPasses;
     const std::string_view written = lookBack == ofWritesOperand1 ? line.Operand1.view() : line.Operand2.view();
     const TAsmLine& at = Line(a);
-    return !TextContains(at.Operand2, written) && !TextContains(at.Operand1, written);
+    return !ShortTextContains(at.Operand2, written) && !ShortTextContains(at.Operand1, written);
 }
 
 bool IsPortRegister(std::string_view s)
@@ -263,11 +280,12 @@ int FindEarlierStore(int a)
         const TAsmLine& line = Line(j);
         // A call may read the stored place, as may the code a label or a
         // branch joins.
-        if (!line.Label.empty() || IsBranchLine(line) || IsCallLine(line) ||
-            line.Operand1 == store.Operand2)
+        if (!line.Label.empty() || (OpcodeFacts(line.Opcode) & (ofBranch | ofCall)) != 0 ||
+            SameText(line.Operand1, store.Operand2))
             return -1;
-        if (SameInstruction(a, j))
-            return j;
+        if (SameText(line.Opcode, store.Opcode) && SameText(line.Operand1, store.Operand1) &&
+            SameText(line.Operand2, store.Operand2))
+            return j;   // the same instruction
     }
     return -1;
 }
