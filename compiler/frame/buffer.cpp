@@ -241,5 +241,6 @@ void BufferInstruction(std::string_view label, std::string_view opcode, std::str
     line.Operand1 = operand1;
     line.Operand2 = operand2;
     ++Work.LineCount;
+    PassOverLinesOnlyRead();
     RunPeepholeRules();
 }

@@ -18,6 +18,15 @@ constexpr int MaxWithScopes = 16;
 constexpr int MaxWithBases = 6;
 constexpr int BufferCapacity = 4096;    // lines; one more slot is the sentinel
 constexpr int ReachTreeLeaves = 8192;   // a power of 2 above BufferCapacity
+constexpr int RunEndLines = 16;         // newest lines kept as the window rules left them
+
+// The texts of a buffered line that the window rules read.
+struct TLineText {
+    TOperandText Label;
+    String8 Opcode;
+    TOperandText Operand1;
+    TOperandText Operand2;
+};
 constexpr int WorkRegisters = 6;        // r0..r5
 constexpr int ExitStubSizes = 256;
 // Result kinds of the shared exit stubs, by their label letter.
@@ -118,6 +127,12 @@ struct TWorkVars {
     // from RuleReach on first use, then kept with it.
     std::array<int, 2 * ReachTreeLeaves> ReachTree{};
     bool ReachTreeBuilt = false;
+    // The newest lines as the last run of the window rules left them, in
+    // line order from the one in slot RunEndSlot: a line that the code
+    // between two runs only read through Line() still matches its copy.
+    std::array<TLineText, RunEndLines> RunEndText;
+    int RunEndSlot = 0;
+    int RunEndCount = 0;
     String32 PendingLabel;
     int LabelCounter = 2;
     std::vector<int> LabelRefs;     // reference counts of local labels; grows as labels are made

@@ -156,6 +156,34 @@ int SizeRank(std::string_view opcode)
     return size == 'l' ? 3 : size == 'w' ? 2 : size == 'b' ? 1 : 0;
 }
 
+void NoteRunEndLines()
+{
+    const int first = std::max(0, Work.LineCount - RunEndLines);
+    Work.RunEndSlot = LineSlot(first);
+    Work.RunEndCount = Work.LineCount - first;
+    for (int i = first; i < Work.LineCount; ++i) {
+        const TAsmLine& line = ReadLine(i);
+        TLineText& text = Work.RunEndText[static_cast<std::size_t>(i - first)];
+        text.Label = line.Label;
+        text.Opcode = line.Opcode;
+        text.Operand1 = line.Operand1;
+        text.Operand2 = line.Operand2;
+    }
+}
+
+bool LeftAsRunEnded(int i)
+{
+    int k = LineSlot(i) - Work.RunEndSlot;
+    if (k < 0)
+        k += SlotCount;
+    if (k >= Work.RunEndCount)
+        return false;
+    const TLineText& text = Work.RunEndText[static_cast<std::size_t>(k)];
+    const TAsmLine& line = ReadLine(i);
+    return SameText(line.Opcode, text.Opcode) && SameText(line.Operand1, text.Operand1) &&
+           SameText(line.Operand2, text.Operand2) && SameText(line.Label, text.Label);
+}
+
 } // namespace
 
 void RunPeepholeRules()
@@ -172,9 +200,19 @@ void RunPeepholeRules()
         n = Work.LineCount - 1;
     }
     Work.ChangedFrom = NoLineChanged;
+    NoteRunEndLines();
 }
 
 void RuleReadsState() { Work.ReadUpTo = AlwaysRetry; }
+
+void PassOverLinesOnlyRead()
+{
+    const int newest = Work.LineCount - 1;
+    int i = Work.ChangedFrom;
+    while (i >= 0 && i < newest && LeftAsRunEnded(i))
+        ++i;
+    Work.ChangedFrom = i;
+}
 
 bool IsCallOpcode(std::string_view opcode) { return opcode == "bsr" || opcode == "jsr" || opcode == "trapa"; }
 

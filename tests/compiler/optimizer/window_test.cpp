@@ -54,6 +54,27 @@ TEST_F(WindowTest, AWaitingLineIsTriedAgainWhereverTheRingStarts)
     }
 }
 
+// Code between two buffered lines reads lines through Line() and sometimes
+// rewrites one: the next run passes over what was only read but must see the
+// rewrite, here a move turned into a compare that nothing after the nops reads.
+TEST_F(WindowTest, ALineRewrittenBetweenTwoRunsIsTriedAgain)
+{
+    for (int base : {0, BufferCapacity - 2}) {
+        Fill("");
+        Work.BufferBase = base;
+        Store("", "mov.w", "\\ram+4", "r0");
+        Store("", "mov.w", "r0", "r1");
+        Store("", "nop");
+        Store("", "nop");
+        static_cast<void>(Line(0).Opcode.size());   // only read
+        TAsmLine& rewritten = Line(1);
+        rewritten.Opcode = "cmp.w";
+        rewritten.Operand1 = "#1";
+        Store("", "mov.w", "\\ram+6", "r1");
+        EXPECT_EQ(Buffered(), "|mov.w|\\ram+4|r0\n|nop||\n|nop||\n|nop||\n|mov.w|\\ram+6|r1\n") << base;
+    }
+}
+
 // The facts of an opcode are kept between questions: every way of changing
 // the text must make the next question see the new text.
 TEST_F(WindowTest, OpcodeFactsFollowEveryStore)
