@@ -18,7 +18,6 @@ constexpr int MaxWithScopes = 16;
 constexpr int MaxWithBases = 6;
 constexpr int BufferCapacity = 4096;    // lines; one more slot is the sentinel
 constexpr int ReachTreeLeaves = 8192;   // a power of 2 above BufferCapacity
-constexpr int RunEndLines = 16;         // newest lines kept as the window rules left them
 
 // The texts of a buffered line that the window rules read.
 struct TLineText {
@@ -127,11 +126,11 @@ struct TWorkVars {
     // from RuleReach on first use, then kept with it.
     std::array<int, 2 * ReachTreeLeaves> ReachTree{};
     bool ReachTreeBuilt = false;
-    // The newest lines as the last run of the window rules left them, in
-    // line order from the one in slot RunEndSlot: a line that the code
+    // The lines as the last run of the window rules left them, by slot:
+    // RunEndCount lines from slot RunEndBase on.  A line that the code
     // between two runs only read through Line() still matches its copy.
-    std::array<TLineText, RunEndLines> RunEndText;
-    int RunEndSlot = 0;
+    std::array<TLineText, BufferCapacity + 1> RunEndText;
+    int RunEndBase = 0;
     int RunEndCount = 0;
     String32 PendingLabel;
     int LabelCounter = 2;

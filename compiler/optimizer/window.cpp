@@ -156,29 +156,31 @@ int SizeRank(std::string_view opcode)
     return size == 'l' ? 3 : size == 'w' ? 2 : size == 'b' ? 1 : 0;
 }
 
-void NoteRunEndLines()
+// Lines from low on are all that may have changed since the last run ended:
+// their copies are brought up to date, the others still hold.
+void NoteRunEndLines(int low)
 {
-    const int first = std::max(0, Work.LineCount - RunEndLines);
-    Work.RunEndSlot = LineSlot(first);
-    Work.RunEndCount = Work.LineCount - first;
-    for (int i = first; i < Work.LineCount; ++i) {
+    for (int i = std::max(low, 0); i < Work.LineCount; ++i) {
         const TAsmLine& line = ReadLine(i);
-        TLineText& text = Work.RunEndText[static_cast<std::size_t>(i - first)];
+        TLineText& text = Work.RunEndText[static_cast<std::size_t>(LineSlot(i))];
         text.Label = line.Label;
         text.Opcode = line.Opcode;
         text.Operand1 = line.Operand1;
         text.Operand2 = line.Operand2;
     }
+    Work.RunEndBase = Work.BufferBase;
+    Work.RunEndCount = Work.LineCount;
 }
 
 bool LeftAsRunEnded(int i)
 {
-    int k = LineSlot(i) - Work.RunEndSlot;
+    const int slot = LineSlot(i);
+    int k = slot - Work.RunEndBase;
     if (k < 0)
         k += SlotCount;
     if (k >= Work.RunEndCount)
         return false;
-    const TLineText& text = Work.RunEndText[static_cast<std::size_t>(k)];
+    const TLineText& text = Work.RunEndText[static_cast<std::size_t>(slot)];
     const TAsmLine& line = ReadLine(i);
     return SameText(line.Opcode, text.Opcode) && SameText(line.Operand1, text.Operand1) &&
            SameText(line.Operand2, text.Operand2) && SameText(line.Label, text.Label);
@@ -200,7 +202,7 @@ void RunPeepholeRules()
         n = Work.LineCount - 1;
     }
     Work.ChangedFrom = NoLineChanged;
-    NoteRunEndLines();
+    NoteRunEndLines(low);
 }
 
 void RuleReadsState() { Work.ReadUpTo = AlwaysRetry; }
