@@ -241,6 +241,5 @@ void BufferInstruction(std::string_view label, std::string_view opcode, std::str
     line.Operand1 = operand1;
     line.Operand2 = operand2;
     ++Work.LineCount;
-    PassOverLinesOnlyRead();
     RunPeepholeRules();
 }

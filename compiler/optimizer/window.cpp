@@ -186,10 +186,23 @@ bool LeftAsRunEnded(int i)
            SameText(line.Operand2, text.Operand2) && SameText(line.Label, text.Label);
 }
 
+// Lines marked since the last run whose texts are still those it left are
+// passed over when the lowest changed line is looked for; the newest line
+// always counts as changed.
+void PassOverLinesOnlyRead()
+{
+    const int newest = Work.LineCount - 1;
+    int i = Work.ChangedFrom;
+    while (i >= 0 && i < newest && LeftAsRunEnded(i))
+        ++i;
+    Work.ChangedFrom = i;
+}
+
 } // namespace
 
 void RunPeepholeRules()
 {
+    PassOverLinesOnlyRead();
     int low = Work.ChangedFrom;
     int n = Work.LineCount - 1;
     while ((n = NextLineToTry(n, low)) > 0) {
@@ -207,14 +220,6 @@ void RunPeepholeRules()
 
 void RuleReadsState() { Work.ReadUpTo = AlwaysRetry; }
 
-void PassOverLinesOnlyRead()
-{
-    const int newest = Work.LineCount - 1;
-    int i = Work.ChangedFrom;
-    while (i >= 0 && i < newest && LeftAsRunEnded(i))
-        ++i;
-    Work.ChangedFrom = i;
-}
 
 bool IsCallOpcode(std::string_view opcode) { return opcode == "bsr" || opcode == "jsr" || opcode == "trapa"; }
 

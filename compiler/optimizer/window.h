@@ -18,13 +18,11 @@
 // Lines whose rules cannot answer differently from their last try are
 // passed over: those below every line changed since then (Line() marks a
 // line as changed; a rule that fires marks what it touches) whose last try
-// read no line from just below the lowest change on.  A rule whose answer
-// depends on more than the lines it reads calls RuleReadsState.
+// read no line from just below the lowest change on.  A line that Line()
+// marked but whose texts are those the last run left counts as unchanged.
+// A rule whose answer depends on more than the lines it reads calls
+// RuleReadsState.
 void RunPeepholeRules();
-// Before the run that follows a newly buffered line: lines marked since the
-// last run whose texts are still those that run left are passed over when
-// the lowest changed line is looked for.
-void PassOverLinesOnlyRead();
 // The rule being tried depends on state outside the lines (the register
 // pool): its line is tried again at every run.
 void RuleReadsState();
