@@ -23,7 +23,7 @@ bool HasLines(int n) { return Work.LineCount >= n; }
 
 bool LabelPending() { return !Work.PendingLabel.empty(); }
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+inline bool StartsWith(std::string_view text, std::string_view prefix) { return TextBegins(text, prefix); }
 
 std::string_view Prefix(std::string_view opcode) { return opcode.substr(0, 4); }
 
