@@ -19,6 +19,13 @@ constexpr int MaxWithBases = 6;
 constexpr int BufferCapacity = 4096;    // lines; one more slot is the sentinel
 constexpr int ReachTreeLeaves = 8192;   // a power of 2 above BufferCapacity
 
+// An opcode text of up to 8 bytes, packed, with its facts.
+struct TOpcodeFactsEntry {
+    std::uint64_t Bytes = 0;
+    std::uint8_t Length = 0xFF;     // no text is that long: an empty entry
+    std::uint16_t Facts = 0;
+};
+
 // The texts of a buffered line that the window rules read.
 struct TLineText {
     TOperandText Label;
@@ -132,6 +139,9 @@ struct TWorkVars {
     std::array<TLineText, BufferCapacity + 1> RunEndText;
     int RunEndBase = 0;
     int RunEndCount = 0;
+    // The facts of opcode texts met before (see OpcodeFacts), by a hash of
+    // the text.
+    std::array<TOpcodeFactsEntry, 256> OpcodeFactsMet;
     String32 PendingLabel;
     int LabelCounter = 2;
     std::vector<int> LabelRefs;     // reference counts of local labels; grows as labels are made

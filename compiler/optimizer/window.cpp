@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "branches.h"
@@ -254,9 +255,10 @@ std::uint16_t ChangesFact(std::string_view opcode)
 
 } // namespace
 
-std::uint16_t WorkOutOpcodeFacts(const TOpcodeText& opcode)
+namespace {
+
+std::uint16_t FactsOfText(std::string_view text)
 {
-    const std::string_view text = opcode.view();
     const bool condBranch = IsCondBranch(text);
     const bool branch = text == "bra" || condBranch;   // IsBranch, without asking IsCondBranch again
     std::uint16_t facts = ofKnown | LookBackFact(text, branch) | ChangesFact(text);
@@ -268,8 +270,28 @@ std::uint16_t WorkOutOpcodeFacts(const TOpcodeText& opcode)
         facts |= ofCall;
     if (text.size() >= 5 && TextContains("extu.exts.", text.substr(0, 5)))
         facts |= ofExtend;
-    opcode.Facts = facts;
     return facts;
+}
+
+} // namespace
+
+// A program uses a few dozen opcodes: their facts are worked out once and
+// found again by the packed text.
+std::uint16_t WorkOutOpcodeFacts(const TOpcodeText& opcode)
+{
+    static_assert(TOpcodeText::Capacity <= sizeof(std::uint64_t), "an opcode packs into 8 bytes");
+    const std::string_view text = opcode.view();
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, text.data(), text.size());
+    const std::uint64_t hash = (bytes + text.size()) * 0x9E3779B97F4A7C15u;
+    TOpcodeFactsEntry& entry = Work.OpcodeFactsMet[static_cast<std::size_t>(hash >> 56)];
+    if (entry.Length != text.size() || entry.Bytes != bytes) {
+        entry.Bytes = bytes;
+        entry.Length = static_cast<std::uint8_t>(text.size());
+        entry.Facts = FactsOfText(text);
+    }
+    opcode.Facts = entry.Facts;
+    return entry.Facts;
 }
 
 int NextLineNotNop(int i)
