@@ -253,10 +253,6 @@ std::uint16_t ChangesFact(std::string_view opcode)
     return ofChangesNothing;
 }
 
-} // namespace
-
-namespace {
-
 std::uint16_t FactsOfText(std::string_view text)
 {
     const bool condBranch = IsCondBranch(text);
