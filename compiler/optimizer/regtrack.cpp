@@ -77,6 +77,28 @@ bool OperandNames(int i, std::string_view reg)
     return SourceNames(i, reg) || BaseRegisterName(Line(i).Operand2) == reg;
 }
 
+bool LeavesStraightRun(int i)
+{
+    const std::string_view op = Line(i).Opcode;
+    return IsBranch(op) || op == "bsr" || op == "jsr" || op == "rts" || op == "trapa";
+}
+
+// Control joins at the label of line e, so reg is live there when the lines
+// run from e read it before they load it.  Only the straight run from e is
+// followed: a branch, call or return before a load of reg, or the end of the
+// buffer, counts as a read.
+bool ReadFromLabel(int e, std::string_view reg)
+{
+    for (int i = e; i < Work.LineCount; ++i) {
+        const TAsmLine& line = Line(i);
+        if (LoadsRegister(i, reg))
+            return !IsClearRegister(i) && TextContains(line.Operand1, reg);
+        if (TextContains(line.Operand1, reg) || TextContains(line.Operand2, reg) || LeavesStraightRun(i))
+            return true;
+    }
+    return true;
+}
+
 // The lines a+1 .. last are to get S for D, all but the destination of
 // line keepDest.  The move must stay when renaming would miss a use of D (a
 // post-increment, a pre-decrement, a text that is no addressing operand), or
@@ -117,12 +139,14 @@ void RenameMovedRegister(int a)
         return;   // the destination is the routine's result
     const String8 s = BaseRegisterName(Line(a).Operand1);
     const String8 d = BaseRegisterName(Line(a).Operand2);
-    const int e = FirstLine(a + 1, Work.LineCount, EndsRegisterWindow);   // D is dead at e
+    const int e = FirstLine(a + 1, Work.LineCount, EndsRegisterWindow);   // renaming stops at e
 
     // S's value ends where it is loaded or otherwise written, D's where it
     // is loaded.
     const int iS = FirstLine(a + 1, e, [&](int i) { return ChangesRegister(i, s); });
     const int iD = FirstLine(a + 1, e, [&](int i) { return LoadsRegister(i, d); });
+    if (iD == e && e < Work.LineCount && !Line(e).Label.empty() && ReadFromLabel(e, d))
+        return;   // the lines after the label read the moved value
     if (iD > iS) {
         // D's old value must not be read once S has changed, the reload of
         // D included.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "run_helper.h"
 
 namespace {
@@ -86,6 +88,45 @@ TEST(HoistRun, LoopsInsideWithAndAroundRoutineCalls)
         "G.A := 0; G.B := 5; X1 := WITHLOOP(G);\r\n"
         "X2 := 0; FOR I := 1 TO 7 DO CASE I OF 1, 4, 7: ONE; 2, 5: TEN; 3, 6: HUNDRED END",
         {{"X1", "20"}, {"X2", "223"}});
+}
+
+// A FOR loop nested in another, in a routine that reaches variables of the
+// routines around it: the inner loop reads the frame pointer that a move in
+// front of its label gives it.
+TEST(HoistRun, NestedLoopsOverOuterVariables)
+{
+    SKIP_WITHOUT_H8RUN();
+    const struct {
+        const char* name;
+        const char* statements;
+        const char* output;
+    } rows[] = {
+        {"LONGINT outer loop, sum into a global",
+         "FOR L := 3 TO 13 DO BEGIN T := T + A[L]; FOR J := 6 TO 37 DO T := T + J * 7 + 1 END; WRITELN(T)",
+         "53592\r\n"},
+        {"global INTEGER outer loop, inner loop stores an outer variable",
+         "FOR G := -1 TO 11 DO BEGIN T := T + G * 7 + 1; FOR J := 16 TO 39 DO K := J; T := T + K END;\r\n"
+         "    WRITELN(T, ' ', K)",
+         "975 39\r\n"},
+        {"three deep over BYTE and INTEGER",
+         "FOR B := 2 TO 5 DO FOR I := -3 TO 4 DO BEGIN T := T + A[I] * B; FOR J := 1 TO 3 DO T := T + J + B END;\r\n"
+         "    WRITELN(T)",
+         "696\r\n"},
+    };
+    for (const auto& row : rows) {
+        const std::string source = std::string(
+            "PROGRAM P;\r\nVAR G: INTEGER; T: LONGINT;\r\n"
+            "PROCEDURE Outer;\r\nVAR I, K: INTEGER; L: LONGINT; B: BYTE; A: ARRAY[-5..40] OF INTEGER;\r\n"
+            "  PROCEDURE Inner;\r\n  VAR J: INTEGER;\r\n  BEGIN\r\n    ") +
+            row.statements +
+            "\r\n  END;\r\n"
+            "BEGIN FOR I := -5 TO 40 DO A[I] := I * 3; Inner END;\r\n"
+            "BEGIN T := 0; Outer END.\r\n";
+        const RunOutcome run = CompileAndRun(source);
+        ASSERT_TRUE(run.ran) << row.name << "\n" << run.compile.asmText;
+        EXPECT_EQ(run.status, 0) << row.name << "\n" << run.diagnostics;
+        EXPECT_EQ(run.output, row.output) << row.name << "\n" << run.compile.asmText;
+    }
 }
 
 TEST(TailRun, BranchesAndArmsThatShareTheirEnds)
