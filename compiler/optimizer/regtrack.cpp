@@ -2,10 +2,12 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "branches.h"
 #include "buffer.h"
 #include "errors.h"
+#include "labels.h"
 #include "nops.h"
 #include "operands.h"
 #include "predicates.h"
@@ -77,26 +79,41 @@ bool OperandNames(int i, std::string_view reg)
     return SourceNames(i, reg) || BaseRegisterName(Line(i).Operand2) == reg;
 }
 
-bool LeavesStraightRun(int i)
-{
-    const std::string_view op = Line(i).Opcode;
-    return IsBranch(op) || op == "bsr" || op == "jsr" || op == "rts" || op == "trapa";
-}
+bool IsRoutineExit(std::string_view op) { return op == "rts" || op == "rte" || op == "jmp"; }
 
-// Control joins at the label of line e, so reg is live there when the lines
-// run from e read it before they load it.  Only the straight run from e is
-// followed: a branch, call or return before a load of reg, or the end of the
-// buffer, counts as a read.
+// Control joins at the label of line e, so reg is live there when some line
+// reached from e reads it before it is loaded.  The walk follows the jumps
+// to labels in the buffer.  A path ends with reg dead at a call, at the
+// routine's exit, and where it leaves the buffer: the lines not buffered
+// are compiled without a register value from before them, as the renaming
+// of a move to the end of the buffer takes it.
 bool ReadFromLabel(int e, std::string_view reg)
 {
-    for (int i = e; i < Work.LineCount; ++i) {
-        const TAsmLine& line = Line(i);
-        if (LoadsRegister(i, reg))
-            return !IsClearRegister(i) && TextContains(line.Operand1, reg);
-        if (TextContains(line.Operand1, reg) || TextContains(line.Operand2, reg) || LeavesStraightRun(i))
-            return true;
+    std::vector<bool> seen(static_cast<std::size_t>(Work.LineCount), false);
+    std::vector<int> starts{e};
+    while (!starts.empty()) {
+        const int start = starts.back();
+        starts.pop_back();
+        for (int i = start; i < Work.LineCount && !seen[static_cast<std::size_t>(i)]; ++i) {
+            seen[static_cast<std::size_t>(i)] = true;
+            const TAsmLine& line = ReadLine(i);
+            const std::string_view op = line.Opcode;
+            if (LoadsRegister(i, reg)) {
+                if (!IsClearRegister(i) && TextContains(line.Operand1, reg))
+                    return true;
+                break;
+            }
+            if (TextContains(line.Operand1, reg) || TextContains(line.Operand2, reg))
+                return true;
+            if (op == "bsr" || op == "jsr" || IsRoutineExit(op))
+                break;
+            if (IsBranch(op) && FindLabelledLine(line.Operand1) >= 0)
+                starts.push_back(FindLabelledLine(line.Operand1));
+            if (op == "bra")
+                break;
+        }
     }
-    return true;
+    return false;
 }
 
 // The lines a+1 .. last are to get S for D, all but the destination of
