@@ -93,6 +93,24 @@ bool RangeDisturbs(int i, int j, unsigned regs, bool readsMemory)
     return false;
 }
 
+// The registers that lines d to a read before they load them: the values
+// the run takes from the lines before it.  A move into a register loads it;
+// every other mention of a register reads it.
+unsigned RunInputs(int d, int a)
+{
+    unsigned inputs = 0;
+    unsigned loaded = 0;
+    for (int k = d; k <= a; ++k) {
+        const TAsmLine& line = ReadLine(k);
+        const bool move = StartsWith(line.Opcode, "mov.") && IsWorkRegister(line.Operand2);
+        const unsigned read = RegisterMask(line.Operand1) | (move ? 0u : RegisterMask(line.Operand2));
+        inputs |= read & ~loaded;
+        if (move)
+            loaded |= RegisterMask(line.Operand2);
+    }
+    return inputs;
+}
+
 // The instruction itself may end a repeated run: a load from memory, an
 // addition of work registers or a zero extension.
 bool CanEndRun(const TAsmLine& line)
@@ -215,6 +233,10 @@ void RepeatedLoadRunAt(int a, const TEarlierRuns& runs)
     for (int k = d + 1; k <= a; ++k)
         readsMemory = readsMemory || Line(k).Operand1[0] == '@';
     if (RangeDisturbs(b + 1, d - 1, RegistersUsed(d, a), readsMemory))
+        return;
+    // Nor may the earlier run change a value the run takes in: after
+    // "add.l r2,r1" a second "add.l r2,r1" adds again.
+    if (RangeDisturbs(c, b, RunInputs(d, a), readsMemory))
         return;
     for (int k = d; k <= a; ++k)
         MakeNop(k);

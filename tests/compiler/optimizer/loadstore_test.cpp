@@ -56,6 +56,11 @@ TEST_F(LoadStoreTest, RemoveRepeatedLoadRun)
         {"keep: the run does not start with a frame load",
          "|mov.l|@x|r2\n|add.l|r3|r2\n" + use + "|mov.l|@x|r2\n|add.l|r3|r2\n" + tail,
          "|mov.l|@x|r2\n|add.l|r3|r2\n" + use + "|mov.l|@x|r2\n|add.l|r3|r2\n" + tail},
+        {"keep: the earlier run changed r1, which the run adds to",
+         "|mov.w|@(-14,fp)|r2\n|exts.l|r2|\n|add.l|r2|r1\n|mov.l|r1|@(-10,r0)\n"
+         "|mov.w|@(-14,fp)|r2\n|exts.l|r2|\n|add.l|r2|r1\n|mov.l|r1|@(-10,r0)\n",
+         "|mov.w|@(-14,fp)|r2\n|exts.l|r2|\n|add.l|r2|r1\n|mov.l|r1|@(-10,r0)\n"
+         "|mov.w|@(-14,fp)|r2\n|exts.l|r2|\n|add.l|r2|r1\n|mov.l|r1|@(-10,r0)\n"},
         // Only the frame load repeats: the read through r2 may see the store.
         {"keep the read: memory read by the run stored between",
          "|mov.l|@(-4,fp)|r2\n|mov.w|@r2|r1\n|mov.w|r4|@z\n|mov.l|@(-4,fp)|r2\n|mov.w|@r2|r1\n" + tail,

@@ -35,6 +35,15 @@ TEST(OptimizedRun, SwapThroughATemporaryThatIsReadAgain)
                         {{"A", "7"}, {"B", "5"}, {"T", "5"}});
 }
 
+// The same three lines twice, each adding J to the sum held in r1: the
+// second addition is no repeat of the first, as the sum it adds to changed.
+TEST(OptimizedRun, RepeatedAdditionToTheSumItChanged)
+{
+    ExpectProgramValues("VAR T: LONGINT;\r\n"
+                        "PROCEDURE P; VAR J: INTEGER; BEGIN J := 3; T := T + J; T := T + J END;",
+                        "T := 0; P", {{"T", "6"}});
+}
+
 // Two stores of one value before a test of the second: both stores stay.
 TEST(OptimizedRun, SecondStoreOfOneValueBeforeATest)
 {
