@@ -154,6 +154,10 @@ bool RuleRepeatedCompare(int a)
     if (a < 3 || !IsBranchLine(Line(a)) || !IsCompare(a - 1) || !IsBranchLine(Line(a - 2)) ||
         !IsCompare(a - 3) || !Op1EqualsOp1(a - 1, a - 3) || !Op2EqualsOp2(a - 1, a - 3))
         return false;
+    // A jump to the second compare brings other flags, and a compare of
+    // another size sets other flags.
+    if (!Line(a - 1).Label.empty() || !SameOpcode(a - 1, a - 3))
+        return false;
     MakeNop(a - 1);
     return true;
 }

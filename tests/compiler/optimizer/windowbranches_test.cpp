@@ -89,6 +89,12 @@ TEST_F(WindowBranchesTest, Compares)
          nullptr},
         {"keep: another register", RuleRepeatedCompare, 3, "|cmp.w|#1|r0\n|beq|$1|\n|cmp.w|#1|r1\n|bgt|$2|\n",
          nullptr},
+        // A loop's test reached by a jump from its step: the flags there come
+        // from the step, so the labelled compare stays.
+        {"keep: the second compare is labelled", RuleRepeatedCompare, 3,
+         "|cmp.w|r3|r2\n|bgt|$1|\n$6|cmp.w|r3|r2\n|beq|$1|\n", nullptr},
+        {"keep: another size", RuleRepeatedCompare, 3, "|cmp.b|#1|r0\n|beq|$1|\n|cmp.w|#1|r0\n|bgt|$2|\n",
+         nullptr},
         {"a smaller bound first", RuleSubsumedRangeCheck, 3, "|cmp.w|#3|r0\n|ble|$1|\n|cmp.w|#7|r0\n|ble|$1|\n",
          "|nop||\n|nop||\n|cmp.w|#7|r0\n|ble|$1|\n"},
         {"keep: the larger bound first", RuleSubsumedRangeCheck, 3, "|cmp.w|#7|r0\n|ble|$1|\n|cmp.w|#3|r0\n|ble|$1|\n",
