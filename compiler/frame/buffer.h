@@ -20,7 +20,8 @@ constexpr int ErrBufferFullOnInsert = 952;
 // slot after the last line).  The buffer is a ring of slots that starts at
 // Work.BufferBase, so that a spill moves no line.  Line() may change the
 // line: it marks it for the window rules (Work.ChangedFrom); ReadLine()
-// only reads it.  Both note how far up the lines are read (Work.ReadUpTo).
+// only reads it.  Both note how far up and down the lines are read
+// (Work.ReadUpTo, Work.ReadDownTo).
 // They run in every rule's scan, so they are inline.
 
 // The slot of Work.InstrBuffer that holds line i.
@@ -34,6 +35,8 @@ inline const TAsmLine& ReadLine(int i)
 {
     if (i > Work.ReadUpTo)
         Work.ReadUpTo = i;
+    if (i < Work.ReadDownTo)
+        Work.ReadDownTo = i;
     return Work.InstrBuffer[static_cast<std::size_t>(LineSlot(i))];
 }
 
@@ -43,6 +46,8 @@ inline TAsmLine& Line(int i)
         Work.ChangedFrom = i;
     if (i > Work.ReadUpTo)
         Work.ReadUpTo = i;
+    if (i < Work.ReadDownTo)
+        Work.ReadDownTo = i;
     return Work.InstrBuffer[static_cast<std::size_t>(LineSlot(i))];
 }
 // Work.ChangedFrom when no line has changed since the window rules ran.

@@ -123,11 +123,14 @@ struct TWorkVars {
     int BufferBase = 0;             // the slot of line 0; a spill moves it on instead of the lines
     // What the window rules need to look at again (see RunPeepholeRules):
     // the lowest line that may have changed since they last found nothing
-    // to do, the highest line read while they try one line, and for every
-    // slot how far above its line the last fruitless try read.
+    // to do, the highest and lowest lines read while they try one line, and
+    // for every slot how far above and below its line the last fruitless try
+    // read.
     int ChangedFrom = 0;
     int ReadUpTo = -1;
+    int ReadDownTo = 0;
     std::array<int, BufferCapacity + 1> RuleReach{};
+    std::array<int, BufferCapacity + 1> RuleReachDown{};
     // A max tree over the slots of slot + RuleReach[slot]: the driver finds
     // the next line to try again without walking every slot below.  Built
     // from RuleReach on first use, then kept with it.

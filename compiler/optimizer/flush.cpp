@@ -20,10 +20,9 @@ void RunFlushCycle()
     RemoveDeadLabels();
     ApplyRegisterRules();
     ApplyBranchRules();
-    // The window rules go over every line again, whatever the rules above
-    // have read or changed.
-    Work.ChangedFrom = 0;
-    RunPeepholeRules();
+    // The window rules go again over every line whose last try read a line
+    // the rules above have changed.
+    RunPeepholeRulesOnChanges();
     DropUnusedFrame();
     DropUnusedResultFrame();
     InlineExitRoutine();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "branches.h"
 #include "buffer.h"
@@ -116,6 +117,7 @@ int LastSlotReaching(int lo, int hi, std::int64_t least)
 bool TryRules(int a, int& lowest)
 {
     Work.ReadUpTo = a;
+    Work.ReadDownTo = a;
     for (Rule rule : Rules) {
         Work.ChangedFrom = NoLineChanged;
         if (rule(a)) {
@@ -123,7 +125,9 @@ bool TryRules(int a, int& lowest)
             return true;
         }
     }
-    SetRuleReach(LineSlot(a), Work.ReadUpTo - a);
+    const int slot = LineSlot(a);
+    Work.RuleReachDown[static_cast<std::size_t>(slot)] = a - Work.ReadDownTo;
+    SetRuleReach(slot, Work.ReadUpTo - a);
     return false;
 }
 
@@ -199,12 +203,11 @@ void PassOverLinesOnlyRead()
     Work.ChangedFrom = i;
 }
 
-} // namespace
-
-void RunPeepholeRules()
+// Tries the lines NextLineToTry lets through, newest first, and starts
+// again from the newest after each change; returns the lowest line a change
+// touched (low when there was none).
+int TryLinesFrom(int low)
 {
-    PassOverLinesOnlyRead();
-    int low = Work.ChangedFrom;
     int n = Work.LineCount - 1;
     while ((n = NextLineToTry(n, low)) > 0) {
         int lowest = NoLineChanged;
@@ -215,8 +218,163 @@ void RunPeepholeRules()
         low = std::min(low, lowest);
         n = Work.LineCount - 1;
     }
+    return low;
+}
+
+// Gives every line whose last fruitless try read a line from first to last
+// the reach of one that reads state (see RunPeepholeRulesOnChanges).
+void RetryLinesReading(int first, int last)
+{
+    for (int a = 1; a < Work.LineCount; ++a) {
+        const int slot = LineSlot(a);
+        const int reach = Work.RuleReach[static_cast<std::size_t>(slot)];
+        if (reach <= BufferCapacity && a - Work.RuleReachDown[static_cast<std::size_t>(slot)] <= last && a + reach >= first)
+            SetRuleReach(slot, AlwaysRetry);
+    }
+}
+
+// TryLinesFrom for a run in which a change marks again only the lines whose
+// last try read what it touched: the lines from the lowest it touched
+// through Line() to the highest it read (all lines above the lowest when it
+// moved lines), and the line just below and above those.  Returns the lowest
+// line a change touched, NoLineChanged when there was none.
+int TryLinesMarked()
+{
+    int lowestTouched = NoLineChanged;
+    const int passed = Work.LineCount + 1;   // no line counts as changed for NextLineToTry
+    int n = Work.LineCount - 1;
+    while ((n = NextLineToTry(n, passed)) > 0) {
+        int lowest = NoLineChanged;
+        const int countBefore = Work.LineCount;
+        if (!TryRules(n, lowest)) {
+            --n;
+            continue;
+        }
+        lowest = std::min(lowest, n);
+        const int highest = Work.LineCount != countBefore ? Work.LineCount : Work.ReadUpTo;
+        RetryLinesReading(lowest - 1, highest + 1);
+        lowestTouched = std::min(lowestTouched, lowest);
+        n = Work.LineCount - 1;
+    }
+    return lowestTouched;
+}
+
+bool SameAsRunEnd(int i, int j)
+{
+    const TLineText& text = Work.RunEndText[static_cast<std::size_t>(LineSlot(j))];
+    const TAsmLine& line = ReadLine(i);
+    return SameText(line.Opcode, text.Opcode) && SameText(line.Operand1, text.Operand1) &&
+           SameText(line.Operand2, text.Operand2) && SameText(line.Label, text.Label);
+}
+
+// How far ahead the matching of lines looks for a run of removed or
+// inserted lines.
+constexpr int MatchLookahead = 4;
+
+// For every line, the line of the last run's end with the same texts that
+// it stands for (-1 when none): lines are matched in order, passing over a
+// few lines removed or inserted (a nop removal shifts all lines above it).
+std::vector<int> MatchRunEndLines()
+{
+    const int count = Work.LineCount;
+    const int oldCount = Work.RunEndCount;
+    std::vector<int> match(static_cast<std::size_t>(count), -1);
+    int i = 0;
+    int j = 0;
+    while (i < count && j < oldCount) {
+        if (SameAsRunEnd(i, j)) {
+            match[static_cast<std::size_t>(i++)] = j++;
+            continue;
+        }
+        int d = 1;
+        while (d <= MatchLookahead && !(j + d < oldCount && SameAsRunEnd(i, j + d)))
+            ++d;
+        if (d <= MatchLookahead) {
+            j += d;
+            continue;
+        }
+        d = 1;
+        while (d <= MatchLookahead && !(i + d < count && SameAsRunEnd(i + d, j)))
+            ++d;
+        if (d <= MatchLookahead) {
+            i += d;
+            continue;
+        }
+        ++i;   // rewritten in place
+        ++j;
+    }
+    return match;
+}
+
+} // namespace
+
+void RunPeepholeRules()
+{
+    PassOverLinesOnlyRead();
+    const int low = TryLinesFrom(Work.ChangedFrom);
     Work.ChangedFrom = NoLineChanged;
     NoteRunEndLines(low);
+}
+
+void RunPeepholeRulesOnChanges()
+{
+    if (Work.BufferBase != Work.RunEndBase) {
+        // A spill since the last run: every line is tried again.
+        Work.ChangedFrom = 0;
+        RunPeepholeRules();
+        return;
+    }
+    const int count = Work.LineCount;
+    const int oldCount = Work.RunEndCount;
+    const std::vector<int> match = MatchRunEndLines();
+    // The reaches of the last run's lines, by their index then; the slots
+    // are about to be given those of the lines that now stand there.
+    std::vector<int> oldUp(static_cast<std::size_t>(oldCount));
+    std::vector<int> oldDown(static_cast<std::size_t>(oldCount));
+    for (int j = 0; j < oldCount; ++j) {
+        oldUp[static_cast<std::size_t>(j)] = Work.RuleReach[static_cast<std::size_t>(LineSlot(j))];
+        oldDown[static_cast<std::size_t>(j)] = Work.RuleReachDown[static_cast<std::size_t>(LineSlot(j))];
+    }
+    // sameFrom[k]: the lowest line from which every line up to k is matched
+    // at the same distance as line k.
+    std::vector<int> sameFrom(static_cast<std::size_t>(count));
+    int lowestMoved = count;
+    for (int k = 0; k < count; ++k) {
+        const int m = match[static_cast<std::size_t>(k)];
+        if (m != k)
+            lowestMoved = std::min(lowestMoved, k);
+        const bool continues = k > 0 && m >= 1 && match[static_cast<std::size_t>(k - 1)] == m - 1;
+        sameFrom[static_cast<std::size_t>(k)] = continues ? sameFrom[static_cast<std::size_t>(k - 1)] : m >= 0 ? k : k + 1;
+    }
+    // A line whose last fruitless try read the same texts at the same
+    // distances (the line just above its reach too, and the end of the
+    // buffer at the same distance when the try came near it) would find
+    // nothing again: it takes over that try's reach.  Every other line gets
+    // the reach of one that reads state, which NextLineToTry never passes
+    // over; its next fruitless try puts its own reach back.
+    for (int a = 1; a < count; ++a) {
+        const int j = match[static_cast<std::size_t>(a)];
+        const int slot = LineSlot(a);
+        int up = AlwaysRetry;
+        int down = 0;
+        if (j >= 1) {
+            up = oldUp[static_cast<std::size_t>(j)];
+            down = oldDown[static_cast<std::size_t>(j)];
+        }
+        const bool readsState = up > BufferCapacity;
+        const bool nearEnd = a + up + 1 >= count - 1 || j + up + 1 >= oldCount - 1;
+        const int hi = std::min(a + up + 1, count - 1);
+        const bool same = !readsState && a - down >= 0 && sameFrom[static_cast<std::size_t>(hi)] <= a - down &&
+                          (!nearEnd || count - a == oldCount - j);
+        if (!same)
+            up = AlwaysRetry;
+        Work.RuleReachDown[static_cast<std::size_t>(slot)] = down;
+        if (Work.RuleReach[static_cast<std::size_t>(slot)] != up)
+            SetRuleReach(slot, up);
+    }
+    const int low = TryLinesMarked();
+    Work.ChangedFrom = NoLineChanged;
+    NoteRunEndLines(std::min(low, lowestMoved));
 }
 
 void RuleReadsState() { Work.ReadUpTo = AlwaysRetry; }

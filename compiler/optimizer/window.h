@@ -23,6 +23,14 @@
 // A rule whose answer depends on more than the lines it reads calls
 // RuleReadsState.
 void RunPeepholeRules();
+// The same run after rules that rewrote the buffer without marking what
+// they changed (the flush rules).  The lines are matched with those the last
+// run left, passing over a few removed or inserted ones; a line is tried
+// again only when its last fruitless try read state or read a line (or the
+// line just above its reach, or the end of the buffer) that is not the same
+// at the same distance now.  After a change that the rules make, the lines
+// whose last try read a line it touched are tried again.
+void RunPeepholeRulesOnChanges();
 // The rule being tried depends on state outside the lines (the register
 // pool): its line is tried again at every run.
 void RuleReadsState();

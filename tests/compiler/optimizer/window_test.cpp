@@ -75,6 +75,49 @@ TEST_F(WindowTest, ALineRewrittenBetweenTwoRunsIsTriedAgain)
     }
 }
 
+// After the flush rules the window rules try again only the lines whose
+// last try read a line that changed since.  A compare waits for the branch
+// after its nops; when the branch is rewritten in place or removed (the
+// lines above then move down), the compare itself is unchanged but must be
+// tried again, wherever the lines sit in the ring.
+TEST_F(WindowTest, AfterTheFlushRulesALineWhoseTryReadAChangedLineIsTriedAgain)
+{
+    struct Row {
+        const char* name;
+        void (*change)();
+        const char* after;
+    };
+    const Row rows[] = {
+        {"branch rewritten",
+         [] {
+             TAsmLine& branch = Line(4);
+             branch.Opcode = "mov.w";
+             branch.Operand1 = "\\ram+8";
+             branch.Operand2 = "r2";
+         },
+         "|mov.w|\\ram+4|r0\n|nop||\n|nop||\n|nop||\n|mov.w|\\ram+8|r2\n|mov.w|\\ram+6|r1\n|mov.w|r1|\\ram+10\n"},
+        {"branch removed", [] { DeleteLine(4); },
+         "|mov.w|\\ram+4|r0\n|nop||\n|nop||\n|nop||\n|mov.w|\\ram+6|r1\n|mov.w|r1|\\ram+10\n"},
+    };
+    for (const Row& row : rows) {
+        for (int base : {0, BufferCapacity - 3}) {
+            Fill("");
+            Work.BufferBase = base;
+            Store("", "mov.w", "\\ram+4", "r0");
+            Store("", "cmp.w", "#1", "r0");
+            Store("", "nop");
+            Store("", "nop");
+            Store("", "beq", "$1");
+            Store("", "mov.w", "\\ram+6", "r1");
+            Store("", "mov.w", "r1", "\\ram+10");
+            ASSERT_EQ(ReadLine(1).Opcode, "cmp.w") << row.name;
+            row.change();
+            RunPeepholeRulesOnChanges();
+            EXPECT_EQ(Buffered(), row.after) << row.name << ", ring from " << base;
+        }
+    }
+}
+
 // The facts of an opcode are kept between questions: every way of changing
 // the text must make the next question see the new text.
 TEST_F(WindowTest, OpcodeFactsFollowEveryStore)
