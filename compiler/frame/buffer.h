@@ -42,12 +42,15 @@ inline const TAsmLine& ReadLine(int i)
 
 inline TAsmLine& Line(int i)
 {
-    if (i < Work.ChangedFrom)
+    // While the window rules try a line, Work.ReadDownTo is never above
+    // Work.ChangedFrom: only a line below both can lower it.
+    if (i < Work.ChangedFrom) {
         Work.ChangedFrom = i;
+        if (i < Work.ReadDownTo)
+            Work.ReadDownTo = i;
+    }
     if (i > Work.ReadUpTo)
         Work.ReadUpTo = i;
-    if (i < Work.ReadDownTo)
-        Work.ReadDownTo = i;
     return Work.InstrBuffer[static_cast<std::size_t>(LineSlot(i))];
 }
 // Work.ChangedFrom when no line has changed since the window rules ran.
