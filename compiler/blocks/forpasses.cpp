@@ -21,6 +21,7 @@
 #include "predicates.h"
 #include "regpool.h"
 #include "regtrack.h"
+#include "window.h"
 #include "workdef.h"
 
 namespace {
@@ -48,11 +49,7 @@ int NextReal(int i)
     return i;
 }
 
-bool IsCallLine(int i)
-{
-    const std::string_view op = Line(i).Opcode.view();
-    return op == "bsr" || op == "jsr" || op == "trapa";
-}
+bool IsCallLine(int i) { return IsCallOpcode(ReadLine(i).Opcode); }
 
 // A call or trap among lines a..b.
 bool CallAmong(int a, int b)

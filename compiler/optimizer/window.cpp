@@ -177,6 +177,15 @@ void NoteRunEndLines(int low)
     Work.RunEndCount = Work.LineCount;
 }
 
+// Line i has the texts that the last run left in the slot of line j.
+bool SameAsRunEnd(int i, int j)
+{
+    const TLineText& text = Work.RunEndText[static_cast<std::size_t>(LineSlot(j))];
+    const TAsmLine& line = ReadLine(i);
+    return SameText(line.Opcode, text.Opcode) && SameText(line.Operand1, text.Operand1) &&
+           SameText(line.Operand2, text.Operand2) && SameText(line.Label, text.Label);
+}
+
 bool LeftAsRunEnded(int i)
 {
     const int slot = LineSlot(i);
@@ -185,10 +194,7 @@ bool LeftAsRunEnded(int i)
         k += SlotCount;
     if (k >= Work.RunEndCount)
         return false;
-    const TLineText& text = Work.RunEndText[static_cast<std::size_t>(slot)];
-    const TAsmLine& line = ReadLine(i);
-    return SameText(line.Opcode, text.Opcode) && SameText(line.Operand1, text.Operand1) &&
-           SameText(line.Operand2, text.Operand2) && SameText(line.Label, text.Label);
+    return SameAsRunEnd(i, i);
 }
 
 // Lines marked since the last run whose texts are still those it left are
@@ -257,14 +263,6 @@ int TryLinesMarked()
         n = Work.LineCount - 1;
     }
     return lowestTouched;
-}
-
-bool SameAsRunEnd(int i, int j)
-{
-    const TLineText& text = Work.RunEndText[static_cast<std::size_t>(LineSlot(j))];
-    const TAsmLine& line = ReadLine(i);
-    return SameText(line.Opcode, text.Opcode) && SameText(line.Operand1, text.Operand1) &&
-           SameText(line.Operand2, text.Operand2) && SameText(line.Label, text.Label);
 }
 
 // How far ahead the matching of lines looks for a run of removed or
@@ -378,7 +376,6 @@ void RunPeepholeRulesOnChanges()
 }
 
 void RuleReadsState() { Work.ReadUpTo = AlwaysRetry; }
-
 
 bool IsCallOpcode(std::string_view opcode) { return opcode == "bsr" || opcode == "jsr" || opcode == "trapa"; }
 
