@@ -48,7 +48,6 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panel);
     layout->addWidget(OKButton, 0, Qt::AlignHCenter);
-    setFixedSize(sizeHint());
 }
 
 bool TAboutBoxDlg::Execute()
@@ -59,6 +58,9 @@ bool TAboutBoxDlg::Execute()
     form.ProductName->setText(ProductName);
     form.Version->setText(Version);
     form.ProductDate->setText(ProductDate);
+    // Sized only now that it holds its texts; a size fixed any earlier would
+    // cut them off.
+    form.setFixedSize(form.sizeHint());
     current_ = &form;
     const bool ok = form.exec() == QDialog::Accepted;
     current_ = nullptr;

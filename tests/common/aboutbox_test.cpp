@@ -39,6 +39,43 @@ private slots:
         QVERIFY(TAboutBoxDlg::CurrentForm() == nullptr);
     }
 
+    // Each program's three texts, whole: no label narrower than its text and
+    // none reaching past the box's edge.
+    void boxHoldsItsTexts_data()
+    {
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("tarvel") << "Tarvel" << "Ver 8.11  by Ostrand" << "Aug.26 2014";
+        QTest::newRow("wendlow") << "Wendlow" << "Version 1.3  by Ostrand" << "Jan 4 2014";
+        QTest::newRow("talbrook") << QString::fromUtf8("AUX 送信   by Ostrand")
+                                  << QString::fromUtf8("Version\u30001.2a") << "May 21 2008";
+    }
+
+    void boxHoldsItsTexts()
+    {
+        TAboutBoxDlg dlg;
+        QFETCH(QString, product);
+        QFETCH(QString, version);
+        QFETCH(QString, date);
+        dlg.ProductName = product;
+        dlg.Version = version;
+        dlg.ProductDate = date;
+        QStringList cut;
+        QTimer::singleShot(0, [&] {
+            TAboutBox* form = TAboutBoxDlg::CurrentForm();
+            QVERIFY(form != nullptr);
+            for (QLabel* label : {form->ProductName, form->Version, form->ProductDate}) {
+                const QRect inBox(label->mapTo(form, QPoint(0, 0)), label->size());
+                if (label->width() < label->sizeHint().width() || !form->rect().contains(inBox))
+                    cut << label->text();
+            }
+            form->accept();
+        });
+        dlg.Execute();
+        QCOMPARE(cut, QStringList());
+    }
+
     void emptyProductNameTakesTheApplicationTitle()
     {
         QApplication::setApplicationDisplayName("Wendlow");
