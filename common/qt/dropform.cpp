@@ -2,6 +2,11 @@
 
 #include "qtmessage.h"
 
+TDropForm::TDropForm(QWidget* parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
+{
+    SetMainForm(this);
+}
+
 void TDropForm::dragEnterEvent(QDragEnterEvent* event)
 {
     AcceptFileDrag(event);

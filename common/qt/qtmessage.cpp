@@ -6,10 +6,27 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 #include <optional>
 
 #include "message.h"
+
+namespace {
+
+QPointer<QWidget> mainForm;
+
+}  // namespace
+
+void SetMainForm(QWidget* form)
+{
+    mainForm = form;
+}
+
+QWidget* MessageParent()
+{
+    return mainForm ? mainForm.data() : QApplication::activeWindow();
+}
 
 void InstallQtMessageFunction()
 {
@@ -18,7 +35,7 @@ void InstallQtMessageFunction()
                                    : icon == MessageIcon::Warning   ? QMessageBox::Warning
                                                                     : QMessageBox::Critical;
         QMessageBox box(qtIcon, QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
-                        QApplication::activeWindow());
+                        MessageParent());
         box.exec();
     });
 }

@@ -6,9 +6,18 @@
 
 class QDropEvent;
 class QDragEnterEvent;
+class QWidget;
 
-// Installs the message function that shows a QMessageBox with an OK button.
+// Installs the message function that shows a QMessageBox with an OK button,
+// over MessageParent().
 void InstallQtMessageFunction();
+
+// The program's main form registers itself here when it is made.
+void SetMainForm(QWidget* form);
+// The window a message box stands over: the main form while it lives, else
+// the active window.  (No window is active right after a file dialog closes;
+// a box without a parent comes up in the middle of the screen.)
+QWidget* MessageParent();
 
 // The first local file of a drop, or an empty text when it holds none.
 QString FirstDroppedLocalFile(const QDropEvent* event);
