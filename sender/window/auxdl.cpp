@@ -141,6 +141,8 @@ void Taux::ShowPortName(const TPortSettings& settings)
         if (settings.CommName == "COM" + std::to_string(n))
             index = n - 1;
     RadioGroup1->SetItemIndex(index);
+    shownPortName_ = settings.CommName;
+    shownPortIndex_ = index;
 }
 
 void Taux::ReadBaudRate(TPortSettings& settings) const
@@ -172,6 +174,11 @@ void Taux::ReadParity(TPortSettings& settings) const
 
 void Taux::ReadPortName(TPortSettings& settings) const
 {
+    // An empty name is no port at all: the AUX1 shown for it is the choice.
+    if (RadioGroup1->ItemIndex() == shownPortIndex_ && !shownPortName_.empty()) {
+        settings.CommName = shownPortName_;
+        return;
+    }
     const QString text = RadioGroup1->SelectedText();
     settings.CommName = "COM1";
     for (int n = 2; n <= 8; ++n)

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTabWidget>
+#include <string>
 
 #include "portsettings.h"
 
@@ -58,6 +59,13 @@ public:
 
 private:
     QWidget* MakeHardwarePage();
+
+    // The port name last shown and the item it selected (-2 before any):
+    // a port the user did not change is read back as it was, so that a
+    // name without an item of its own (a device path) survives the dialog
+    // when only the speed or the framing was changed.
+    std::string shownPortName_;
+    int shownPortIndex_ = -2;
 };
 
 // Shows `settings` in the dialog and runs it modally; on OK (possible only

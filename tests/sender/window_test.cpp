@@ -350,11 +350,15 @@ private slots:
         QTest::newRow("even is read back as even")
             << TPortSettings{"COM1", 1200, B::bs7, P::paEven, S::sb1} << "AUX1" << " 1200" << "7" << "EVEN" << "1"
             << TPortSettings{"COM1", 1200, B::bs7, P::paEven, S::sb1};
-        // Names other than COM1..COM8 show AUX1; rates off the list show 9600;
-        // 5 data bits leave the earlier choice (the 8 of the row before).
+        // Names other than COM1..COM8 show AUX1 and, left as they are, are
+        // read back unchanged; rates off the list show 9600; 5 data bits
+        // leave the earlier choice (the 8 of the row before).
         QTest::newRow("other name, rate and size")
             << TPortSettings{"/dev/pts/3", 57600, B::bs5, P::paSpace, S::sb1} << "AUX1" << " 9600" << "8" << "ALWAYS 0"
-            << "1" << TPortSettings{"COM1", 9600, B::bs8, P::paSpace, S::sb1};
+            << "1" << TPortSettings{"/dev/pts/3", 9600, B::bs8, P::paSpace, S::sb1};
+        QTest::newRow("empty name is read back as the AUX1 shown")
+            << TPortSettings{"", 4800, B::bs7, P::paNone, S::sb1} << "AUX1" << " 4800" << "7" << "NONE" << "1"
+            << TPortSettings{"COM1", 4800, B::bs7, P::paNone, S::sb1};
     }
 
     void dialogShowAndReadBack()
@@ -385,6 +389,33 @@ private slots:
         dialog.ReadPortName(read);
         QFETCH(TPortSettings, readBack);
         QVERIFY(read == readBack);
+    }
+
+    // Only the speed is changed: the device path stays; choosing another
+    // port replaces it.
+    void portLeftAloneIsWrittenBackAsItWas_data()
+    {
+        QTest::addColumn<int>("portItem");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("port left alone") << -1 << "/dev/ttyUSB0";
+        QTest::newRow("AUX2 chosen") << 1 << "COM2";
+    }
+
+    void portLeftAloneIsWrittenBackAsItWas()
+    {
+        QFETCH(int, portItem);
+        config->SetAux("COMMNAME", "/dev/ttyUSB0");
+        auto form = MakeForm();
+        WhenModal([portItem](QWidget* modal) {
+            auto* dialog = qobject_cast<Taux*>(modal);
+            if (portItem >= 0)
+                dialog->RadioGroup1->SetItemIndex(portItem);
+            dialog->ComboBox1->setCurrentIndex(dialog->ComboBox1->findText("19200"));
+            dialog->OkButton->click();
+        });
+        form->SpeedButton2->click();
+        QTEST(QString::fromStdString(config->Aux("COMMNAME")), "written");
+        QCOMPARE(config->Aux("BPS"), std::string("19200"));
     }
 
     void dialogReadsNoSelectionAsFallbacks()
