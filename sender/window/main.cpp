@@ -13,7 +13,7 @@ int main(int argc, char** argv)
         return RunConsoleSend(argv[1]);
 
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(SenderTitle);
+    SetApplicationTitle();
     InstallQtMessageFunction();
     TMainForm form(QApplication::arguments().mid(1));
     form.show();

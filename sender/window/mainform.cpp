@@ -41,6 +41,11 @@ QWidget* Spacing(QToolBar* bar)
 
 }  // namespace
 
+void SetApplicationTitle()
+{
+    QCoreApplication::setApplicationName(SenderTitle);
+}
+
 TMainForm::TMainForm(const QStringList& parameters, QWidget* parent) : TDropForm(parent)
 {
     setWindowTitle(U("AUX 送信"));

@@ -26,6 +26,11 @@ public:
     void SetSideMargins(int pixels) { setViewportMargins(pixels, 0, pixels, 0); }
 };
 
+// Gives the application its title, "TALBROOK", as its name.  It is never
+// made the display name, which the platform appends to every window's title
+// ("AUX 送信 — TALBROOK").
+void SetApplicationTitle();
+
 class TMainForm : public TDropForm {
     Q_OBJECT
 public:

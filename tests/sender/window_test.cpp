@@ -124,7 +124,21 @@ private slots:
         QCOMPARE(form->Editor->toPlainText(), QString("S00600004844521B\nS9030000FC"));
         QCOMPARE(form->StatusPanel0->text(), QString("Line:   1   Col:   1"));
         QCOMPARE(ReadLastFolder(), config->Folder() + "/");
+    }
+
+    // The window and its dialogs carry their own titles and nothing more:
+    // the application's title is its name, and a display name, which the
+    // platform would append to every title, is not set (it follows the name).
+    void titlesAreTheirOwnTexts()
+    {
+        auto form = MakeForm();
         QCOMPARE(form->windowTitle(), QString::fromUtf8("AUX 送信"));
+        QCOMPARE(form->auxdlg1.Form()->windowTitle(), QString::fromUtf8("AUX の設定"));
+        QCOMPARE(QApplication::applicationName(), QString("TALBROOK"));
+        QApplication::setApplicationName("probe");
+        const QString displayName = QApplication::applicationDisplayName();
+        SetApplicationTitle();
+        QCOMPARE(displayName, QString("probe"));
     }
 
     void unreadableFileIsReported()
@@ -450,7 +464,7 @@ private slots:
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName("TALBROOK");
+    SetApplicationTitle();
     SenderWindowTest test;
     return QTest::qExec(&test, argc, argv);
 }
