@@ -85,8 +85,10 @@ int RunConsoleSend(const std::string& fileName)
         return 1;
     const TSendText text = TSendText::FromBytes(bytes);
     TSendFlags flags;
-    if (!PrepareSend(flags, text))
+    if (!PrepareSend(flags, text)) {
+        ShowMessageBox(fileName + ": 送信するデータがありません", SenderTitle, MessageIcon::Error);
         return 1;
+    }
     TComm port;
     LoadPortSettings(port.Settings);
     TConsoleHost host(port);

@@ -26,7 +26,8 @@ TSendText SnapshotOf(std::string_view editorText);
 
 // `talbrook FILE` without a display: remembers the file's folder, loads it,
 // sends it with the INI file's port settings, prints the line numbers and the
-// result.  Returns the exit status: 0 only when every line was sent.
+// result.  Returns the exit status: 0 only when every line was sent.  An empty
+// file is reported and sends nothing.
 int RunConsoleSend(const std::string& fileName);
 
 // The caption of the sender's messages: the application's title.

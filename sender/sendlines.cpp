@@ -86,13 +86,16 @@ TSendResult SendEditorLines(TComm& port, const TSendText& text, TSendFlags& flag
 TSendResult RunSend(TComm& port, const TSendText& text, TSendFlags& flags, TSendHost& host,
                     const TSendTiming& timing)
 {
-    std::string reason = host.OpenPort();
-    TSendResult result = srUnknown;
-    if (reason.empty()) {
-        std::this_thread::sleep_for(timing.OpenPause);
-        result = SendEditorLines(port, text, flags, host, timing, reason);
-        host.ClosePort(result != srDone);
+    const std::string openFailure = host.OpenPort();
+    if (!openFailure.empty()) {
+        host.ShowResult(srUnknown, PortOpenFailureMessage(openFailure));
+        flags.Sending = false;
+        return srUnknown;
     }
+    std::this_thread::sleep_for(timing.OpenPause);
+    std::string reason;
+    const TSendResult result = SendEditorLines(port, text, flags, host, timing, reason);
+    host.ClosePort(result != srDone);
     host.ShowResult(result, SendResultMessage(result, reason));
     flags.Sending = false;
     return result;
@@ -106,6 +109,11 @@ std::string SendResultMessage(TSendResult result, const std::string& reason)
     case srTimeout: return "タイムアウトです";
     default: return reason.empty() ? "不明なエラーです" : "不明なエラーです\n" + reason;
     }
+}
+
+std::string PortOpenFailureMessage(const std::string& reason)
+{
+    return "ポートを開けません\n" + reason;
 }
 
 std::string LinePanelText(int lineNumber)

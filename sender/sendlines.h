@@ -88,5 +88,9 @@ TSendResult RunSend(TComm& port, const TSendText& text, TSendFlags& flags, TSend
 // reason on its own line when there is one.
 std::string SendResultMessage(TSendResult result, const std::string& reason = {});
 
+// The message of a send whose port did not open: what failed, then the
+// reason on its own line.
+std::string PortOpenFailureMessage(const std::string& reason);
+
 // "Line: %3d".
 std::string LinePanelText(int lineNumber);

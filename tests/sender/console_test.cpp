@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -50,14 +52,36 @@ TEST(ConsoleFace, SendsTheFileWithTheIniSettings)
     EXPECT_EQ(ReadLastFolder(), config.Folder() + "/");
 }
 
-TEST(ConsoleFace, FailedOpenExitsWithOne)
+// A port that does not open is named with the reason; nothing is sent.
+TEST(ConsoleFace, FailedOpenSaysWhyAndExitsWithOne)
+{
+    const std::pair<std::string, std::string> table[] = {
+        {"", "ポート名がありません"},
+        {"/dev/no-such-tty", std::string("/dev/no-such-tty: ") + std::strerror(ENOENT)},
+    };
+    for (const auto& [commName, reason] : table) {
+        TempConfig config;
+        if (!commName.empty())
+            config.SetAux("COMMNAME", commName);
+        const std::string file = config.WriteFile("one.hex", ":00000001FF\n");
+        const ConsoleRun run = RunTalbrook(config, file);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "TALBROOK: ポートを開けません\n" + reason + "\n");
+    }
+}
+
+TEST(ConsoleFace, EmptyFileSaysSoAndExitsWithOne)
 {
     TempConfig config;
-    const std::string file = config.WriteFile("one.hex", ":00000001FF\n");
+    PtyPair pty;
+    config.SetAux("COMMNAME", pty.SlavePath());
+    const std::string file = config.WriteFile("empty.mot", "");
     const ConsoleRun run = RunTalbrook(config, file);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "TALBROOK: 不明なエラーです\nポート名がありません\n");
+    EXPECT_EQ(run.err, "TALBROOK: " + file + ": 送信するデータがありません\n");
+    EXPECT_EQ(pty.ReadAvailable(), "");
 }
 
 TEST(ConsoleFace, UnreadableFileExitsWithOne)

@@ -1,5 +1,7 @@
 #include "sendlines.h"
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -187,7 +189,7 @@ TEST_F(PtySend, OpenFailureWritesNothingAndEndsTheSend)
     ASSERT_TRUE(PrepareSend(flags, text));
     port.Settings.CommName = "/dev/no-such-tty";
     EXPECT_EQ(RunSend(port, text, flags, host, timing), srUnknown);
-    EXPECT_EQ(host.message.rfind("不明なエラーです\n/dev/no-such-tty: ", 0), 0u) << host.message;
+    EXPECT_EQ(host.message, std::string("ポートを開けません\n/dev/no-such-tty: ") + std::strerror(ENOENT));
     EXPECT_TRUE(host.panels.empty());
     EXPECT_FALSE(host.closed);
     EXPECT_FALSE(flags.Sending);

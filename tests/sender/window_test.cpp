@@ -288,7 +288,7 @@ private slots:
         form->Button1->click();
         WaitUntilIdle(*form);
         QCOMPARE(recorder->messages().size(), size_t(1));
-        QCOMPARE(recorder->messages()[0].text.rfind("不明なエラーです\n", 0), size_t(0));
+        QCOMPARE(recorder->messages()[0].text, std::string("ポートを開けません\nポート名 COM9 は使えません"));
         QVERIFY(!form->auxdlg1.IsOpen());
         VerifyAtRest(*form);
 
