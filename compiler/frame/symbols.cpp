@@ -37,6 +37,69 @@ bool KindAccepted(TSymbolKinds kinds, const TSymbol* symbol)
     return (kinds & KindBit(symbol->Kind)) != 0;
 }
 
+// The trees are kept height-balanced (AVL), so that a level with many
+// declarations, whatever their order, is searched and freed in logarithmic
+// depth.  The in-order walk is the same as in an unbalanced tree.
+int TreeHeight(const TSymbol* node)
+{
+    return node != nullptr ? node->TreeHeight : 0;
+}
+
+void UpdateHeight(TSymbol* node)
+{
+    node->TreeHeight = static_cast<TByte>(1 + std::max(TreeHeight(node->Left), TreeHeight(node->Right)));
+}
+
+void RotateRight(TSymbol*& link)
+{
+    TSymbol* top = link->Left;
+    link->Left = top->Right;
+    top->Right = link;
+    UpdateHeight(link);
+    UpdateHeight(top);
+    link = top;
+}
+
+void RotateLeft(TSymbol*& link)
+{
+    TSymbol* top = link->Right;
+    link->Right = top->Left;
+    top->Left = link;
+    UpdateHeight(link);
+    UpdateHeight(top);
+    link = top;
+}
+
+void Rebalance(TSymbol*& link)
+{
+    UpdateHeight(link);
+    const int balance = TreeHeight(link->Left) - TreeHeight(link->Right);
+    if (balance > 1) {
+        if (TreeHeight(link->Left->Left) < TreeHeight(link->Left->Right))
+            RotateLeft(link->Left);
+        RotateRight(link);
+    } else if (balance < -1) {
+        if (TreeHeight(link->Right->Right) < TreeHeight(link->Right->Left))
+            RotateRight(link->Right);
+        RotateLeft(link);
+    }
+}
+
+// A duplicate is reported before any link changes, so the tree stays whole
+// when the error unwinds.
+void InsertBalanced(TSymbol*& link, TSymbol* symbol)
+{
+    if (link == nullptr) {
+        link = symbol;
+        return;
+    }
+    const int order = CompareNames(symbol->Name, link->Name);
+    if (order == 0)
+        CompileError(DuplicateIdentifierError);
+    InsertBalanced(order < 0 ? link->Left : link->Right, symbol);
+    Rebalance(link);
+}
+
 } // namespace
 
 void NewSymbol(TSymbol*& symbol)
@@ -71,16 +134,10 @@ int CompareNames(std::string_view a, std::string_view b)
 
 void InsertSymbol(TSymbol*& root, TSymbol* symbol)
 {
-    TSymbol** link = &root;
-    while (*link != nullptr) {
-        const int order = CompareNames(symbol->Name, (*link)->Name);
-        if (order == 0)
-            CompileError(DuplicateIdentifierError);
-        link = order < 0 ? &(*link)->Left : &(*link)->Right;
-    }
-    *link = symbol;
     symbol->Left = nullptr;
     symbol->Right = nullptr;
+    symbol->TreeHeight = 1;
+    InsertBalanced(root, symbol);
     symbol->InTree = 1;
 }
 

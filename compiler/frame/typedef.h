@@ -104,6 +104,7 @@ struct TSymbol {
     std::int32_t DeclNumber = 0;    // source lines read when declared
     TByte Used = 0;
     TByte InTree = 0;
+    TByte TreeHeight = 0;           // height of the subtree below this node, kept balanced
     TTypeDesc* SymType = nullptr;
     TSymbol* Left = nullptr;        // tree links of the level or record
     TSymbol* Right = nullptr;
