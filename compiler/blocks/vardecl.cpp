@@ -80,10 +80,15 @@ void RemoveEquLines(int n)
     if (count < n)
         CompileErrorWithName(53, "EXTERNAL");
     TRawLine** cut = &list;
-    for (int k = 0; k < count - n; ++k)
-        cut = &(*cut)->Next;
+    TRawLine* kept = nullptr;
+    for (int k = 0; k < count - n; ++k) {
+        kept = *cut;
+        cut = &kept->Next;
+    }
     TRawLine* rest = *cut;
     *cut = nullptr;
+    if (list != nullptr)
+        list->Last = kept;
     while (rest != nullptr) {
         TRawLine* next = rest->Next;
         delete rest;

@@ -92,16 +92,21 @@ void WriteRawLines(TRawLine*& list)
 
 void AppendRawLines(TRawLine*& list, TRawLine* tail)
 {
-    TRawLine** end = &list;
-    while (*end != nullptr)
-        end = &(*end)->Next;
-    *end = tail;
+    if (tail == nullptr)
+        return;
+    if (list == nullptr) {
+        list = tail;
+        return;
+    }
+    list->Last->Next = tail;
+    list->Last = tail->Last;
 }
 
 void AttachRawLine(TRawLine*& list, std::string_view text)
 {
     auto* raw = new TRawLine;
     raw->Text = text;
+    raw->Last = raw;
     AppendRawLines(list, raw);
 }
 

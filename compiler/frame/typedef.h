@@ -216,6 +216,7 @@ struct TZeroTest {
 
 struct TRawLine {
     TRawLine* Next = nullptr;
+    TRawLine* Last = nullptr;       // on a list's first line: its last line, so that appends do not walk
     String255 Text;                 // comment lines are cut to 48 characters before they get here
 };
 
