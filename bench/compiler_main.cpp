@@ -8,7 +8,8 @@
 // length of its routine.  Control statements: IF/ELSE statements and chains,
 // WHILE, REPEAT and FOR loops, a routine of 500 IF/ELSE statements, arms
 // whose 200-line tails are alike, and CASE statements of 1000 arms as a jump
-// table and as a compare chain.
+// table and as a compare chain.  Declarations: 1,000 and 100,000 global
+// constants, typed constants and variables.
 //
 // The compiler's start pause is left out; each compilation runs in a child
 // process of its own.  `bench_compiler [--keep DIR] [--scale D] [NAME...]`
@@ -226,6 +227,25 @@ Source LongCase(int arms, int labelStep)
     });
 }
 
+// A program of many global declarations, one to a line: constants, typed
+// constants and variables in turn, so that the symbol table of one level
+// grows large; equal rates for 1,000 and 100,000 show a flat cost per
+// declaration.
+Source Declarations(int count)
+{
+    Source s;
+    s.Line("PROGRAM BENCH;");
+    for (int k = 0; k < count; ++k) {
+        switch (k % 3) {
+        case 0: s.Line("CONST C" + Num(k) + " = " + Num(k % 30000) + ";"); break;
+        case 1: s.Line("CONST T" + Num(k) + ": INTEGER = " + Num(k % 30000) + ";"); break;
+        default: s.Line("VAR V" + Num(k) + ": LONGINT;"); break;
+        }
+    }
+    Tail(s);
+    return s;
+}
+
 struct Case {
     const char* name;       // also the file name under --keep
     std::function<Source()> make;
@@ -275,6 +295,8 @@ int main(int argc, char** argv)
         {"casechain1000", [] { return LongCase(Sized(1000), 3); }},
         {"whole300", [] { return Whole(Sized(300), 34); }},
         {"wholeone", [] { return Whole(1, Sized(10500)); }},
+        {"decls1000", [] { return Declarations(Sized(1000)); }},
+        {"decls100000", [] { return Declarations(Sized(100000)); }},
     };
 
     const ChildRun baseline = RunInChild([] { return true; });

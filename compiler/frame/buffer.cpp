@@ -158,6 +158,7 @@ void WriteAllLines()
     Work.LineCount = 0;
     Work.BufferBase = 0;
     Work.ChangedFrom = 0;
+    Work.NopsFrom = 0;
 }
 
 bool OnlyDataLines()
@@ -202,6 +203,8 @@ void WriteOldestLine()
     --Work.LineCount;
     if (Work.ChangedFrom > 0 && Work.ChangedFrom != NoLineChanged)
         --Work.ChangedFrom;
+    if (Work.NopsFrom > 0)
+        --Work.NopsFrom;
 }
 
 void FlushLines()

@@ -51,6 +51,9 @@ inline TAsmLine& Line(int i)
     }
     if (i > Work.ReadUpTo)
         Work.ReadUpTo = i;
+    // Only a line handed out for change can become a nop.
+    if (i < Work.NopsFrom)
+        Work.NopsFrom = i;
     return Work.InstrBuffer[static_cast<std::size_t>(LineSlot(i))];
 }
 // Work.ChangedFrom when no line has changed since the window rules ran.

@@ -36,6 +36,7 @@ void ResetCompiler()
     Work.LineCount = 0;
     Work.BufferBase = 0;
     Work.ChangedFrom = 0;
+    Work.NopsFrom = 0;
     SetDefaultSwitches();
     InitScanner();
     Work.EmittedLines = 0;

@@ -127,6 +127,7 @@ struct TWorkVars {
     // for every slot how far above and below its line the last fruitless try
     // read.
     int ChangedFrom = 0;
+    int NopsFrom = 0;               // no line below it is a nop: RemoveNops starts there
     int ReadUpTo = -1;
     int ReadDownTo = 0;
     std::array<int, BufferCapacity + 1> RuleReach{};

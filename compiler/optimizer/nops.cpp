@@ -1,5 +1,6 @@
 #include "nops.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -63,6 +64,19 @@ bool IsRemovableNop(int i)
     return true;
 }
 
+namespace {
+
+// The lowest nop at or after line i (a nop kept for its label), else the
+// line count; read without marking the lines changed.
+int FirstNopFrom(int i)
+{
+    while (i < Work.LineCount && ReadLine(i).Opcode != "nop")
+        ++i;
+    return i;
+}
+
+} // namespace
+
 // One pass: kept lines move down over the deleted ones.  A deleted line
 // becomes an empty slot at once, which neither the label search above nor
 // a retargeting sees, so every test reads the lines as deleting them one by
@@ -70,7 +84,7 @@ bool IsRemovableNop(int i)
 void RemoveNops()
 {
     const int count = Work.LineCount;
-    int first = 0;
+    int first = std::min(Work.NopsFrom, count);
     while (first < count && ReadLine(first).Opcode != "nop")
         ++first;
     // The lines before the first nop stay where they are, untouched.
@@ -93,4 +107,5 @@ void RemoveNops()
         ++kept;
     }
     Work.LineCount = kept;
+    Work.NopsFrom = FirstNopFrom(first);
 }
