@@ -17,7 +17,7 @@ namespace {
 
 bool StartsWith(std::string_view text, std::string_view start) { return text.starts_with(start); }
 
-std::string_view Prefix(int i) { return Line(i).Opcode.view().substr(0, 4); }
+std::string_view Prefix(int i) { return ReadLine(i).Opcode.view().substr(0, 4); }
 
 bool PrefixIn(int i, std::initializer_list<std::string_view> prefixes)
 {
@@ -28,11 +28,11 @@ bool PrefixIn(int i, std::initializer_list<std::string_view> prefixes)
     return false;
 }
 
-bool IsMoveOrLea(int i) { return StartsWith(Line(i).Opcode, "mov.") || Line(i).Opcode == "lea"; }
+bool IsMoveOrLea(int i) { return StartsWith(ReadLine(i).Opcode, "mov.") || ReadLine(i).Opcode == "lea"; }
 
 bool EndsRegisterWindow(int i)
 {
-    const TAsmLine& line = Line(i);
+    const TAsmLine& line = ReadLine(i);
     return !line.Label.empty() || line.Opcode == "bsr" || line.Opcode == "jsr" || line.Opcode == "bra";
 }
 
@@ -72,11 +72,11 @@ int FirstLine(int from, int end, Test test)
     return end;
 }
 
-bool SourceNames(int i, std::string_view reg) { return BaseRegisterName(Line(i).Operand1) == reg; }
+bool SourceNames(int i, std::string_view reg) { return BaseRegisterName(ReadLine(i).Operand1) == reg; }
 
 bool OperandNames(int i, std::string_view reg)
 {
-    return SourceNames(i, reg) || BaseRegisterName(Line(i).Operand2) == reg;
+    return SourceNames(i, reg) || BaseRegisterName(ReadLine(i).Operand2) == reg;
 }
 
 bool IsRoutineExit(std::string_view op) { return op == "rts" || op == "rte" || op == "jmp"; }
@@ -124,7 +124,7 @@ bool ReadFromLabel(int e, std::string_view reg)
 bool CanRename(int a, int last, int m, int keepDest, std::string_view s, std::string_view d)
 {
     for (int i = a + 1; i <= last; ++i) {
-        const TAsmLine& line = Line(i);
+        const TAsmLine& line = ReadLine(i);
         const bool inSource = TextContains(line.Operand1, d);
         const bool inDest = i != keepDest && TextContains(line.Operand2, d);
         if ((inSource && !RenamableOperand(line.Operand1)) || (inDest && !RenamableOperand(line.Operand2)))
@@ -152,17 +152,17 @@ void RenameLines(int a, int last, int keepDest, std::string_view s, std::string_
 
 void RenameMovedRegister(int a)
 {
-    if (a + 1 < Work.LineCount && Line(a + 1).Opcode == "rts")
+    if (a + 1 < Work.LineCount && ReadLine(a + 1).Opcode == "rts")
         return;   // the destination is the routine's result
-    const String8 s = BaseRegisterName(Line(a).Operand1);
-    const String8 d = BaseRegisterName(Line(a).Operand2);
+    const String8 s = BaseRegisterName(ReadLine(a).Operand1);
+    const String8 d = BaseRegisterName(ReadLine(a).Operand2);
     const int e = FirstLine(a + 1, Work.LineCount, EndsRegisterWindow);   // renaming stops at e
 
     // S's value ends where it is loaded or otherwise written, D's where it
     // is loaded.
     const int iS = FirstLine(a + 1, e, [&](int i) { return ChangesRegister(i, s); });
     const int iD = FirstLine(a + 1, e, [&](int i) { return LoadsRegister(i, d); });
-    if (iD == e && e < Work.LineCount && !Line(e).Label.empty() && ReadFromLabel(e, d))
+    if (iD == e && e < Work.LineCount && !ReadLine(e).Label.empty() && ReadFromLabel(e, d))
         return;   // the lines after the label read the moved value
     if (iD > iS) {
         // D's old value must not be read once S has changed, the reload of
@@ -197,7 +197,7 @@ void RenameMovedRegister(int a)
 bool LoadsRegister(int i, std::string_view reg)
 {
     const String8 r = reg;
-    const TAsmLine& line = Line(i);
+    const TAsmLine& line = ReadLine(i);
     if (StartsWith(line.Opcode, "mov.") || line.Opcode == "lea")
         return line.Operand2 == r;
     return StartsWith(line.Opcode, "xor.") && line.Operand1 == r && line.Operand2 == r;
@@ -224,7 +224,7 @@ unsigned RegistersUsed(int a, int b)
 {
     unsigned mask = 0;
     for (int i = a < 0 ? 0 : a; i <= b && i < Work.LineCount; ++i)
-        mask |= RegisterMask(Line(i).Operand1) | RegisterMask(Line(i).Operand2);
+        mask |= RegisterMask(ReadLine(i).Operand1) | RegisterMask(ReadLine(i).Operand2);
     return mask;
 }
 
@@ -257,7 +257,7 @@ bool IsOneOperandWrite(int i) { return PrefixIn(i, {"exts", "extu", "not.", "neg
 
 bool MoveDestRegister(int i, String8& reg)
 {
-    const TAsmLine& line = Line(i);
+    const TAsmLine& line = ReadLine(i);
     if (!StartsWith(line.Opcode, "mov."))
         return false;
     if (IsWorkRegister(line.Operand2)) {
@@ -277,7 +277,7 @@ String8 RegisterWrittenBy(int i)
 {
     String8 reg;
     MoveDestRegister(i, reg);
-    const TAsmLine& line = Line(i);
+    const TAsmLine& line = ReadLine(i);
     if (IsTwoOperandWrite(i) && IsWorkRegister(line.Operand2))
         reg = line.Operand2;
     if (IsOneOperandWrite(i))
@@ -289,10 +289,10 @@ void RemoveRegisterMove(int a)
 {
     if (a < 0 || a >= Work.LineCount)
         return;
-    const TAsmLine& move = Line(a);
+    const TAsmLine& move = ReadLine(a);
     if (!StartsWith(move.Opcode, "mov.") || !IsWorkRegister(move.Operand1) || !IsWorkRegister(move.Operand2))
         return;
-    if (a + 1 < Work.LineCount && IsBranch(Line(a + 1).Opcode))
+    if (a + 1 < Work.LineCount && IsBranch(ReadLine(a + 1).Opcode))
         return;
     if (move.Operand1.view().substr(0, 32) == move.Operand2.view()) {
         MakeNop(a);
