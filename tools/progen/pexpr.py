@@ -1,0 +1,490 @@
+"""Expressions.
+
+Each integer expression knows the class of its value by the dialect's type
+table: 'B' (BYTE), 'I' (INTEGER) or 'L' (LONGINT).  Every operator result is
+wrapped in a check marker: {@cI(}(a + b){@)}.  The markers are comments, so
+the program reads as plain Pascal; the checked build turns them into calls of
+range-checking functions (see pprog.checked_text), which stop the program
+with run-time error 201 when a value leaves the range the dialect keeps it
+in.  Such programs are thrown away, so only programs whose every
+intermediate value fits its type in both compilers are compared.
+"""
+
+from ptypes import BYTE, INT, WORD, LONG, CHAR, BOOL, REAL
+
+CHECK = {'B': 'cB', 'I': 'cI', 'L': 'cL', 'S': 'cI'}
+
+
+def chk(fn, text):
+    return '{@%s(}%s{@)}' % (fn, text)
+
+
+def wrap(cls, text):
+    return chk(CHECK[cls], text)
+
+
+def plus_class(a, b):
+    if 'L' in (a, b):
+        return 'L'
+    return 'B' if a == b == 'B' else 'I'
+
+
+def mul_class(a, b):
+    if 'L' in (a, b) or (a in 'IS' and b in 'IS'):
+        return 'L'
+    return 'I'
+
+
+def div_class(a, b):
+    return 'L' if 'L' in (a, b) else 'I' if a == 'S' else a
+
+
+def type_class(t):
+    return {'byte': 'B', 'long': 'L'}.get(t.kind, 'I')
+
+
+class Ctx:
+    """What a statement or expression can see and do at one place."""
+
+    def __init__(self, gen, vars, funcs, pure=False, routine=None):
+        self.gen = gen
+        self.rnd = gen.rnd
+        self.vars = vars          # visible Var objects, innermost last
+        self.funcs = funcs        # callable pure functions
+        self.pure = pure          # a function body: writes only locals
+        self.locals = set()       # names a pure body may write
+        self.withs = []           # field Vars made visible by WITH
+        self.loopvars = []        # FOR variables readable here
+        self.routine = routine    # the Routine being built, None for main
+        self.procs = []           # callable procedures
+        self.depth = 0            # statement nesting
+        self.index_depth = 0      # computed indexes being made
+
+    def child(self):
+        c = Ctx(self.gen, self.vars, self.funcs, self.pure, self.routine)
+        c.locals, c.withs, c.loopvars, c.procs = self.locals, list(self.withs), list(self.loopvars), self.procs
+        c.depth = self.depth + 1
+        c.index_depth = self.index_depth
+        return c
+
+
+class Expr:
+    """Expression generation over one context."""
+
+    def __init__(self, ctx):
+        self.c = ctx
+        self.rnd = ctx.rnd
+
+    # ---- designators ----------------------------------------------------
+
+    def designators(self, pred, write=False, simple=False):
+        """(text, type) pairs of variables, elements and fields whose type
+        satisfies pred.  With write, only what the context may assign; with
+        simple, only whole variables (for array indexes).  Index
+        expressions are made for the chosen designator only (see pick)."""
+        out = []
+        for v in self.c.vars + self.c.withs:
+            if v.role == 'loop':
+                continue
+            if write and self.c.pure and v.name not in self.c.locals:
+                continue
+            if simple:
+                if pred(v.type):
+                    out.append(([v.name], v.type))
+            else:
+                self._walk([v.name], v.type, pred, out, 0)
+        if not write:
+            for v in self.c.loopvars:
+                if pred(v.type):
+                    out.append(([v.name], v.type))
+        return out
+
+    def _walk(self, path, t, pred, out, level):
+        if t.kind == 'array':
+            if level < 2:
+                self._walk(path + [t.index], t.elem, pred, out, level + 1)
+        elif t.kind == 'record':
+            if level < 2:
+                for fname, ft in t.fields:
+                    self._walk(path + ['.' + fname], ft, pred, out, level + 1)
+        elif pred(t):
+            out.append((path, t))
+
+    def render(self, path):
+        text = path[0]
+        for step in path[1:]:
+            text += step if isinstance(step, str) else '[%s]' % self.index(step)
+        return text
+
+    def index(self, idx):
+        rnd = self.rnd
+        same = [p[0] for p, t in self.designators(lambda t: t is idx, simple=True)]
+        if idx.kind == 'enum':
+            if same and rnd.random() < 0.4:
+                return rnd.choice(same)
+            return rnd.choice(idx.members)
+        r = rnd.random()
+        if r < 0.5 or self.c.index_depth > 1:
+            return lit(rnd.randint(idx.lo, idx.hi))
+        if same and r < 0.75:
+            return rnd.choice(same)
+        # A computed index over a variable; fpc's range check throws out
+        # programs that leave the bounds.
+        ints = [p[0] for p, t in self.designators(lambda t: t.is_int() and t.kind != 'word', simple=True)]
+        if not ints:
+            return lit(rnd.randint(idx.lo, idx.hi))
+        self.c.index_depth += 1
+        try:
+            return self.fit(rnd.choice(ints), 'L', idx)
+        finally:
+            self.c.index_depth -= 1
+
+    def pick(self, pred, write=False):
+        ds = self.designators(pred, write)
+        if not ds:
+            return None
+        path, t = self.rnd.choice(ds)
+        return self.render(path), t
+
+    # ---- integers ---------------------------------------------------------
+
+    def int_leaf(self):
+        rnd = self.rnd
+        r = rnd.random()
+        if r < 0.25:
+            v = rnd.choice([0, 1, 2, 3, 5, 7, 10, 12, 100, 200, 255, 1000, 30000, 100000])
+            if rnd.random() < 0.2 and v:
+                return '(-%d)' % v, ('L' if v > 32768 else 'I')
+            return lit(v), ('B' if v <= 255 else 'I' if v <= 32767 else 'L')
+        if r < 0.75:
+            d = self.pick(lambda t: t.is_int())
+            if d:
+                text, t = d
+                if t.kind == 'word':
+                    # Minus, NOT, ABS and STR take no WORD here; the masked
+                    # value is an INTEGER and the same in both compilers.
+                    return '(%s AND 32767)' % text, 'I'
+                if t.kind == 'sub':
+                    return text, 'S'
+                return text, type_class(t)
+        if r < 0.82:
+            f = self.call(lambda t: t.is_int())
+            if f:
+                return f
+        if r < 0.86:
+            return 'ORD(%s)' % self.char_expr(1), 'B'
+        if r < 0.89:
+            return 'LENGTH(%s)' % self.str_expr(1), 'B'
+        if r < 0.91:
+            return 'POS(%s, %s)' % (self.str_expr(1), self.str_expr(1)), 'I'
+        if r < 0.94:
+            d = self.pick(lambda t: t.kind == 'enum')
+            if d:
+                return 'ORD(%s)' % d[0], 'B'
+            return 'bo(%s)' % self.bool_expr(1), 'I'
+        if r < 0.96:
+            return wrap('I', 'TRUNC(%s)' % self.real_expr(1)), 'I'
+        return lit(rnd.randint(0, 9)), 'B'
+
+    def int_expr(self, depth):
+        rnd = self.rnd
+        if depth <= 0 or rnd.random() < 0.3:
+            return self.int_leaf()
+        r = rnd.random()
+        if r < 0.25:
+            # The low bits of a sum, difference, product or left shift are the
+            # same whatever width a compiler works in, so a masked result is
+            # exact in both even when the operation itself overflows.
+            op = rnd.choice(['+', '-', '*', '+', '-', 'SHL'])
+            a, ca = self.int_expr(depth - 1)
+            if op == 'SHL':
+                b, cb = lit(rnd.randint(0, 7)), 'B'
+                cls = div_class(ca, cb)
+            else:
+                b, cb = self.int_expr(depth - 1)
+                cls = plus_class(ca, cb) if op != '*' else mul_class(ca, cb)
+                if cls == 'L' and op == '*':
+                    # fpc multiplies LONGINTs in 32 bits and its overflow
+                    # check stops the program: no masked LONGINT product.
+                    op = '+'
+            mask = {'B': 255, 'I': 32767, 'L': 2147483647}[cls]
+            return '((%s %s %s) AND %d)' % (a, op, b, mask), cls
+        if r < 0.45:
+            op = rnd.choice(['+', '-', '+', '-', 'AND', 'OR', 'XOR'])
+            a, ca = self.int_expr(depth - 1)
+            b, cb = self.int_expr(depth - 1)
+            cls = plus_class(ca, cb)
+            if cls == 'B' and op == '-':
+                # A BYTE difference is a BYTE here and an integer in fpc: mask it.
+                return '((%s - %s) AND 255)' % (a, b), cls
+            return wrap(cls, '(%s %s %s)' % (a, op, b)), cls
+        if r < 0.55:
+            a, ca = self.int_expr(depth - 1)
+            if rnd.random() < 0.7:
+                b, cb = self.int_leaf()
+            else:
+                b, cb = self.int_expr(depth - 1)
+            cls = mul_class(ca, cb)
+            return wrap(cls, '(%s * %s)' % (a, b)), cls
+        if r < 0.7:
+            op = rnd.choice(['DIV', 'MOD'])
+            a, ca = self.int_expr(depth - 1)
+            b, cb = self.divisor(depth - 1, op == 'MOD')
+            cls = div_class(ca, cb)
+            return wrap(cls, '(%s %s %s)' % (a, op, b)), cls
+        if r < 0.78:
+            op = rnd.choice(['SHL', 'SHR'])
+            a, ca = self.int_expr(depth - 1)
+            if rnd.random() < 0.6:
+                b, cb = lit(rnd.randint(0, 7)), 'B'
+            else:
+                b, cb = self.int_expr(depth - 1)
+                b = '(%s AND 7)' % b
+                cb = 'B' if cb == 'B' else 'I'
+            cls = div_class(ca, cb)
+            # A negative value shifts differently at each width: keep it out.
+            if ca != 'B':
+                a = '(%s AND %d)' % (a, 32767 if ca == 'I' else 2147483647)
+            return wrap(cls, '(%s %s %s)' % (a, op, b)), cls
+        if r < 0.86:
+            a, ca = self.int_expr(depth - 1)
+            if ca == 'B':
+                ca = 'I'
+            # NOT takes no WORD here; a WORD leaf is a plain name in the text.
+            op = rnd.choice(['-', 'NOT ']) if a.startswith('{@') or a[0] in '(0123456789' else '-'
+            return wrap(ca, '(%s%s)' % (op, a)), ca
+        if r < 0.93:
+            a, ca = self.int_expr(depth - 1)
+            fn = rnd.choice(['ABS', 'SUCC', 'PRED'])
+            return wrap(ca, '%s(%s)' % (fn, a)), ca
+        a, ca = self.int_expr(depth - 1)
+        return '(%s)' % a, ca
+
+    def divisor(self, depth, for_mod):
+        rnd = self.rnd
+        if rnd.random() < 0.5:
+            v = rnd.choice([1, 2, 3, 4, 7, 10, 16, 100])
+            if rnd.random() < 0.2:
+                return '(-%d)' % v, 'I'
+            return lit(v), 'B'
+        a, ca = self.int_expr(depth)
+        cls = ca if ca != 'B' else 'B'
+        text = wrap(cls, '(%s OR 1)' % a)
+        if for_mod:
+            text = chk('cM', text)
+        return text, cls
+
+    # ---- other scalars ----------------------------------------------------
+
+    def char_expr(self, depth):
+        rnd = self.rnd
+        r = rnd.random()
+        if r < 0.25:
+            return "'%s'" % rnd.choice('abcxyzAQZ09 #')
+        if r < 0.6:
+            d = self.pick(lambda t: t.kind == 'char')
+            if d:
+                return d[0]
+        if depth > 0:
+            if r < 0.7:
+                return 'CHR(32 + (%s AND 63))' % self.int_expr(depth - 1)[0]
+            if r < 0.8:
+                return 'UPCASE(%s)' % self.char_expr(depth - 1)
+            if r < 0.83:
+                # The designator goes into a marker comment: it must hold none itself.
+                d = self.pick(lambda t: t.kind == 'str')
+                if d and '{' not in d[0]:
+                    i = '(1 + (%s AND 3))' % self.int_expr(depth - 1)[0]
+                    return '%s[%s]' % (d[0], chk('cS', i + '{@, LENGTH(%s)}' % d[0]))
+            if r < 0.95:
+                f = self.call(lambda t: t.kind == 'char')
+                if f:
+                    return f[0]
+        return "'%s'" % rnd.choice('bmq')
+
+    def str_expr(self, depth):
+        rnd = self.rnd
+        r = rnd.random()
+        if r < 0.2:
+            return "'%s'" % ''.join(rnd.choice('abcdeXYZ 12') for _ in range(rnd.randint(0, 6)))
+        if r < 0.6 or depth <= 0:
+            d = self.pick(lambda t: t.kind == 'str')
+            if d:
+                return d[0]
+            return "'q%d'" % rnd.randint(0, 99)
+        if r < 0.8:
+            return '%s + %s' % (self.str_expr(depth - 1), rnd.choice([self.str_expr(depth - 1), self.char_expr(0)]))
+        return 'COPY(%s, %s, %s)' % (self.str_expr(depth - 1), self.small(), self.small())
+
+    def small(self):
+        """A small INTEGER value for string positions and counts."""
+        if self.rnd.random() < 0.6:
+            return lit(self.rnd.randint(0, 6))
+        return wrap('I', '(%s AND 7)' % self.int_expr(1)[0])
+
+    def real(self, depth):
+        """A REAL expression for a width and decimals or a REAL comparison:
+        an integer one gets + 0.0."""
+        text = self.real_expr(depth)
+        if text[0].isdigit() and '.' in text or text.startswith('{@cR('):
+            return text
+        d = self.pick(lambda t: t.kind == 'real')
+        if d and d[0] == text:
+            return text
+        return '(%s + 0.0)' % text
+
+    def real_expr(self, depth):
+        rnd = self.rnd
+        r = rnd.random()
+        if depth <= 0 or r < 0.3:
+            if rnd.random() < 0.4:
+                return rnd.choice(['0.5', '1.25', '2.0', '0.0', '100.75', '3.5'])
+            d = self.pick(lambda t: t.kind == 'real')
+            if d:
+                return d[0]
+            return self.int_leaf()[0]
+        if r < 0.45:
+            return chk('cR', '(%s / %s)' % (self.int_expr(depth - 1)[0], rnd.choice(['2', '4', '8', '16'])))
+        if r < 0.75:
+            op = rnd.choice('+-*')
+            other = self.int_leaf()[0] if op == '*' else rnd.choice([self.real_expr(depth - 1), self.int_expr(depth - 1)[0]])
+            return chk('cR', '(%s %s %s)' % (self.real(depth - 1), op, other))
+        if r < 0.85:
+            return chk('cR', '(-%s)' % self.real(depth - 1))
+        if r < 0.92:
+            return chk('cR', 'ABS(%s)' % self.real(depth - 1))
+        return self.int_expr(depth - 1)[0]
+
+    def enum_expr(self, t):
+        d = self.pick(lambda u: u is t)
+        if d and self.rnd.random() < 0.6:
+            return d[0]
+        return self.rnd.choice(t.members)
+
+    def bool_expr(self, depth):
+        rnd = self.rnd
+        r = rnd.random()
+        if depth <= 0 or r < 0.15:
+            d = self.pick(lambda t: t.kind == 'bool')
+            if d and rnd.random() < 0.8:
+                return d[0]
+            return rnd.choice(['TRUE', 'FALSE'])
+        if r < 0.4:
+            a, ca = self.int_expr(depth - 1)
+            b, cb = self.int_expr(depth - 1)
+            return '(%s %s %s)' % (a, rnd.choice(['=', '<>', '<', '<=', '>', '>=']), b)
+        if r < 0.55:
+            op = rnd.choice(['AND', 'OR', 'AND', 'OR', 'XOR', '=', '<>'])
+            return '(%s %s %s)' % (self.bool_expr(depth - 1), op, self.bool_expr(depth - 1))
+        if r < 0.62:
+            return '(NOT %s)' % self.bool_expr(depth - 1)
+        if r < 0.7:
+            return 'ODD(%s)' % self.int_expr(depth - 1)[0]
+        if r < 0.77:
+            a = self.int_expr(depth - 1)[0]
+            if a.startswith('(-'):
+                a = '{@cI(}(%s + 0){@)}' % a
+            return '(%s IN [%s])' % (a, self.set_items(0, 12))
+        if r < 0.82:
+            return '(%s IN [%s])' % (self.char_expr(depth - 1), self.char_set())
+        if r < 0.88:
+            return '(%s %s %s)' % (self.char_expr(depth - 1), rnd.choice(['=', '<>', '<', '>=']), self.char_expr(depth - 1))
+        if r < 0.92:
+            return '(%s %s %s)' % (self.str_expr(depth - 1), rnd.choice(['=', '<>', '<', '>', '<=']), self.str_expr(depth - 1))
+        if r < 0.95:
+            # REAL is never compared with a LONGINT in this dialect.
+            # REAL is never compared with a LONGINT: both sides are made REAL.
+            other = rnd.choice([self.real_expr(depth - 1), self.small()])
+            return '(%s %s (%s) + 0.0)' % (self.real(depth - 1), rnd.choice(['=', '<', '>=']), other)
+        if r < 0.98:
+            et = rnd.choice(self.c.gen.enums)
+            return '(%s %s %s)' % (self.enum_expr(et), rnd.choice(['=', '<>', '<', '>=']), self.enum_expr(et))
+        f = self.call(lambda t: t.kind == 'bool')
+        return f[0] if f else 'TRUE'
+
+    def set_items(self, lo, hi):
+        rnd = self.rnd
+        items = []
+        a = lo + rnd.randint(0, 3)
+        for _ in range(rnd.randint(1, 3)):
+            if rnd.random() < 0.5:
+                b = a + rnd.randint(1, 5)
+                items.append('%d..%d' % (a, b))
+                a = b
+            else:
+                items.append(str(a))
+            a += rnd.randint(1, 4)
+        return ', '.join(items)
+
+    def char_set(self):
+        rnd = self.rnd
+        return ', '.join(rnd.sample(["'a'..'m'", "'x'", "'A'..'Z'", "'0'..'9'", "' '"], rnd.randint(1, 3)))
+
+    def fit(self, text, cls, t):
+        """Most of the time, an integer value masked into the range of t, so
+        that fewer programs are thrown away for a value that does not fit."""
+        k = t.kind
+        if self.rnd.random() < 0.05 and not (cls == 'S' and k == 'long'):
+            return text
+        if cls == 'S' and k in ('long', 'real'):
+            # A LONGINT takes no subrange value here: the masked value is an INTEGER.
+            return '(%s AND 32767)' % text
+        if k == 'byte' and cls != 'B':
+            return '(%s AND 255)' % text
+        if k in ('int', 'word') and cls == 'L' or k == 'word' and cls == 'I':
+            return '(%s AND 32767)' % text
+        if k == 'sub':
+            m = 1
+            while m * 2 - 1 <= t.hi - t.lo:
+                m *= 2
+            return '(%s + (%s AND %d))' % (lit(t.lo), text, m - 1)
+        return text
+
+    def expr_of(self, t, depth=2):
+        """An expression that may be assigned to (or passed as) type t."""
+        k = t.kind
+        if t.is_int():
+            return self.fit(*self.int_expr(depth), t)
+        if k == 'char':
+            return self.char_expr(depth)
+        if k == 'bool':
+            return self.bool_expr(depth)
+        if k == 'real':
+            return self.real_expr(depth)
+        if k == 'str':
+            return self.str_expr(depth)
+        if k == 'enum':
+            return self.enum_expr(t)
+        raise ValueError(k)
+
+    # ---- calls ------------------------------------------------------------
+
+    def call(self, pred):
+        fs = [f for f in self.c.funcs if pred(f.result)]
+        if not fs or self.c.gen.call_budget <= 0:
+            return None
+        self.c.gen.call_budget -= 1
+        f = self.rnd.choice(fs)
+        args = self.args(f)
+        if args is None:
+            return None
+        text = '%s(%s)' % (f.name, args) if f.params else f.name
+        return text, type_class(f.result) if f.result.is_int() else None
+
+    def args(self, r):
+        out = []
+        for p in r.params:
+            if p.role == 'varparam':
+                d = self.pick(lambda t, pt=p.type: t is pt, write=True)
+                if not d:
+                    return None
+                out.append(d[0])
+            elif p.name.startswith('n') and r.recursive and p is r.params[0]:
+                out.append(lit(self.rnd.randint(0, 5)))
+            else:
+                out.append(self.expr_of(p.type, 1))
+        return ', '.join(out)
+
+
+def lit(v):
+    return str(v) if v >= 0 else '(%d)' % v

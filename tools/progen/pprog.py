@@ -1,0 +1,307 @@
+"""Program assembly: globals, routines, the main block, and the two texts
+made from one generated program (the plain one that both compilers take,
+and the checked one for fpc's range-checked build).
+
+Line tags for the reducer: a declaration line ends in {d:NAME}, the line
+that gives a variable its first values ends in {i:NAME}.  The reducer
+never drops an {i:} line alone (the variable would start with whatever
+the stack held), only together with the declaration of its name.
+"""
+
+import random
+import re
+
+from ptypes import (Type, Var, Names, make_types, scalar_pool, BYTE, INT, WORD, LONG,
+                    CHAR, BOOL, REAL, STRING)
+from pexpr import Ctx, Expr, lit
+from pstmt import Stmts, indent
+
+CHECKS = """\
+procedure fail(what: string; x: real); begin writeln(stderr, 'check ', what, ' ', x:0:4); runerror(201) end;
+function cB(x: int64): int64; begin if (x < 0) or (x > 255) then fail('cB', x); cB := x end;
+function cI(x: int64): int64; begin if (x < -32768) or (x > 32767) then fail('cI', x); cI := x end;
+function cL(x: int64): int64; begin if (x < -2147483648) or (x > 2147483647) then fail('cL', x); cL := x end;
+function cN(x: int64): int64; begin if x < 0 then fail('cN', x); cN := x end;
+function cK(x: int64): int64; begin if (x < 0) or (x > 7) then fail('cK', x); cK := x end;
+function cM(x: int64): int64; begin if (x < -32768) or (x > 32767) or (x = 0) then fail('cM', x); cM := x end;
+function cC(x: int64): int64; begin if (x < 32) or (x > 126) then fail('cC', x); cC := x end;
+function cS(i, n: int64): int64; begin if (i < 1) or (i > n) then fail('cS', i); cS := i end;
+function cR(x: real): real; var q: int64 absolute x; begin if (abs(x) > 1000000.0) or (x * 16 <> int(x * 16)) or (x = 0) and (q <> 0) then fail('cR', x); cR := x end;
+"""
+
+MARK = re.compile(r'\{@([^}]*)\}')
+TAG = re.compile(r'\{([di]):(\w+)\}')
+
+
+def checked_text(src):
+    """The text for fpc's checked build: every marker becomes its call."""
+    return MARK.sub(lambda m: CHECKS if m.group(1) == 'CHECKS' else m.group(1), src)
+
+
+def plain_text(src):
+    """The text without markers and tags, for people to read."""
+    return re.sub(r' *\{[di]:\w+\}', '', MARK.sub(lambda m: '', src))
+
+
+class Routine:
+    def __init__(self, name, params, result, recursive=False):
+        self.name = name
+        self.params = params          # Var list (role param or varparam)
+        self.result = result          # Type, None for a procedure
+        self.is_function = result is not None
+        self.recursive = recursive
+        self.weight = 1
+        self.loopvars = []            # Vars this routine declares for its loops
+
+
+class Generator:
+    def __init__(self, seed):
+        self.rnd = random.Random(seed)
+        self.names = Names()
+        self.stmts = Stmts(self)
+        self.call_budget = 0
+        self.main_loops = []
+
+    def loop_var(self, routine, t):
+        """A fresh variable that only one loop uses."""
+        owner = routine.loopvars if routine is not None else self.main_loops
+        v = Var(self.names.new('k'), t, role='loop')
+        owner.append(v)
+        return v
+
+    # ---- declarations -----------------------------------------------------
+
+    def new_vars(self, prefix, count, pool):
+        rnd = self.rnd
+        return [Var(self.names.new(prefix), rnd.choice(pool)) for _ in range(count)]
+
+    def decl_lines(self, vs):
+        return ['  %s: %s; {d:%s}' % (v.name, v.type.ref(), v.name) for v in vs]
+
+    def init_line(self, ctx, v):
+        """Assignments that give every part of v a value, on one line."""
+        e = Expr(ctx)
+        parts = []
+        self._init(e, v.name, v.type, parts)
+        return '\n'.join(p + ' {i:%s}' % v.name for p in parts)
+
+    def _init(self, e, text, t, parts):
+        if t.kind == 'array':
+            idx = t.index
+            items = idx.members if idx.kind == 'enum' else [lit(i) for i in range(idx.lo, idx.hi + 1)]
+            for i in items:
+                self._init(e, '%s[%s]' % (text, i), t.elem, parts)
+        elif t.kind == 'record':
+            for f, ft in t.fields:
+                self._init(e, '%s.%s' % (text, f), ft, parts)
+        else:
+            parts.append('%s := %s;' % (text, self.const_of(t)))
+
+    def const_of(self, t):
+        rnd = self.rnd
+        k = t.kind
+        if k in ('byte', 'int', 'word', 'long', 'sub'):
+            lo, hi = t.bounds()
+            pick = rnd.choice([0, 1, 2, 3, 5, 7, 12, 100, 200, 1000, -1, -7, -300, 30000, 70000, 40000]
+                              if rnd.random() < 0.2 else [0, 1, 2, 3, 5, 7, 9, 12, 20, 33, 64, -1, -2, -7])
+            if not lo <= pick <= hi:
+                pick = rnd.randint(max(lo, -50), min(hi, 300))
+            return lit(pick)
+        if k == 'char':
+            return "'%s'" % rnd.choice('abcxyzAQ09 ')
+        if k == 'bool':
+            return rnd.choice(['TRUE', 'FALSE'])
+        if k == 'real':
+            return rnd.choice(['0.0', '1.5', '-2.25', '10.0', '0.125', '1000.5'])
+        if k == 'str':
+            return "'%s'" % ''.join(rnd.choice('abcxyz XY12') for _ in range(rnd.randint(0, min(t.length, 7))))
+        if k == 'enum':
+            return rnd.choice(t.members)
+        raise ValueError(k)
+
+    def print_lines(self, vs):
+        """WRITELN lines that show the final value of each variable."""
+        out = []
+        for v in vs:
+            items = []
+            self._show(v.name, v.type, items)
+            for i in range(0, len(items), 6):
+                out.append("WRITELN('%s', %s);" % (v.name, ", ' ', ".join(items[i:i + 6])))
+        return out
+
+    def _show(self, text, t, items):
+        if t.kind == 'array':
+            idx = t.index
+            for i in (idx.members if idx.kind == 'enum' else [lit(i) for i in range(idx.lo, idx.hi + 1)]):
+                self._show('%s[%s]' % (text, i), t.elem, items)
+        elif t.kind == 'record':
+            for f, ft in t.fields:
+                self._show('%s.%s' % (text, f), ft, items)
+        elif t.kind == 'enum':
+            items.append('ORD(%s)' % text)
+        elif t.kind == 'bool':
+            items.append('bo(%s)' % text)
+        elif t.kind == 'real':
+            items.append('%s:0:4' % text)
+        elif t.kind == 'str':
+            items.append("'[', %s, ']'" % text)
+        else:
+            items.append(text)
+
+    # ---- routines ---------------------------------------------------------
+
+    def routine(self, outer_vars, funcs, procs, level):
+        """One procedure or function (with perhaps a nested one) as lines."""
+        rnd = self.rnd
+        pool = scalar_pool(self.enums, self.subs)
+        r = rnd.random()
+        if r < 0.12:
+            return self.recursive_function(outer_vars, funcs)
+        if r < 0.22:
+            return self.recursive_procedure(outer_vars, funcs, procs)
+        is_func = r < 0.5
+        params = []
+        for _ in range(rnd.randint(0, 3)):
+            role = 'varparam' if (not is_func and rnd.random() < 0.4) else 'param'
+            # A parameter's type must be a name: no STRING[n].
+            params.append(Var(self.names.new('a'), rnd.choice([t for t in pool if t.kind != 'str' or t.length == 255]), role))
+        result = rnd.choice([BYTE, INT, LONG, CHAR, BOOL, INT]) if is_func else None
+        rt = Routine(self.names.new('f' if is_func else 'p'), params, result)
+        local_vars = self.new_vars('v', rnd.randint(0, 3), pool + self.records[:1])
+        visible = outer_vars + params + local_vars
+        lines = []
+        nested_funcs, nested_procs = [], []
+        if level == 0 and rnd.random() < 0.35:
+            nl, nr = self.routine(visible, funcs, procs, level + 1)
+            lines_nested = nl
+            (nested_funcs if nr.is_function else nested_procs).append(nr)
+        else:
+            lines_nested = []
+        ctx = Ctx(self, visible, funcs + nested_funcs, pure=is_func, routine=rt)
+        ctx.procs = [] if is_func else procs + nested_procs
+        ctx.locals = {v.name for v in local_vars} | {p.name for p in params if p.role == 'param'}
+        self.call_budget = 4
+        body = []
+        if is_func:
+            body.append('%s := %s;' % (rt.name, Expr(ctx).expr_of(result)))
+        stmts, w = self.stmts.block(ctx, rnd.randint(2, 6), 40)
+        body += stmts
+        if is_func and rnd.random() < 0.7:
+            body.append('%s := %s;' % (rt.name, Expr(ctx).expr_of(result)))
+        rt.weight = w + 2 + sum(x.weight for x in nested_procs)
+        head = self.heading(rt)
+        decls = self.decl_lines(local_vars + rt.loopvars)
+        lines = [head]
+        if decls:
+            lines += ['VAR'] + decls
+        lines += indent(lines_nested)
+        lines += ['BEGIN'] + indent([self.init_line(ctx, v) for v in local_vars] + body) + ['END;']
+        return lines, rt
+
+    def heading(self, rt):
+        groups = []
+        for p in rt.params:
+            groups.append('%s%s: %s' % ('VAR ' if p.role == 'varparam' else '', p.name, p.type.ref()))
+        ps = '(%s)' % '; '.join(groups) if groups else ''
+        if rt.is_function:
+            return 'FUNCTION %s%s: %s;' % (rt.name, ps, rt.result.ref())
+        return 'PROCEDURE %s%s;' % (rt.name, ps)
+
+    def recursive_function(self, outer_vars, funcs):
+        rnd = self.rnd
+        n = Var(self.names.new('n'), INT, 'const')  # the depth: never assigned
+        x = Var(self.names.new('a'), rnd.choice([INT, LONG]), 'param')
+        rt = Routine(self.names.new('rf'), [n, x], LONG, recursive=True)  # r1 would be a register name
+        ctx = Ctx(self, outer_vars + [n, x], funcs, pure=True, routine=rt)
+        e = Expr(ctx)
+        self.call_budget = 2
+        step = e.int_expr(1)[0]
+        base = e.int_expr(2)[0]
+        if x.type is INT:
+            nxt = '{@cI(}(%s + %s){@)}' % (x.name, step)
+        else:
+            nxt = '{@cL(}(%s - %s){@)}' % (x.name, step)
+        lines = [self.heading(rt), 'BEGIN',
+                 '  IF %s <= 0 THEN %s := %s' % (n.name, rt.name, base),
+                 '  ELSE %s := {@cL(}(%s(%s - 1, %s) %s %s){@)};' % (
+                     rt.name, rt.name, n.name, nxt, rnd.choice(['+', '-', 'XOR']), x.name),
+                 'END;']
+        return lines, rt
+
+    def recursive_procedure(self, outer_vars, funcs, procs):
+        rnd = self.rnd
+        n = Var(self.names.new('n'), INT, 'const')  # the depth: never assigned
+        rt = Routine(self.names.new('q'), [n], None, recursive=True)
+        ctx = Ctx(self, outer_vars + [n], funcs, routine=rt)
+        ctx.procs = procs
+        self.call_budget = 3
+        body, w = self.stmts.block(ctx, rnd.randint(1, 3), 15)
+        rt.weight = w + 2
+        decls = self.decl_lines(rt.loopvars)
+        lines = [self.heading(rt)] + (['VAR'] + decls if decls else []) + [
+            'BEGIN', '  IF %s > 0 THEN BEGIN' % n.name] + indent(indent(body)) + [
+            '    %s(%s - 1);' % (rt.name, n.name), '  END;', 'END;']
+        return lines, rt
+
+    # ---- the program --------------------------------------------------------
+
+    def program(self, name):
+        rnd = self.rnd
+        tdecls, self.enums, self.subs, self.records, self.arrays = make_types(rnd, self.names)
+        pool = scalar_pool(self.enums, self.subs)
+        globals_ = self.new_vars('g', rnd.randint(6, 12), pool)
+        globals_ += self.new_vars('g', rnd.randint(1, 3), self.records + self.arrays)
+        # The scalar kinds every program has at least once.
+        for t in (BYTE, INT, LONG, CHAR, BOOL, STRING, REAL):
+            if not any(v.type is t for v in globals_):
+                globals_.append(Var(self.names.new('g'), t))
+        # ORD takes no BOOLEAN in this dialect: bo writes one as 0 or 1.
+        lines = ['PROGRAM %s;' % name, '{@CHECKS}', 'TYPE'] + tdecls
+        lines += ['FUNCTION bo(b: BOOLEAN): INTEGER;', 'BEGIN', '  IF b THEN bo := 1 ELSE bo := 0;', 'END;']
+        lines += ['VAR'] + self.decl_lines(globals_)
+        funcs, procs = [], []
+        for _ in range(rnd.randint(1, 5)):
+            rl, rt = self.routine(globals_, funcs, procs, 0)
+            lines += rl
+            (funcs if rt.is_function else procs).append(rt)
+        ctx = Ctx(self, globals_, funcs)
+        ctx.procs = procs
+        self.call_budget = 30
+        body, w = self.stmts.block(ctx, rnd.randint(8, 20), 3000)
+        if self.main_loops:
+            lines += ['VAR'] + self.decl_lines(self.main_loops)
+        lines += ['BEGIN'] + indent([self.init_line(ctx, v) for v in globals_] + body
+                                    + self.print_lines(globals_)) + ['END.']
+        return '\n'.join(fold(l) for l in '\n'.join(lines).split('\n')) + '\n'
+
+
+def fold(line, width=180):
+    """A line the scanner takes (it reads lines of up to 255 characters):
+    a longer one is broken at blanks outside strings and comments."""
+    if len(line) <= width:
+        return line
+    out, cur, quote, brace = [], '', False, False
+    pad = ' ' * (len(line) - len(line.lstrip()) + 4)
+    for ch in line:
+        if ch == "'" and not brace:
+            quote = not quote
+        elif ch == '{' and not quote:
+            brace = True
+        elif ch == '}' and not quote:
+            brace = False
+        if ch == ' ' and not quote and not brace and len(cur) > width - 40:
+            out.append(cur)
+            cur = pad
+            continue
+        cur += ch
+    out.append(cur)
+    return '\n'.join(out)
+
+
+def generate(seed, name='prog'):
+    return Generator(seed).program(name)
+
+
+if __name__ == '__main__':
+    import sys
+    print(generate(int(sys.argv[1]) if len(sys.argv) > 1 else 1), end='')

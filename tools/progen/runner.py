@@ -1,0 +1,140 @@
+"""Compiling and running one program under both compilers.
+
+A result is one of:
+  discarded      fpc's checked build stopped (run-time error, time-out)
+  generator      fpc refused the program: the generator wrote bad Pascal
+  same           tarvel's program on the simulator printed what fpc's printed
+  differs, tarvel error, internal error, h8run fault, step limit
+                 a disagreement
+"""
+
+import os
+import re
+import subprocess
+
+from pprog import checked_text
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DISAGREE = ('differs', 'tarvel error', 'internal error', 'h8run fault', 'step limit')
+
+
+class Tools:
+    def __init__(self, tarvel, h8run, max_steps=20000000):
+        self.tarvel = tarvel
+        self.h8run = h8run
+        self.max_steps = max_steps
+
+
+def fpc_build(src_text, work, name, checks):
+    src = os.path.join(work, name + '.pas')
+    with open(src, 'w', encoding='latin-1') as f:
+        f.write(src_text)
+    exe = os.path.join(work, name)
+    if os.path.exists(exe):
+        os.remove(exe)
+    args = ['fpc', '-Mtp', '-v0', '-FE' + work, '-o' + exe, src]
+    if checks:
+        args[2:2] = ['-Cr', '-Co']
+    r = subprocess.run(args, capture_output=True, timeout=120)
+    if r.returncode or not os.path.exists(exe):
+        out = (r.stdout + r.stderr).decode('latin-1').strip().splitlines()
+        errs = [l for l in out if 'Error' in l or 'Fatal' in l]
+        return None, (errs or out or ['fpc failed'])[0]
+    return exe, None
+
+
+def run_exe(exe, timeout=10):
+    try:
+        p = subprocess.run([exe], capture_output=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return None, 'time-out'
+    return p.stdout, (None if p.returncode == 0 else 'exit %d' % p.returncode)
+
+
+def run_tarvel(tools, src_text, work):
+    """(asm path, None) or (None, the error line)."""
+    src = os.path.join(work, 'prog.pas')
+    with open(src, 'w', encoding='latin-1') as f:
+        f.write(src_text)
+    asm = os.path.join(work, 'prog.asm')
+    if os.path.exists(asm):
+        os.remove(asm)
+    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, 'cfg'), SOURCE_DATE_EPOCH='1408986187')
+    env.pop('DISPLAY', None)
+    env.pop('WAYLAND_DISPLAY', None)
+    try:
+        r = subprocess.run([tools.tarvel, src], cwd=work, env=env, capture_output=True, timeout=120)
+    except subprocess.TimeoutExpired:
+        return None, 'tarvel time-out'
+    error = None
+    if os.path.exists(asm):
+        with open(asm, 'rb') as f:
+            for line in f.read().decode('cp932', 'replace').splitlines():
+                if line.startswith('Error:'):
+                    error = line.strip()
+                    break
+    if r.returncode or error or not os.path.exists(asm):
+        return None, error or 'exit %d' % r.returncode
+    return asm, None
+
+
+def error_number(msg):
+    m = re.match(r'Error:\s*(\d+)', msg or '')
+    return int(m.group(1)) if m else None
+
+
+def judge(tools, src_text, work):
+    """Compiles and runs src_text both ways; a dict with 'kind' and details."""
+    os.makedirs(work, exist_ok=True)
+    res = {'kind': None}
+    exe, err = fpc_build(checked_text(src_text), work, 'chk', True)
+    if err and 'range check error' in err:
+        res.update(kind='discarded', detail='fpc checks at compile time: ' + err)
+        return res
+    if err:
+        res.update(kind='generator', detail='fpc (checked): ' + err)
+        return res
+    chk_out, why = run_exe(exe)
+    if why:
+        res.update(kind='discarded', detail='fpc checks: ' + why)
+        return res
+    exe, err = fpc_build(src_text, work, 'ref', False)
+    if err:
+        res.update(kind='generator', detail='fpc: ' + err)
+        return res
+    ref, why = run_exe(exe)
+    if why or ref != chk_out:
+        res.update(kind='discarded', detail='fpc plain build: ' + (why or 'output not that of the checked build'))
+        return res
+    res['fpc'] = ref.decode('latin-1')
+    asm, err = run_tarvel(tools, src_text, work)
+    if err:
+        n = error_number(err)
+        res.update(kind='internal error' if n and n >= 900 else 'tarvel error', detail=err, error=n)
+        return res
+    try:
+        r = subprocess.run([tools.h8run, '--lf', '--max-steps', str(tools.max_steps), asm],
+                           capture_output=True, timeout=600)
+        rc, out, tail = r.returncode, r.stdout, (r.stderr.decode('latin-1').strip().splitlines() or [''])[-1]
+    except subprocess.TimeoutExpired:
+        rc, out, tail = 3, b'', 'h8run time-out'
+    res['tarvel'] = out.replace(b'\r\n', b'\n').decode('latin-1')
+    if rc == 3:
+        res.update(kind='step limit', detail=tail)
+    elif rc != 0:
+        res.update(kind='h8run fault', detail=tail)
+    elif res['tarvel'] != res['fpc']:
+        res.update(kind='differs', detail=first_difference(res['tarvel'], res['fpc']))
+    else:
+        res['kind'] = 'same'
+    return res
+
+
+def first_difference(got, want):
+    g, w = got.splitlines(), want.splitlines()
+    for i in range(max(len(g), len(w))):
+        a = g[i] if i < len(g) else '<none>'
+        b = w[i] if i < len(w) else '<none>'
+        if a != b:
+            return 'line %d: tarvel %r, fpc %r' % (i + 1, a, b)
+    return 'line ends'
