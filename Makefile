@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build test demo bench fuzz clean
+.PHONY: deps configure build test demo bench fuzz difftest clean
 
 deps:
 	./tools/install-deps.sh
@@ -27,6 +27,17 @@ bench: build
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	./fuzz/run.sh $(FUZZ_SECONDS) build-fuzz
+
+# Random programs compiled by tarvel (run on the simulator) and by fpc -Mtp,
+# compared; disagreements and their reduced forms go to build-difftest/findings/.
+# Not part of `make test`.
+N ?= 200
+SEED ?= 1
+difftest: configure
+	./tools/progen/install-fpc.sh
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target tarvel
+	python3 tools/progen/progen.py --n $(N) --seed $(SEED) --jobs $(JOBS) \
+		--tarvel $(BUILD_DIR)/compiler/tarvel --out build-difftest
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -247,18 +247,26 @@ class Expr:
                 a = '(%s AND %d)' % (a, 32767 if ca == 'I' else 2147483647)
             return wrap(cls, '(%s %s %s)' % (a, op, b)), cls
         if r < 0.86:
-            a, ca = self.int_expr(depth - 1)
+            a, ca = self.unary_operand(depth - 1)
             if ca == 'B':
                 ca = 'I'
             # NOT takes no WORD here; a WORD leaf is a plain name in the text.
             op = rnd.choice(['-', 'NOT ']) if a.startswith('{@') or a[0] in '(0123456789' else '-'
             return wrap(ca, '(%s%s)' % (op, a)), ca
         if r < 0.93:
-            a, ca = self.int_expr(depth - 1)
+            a, ca = self.unary_operand(depth - 1)
             fn = rnd.choice(['ABS', 'SUCC', 'PRED'])
             return wrap(ca, '%s(%s)' % (fn, a)), ca
         a, ca = self.int_expr(depth - 1)
         return '(%s)' % a, ca
+
+    def unary_operand(self, depth):
+        """An operand for minus, NOT, ABS, SUCC, PRED and STR: these take no
+        subrange value here, so a subrange leaf is masked into an INTEGER."""
+        a, ca = self.int_expr(depth)
+        if ca == 'S':
+            return '(%s AND 32767)' % a, 'I'
+        return a, ca
 
     def divisor(self, depth, for_mod):
         rnd = self.rnd

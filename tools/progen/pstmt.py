@@ -97,7 +97,7 @@ class Stmts:
             code = e.pick(lambda t: t.kind == 'int', write=True)
             if not (s and i and code) or i[0] == code[0]:
                 return None
-            val, cls = e.int_expr(2)
+            val, cls = e.unary_operand(2)
             if i[1].kind == 'int':
                 val = wrap('I', val)
             return ['STR(%s, %s); VAL(%s, %s, %s);' % (val, s[0], s[0], i[0], code[0])], 2
