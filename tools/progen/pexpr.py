@@ -276,6 +276,9 @@ class Expr:
                 return '(-%d)' % v, 'I'
             return lit(v), 'B'
         a, ca = self.int_expr(depth)
+        if for_mod and ca == 'L':
+            # A MOD divisor that folds to a constant above 65535 is refused here.
+            return lit(rnd.choice([3, 7, 100])), 'B'
         cls = ca if ca != 'B' else 'B'
         text = wrap(cls, '(%s OR 1)' % a)
         if for_mod:
