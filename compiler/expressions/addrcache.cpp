@@ -404,6 +404,20 @@ void FlushAddressCache()
     }
 }
 
+void FlushCacheEntriesAfter(std::uint64_t serial)
+{
+    int i = 0;
+    while (i < CacheEntries) {
+        TAddrCacheEntry& entry = Work.AddrRegCache[i];
+        if (entry.Tree == nullptr || entry.Serial <= serial) {
+            ++i;
+            continue;
+        }
+        ReleaseRegister(entry.Text);    // still named by the entry: stays in use
+        AddrCacheRemove(i);             // the next entry moves to i
+    }
+}
+
 void ClearAddressCache()
 {
     for (TAddrCacheEntry& entry : Work.AddrRegCache)

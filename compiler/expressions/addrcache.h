@@ -66,6 +66,9 @@ void EvictRegisterFromCache(int n);
 void AddrCacheRemove(int i);
 // Empties every entry; the registers they named stay marked in use.
 void FlushAddressCache();
+// Empties every entry made since the serial number was the newest (the
+// entries whose serial is above it), as FlushAddressCache does.
+void FlushCacheEntriesAfter(std::uint64_t serial);
 // Marks every entry free without disposing anything, and restarts the
 // serial numbers: at the start of a compilation.
 void ClearAddressCache();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "addrcache.h"
 #include "buffer.h"
 #include "emitter.h"
 #include "errors.h"
@@ -108,11 +109,32 @@ bool DefinedOnBufferedLine(std::string_view label)
     return false;
 }
 
+// The cache as it stood when the first jump to label n was made: what
+// the cache learns after it is not known on that jump's path.
+void NoteFirstJump(int n)
+{
+    const auto index = static_cast<std::size_t>(n);
+    auto& serials = Work.LabelCacheSerials;
+    if (index >= serials.size())
+        serials.resize(std::max(index + 1, serials.size() * 2), 0);
+    if (serials[index] == 0)
+        serials[index] = Work.AddrCacheSerial + 1;
+}
+
+// At a jump target the cache keeps only what every jump to it knew.
+void ForgetCacheSinceFirstJump(int n)
+{
+    const auto index = static_cast<std::size_t>(n);
+    if (index < Work.LabelCacheSerials.size() && Work.LabelCacheSerials[index] != 0 && CountOf(n) != 0)
+        FlushCacheEntriesAfter(Work.LabelCacheSerials[index] - 1);
+}
+
 } // namespace
 
 void ResetLabels()
 {
     Work.LabelRefs.assign(InitialLabelSlots, 0);
+    Work.LabelCacheSerials.assign(InitialLabelSlots, 0);
     Work.LabelCounter = 2;
     Work.PendingLabel.clear();
     Work.Spilled = TSpilledLines{};
@@ -197,7 +219,12 @@ int LabelCountOf(std::string_view label) { return CountOf(LabelNumber(label)); }
 
 void SetLabelCount(std::string_view label, int count) { CountEntry(LabelNumber(label)) = count; }
 
-void AddLabelRef(std::string_view label) { ++CountEntry(LabelNumber(label)); }
+void AddLabelRef(std::string_view label)
+{
+    const int n = LabelNumber(label);
+    ++CountEntry(n);
+    NoteFirstJump(n);
+}
 
 void DropLabelRef(std::string_view label) { --CountEntry(LabelNumber(label)); }
 
@@ -222,6 +249,8 @@ void DefineLabel(bool flush, std::string_view label)
     Work.PendingLabel = label;
     if (flush)
         FlushAddressCache();    // no address register is trusted at a jump target
+    else if (IsLocalLabel(label))
+        ForgetCacheSinceFirstJump(LabelNumber(label));
 }
 
 void DefineLabelIfUsed(bool flush, std::string_view label)

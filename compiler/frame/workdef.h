@@ -149,6 +149,9 @@ struct TWorkVars {
     String32 PendingLabel;
     int LabelCounter = 2;
     std::vector<int> LabelRefs;     // reference counts of local labels; grows as labels are made
+    // By label number: 1 + the newest address-cache serial when the label
+    // was first jumped to; 0 while nothing has jumped to it.
+    std::vector<std::uint64_t> LabelCacheSerials;
     TSpilledLines Spilled;          // reset with the labels
     bool OddAddress = false;
     bool CallEmitted = false;

@@ -1,0 +1,49 @@
+// Registers that hold a value on one path only: an address the cache made
+// after the first jump to a label is not trusted at that label, and a value
+// in a register does not survive the run-time calls of the code after it.
+// Each case runs a small program on the simulated H8/300H.
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "run_helper.h"
+
+namespace {
+
+struct TJoinCase {
+    const char* name;
+    const char* declarations;
+    const char* body;
+    std::initializer_list<DumpedValue> expected;
+};
+
+void RunCases(std::initializer_list<TJoinCase> cases)
+{
+    for (const TJoinCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectProgramValues(c.declarations, c.body, c.expected);
+    }
+}
+
+// Inside a procedure the globals are reached through the display pointer,
+// which the cache remembers in a register.
+TEST(JoinRun, CachedAddressesMadeAfterAJumpAreDroppedAtItsLabel)
+{
+    SKIP_WITHOUT_H8RUN();
+    RunCases({
+        {"display pointer loaded after the IN test's jumps, used by the store at the join",
+         "VAR B2: BYTE; F1: BOOLEAN;\r\n"
+         "PROCEDURE P; BEGIN F1 := ((B2 DIV 12) IN [1..9]) AND (F1 <> F1) END;",
+         "B2 := 200; F1 := TRUE; P;",
+         {{"F1", "FALSE"}, {"B2", "200"}}},
+        {"element address computed on the right of AND, stored to after the value",
+         "VAR I, J: INTEGER; F1, F2: BOOLEAN; A: ARRAY[0..3] OF INTEGER;\r\n"
+         "PROCEDURE P; BEGIN F1 := (I > J) OR (F1 <> F1); F2 := (I < J) AND (A[I] = 2); A[I] := 7 END;",
+         "I := 2; J := 1; F1 := FALSE; F2 := TRUE; A[2] := 2; A[0] := 0; P;",
+         {{"F1", "TRUE"}, {"F2", "FALSE"}, {"A", "[0, 0, 7, 0]"}}},
+    });
+}
+
+} // namespace
