@@ -118,6 +118,12 @@ int OpcodeWidth(std::string_view opcode)
     return 32;
 }
 
+// Values of these types are computed by run-time routines.
+bool IsRoutineType(const TTypeDesc* type)
+{
+    return type != nullptr && (type->Kind == tyReal || type->Kind == tyString);
+}
+
 } // namespace
 
 TOperandText CompileToRegister(TExprNode*& slot, TTypeDesc* type)
@@ -242,6 +248,11 @@ bool TreeHasCall(const TExprNode* tree)
             return false;
         }
     }
+    // REAL arithmetic and comparisons, concatenation and string compares
+    // are run-time routines.
+    if (IsRoutineType(tree->ExprType) || (tree->Left != nullptr && IsRoutineType(tree->Left->ExprType)) ||
+        (tree->Right != nullptr && IsRoutineType(tree->Right->ExprType)))
+        return true;
     switch (tree->Op) {
     case tkStar:
         if (MultiplyCallsRoutine(tree))

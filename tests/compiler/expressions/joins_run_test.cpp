@@ -46,4 +46,24 @@ TEST(JoinRun, CachedAddressesMadeAfterAJumpAreDroppedAtItsLabel)
     });
 }
 
+// String and REAL operators call run-time routines, which keep no work
+// register: a BOOLEAN loaded before such an operand would be lost.
+TEST(JoinRun, BooleanOperandsAroundStringAndRealRoutines)
+{
+    SKIP_WITHOUT_H8RUN();
+    RunCases({
+        {"string compare on the right of OR in a loop after a WRITELN",
+         "VAR F1: BOOLEAN; S2: STRING; K: INTEGER;",
+         "F1 := TRUE; S2 := 'A';\r\n"
+         "FOR K := 1 TO 2 DO BEGIN WRITELN('K ', K); F1 := F1 OR (S2 + S2 = S2) END;",
+         {{"F1", "TRUE"}}},
+        {"REAL, string and REAL-sum compares on the right of AND, OR and <>",
+         "VAR B1, V0, V1, V2, V3, V4: BOOLEAN; X, Y: REAL; S1, S2: STRING;",
+         "B1 := TRUE; X := 2.0; Y := 1.0; S1 := 'AB'; S2 := 'AB';\r\n"
+         "V0 := B1 AND (X > Y); V1 := B1 AND (S1 + 'C' > S2); V2 := B1 OR (X + 1.0 < Y);\r\n"
+         "V3 := (X < Y) <> B1; V4 := (S1 = S2) AND B1;",
+         {{"V0", "TRUE"}, {"V1", "TRUE"}, {"V2", "TRUE"}, {"V3", "TRUE"}, {"V4", "TRUE"}}},
+    });
+}
+
 } // namespace
