@@ -13,6 +13,7 @@
 #include "exprtree.h"
 #include "labels.h"
 #include "operands.h"
+#include "regload.h"
 #include "regpool.h"
 #include "varaccess.h"
 #include "workdef.h"
@@ -81,6 +82,32 @@ void StepRegister(TOperandText& address, std::string_view other)
     address = r;
 }
 
+// The target's address while the source's register is kept: locked
+// across the target's code, or, when that code calls routines, which keep
+// no work register, saved on the stack and taken back into a fresh one.
+void CompileTargetKeepingSource(TExprNode* target, TOperandText& s, TOperandText& t)
+{
+    const TOperandText sReg = RegisterOfOperand(s);
+    const bool wasLocked = !sReg.empty() && Work.RegPool[PoolIndex(sReg)].Locked != 0;
+    const bool targetCalls = !sReg.empty() && TreeHasCall(target);
+    TOperandText marker;
+    if (targetCalls)
+        EmitPlaceholder('@', marker);
+    LockRegister(sReg);
+    CompileDesignator(target, t);
+    if (!wasLocked)
+        UnlockRegister(sReg);
+    if (!targetCalls)
+        return;
+    TOperandText reg = sReg;
+    ResolvePlaceholder(marker, reg, true);
+    if (reg == sReg)
+        return;
+    std::string moved(s.view());
+    moved.replace(moved.rfind(sReg.view()), sReg.size(), reg.view());
+    s = moved;
+}
+
 bool SameVariable(const TExprNode* a, const TExprNode* b)
 {
     return a->IsLeaf != 0 && a->Mode == b->Mode && a->Level == b->Level && a->Name == b->Name &&
@@ -134,13 +161,7 @@ void CompileBlockAssignment(TExprNode* target, TExprNode* source)
         TOperandText s;
         TOperandText t;
         CompileDesignator(source, s);
-        // The source's register must outlive the target's address code.
-        const TOperandText sReg = RegisterOfOperand(s);
-        const bool wasLocked = !sReg.empty() && Work.RegPool[PoolIndex(sReg)].Locked != 0;
-        LockRegister(sReg);
-        CompileDesignator(target, t);
-        if (!wasLocked)
-            UnlockRegister(sReg);
+        CompileTargetKeepingSource(target, s, t);
         ReleaseOtherRegisters(s, t);
         EmitUnrolledCopy(s, t, size);
     } else {
@@ -162,8 +183,8 @@ void EmitBlockCopyLoop(TExprNode* target, TExprNode* source)
     CompileDesignator(source, s);
     StepRegister(s, "");
 
+    CompileTargetKeepingSource(target, s, t);
     LockRegister(s);
-    CompileDesignator(target, t);
     StepRegister(t, s);
     LockRegister(t);
     ReleaseOtherRegisters(s, t);

@@ -15,6 +15,7 @@
 #include "emitter.h"
 #include "errors.h"
 #include "exprtree.h"
+#include "labels.h"
 #include "operands.h"
 #include "regload.h"
 #include "regpool.h"
@@ -145,8 +146,38 @@ void CompileStringAppend(TExprNode* target, TExprNode* source)
     guard.Done();
 }
 
+namespace {
+
+// The length 1 and the character as one word, made before the target's
+// calls and kept on the stack across them.
+void StoreCharThroughCallingTarget(TExprNode* target, TExprNode* source)
+{
+    TOperandText v = CompileToRegister(source, Work.CharType);
+    EmitInstruction("extu.w", v, "");
+    EmitInstruction("add.w", "#256", v);
+    const TOperandText computed = v;
+    LockRegister(computed);
+    TOperandText marker;
+    EmitPlaceholder('@', marker);
+    AddrCacheInvalidate(target);
+    TOperandText t;
+    CompileDesignator(target, t);
+    ResolvePlaceholder(marker, v, false);
+    UnlockRegister(computed);
+    EmitInstruction("mov.w", v, t);
+    if (v != computed)
+        ReleaseRegister(computed);
+    ReleaseRegister(v);
+}
+
+}  // namespace
+
 void CompileCharToString(TExprNode* target, TExprNode* source)
 {
+    if (TreeHasCall(target)) {
+        StoreCharThroughCallingTarget(target, source);
+        return;
+    }
     TOperandText v = CompileExpression(source, Work.CharType);
     TOperandText t;
     if (!v.empty() && v[0] == '#') {

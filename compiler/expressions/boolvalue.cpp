@@ -319,13 +319,23 @@ TOperandText BooleanLeafText(TExprNode*& slot)
 void AssignBoolean(TExprNode*& target, TExprNode*& expression)
 {
     const std::string sfx = target->WordResult != 0 ? ".w" : ".b";
-    const TOperandText value =
+    TOperandText value =
         MatchSingleBitTest(expression) ? SingleBitValue(expression) : ExpressionValue(expression, sfx);
-    LockRegister(value);
+    const TOperandText computed = value;
+    LockRegister(computed);
+    // The target's calls would destroy the value: it waits on the stack.
+    TOperandText marker;
+    const bool targetCalls = TreeHasCall(target);
+    if (targetCalls)
+        EmitPlaceholder('@', marker);
     AddrCacheInvalidate(target);
     TOperandText d;
     CompileDesignator(target, d);
-    UnlockRegister(value);
+    if (targetCalls)
+        ResolvePlaceholder(marker, value, false);
+    UnlockRegister(computed);
     EmitInstruction("mov" + sfx, value, d);
+    if (value != computed)
+        ReleaseRegister(computed);
     ReleaseRegister(value);
 }

@@ -66,4 +66,33 @@ TEST(JoinRun, BooleanOperandsAroundStringAndRealRoutines)
     });
 }
 
+// A target whose index calls "\mod" is compiled after the value; the value
+// waits on the stack across the call.
+TEST(JoinRun, ValuesKeptAcrossTheCallsOfTheTarget)
+{
+    SKIP_WITHOUT_H8RUN();
+    RunCases({
+        {"CHAR into a STRING field of a computed element",
+         "TYPE TREC = RECORD N: INTEGER; FS: STRING[8] END;\r\n"
+         "VAR RECS: ARRAY[0..3] OF TREC; K: INTEGER; C1, C: CHAR; S: STRING[8];",
+         "RECS[2].FS := 'AB'; K := 2; C1 := 'C'; C := 'Z';\r\n"
+         "RECS[(K MOD ORD(C1))].FS := C; S := RECS[2].FS;",
+         {{"S", "'Z'"}}},
+        {"BOOLEAN variable and relation into computed elements",
+         "TYPE TREC = RECORD N: INTEGER; B: BOOLEAN END;\r\n"
+         "VAR RECS: ARRAY[0..3] OF TREC; K, I, J: INTEGER; F, B2, B3: BOOLEAN;",
+         "RECS[2].B := FALSE; RECS[3].B := FALSE; K := 2; I := 3; J := 1; F := TRUE;\r\n"
+         "RECS[(K MOD 3)].B := F; RECS[(K MOD 3) + 1].B := I > J; B2 := RECS[2].B; B3 := RECS[3].B;",
+         {{"B2", "TRUE"}, {"B3", "TRUE"}}},
+        {"records copied unrolled and by the loop into computed elements",
+         "TYPE TREC = RECORD N, M: INTEGER END; TBIG = RECORD A, B, C, D, E, F, G: INTEGER END;\r\n"
+         "VAR RECS: ARRAY[0..3] OF TREC; BIGS: ARRAY[0..3] OF TBIG; K, J, V2, W2, W3: INTEGER;",
+         "RECS[1].M := 10; BIGS[0].G := 100; BIGS[1].G := 101; BIGS[2].G := 102; BIGS[3].G := 103;\r\n"
+         "K := 2; J := 7;\r\n"
+         "RECS[K MOD 3] := RECS[J MOD 3]; BIGS[K MOD 3] := BIGS[J MOD 3]; BIGS[K MOD 3 + 1] := BIGS[0];\r\n"
+         "V2 := RECS[2].M; W2 := BIGS[2].G; W3 := BIGS[3].G;",
+         {{"V2", "10"}, {"W2", "101"}, {"W3", "100"}}},
+    });
+}
+
 } // namespace
