@@ -4,6 +4,7 @@
 
 #include "branches.h"
 #include "buffer.h"
+#include "labels.h"
 #include "nops.h"
 #include "operands.h"
 #include "predicates.h"
@@ -78,20 +79,25 @@ bool LoadReadsItself(int i, std::string_view reg)
 
 } // namespace
 
-// Register reg is loaded again, or a label, a call or a "bra" comes first
-// (registers carry no value across them), or the buffer ends.  A return
-// reads r0, the result register.
+// Register reg is loaded again, or a call comes first, or the buffer ends;
+// past a label, a "bra" or a conditional branch, no path may read it (a
+// loop entered at its test carries registers so).  A return reads r0, the
+// result register.
 bool RegisterDeadAfter(int a, std::string_view reg)
 {
     for (int j = a + 1; j <= LastLine(); ++j) {
         const TAsmLine& line = Line(j);
-        if (!line.Label.empty() || IsCallLine(j) || line.Opcode == "bra")
+        if (IsCallLine(j))
             return true;
+        if (!line.Label.empty() || line.Opcode == "bra")
+            return !LiveAfterWindow(j, reg);
         if (line.Opcode == "rts")
             return reg != "r0";
         if (LoadsOperand(j, reg))
             return !LoadReadsItself(j, reg);
         if (Contains(line.Operand1, reg) || Contains(line.Operand2, reg))
+            return false;
+        if (IsCondBranch(line.Opcode) && LiveAfterWindow(FindLabelledLine(line.Operand1), reg))
             return false;
     }
     return true;

@@ -81,12 +81,15 @@ bool OperandNames(int i, std::string_view reg)
 
 bool IsRoutineExit(std::string_view op) { return op == "rts" || op == "rte" || op == "jmp"; }
 
+} // namespace
+
 // Control joins at the label of line e, so reg is live there when some line
 // reached from e reads it before it is loaded.  The walk follows the jumps
 // to labels in the buffer.  A path ends with reg dead at a call, at the
 // routine's exit, and where it leaves the buffer: the lines not buffered
 // are compiled without a register value from before them, as the renaming
 // of a move to the end of the buffer takes it.
+
 bool ReadFromLabel(int e, std::string_view reg)
 {
     std::vector<bool> seen(static_cast<std::size_t>(Work.LineCount), false);
@@ -115,6 +118,24 @@ bool ReadFromLabel(int e, std::string_view reg)
     }
     return false;
 }
+
+// The window of a move ends at line e with reg unchanged: is reg read after
+// it?  Past a label or through a "bra" to one (a loop entered at its test
+// carries its registers so); a call leaves it dead.
+bool LiveAfterWindow(int e, std::string_view reg)
+{
+    if (e < 0 || e >= Work.LineCount)
+        return false;
+    const TAsmLine& line = Line(e);
+    if (!line.Label.empty())
+        return ReadFromLabel(e, reg);
+    if (line.Opcode != "bra")
+        return false;
+    const int target = FindLabelledLine(line.Operand1);
+    return target >= 0 && ReadFromLabel(target, reg);
+}
+
+namespace {
 
 // The lines a+1 .. last are to get S for D, all but the destination of
 // line keepDest.  The move must stay when renaming would miss a use of D (a
@@ -162,7 +183,7 @@ void RenameMovedRegister(int a)
     // is loaded.
     const int iS = FirstLine(a + 1, e, [&](int i) { return ChangesRegister(i, s); });
     const int iD = FirstLine(a + 1, e, [&](int i) { return LoadsRegister(i, d); });
-    if (iD == e && e < Work.LineCount && !ReadLine(e).Label.empty() && ReadFromLabel(e, d))
+    if (iD == e && LiveAfterWindow(e, d))
         return;   // the lines after the label read the moved value
     if (iD > iS) {
         // D's old value must not be read once S has changed, the reload of

@@ -32,6 +32,14 @@ bool MoveDestRegister(int i, String8& reg);
 // The register line i writes; empty when none.
 String8 RegisterWrittenBy(int i);
 
+// Is reg read on some path from line e, whose label control joins, before
+// it is loaded?  The walk follows the jumps to buffered labels; a call, the
+// routine's exit and the end of the buffer leave reg dead.
+bool ReadFromLabel(int e, std::string_view reg);
+// The same for the lines after line e when e carries a label or is a
+// "bra"; false for any other line.
+bool LiveAfterWindow(int e, std::string_view reg);
+
 // Removes the move of one work register into another at line a when the
 // lines after it can use the source in place of the destination.
 void RemoveRegisterMove(int a);

@@ -46,6 +46,22 @@ TEST(JoinRun, CachedAddressesMadeAfterAJumpAreDroppedAtItsLabel)
     });
 }
 
+// A shift by a variable count is a loop entered at its test by a "bra":
+// the copy of the operand that the loop shifts lives across the jump.
+TEST(JoinRun, OperandCopiesCarriedIntoTheShiftLoop)
+{
+    SKIP_WITHOUT_H8RUN();
+    RunCases({
+        {"LONGINT, INTEGER, BYTE and WORD shifted by a variable and added to themselves",
+         "VAR L3, KL0: LONGINT; I3, I, K: INTEGER; B, C: BYTE; W: WORD;\r\n"
+         "PROCEDURE P; BEGIN\r\n"
+         "I3 := ((L3 + (L3 SHR KL0)) SHL 3); I := (I3 + (I3 SHL K)) + 1; B := C + (C SHR K);\r\n"
+         "W := (W SHL K) + W END;",
+         "L3 := 2; KL0 := 0; K := 1; C := 240; W := 3; P;",
+         {{"I3", "32"}, {"I", "97"}, {"B", "104"}, {"W", "9"}}},
+    });
+}
+
 // String and REAL operators call run-time routines, which keep no work
 // register: a BOOLEAN loaded before such an operand would be lost.
 TEST(JoinRun, BooleanOperandsAroundStringAndRealRoutines)

@@ -87,6 +87,15 @@ TEST_F(FlushRegsTest, ForwardStoredRegister)
          "|mov.w|@x|r2\n|trapa|#0|\n|mov.w|r2|@(-4,fp)\n|mov.w|@(-4,fp)|r3\n|add.w|r3|r4\n", nullptr},
         {"keep: a label on the reload", ForwardStoredRegister, 4,
          "|mov.w|@x|r2\n|mov.w|r2|@(-4,fp)\n$3|mov.w|@(-4,fp)|r3\n|add.w|r3|r4\n", nullptr},
+        // the stored register stays live where a jump leads to lines that read it
+        {"keep: the stored register is shifted by the loop a bra enters", ForwardStoredRegister, 4,
+         "|mov.w|@x|r2\n|mov.w|r2|@(-4,fp)\n|mov.w|@(-4,fp)|r3\n|bra|$3|\n$2|shlr.w|#1|r2\n"
+         "$3|bne|$2|\n|add.w|r2|r3\n|rts||\n",
+         nullptr},
+        {"keep: the stored register is read at a branch target", ForwardStoredRegister, 4,
+         "|mov.w|@x|r2\n|mov.w|r2|@(-4,fp)\n|mov.w|@(-4,fp)|r3\n|cmp.w|#1|r3\n|beq|$5|\n|rts||\n"
+         "$5|add.w|r2|r4\n|rts||\n",
+         nullptr},
     };
     Check(Head, rows);
 }

@@ -195,6 +195,14 @@ TEST_F(RegTrackTest, RemoveRegisterMove)
         {"keep: renamed up to the label, D read after it",
          "|mov.w|r0|r1\n|mov.w|r1|@x\n$2|mov.w|r1|@z\n", nullptr},
         {"keep: a bra after it", "|mov.w|r0|r1\n|bra|$1|\n", nullptr},
+        // a "bra" into a loop entered at its test: D stays while the loop reads it
+        {"keep: D shifted by the loop the bra enters",
+         "|mov.l|r1|r2\n|mov.l|@x|r3\n|bra|$3|\n$2|shlr.l|#1|r2\n|dec.l|#1|r3\n$3|bne|$2|\n"
+         "|add.l|r2|r1\n|rts||\n",
+         nullptr},
+        {"a bra to lines that reload D",
+         "|mov.l|r1|r2\n|mov.w|r2|@y\n|bra|$3|\n$2|mov.w|r3|@x\n$3|mov.w|#1|r2\n|rts||\n",
+         "|nop||\n|mov.w|r1|@y\n|bra|$3|\n$2|mov.w|r3|@x\n$3|mov.w|#1|r2\n|rts||\n"},
         {"to the end of the buffer", "|mov.w|r0|r1\n|mov.w|r1|@x\n", "|nop||\n|mov.w|r0|@x\n"},
         {"keep: D read after S is reloaded",
          "|mov.w|r0|r1\n|mov.w|#5|r0\n|mov.w|r1|@x\n|mov.w|#1|r1\n", nullptr},
