@@ -233,6 +233,25 @@ void BooleanToValue(TExprNode*& slot)
     slot->RegSize = 2;
 }
 
+namespace {
+
+// Whether a line of the condition code (i + 2 to j - 2) reads the register
+// cleared at line i before anything else is loaded into it.
+bool ConditionReadsClear(int i, int j)
+{
+    const std::string_view cleared = ReadLine(i).Operand1.view();
+    for (int n = i + 2; n <= j - 2; ++n) {
+        if (!MentionsOperand(n, cleared))
+            continue;
+        const bool reloads = IsClearRegister(n) ||
+                             (IsMoveInto(n, cleared) && !TextContains(ReadLine(n).Operand1, cleared));
+        return !reloads;
+    }
+    return false;
+}
+
+} // namespace
+
 TOperandText KeepBooleanInRegister(int i, int j)
 {
     // The lines must still be those written: the clear and push at i, the
@@ -279,10 +298,19 @@ TOperandText KeepBooleanInRegister(int i, int j)
         ++k;
     TOperandText reg;
     RegisterName(k, reg);
-    TAsmLine& first = Line(i);
-    first.Operand1 = reg;
-    first.Operand2 = reg;
-    MakeNop(i + 1);
+    // The condition may have taken the cleared register for a constant 0;
+    // then that clear stays and the push becomes the clear of the value.
+    if (ConditionReadsClear(i, j)) {
+        TAsmLine& push = Line(i + 1);
+        push.Opcode = "xor.w";
+        push.Operand1 = reg;
+        push.Operand2 = reg;
+    } else {
+        TAsmLine& first = Line(i);
+        first.Operand1 = reg;
+        first.Operand2 = reg;
+        MakeNop(i + 1);
+    }
     MakeNop(j);
     TAsmLine& inc = Line(j - 1);
     inc.Opcode = "inc.w";

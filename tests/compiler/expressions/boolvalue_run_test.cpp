@@ -111,6 +111,21 @@ TEST(BooleanValueRun, InTests)
                          {"V10", "TRUE"}});
 }
 
+// A constant 0 (or the first enumeration constant) on the left of IN is
+// loaded by taking a register the value's own clear has just zeroed; that
+// clear must stay where the condition reads it.  Each test follows a store
+// that leaves another value in the register.
+TEST(BooleanValueRun, ZeroOnTheLeftOfIn)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("TYPE TC = (CR, CG, CB);\r\n" + std::string(Variables),
+                        "Y := 9; V0 := 0 IN [0..5]; Y := 9; V1 := CR IN [CR..CB];\r\n"
+                        "Y := 1; V2 := 0 IN [1..5]; Y := 1; V3 := CR IN [CG..CB];\r\n"
+                        "I := 9; V4 := (0 IN [0, 3]) AND (I > 2); Y := 9; V5 := NOT (0 IN [0..5]);",
+                        {{"V0", "TRUE"}, {"V1", "TRUE"}, {"V2", "FALSE"}, {"V3", "FALSE"},
+                         {"V4", "TRUE"}, {"V5", "FALSE"}});
+}
+
 // A condition longer than the instruction buffer: its first lines are
 // written out before the value is complete, so the word on the stack stays
 // and is popped; the value is still right.
