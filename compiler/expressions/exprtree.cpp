@@ -133,7 +133,9 @@ void MakeStackedLeaf(TExprNode*& slot, TTypeDesc* type)
 
 void MakeFlagsLeaf(TExprNode*& slot)
 {
-    NewLeaf(slot, omFlags, nullptr);
+    // A NOT written before ODD stays to be applied to the value.
+    const TByte pending = slot != nullptr ? slot->Pending : 0;
+    NewLeaf(slot, omFlags, nullptr)->Pending = pending;
     ReleaseUnlockedRegisters();
 }
 

@@ -42,7 +42,8 @@ void MakeRealConst(TExprNode*& slot, const TReal48& value);
 void MakeRegisterLeaf(TExprNode*& slot, std::string_view regText, TTypeDesc* type);
 // A leaf for a value left on the stack; releases the unlocked registers.
 void MakeStackedLeaf(TExprNode*& slot, TTypeDesc* type);
-// A BOOLEAN leaf held in the condition flags; releases the unlocked registers.
+// A BOOLEAN leaf held in the condition flags; keeps the replaced tree's Pending
+// and releases the unlocked registers.
 void MakeFlagsLeaf(TExprNode*& slot);
 
 // The slot becomes (factor * tree), LONGINT, folded; a factor of 1 leaves it.

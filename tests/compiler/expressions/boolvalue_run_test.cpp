@@ -58,16 +58,22 @@ TEST(BooleanValueRun, SingleBitTests)
 }
 
 // The value of ODD is bit 0 of the register its argument was masked in,
-// whichever register that is.
+// whichever register that is; a NOT before ODD inverts it also where the
+// call is an operand of a byte operator.
 TEST(BooleanValueRun, OddAsAValue)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(Variables,
                         "I := 3; J := 4; B2 := TRUE;\r\n"
                         "V0 := ODD(I); V1 := ODD(J); V2 := NOT ODD(I); V3 := B2 AND ODD(J);\r\n"
-                        "V4 := ODD(I) XOR ODD(J); V5 := ODD(J) = ODD(J); V6 := B2 AND ODD(I);",
+                        "V4 := ODD(I) XOR ODD(J); V5 := ODD(J) = ODD(J); V6 := B2 AND ODD(I);\r\n"
+                        "V7 := (I < 0) OR NOT ODD(J); V8 := (I > 0) AND NOT ODD(I);\r\n"
+                        "V9 := NOT ODD(J) OR (I < 0); V10 := ODD(I) = NOT ODD(J);\r\n"
+                        "V11 := (I < 0) OR NOT ODD((-32767) DIV J); V12 := B2 AND NOT ODD(J);",
                         {{"V0", "TRUE"}, {"V1", "FALSE"}, {"V2", "FALSE"}, {"V3", "FALSE"},
-                         {"V4", "TRUE"}, {"V5", "TRUE"}, {"V6", "TRUE"}});
+                         {"V4", "TRUE"}, {"V5", "TRUE"}, {"V6", "TRUE"}, {"V7", "TRUE"},
+                         {"V8", "FALSE"}, {"V9", "TRUE"}, {"V10", "TRUE"}, {"V11", "FALSE"},
+                         {"V12", "TRUE"}});
 }
 
 // A BOOLEAN function's result as a value and under NOT.  Between two
