@@ -31,12 +31,28 @@ bool IsReal(const TTypeDesc* type)
     return type != nullptr && type->Kind == tyReal;
 }
 
+// Whether a WORD value takes part in a two-byte operator node, directly or
+// through two-byte operator nodes below it.
+bool HasWordOperand(const TExprNode* node)
+{
+    if (node->IsLeaf != 0)
+        return node->ExprType != nullptr && node->ExprType->Kind == tyWord;
+    if (node->ExprType == nullptr || node->ExprType->Size != 2)
+        return false;
+    return HasWordOperand(node->Left) || HasWordOperand(node->Right);
+}
+
 // An integer operator whose value is wanted as a REAL is computed in its own
 // type (its registers cannot be REAL wide); ConvertOperand then makes the
-// register a real.
+// register a real.  A word result that a WORD operand takes part in is
+// computed as a LONGINT: neither INTEGER nor WORD holds every value that
+// w1 - w2 or i + w can have, and the real gets the exact value, as a
+// LONGINT target does.
 void CompileIntegerInOwnType(TExprNode*& slot)
 {
     TExprNode* node = slot;
+    if (HasWordOperand(node))
+        node->ExprType = Work.LongintType;
     node->TargetType = node->ExprType;
     node->Left->TargetType = node->ExprType;
     node->Right->TargetType = node->ExprType;

@@ -65,6 +65,21 @@ TEST(ConversionRun, IntegerOperatorsWantedAsReals)
                  {{"X", "3.0"}, {"Y", "1.5"}, {"Z", "20.0"}});
 }
 
+// A two-byte operator over WORD operands wanted as a REAL gives its exact
+// value: below 0 for a difference, above 32767 for a sum, whichever side
+// the WORD is on.
+TEST(ConversionRun, WordOperandsWantedAsReals)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectValues("W1 := 10; W2 := 39; W3 := 40000; I := -30; B := 3;\r\n"
+                 "X0 := (W1 - W2) / 4; X1 := (I + W1) / 4; X2 := (W1 + I) / 4; X3 := (W3 + W3) / 4;\r\n"
+                 "X4 := -(W1 - W2) / 4; X5 := (I XOR W2) / 4; X6 := (B - W2) / 4;\r\n"
+                 "X7 := (W3 DIV 4) / 2; X8 := (W1 - W2) * 1.5; X9 := ((W1 - W2) DIV 2) / 4;",
+                 "W1, W2, W3: WORD; I: INTEGER; B: BYTE; X0, X1, X2, X3, X4, X5, X6, X7, X8, X9: REAL;",
+                 {{"X0", "-7.25"}, {"X1", "-5.0"}, {"X2", "-5.0"}, {"X3", "20000.0"}, {"X4", "7.25"},
+                  {"X5", "-14.75"}, {"X6", "-9.0"}, {"X7", "5000.0"}, {"X8", "-43.5"}, {"X9", "-3.5"}});
+}
+
 TEST(ConversionRun, ConstantsOutsideTwoBytesAreRefusedForATwoByteTarget)
 {
     for (const char* assignment : {"I := -40000;", "I := 70000;", "W := -32769;"}) {
