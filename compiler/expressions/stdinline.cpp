@@ -14,6 +14,7 @@
 #include "realops.h"
 #include "regload.h"
 #include "regpool.h"
+#include "typerules.h"
 #include "varaccess.h"
 #include "workdef.h"
 
@@ -59,7 +60,15 @@ void CompileAbs(TExprNode*& slot)
     case tyInteger: CompileSignedAbs(slot, ".w", Work.IntegerType); break;
     case tyLongint: CompileSignedAbs(slot, ".l", Work.LongintType); break;
     case tyByte:
-    case tySubrange: MakeRegisterLeaf(slot, ArgumentAsResult(slot), type); break;
+    case tySubrange:
+        // ABS(-x) is ABS(x): a minus folded onto the argument is dropped.
+        if (slot->Args->Pending == ufNegate)
+            slot->Args->Pending = 0;
+        if (type->Kind == tySubrange && ConstOrdinal(type->Low) < 0)
+            CompileSignedAbs(slot, ".w", Work.IntegerType);
+        else
+            MakeRegisterLeaf(slot, ArgumentAsResult(slot), type);
+        break;
     case tyReal: CompileRealAbs(slot); break;
     default: CompileError(ErrAbsType);
     }

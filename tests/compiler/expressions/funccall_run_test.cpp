@@ -33,6 +33,20 @@ TEST(FunctionCallRun, StandardFunctionsGiveTheirValues)
                          {"D", "'b'"}, {"E", "'`'"}, {"G", "'b'"}, {"Q", "8"}});
 }
 
+// ABS of a BYTE or a subrange: a minus folded onto the argument goes, and
+// a subrange that reaches below 0 is tested for its sign.
+TEST(FunctionCallRun, AbsOfBytesAndSubranges)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("CONST LO = -5;\r\nTYPE TSUB = LO..20;\r\n"
+                        "VAR S1: TSUB; B, B1, B2, B3: BYTE; I, J, K, M: INTEGER;",
+                        "S1 := 2; B := 7;\r\n"
+                        "B1 := ABS(S1 * (-1)); I := ABS(S1 * (-1)); J := ABS(-B); B2 := ABS(B * (-1));\r\n"
+                        "S1 := -4; K := ABS(S1); B3 := ABS(S1); M := ABS(S1) + 1;\r\n",
+                        {{"B1", "2"}, {"I", "2"}, {"J", "7"}, {"B2", "7"}, {"K", "4"}, {"B3", "4"},
+                         {"M", "5"}});
+}
+
 TEST(FunctionCallRun, LengthOfConcatenations)
 {
     SKIP_WITHOUT_H8RUN();
