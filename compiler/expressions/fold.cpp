@@ -20,11 +20,40 @@ bool IsUnit(const TExprNode* node)
     return IsIntegerValue(node, 1) || IsIntegerValue(node, -1);
 }
 
+bool IsUnsignedKind(const TTypeDesc* type)
+{
+    return type != nullptr && (type->Kind == tyByte || type->Kind == tyWord);
+}
+
+// The operand becomes a cast of itself to the type.
+void CastOperand(TExprNode*& operand, TTypeDesc* type)
+{
+    TExprNode* inner = operand;
+    operand = nullptr;
+    NewExprNode(operand);
+    operand->IsLeaf = 1;
+    operand->Mode = omTypeCast;
+    operand->ExprType = type;
+    operand->Name = "dummy";
+    operand->Inner = inner;
+}
+
 // The node is replaced by one operand, negated when the dropped operand is
-// the unit -1.
+// the unit -1.  The negation is the operand's own, below the node's pending
+// flags.  A BYTE or WORD negated into a signed node (w DIV -1 is INTEGER,
+// b * -1 INTEGER, w * -1 LONGINT) is first cast to the node's type: its
+// negative values exist only there, and the compares, NOT and the
+// conversions that follow read the type.
 void KeepScaled(TExprNode*& slot, bool keepLeft, const TExprNode* unit)
 {
-    KeepOperand(slot, keepLeft, IsIntegerValue(unit, -1) ? ufNegate : 0);
+    if (IsIntegerValue(unit, -1)) {
+        TExprNode*& keep = keepLeft ? slot->Left : slot->Right;
+        if (!IsConstLeaf(keep) && IsUnsignedKind(keep->ExprType) && keep->ExprType != slot->ExprType &&
+            slot->ExprType != nullptr && !IsUnsignedKind(slot->ExprType))
+            CastOperand(keep, slot->ExprType);
+        CombineUnaryFlags(keep, ufNegate * 4 + keep->Pending);
+    }
+    KeepOperand(slot, keepLeft, 0);
 }
 
 void FoldIntegerProduct(TExprNode*& slot)

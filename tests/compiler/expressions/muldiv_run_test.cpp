@@ -197,6 +197,22 @@ TEST(MulDivRun, OperatorsOverOperators)
     });
 }
 
+// x * -1 and x DIV -1 become -x; a BYTE or WORD x is negated in the type of
+// the product or quotient, so that compares, NOT and ABS see a value below 0.
+TEST(MulDivRun, UnsignedOperandsNegatedByMinusOne)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("VAR W: WORD; B: BYTE; I, J: INTEGER; L: LONGINT;\r\n"
+                        "  F0, F1, F2, F3, F4, F5, F6: BOOLEAN;",
+                        "W := 5; B := 7;\r\n"
+                        "F0 := (W DIV (-1)) > 0; F1 := (W DIV (-1)) < 3; F2 := (W * (-1)) < 0;\r\n"
+                        "F3 := (B * (-1)) < 3; F4 := (-1) * W < 0; F5 := (B + B) * (-1) < 0;\r\n"
+                        "I := NOT (W DIV (-1)); J := ABS(B * (-1));\r\n"
+                        "W := 40000; L := W * (-1); F6 := W * (-1) < 0;",
+                        {{"F0", "FALSE"}, {"F1", "TRUE"}, {"F2", "TRUE"}, {"F3", "TRUE"}, {"F4", "TRUE"},
+                         {"F5", "TRUE"}, {"I", "4"}, {"J", "7"}, {"L", "-40000"}, {"F6", "TRUE"}});
+}
+
 // An index below zero is a negative word: the element's offset is its
 // signed product with the element size.
 TEST(MulDivRun, NegativeIndexesAddressTheirElements)
