@@ -77,6 +77,7 @@ void ByteRow(const TRegisterConversion& c, TSizeClass to)
     case scInteger: c.ExtendUnlessWord(); c.Pending(".w"); return;
     case scWord: c.Emit("extu.w"); c.Pending(".w"); return;
     case scLongint: case scAddress: c.And255(); c.Pending(".l"); return;
+    case scPointer: c.And255(); return;        // a cast to a pointer
     case scReal: c.And255(); c.Pending(".l"); c.PushReal(); return;
     case scOther: c.Pending(".b"); return;     // a cast to an enumeration
     default: CompileError(ErrNoConversion);

@@ -64,7 +64,11 @@ void CompilePlainFunctionCall(TExprNode*& slot)
 void CompileTypeCast(TExprNode*& slot)
 {
     TTypeDesc* type = slot->ExprType;
-    const TOperandText reg = CompileToRegister(slot->Inner, type);
+    // An INTEGER becomes an enumeration from its own register: a product
+    // leaves a long there, which has no conversion of its own.
+    const bool integerToEnum = type->Kind == tyEnum && slot->Inner->ExprType != nullptr &&
+                               slot->Inner->ExprType->Kind == tyInteger;
+    const TOperandText reg = CompileToRegister(slot->Inner, integerToEnum ? slot->Inner->ExprType : type);
     // A structured value cast to another structured type stays on the stack.
     if (reg.empty())
         MakeStackedLeaf(slot, type);

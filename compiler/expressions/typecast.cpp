@@ -74,7 +74,9 @@ void CheckCast(const TTypeDesc* target, const TExprNode* operand)
             CompileError(ErrTypeMismatch);
         break;
     case tyEnum:
-        if (IsStructured(type->Kind))
+        // Of the scalars only those of one or two bytes other than a WORD
+        // become an enumeration.
+        if (IsStructured(type->Kind) || type->Kind == tyLongint || type->Kind == tyPointer)
             CompileError(ErrTypeMismatch);
         CheckEnumConstant(target, operand);
         break;

@@ -39,12 +39,16 @@ TEST(ConversionRun, SubrangesConvertAsIntegers)
                  {{"S", "5"}, {"L", "6"}, {"X", "5.0"}, {"S2", "700"}, {"I", "-2"}});
 }
 
-// A byte cast to an enumeration, an enumeration cast to INTEGER.
-TEST(ConversionRun, CastsBetweenBytesAndEnumerations)
+// A byte or an INTEGER product cast to an enumeration, an enumeration cast
+// to INTEGER, a byte cast to a pointer.
+TEST(ConversionRun, CastsOfBytesEnumerationsAndPointers)
 {
-    ExpectProgramValues("TYPE COLOR = (RED, GREEN, BLUE);\r\nVAR B: BYTE; C: COLOR; I: INTEGER;",
-                        "I := -1; B := 2; C := COLOR(B); I := INTEGER(C) + 1",
-                        {{"C", "BLUE"}, {"I", "3"}});
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("TYPE COLOR = (RED, GREEN, BLUE); PINT = ^INTEGER;\r\n"
+                        "VAR B: BYTE; C, C2: COLOR; I: INTEGER; P: PINT; L: LONGINT;",
+                        "I := -1; B := 2; C := COLOR(B); I := INTEGER(C) + 1; B := 1; C2 := COLOR(B * B);\r\n"
+                        "B := 200; P := PINT(B); L := P;",
+                        {{"C", "BLUE"}, {"I", "3"}, {"C2", "GREEN"}, {"L", "200"}});
 }
 
 TEST(ConversionRun, RealOperatorsAndTheirSign)
@@ -78,6 +82,21 @@ TEST(ConversionRun, WordOperandsWantedAsReals)
                  "W1, W2, W3: WORD; I: INTEGER; B: BYTE; X0, X1, X2, X3, X4, X5, X6, X7, X8, X9: REAL;",
                  {{"X0", "-7.25"}, {"X1", "-5.0"}, {"X2", "-5.0"}, {"X3", "20000.0"}, {"X4", "7.25"},
                   {"X5", "-14.75"}, {"X6", "-9.0"}, {"X7", "5000.0"}, {"X8", "-43.5"}, {"X9", "-3.5"}});
+}
+
+// A LONGINT (a sum, an INTEGER product) or a pointer does not become an
+// enumeration, as a WORD does not.
+TEST(ConversionRun, WideValuesAreNotCastToAnEnumeration)
+{
+    for (const char* cast : {"C := COLOR(L);", "C := COLOR(L + 1);", "C := COLOR(L * 2);",
+                             "C := COLOR(I * I);", "C := COLOR(P);", "C := COLOR(W);"}) {
+        const CompileOutcome outcome = CompileSource(
+            std::string("PROGRAM P;\r\nTYPE COLOR = (RED, GREEN, BLUE);\r\n"
+                        "VAR C: COLOR; L: LONGINT; I: INTEGER; W: WORD; P: ^INTEGER;\r\nBEGIN\r\n") +
+            cast + "\r\nEND.\r\n");
+        EXPECT_FALSE(outcome.finished) << cast;
+        EXPECT_EQ(ReportedErrorNumber(outcome.messages), 44) << cast;
+    }
 }
 
 TEST(ConversionRun, ConstantsOutsideTwoBytesAreRefusedForATwoByteTarget)

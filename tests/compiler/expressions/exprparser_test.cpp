@@ -153,6 +153,11 @@ INSTANTIATE_TEST_SUITE_P(TypeCasts, ExpressionSnippet, ::testing::Values(
     ParseCase{S, "COLOR(-1)", "", 45},
     ParseCase{S, "COLOR('A')", "", 45},
     ParseCase{S, "COLOR(DARK)", "CAST(0:SHADE):COLOR"},
+    // ... and its operand one or two bytes wide
+    ParseCase{S, "COLOR(MINI)", "", 44},
+    ParseCase{S, "COLOR(70000)", "", 44},
+    ParseCase{S, "COLOR(MINI + 1)", "", 44},
+    ParseCase{S, "COLOR(PB)", "", 44},
     // structured operands only for structured targets
     ParseCase{S, "CHAR(AC)", "", 44},
     ParseCase{S, "INTEGER(AC)", "", 44},
