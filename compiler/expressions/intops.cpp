@@ -58,6 +58,15 @@ bool ConstantFits(const TExprNode* constant, const TTypeDesc* type)
     return type->Size == 2 ? v >= -32768 && v <= 65535 : v >= -128 && v <= 255;
 }
 
+// The left operand of a mask can be computed at the target's width when
+// it is a leaf or no wider than the target; a wider operator node may hold
+// constants that only its own width takes ((-100000 - b) AND 7).
+bool LeftNarrowsTo(const TExprNode* node, const TTypeDesc* type)
+{
+    const TExprNode* left = node->Left;
+    return left->IsLeaf != 0 || SizeOf(left->ExprType) <= type->Size;
+}
+
 String8 SizedOpcode(std::string_view stem, const TTypeDesc* type)
 {
     String8 opcode = stem.substr(0, 8);
@@ -218,7 +227,7 @@ void CompileRegImmOp(std::string_view stem, TExprNode*& slot)
     TTypeDesc* type = nullptr;
     if (TargetIsAddress())
         type = Work.AddressType;
-    else if (stem == "and" && g != nullptr && ConstantFits(slot->Right, g))
+    else if (stem == "and" && g != nullptr && ConstantFits(slot->Right, g) && LeftNarrowsTo(slot, g))
         type = g;
     else {
         type = OperationType(slot);

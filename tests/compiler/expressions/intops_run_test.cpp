@@ -25,6 +25,17 @@ TEST(IntegerOperatorsRun, SumsDifferencesAndMasksAtTheTargetsWidth)
                   {"L4", "-70052"}});
 }
 
+// A LONGINT sum masked into a narrower target: its constants stay longs.
+TEST(IntegerOperatorsRun, LongSumsMaskedIntoANarrowTarget)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("VAR B, B2: BYTE; I, I2, I3: INTEGER; L: LONGINT;",
+                 "B := 7; L := 123456;\r\n"
+                 "I := ((-100000) - B) AND 7; I2 := (100000 + B) AND 15; B2 := (L + 70000) AND 127;\r\n"
+                 "I3 := (L - 100000) AND 1023;",
+                 {{"I", "1"}, {"I2", "7"}, {"B2", "48"}, {"I3", "928"}});
+}
+
 TEST(IntegerOperatorsRun, OperandsThatCallKeepTheirValues)
 {
     SKIP_WITHOUT_H8RUN();
