@@ -126,7 +126,7 @@ bool LiveAfterWindow(int e, std::string_view reg)
 {
     if (e < 0 || e >= Work.LineCount)
         return false;
-    const TAsmLine& line = Line(e);
+    const TAsmLine& line = ReadLine(e);
     if (!line.Label.empty())
         return ReadFromLabel(e, reg);
     if (line.Opcode != "bra")
