@@ -4,6 +4,8 @@
 #include "labels.h"
 #include "regpool.h"
 #include "scanner.h"
+#include "switches.h"
+#include "window.h"
 
 TWorkVars Work;
 
@@ -37,6 +39,8 @@ void ResetCompiler()
     Work.BufferBase = 0;
     Work.ChangedFrom = 0;
     Work.NopsFrom = 0;
+    ReadRewriteSwitches();
+    SwitchWindowRules();
     SetDefaultSwitches();
     InitScanner();
     Work.EmittedLines = 0;

@@ -146,6 +146,11 @@ struct TWorkVars {
     // The facts of opcode texts met before (see OpcodeFacts), by a hash of
     // the text.
     std::array<TOpcodeFactsEntry, 256> OpcodeFactsMet;
+    // The rewrites switched off for this compilation (",Name,Name,") and
+    // whether window runs check their result (switches.h).
+    std::string RewritesOff;
+    bool CheckWindowRuns = false;
+    std::array<bool, 32> WindowRuleOff{};
     String32 PendingLabel;
     int LabelCounter = 2;
     std::vector<int> LabelRefs;     // reference counts of local labels; grows as labels are made

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <tuple>
 #include <limits>
 #include <vector>
 
@@ -11,6 +15,7 @@
 #include "nops.h"
 #include "operands.h"
 #include "predicates.h"
+#include "switches.h"
 #include "windowbranches.h"
 #include "windowmoves.h"
 #include "workdef.h"
@@ -38,15 +43,31 @@ bool ShortTextContains(std::string_view text, std::string_view part)
 
 using Rule = bool (*)(int);
 
+struct NamedRule {
+    const char* name;   // for TARVEL_OFF and the check's report
+    Rule rule;
+};
+
+#define WINDOW_RULE(r) NamedRule{#r, r}
+
 // The order is part of the behaviour: the first rule that changes the
 // buffer ends the attempt at a line.
-constexpr Rule Rules[] = {
-    RuleCopyBack,           RuleDeadResult,   RuleDuplicateMove,  RulePopPush,          RuleDeadUnary,
-    RuleDeadStore,          RuleSingleBitCompare, RuleAndByte255, RuleAndWord65535,     RuleMergeAnd,
-    RuleSwapMoves,          RuleUnreachable,  RuleBranchOverJump, RuleDeadCompare,      RuleRepeatedCompare,
-    RuleSubsumedRangeCheck, RuleBranchToNext, RuleAndToBtst,      RuleMoveBtst,         RuleRepeatedExtend,
-    RuleConstantBranch,
+constexpr NamedRule Rules[] = {
+    WINDOW_RULE(RuleCopyBack),         WINDOW_RULE(RuleDeadResult),       WINDOW_RULE(RuleDuplicateMove),
+    WINDOW_RULE(RulePopPush),          WINDOW_RULE(RuleDeadUnary),        WINDOW_RULE(RuleDeadStore),
+    WINDOW_RULE(RuleSingleBitCompare), WINDOW_RULE(RuleAndByte255),       WINDOW_RULE(RuleAndWord65535),
+    WINDOW_RULE(RuleMergeAnd),         WINDOW_RULE(RuleSwapMoves),        WINDOW_RULE(RuleUnreachable),
+    WINDOW_RULE(RuleBranchOverJump),   WINDOW_RULE(RuleDeadCompare),      WINDOW_RULE(RuleRepeatedCompare),
+    WINDOW_RULE(RuleSubsumedRangeCheck), WINDOW_RULE(RuleBranchToNext),   WINDOW_RULE(RuleAndToBtst),
+    WINDOW_RULE(RuleMoveBtst),         WINDOW_RULE(RuleRepeatedExtend),   WINDOW_RULE(RuleConstantBranch),
 };
+
+#undef WINDOW_RULE
+
+constexpr std::size_t RuleCount = sizeof Rules / sizeof Rules[0];
+static_assert(RuleCount <= std::tuple_size_v<decltype(Work.WindowRuleOff)>, "a switch for every rule");
+
+bool RuleOn(std::size_t r) { return !Work.WindowRuleOff[r]; }
 
 // The reach of a line whose rules read state outside the buffer.
 constexpr int AlwaysRetry = 2 * (BufferCapacity + 1);
@@ -118,9 +139,11 @@ bool TryRules(int a, int& lowest)
 {
     Work.ReadUpTo = a;
     Work.ReadDownTo = a;
-    for (Rule rule : Rules) {
+    for (std::size_t r = 0; r < RuleCount; ++r) {
+        if (!RuleOn(r))
+            continue;
         Work.ChangedFrom = NoLineChanged;
-        if (rule(a)) {
+        if (Rules[r].rule(a)) {
             lowest = Work.ChangedFrom;
             return true;
         }
@@ -304,7 +327,45 @@ std::vector<int> MatchRunEndLines()
     return match;
 }
 
+[[noreturn]] void ReportRuleLeftToFire(std::size_t r, int a)
+{
+    std::fprintf(stderr, "tarvel: window rule %s still fires at line %d after a window run:\n", Rules[r].name, a);
+    for (int i = std::max(0, a - 4); i < std::min(Work.LineCount, a + 5); ++i) {
+        const TAsmLine& line = ReadLine(i);
+        std::fprintf(stderr, "%s%5d %s\t%s\t%s,%s\n", i == a ? ">" : " ", i, std::string(line.Label.view()).c_str(),
+                     std::string(line.Opcode.view()).c_str(), std::string(line.Operand1.view()).c_str(),
+                     std::string(line.Operand2.view()).c_str());
+    }
+    std::abort();
+}
+
+// The check mode's test of a run: every rule at every line once more.  A
+// rule that fires is a line the driver should have tried again; nothing is
+// left to restore then, as the compiler stops.  A fruitless try changes no
+// line, only the marks that Line() and ReadLine() keep.
+void CheckNoRuleFires()
+{
+    const int changedFrom = Work.ChangedFrom;
+    const int readUpTo = Work.ReadUpTo;
+    const int readDownTo = Work.ReadDownTo;
+    const int nopsFrom = Work.NopsFrom;
+    for (int a = Work.LineCount - 1; a >= 1; --a)
+        for (std::size_t r = 0; r < RuleCount; ++r)
+            if (RuleOn(r) && Rules[r].rule(a))
+                ReportRuleLeftToFire(r, a);
+    Work.ChangedFrom = changedFrom;
+    Work.ReadUpTo = readUpTo;
+    Work.ReadDownTo = readDownTo;
+    Work.NopsFrom = nopsFrom;
+}
+
 } // namespace
+
+void SwitchWindowRules()
+{
+    for (std::size_t r = 0; r < RuleCount; ++r)
+        Work.WindowRuleOff[r] = RewriteOff(Rules[r].name);
+}
 
 void RunPeepholeRules()
 {
@@ -312,6 +373,8 @@ void RunPeepholeRules()
     const int low = TryLinesFrom(Work.ChangedFrom);
     Work.ChangedFrom = NoLineChanged;
     NoteRunEndLines(low);
+    if (CheckingWindowRuns())
+        CheckNoRuleFires();
 }
 
 void RunPeepholeRulesOnChanges()
@@ -373,6 +436,8 @@ void RunPeepholeRulesOnChanges()
     const int low = TryLinesMarked();
     Work.ChangedFrom = NoLineChanged;
     NoteRunEndLines(std::min(low, lowestMoved));
+    if (CheckingWindowRuns())
+        CheckNoRuleFires();
 }
 
 void RuleReadsState() { Work.ReadUpTo = AlwaysRetry; }
