@@ -51,6 +51,11 @@ TAsmLine& Slot(int i) { return Work.InstrBuffer[static_cast<std::size_t>(LineSlo
 
 } // namespace
 
+void ReportLineOutsideBuffer()
+{
+    CompileError(ErrLineOutsideBuffer);
+}
+
 void WriteOutputLine(std::string_view text)
 {
     std::string bytes(text);

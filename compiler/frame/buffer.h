@@ -24,9 +24,16 @@ constexpr int ErrBufferFullOnInsert = 952;
 // (Work.ReadUpTo, Work.ReadDownTo).
 // They run in every rule's scan, so they are inline.
 
+// A line index outside the buffer, a fault of the code that asked for it:
+// internal error 953 (the slots of the work area would not show it).
+constexpr int ErrLineOutsideBuffer = 953;
+[[noreturn]] void ReportLineOutsideBuffer();
+
 // The slot of Work.InstrBuffer that holds line i.
 inline int LineSlot(int i)
 {
+    if (static_cast<unsigned>(i) > static_cast<unsigned>(BufferCapacity)) [[unlikely]]
+        ReportLineOutsideBuffer();
     const int slot = Work.BufferBase + i;
     return slot > BufferCapacity ? slot - (BufferCapacity + 1) : slot;
 }
