@@ -1,7 +1,7 @@
 #include "sourcefiles.h"
 
 #include <algorithm>
-#include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
@@ -34,33 +34,23 @@ bool OpenSourceEntry(int d, const std::string& name)
     return true;
 }
 
-// A line as read: at most one byte more than a line can hold, so that a CR
-// cut off with the rest is still seen.
-struct TReadLine {
-    char Bytes[String255::Capacity + 1];
-    std::size_t Length = 0;
-    std::string_view View() const { return std::string_view(Bytes, Length); }
-};
-
-// One line of the file without its line end; false at the end of the file.
-// Only as much is kept as a line can hold (and one more byte for a CR), so a
-// huge file without line ends costs no memory.
-bool ReadTextLine(TSourceFile& source, TReadLine& line)
+// One line of the file, whole, without its line end, into line (whose
+// capacity is kept from line to line); false at the end of the file.
+bool ReadTextLine(TSourceFile& source, std::string& line)
 {
-    line.Length = 0;
+    line.clear();
     bool any = false;
     int c;
     while ((c = getc_unlocked(source.SrcFile)) != EOF) {
         any = true;
         if (c == '\n')
             break;
-        if (line.Length < sizeof line.Bytes)
-            line.Bytes[line.Length++] = static_cast<char>(c);
+        line.push_back(static_cast<char>(c));
     }
     if (std::ferror(source.SrcFile))
         RaiseInOutError("cannot read", source.Path);
-    if (line.Length > 0 && line.Bytes[line.Length - 1] == '\r')
-        --line.Length;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
     return any;
 }
 
@@ -73,39 +63,46 @@ void EndIncludeFile()
     --Work.FileDepth;
 }
 
-// "N:  text" for the status line, put together without a heap string.
+// "N:  text" for the status line.
 void ShowLineOnStatus(std::int32_t number, std::string_view line)
 {
-    char text[16 + String255::Capacity];
-    char* end = std::to_chars(text, text + 12, number).ptr;
-    *end++ = ':';
-    *end++ = ' ';
-    *end++ = ' ';
-    end = std::copy(line.begin(), line.end(), end);
-    ShowStatusLine(std::string_view(text, static_cast<std::size_t>(end - text)));
+    static std::string text;
+    text = std::to_string(number);
+    text += ":  ";
+    text += line;
+    ShowStatusLine(text);
 }
 
+// Comment lines hold 48 characters, "; " included.
 void EmitLineAsComment(std::string_view text)
 {
-    char comment[2 + String255::Capacity];
+    constexpr std::size_t CommentCapacity = 48;
+    char comment[CommentCapacity];
     comment[0] = ';';
     comment[1] = ' ';
-    const char* end = std::copy(text.begin(), text.end(), comment + 2);
+    const std::string_view kept = text.substr(0, CommentCapacity - 2);
+    const char* end = std::copy(kept.begin(), kept.end(), comment + 2);
     EmitRawLine(std::string_view(comment, static_cast<std::size_t>(end - comment)));
 }
 
-void StoreLine(TSourceFile& source, std::string_view read)
+// The progress counts the line's bytes and its line end.
+int ProgressBytes(std::size_t length)
 {
-    const std::string_view line = read.substr(0, String255::Capacity);
-    StepFileProgress(Work.FileDepth, static_cast<int>(line.size()) + 2);
+    constexpr std::size_t Largest = INT_MAX - 2;
+    return static_cast<int>(std::min(length, Largest)) + 2;
+}
+
+// Takes the line just read into source.Line: shown, listed, and made the
+// text to scan without its leading blanks.
+void StoreLine(TSourceFile& source)
+{
+    std::string& line = source.Line;
+    StepFileProgress(Work.FileDepth, ProgressBytes(line.size()));
     ShowLineOnStatus(source.LineNumber, line);
-    std::string_view text = line;
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
+    line.erase(0, std::min(line.find_first_not_of(" \t"), line.size()));
     if (Work.SourceAsComments)
-        EmitLineAsComment(text);
-    source.Line = text;
-    source.Rest = text;
+        EmitLineAsComment(line);
+    source.Rest.assign(line);
     source.Rest += BlankAndEnd;
     source.Scanned = 0;
 }
@@ -152,9 +149,8 @@ void ReadSourceLine()
     source.Scanned = 0;
     ++Work.SourceLineCount;
     ++source.LineNumber;
-    TReadLine text;
-    if (ReadTextLine(source, text)) {
-        StoreLine(source, text.View());
+    if (ReadTextLine(source, source.Line)) {
+        StoreLine(source);
         return;
     }
     if (Work.FileDepth == 0)
@@ -171,13 +167,8 @@ char TakeSourceChar()
         ReadSourceLine();
     TSourceFile& source = CurrentSource();
     const char c = source.Rest[source.Scanned];
-    if (source.Scanned < source.Rest.size())
+    if (source.Scanned + 1 < source.Rest.size())
         ++source.Scanned;
-    // A line too long for the blank and the marker still ends with a blank.
-    if (source.Scanned == source.Rest.size()) {
-        source.Rest = BlankAndEnd;
-        source.Scanned = 0;
-    }
     return c;
 }
 
@@ -197,22 +188,22 @@ void DropSourceLine()
 std::string_view UnscannedRest()
 {
     const TSourceFile& source = CurrentSource();
-    return source.Rest.view().substr(source.Scanned);
+    return std::string_view(source.Rest).substr(source.Scanned);
 }
 
 int SourceColumn()
 {
     const TSourceFile& source = CurrentSource();
-    return static_cast<int>(source.Line.size()) - static_cast<int>(UnscannedRest().size()) + 1;
+    const std::int64_t column = static_cast<std::int64_t>(source.Line.size()) -
+                                static_cast<std::int64_t>(UnscannedRest().size()) + 1;
+    return static_cast<int>(std::clamp<std::int64_t>(column, INT_MIN, INT_MAX));
 }
 
 void PutBackCurChar()
 {
     TSourceFile& source = CurrentSource();
-    String255 rest;
-    rest += Work.CurChar;
-    rest += UnscannedRest();
-    source.Rest = rest;
+    source.Rest.erase(0, source.Scanned);
+    source.Rest.insert(source.Rest.begin(), Work.CurChar);
     source.Scanned = 0;
     Work.CurChar = ' ';
 }

@@ -299,9 +299,9 @@ struct TSpilledLines {
 struct TSourceFile {
     std::FILE* SrcFile = nullptr;
     std::int64_t FileSize = 0;
-    String255 Rest;                 // the line as scanned, ends " " #0
-    std::uint8_t Scanned = 0;       // bytes of Rest already taken
-    String255 Line;                 // the line without leading blanks, for reports
+    std::string Rest;               // the line as scanned, ends " " #0; any length
+    std::size_t Scanned = 0;        // bytes of Rest already taken
+    std::string Line;               // the line without leading blanks, for reports
     std::int32_t LineNumber = 0;
     String255 Folder;               // with trailing "/"
     std::string Path;               // the name the file was opened by

@@ -41,6 +41,14 @@ TEST(ErrorReport, IndentedLineLosesItsIndentationAndTheCaretCountsFromItsText)
     EXPECT_EQ(outcome.messages[0].text, "Error:102  無効な文字が入っています（全角文字)");
 }
 
+TEST(ErrorReport, LineBeyond255CharactersIsShownWholeWithTheCaretUnderTheToken)
+{
+    const std::string line = "PROGRAM" + std::string(300, ' ') + "a!";
+    const CompileOutcome outcome = CompileSource(line);
+    const std::string message = "Error:102  " + std::string(ErrorMessage(102));
+    EXPECT_EQ(outcome.asmText, "; PROGRAM" + std::string(39, ' ') + "\r\n" + Report(line, 308, message));
+}
+
 TEST(ErrorReport, MessageTableHoldsShiftJisBytes)
 {
     EXPECT_EQ(ErrorMessage(1), "';' \x82\xaa\x95K\x97v\x82\xc5\x82\xb7");

@@ -179,15 +179,17 @@ TEST(Scanner, LongRealLiteralsDropOnlySurplusFractionDigits)
     }
 }
 
-TEST(Scanner, LineTooLongForItsEndMarkerStillEnds)
+TEST(Scanner, LinesOfAnyLengthAreReadWhole)
 {
-    const std::string line = "B" + std::string(250, ' ') + "CDEF";   // 255 after the cut
+    const std::string line = "B" + std::string(250, ' ') + "CDEF";   // 255 characters
     const ScanOutcome outcome = ScanText(line + "G\r\nH");
-    EXPECT_EQ(outcome.tokens, (Tokens{"id B", "id CDEF", "id H"}));
-    const ScanOutcome huge = ScanText(std::string(100000, 'x') + "\r\nH");
-    EXPECT_EQ(huge.tokens, (Tokens{"id " + std::string(23, 'X'), "id H"}));
+    EXPECT_EQ(outcome.tokens, (Tokens{"id B", "id CDEFG", "id H"}));
+    const ScanOutcome huge = ScanText(std::string(100000, 'x') + " y\r\nH");
+    EXPECT_EQ(huge.tokens, (Tokens{"id " + std::string(23, 'X'), "id Y", "id H"}));
     const ScanOutcome crAfterFullLine = ScanText(std::string(255, 'y') + "\r\nH");
     EXPECT_EQ(crAfterFullLine.tokens, (Tokens{"id " + std::string(23, 'Y'), "id H"}));
+    const ScanOutcome commentClosedLate = ScanText("a {" + std::string(300, ' ') + "} b\r\nc");
+    EXPECT_EQ(commentClosedLate.tokens, (Tokens{"id A", "id B", "id C"}));
 }
 
 TEST(Scanner, SourceLinesBecomeCommentsCutTo48)
