@@ -6,6 +6,7 @@
 #include "operands.h"
 #include "scanner.h"
 #include "symbols.h"
+#include "typedenoter.h"
 #include "workdef.h"
 
 namespace {
@@ -115,10 +116,10 @@ void AssignParamOffsets(TSymbol* list)
         TSymbol* param = *it;
         if (param->SubCode == 1) {
             param->Offset = running;
-            running += 4;
+            running = TargetSize(std::int64_t{running} + 4);
         } else {
             param->Offset = running + (param->SymType->Size == 1 ? 1 : 0);
-            running += AlignEven(param->SymType->Size);
+            running = TargetSize(std::int64_t{running} + AlignEven(param->SymType->Size));
         }
     }
 }

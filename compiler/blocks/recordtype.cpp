@@ -39,8 +39,8 @@ bool PacksUnaligned(const TTypeDesc* type)
 }
 
 // Gives the fields still without a type this one and places them after
-// the fields laid out before.  Offsets of types too large to address wrap
-// at 32 bits like every size the compiler computes.
+// the fields laid out before; a record that would reach beyond the
+// target's address space is error 45 at the field that passes it.
 void LayOutFields(const TFieldListLayout& list, TTypeDesc* type)
 {
     std::int32_t running = list.Start;
@@ -50,7 +50,7 @@ void LayOutFields(const TFieldListLayout& list, TTypeDesc* type)
             field->Level = PacksUnaligned(type) ? running : AlignEven(running);
             field->Offset = type->Size;
         }
-        running = AddWrap(field->Level, field->Offset);
+        running = TargetSize(std::int64_t{field->Level} + field->Offset);
     }
 }
 
@@ -157,7 +157,7 @@ void ParseFieldList(TTypeDesc*& out, std::int32_t start, TRecordContext& context
     context.ListStart = start;
     ParseVariantPart(record, context);
     context.ListStart = outerStart;
-    record->Size = AddWrap(FixedPartSize(record), VariantsSize(record));
+    record->Size = TargetSize(std::int64_t{FixedPartSize(record)} + VariantsSize(record));
     record->BaseSymbol = context.FieldTree;
 }
 
@@ -182,7 +182,7 @@ void ParseVariantPart(TTypeDesc* record, TRecordContext& context)
         CompileError(41);
     }
     Expect(tkOf, 15);
-    const std::int32_t altStart = AddWrap(context.ListStart, FixedPartSize(record));
+    const std::int32_t altStart = TargetSize(std::int64_t{context.ListStart} + FixedPartSize(record));
     NextToken();
     TTypeDesc** end = &record->Variants;
     for (;;) {

@@ -264,13 +264,12 @@ std::int32_t ArrayElementSize(const TTypeDesc* element)
     }
 }
 
-// (high - low + 1) * element size on 32 bits: a size beyond them wraps
-// around instead of overflowing.
+// (high - low + 1) * element size: at most 2^32 elements of at most 16 MiB
+// each, so the product cannot leave 64 bits.
 std::int32_t ArraySize(std::int32_t low, std::int32_t high, std::int32_t elementSize)
 {
     const std::int64_t count = std::int64_t{high} - low + 1;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(count) *
-                                     static_cast<std::uint32_t>(elementSize));
+    return TargetSize(count * elementSize);
 }
 
 void ParseArrayType(TTypeDesc*& out)
@@ -308,6 +307,13 @@ void ParseArrayType(TTypeDesc*& out)
 }
 
 } // namespace
+
+std::int32_t TargetSize(std::int64_t bytes)
+{
+    if (bytes < 0 || bytes > TargetAddressSpace)
+        CompileError(45);
+    return static_cast<std::int32_t>(bytes);
+}
 
 void ParseConstExpression(TConstValue& value, TTypeDesc*& type)
 {

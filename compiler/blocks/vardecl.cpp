@@ -252,8 +252,13 @@ void ParseVarSection(std::int32_t& offset, bool stackFrame)
 void AllocateStackVars(TSymbol* list, TTypeDesc* type, std::int32_t& counter)
 {
     for (TSymbol* v = list; v != nullptr; v = v->Next) {
+        // The frame grows down from fp (all but one-byte variables at even
+        // offsets); its extent may not pass the address space.
         const std::int32_t size = type->Size;
-        counter = size == 1 ? counter - 1 : AlignEven(counter - size);
+        std::int64_t next = std::int64_t{counter} - size;
+        if (size != 1 && next % 2 != 0)
+            --next;
+        counter = -TargetSize(-next);
         v->SymType = type;
         v->Offset = counter;
         if (v->Level == 1 && !Work.StackText.empty())
@@ -270,7 +275,7 @@ void AllocateWorkVars(TSymbol* list, TTypeDesc* type, std::int32_t& counter)
         v->SymType = type;
         v->Offset = counter;
         EmitEquText(v, counter == 0 ? work : work + "+" + std::to_string(counter));
-        counter = AlignEven(counter + type->Size);
+        counter = AlignEven(TargetSize(std::int64_t{counter} + type->Size));
     }
     NextToken();
 }

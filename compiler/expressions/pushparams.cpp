@@ -98,13 +98,15 @@ void PushCopyLoop(TOperandText& a, int n)
     TOperandText v;
     AllocRegister(c);
     AllocRegister(v);
-    EmitInstruction("mov.w", "#" + std::to_string(n / 2), c);
+    // The count register is long when the count of words does not fit a word.
+    const bool longCount = n / 2 > 0xFFFF;
+    EmitInstruction(longCount ? "mov.l" : "mov.w", "#" + std::to_string(n / 2), c);
     TOperandText loop;
     LabelHere(false, loop);
     EmitInstruction("dec.l", "#2", a);
     EmitInstruction("mov.w", "@" + a.str(), v);
     EmitInstruction("mov.w", v, "@-sp");
-    EmitInstruction("dec.w", "#1", c);
+    EmitInstruction(longCount ? "dec.l" : "dec.w", "#1", c);
     EmitInstruction("bne", loop, "");
     ReleaseRegister(v);
     ReleaseRegister(c);

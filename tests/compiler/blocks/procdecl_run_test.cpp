@@ -28,4 +28,25 @@ TEST(RoutineHeadingsRun, DirectivesAssemble)
     EXPECT_EQ(outcome.status, 0) << outcome.diagnostics << outcome.compile.asmText;
 }
 
+// Frames and parameter areas of a megabyte reach their far ends; the
+// fields after a large one keep their offsets.
+TEST(RoutineHeadingsRun, LargeFramesAndValueParametersRun)
+{
+    SKIP_WITHOUT_H8RUN();
+    RunOptions options;
+    options.maxSteps = 50000000;
+    const RunOutcome outcome = CompileAndRun(
+        "PROGRAM P;\r\nTYPE T = ARRAY [1..1000000] OF BYTE;\r\n"
+        "  R = RECORD A: ARRAY [1..300000] OF BYTE; N: INTEGER END;\r\n"
+        "VAR G: T; H: R;\r\n"
+        "FUNCTION SUM(V: T; W: R): INTEGER;\r\nVAR L: T; K: R;\r\nBEGIN\r\n"
+        "  L[1] := V[1]; L[1000000] := V[1000000]; K.N := W.N; K.A[300000] := W.A[300000];\r\n"
+        "  SUM := L[1] + L[1000000] + K.N + K.A[300000]\r\nEND;\r\n"
+        "BEGIN\r\n  G[1] := 1; G[1000000] := 20; H.N := 300; H.A[300000] := 4;\r\n"
+        "  WRITELN(SUM(G, H))\r\nEND.\r\n", options);
+    ASSERT_TRUE(outcome.ran) << outcome.compile.asmText;
+    EXPECT_EQ(outcome.status, 0) << outcome.diagnostics;
+    EXPECT_EQ(outcome.output, "325\r\n");
+}
+
 }  // namespace

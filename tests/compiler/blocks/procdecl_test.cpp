@@ -183,7 +183,13 @@ INSTANTIATE_TEST_SUITE_P(
                       HeadingCase{"PROCEDURE Q(A: INTEGER BEGIN END;", 5},
                       HeadingCase{"PROCEDURE Q(A: INTEGER)\r\nBEGIN END;", 1},
                       HeadingCase{"PROCEDURE Q(A, A: INTEGER); BEGIN END;", 43},
-                      HeadingCase{"PROCEDURE Q; BEGIN END\r\nPROCEDURE R; BEGIN END;", 1}));
+                      HeadingCase{"PROCEDURE Q; BEGIN END\r\nPROCEDURE R; BEGIN END;", 1},
+                      // parameter areas larger than the target's address space
+                      HeadingCase{"TYPE T = ARRAY [1..16777215] OF BYTE;\r\nPROCEDURE Q(A: T); BEGIN END;", 45},
+                      HeadingCase{"TYPE T = ARRAY [1..10000000] OF BYTE;\r\nPROCEDURE Q(A, B: T); BEGIN END;", 45},
+                      HeadingCase{"TYPE T = ARRAY [1..16000000] OF BYTE;\r\n"
+                                  "PROCEDURE Q(A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, R, S: T); BEGIN END;", 45},
+                      HeadingCase{"TYPE T = ARRAY [1..16777210] OF BYTE;\r\nPROCEDURE Q(VAR A: T; B: T); BEGIN END;", 45}));
 
 INSTANTIATE_TEST_SUITE_P(
     Results, HeadingError,

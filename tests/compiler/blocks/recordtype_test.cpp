@@ -95,9 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "1: (A: INTEGER; CASE T: CHAR OF 0: (B: LONGINT); 1: (C: BYTE)); "
                    "2, 3: (D: REAL) END",
                    10, {{"K", 0, 1}, {"A", 2, 2}, {"T", 4, 1}, {"B", 6, 4}, {"C", 6, 1}, {"D", 2, 6}}},
-        // offsets beyond 32 bits wrap as the sizes of the arrays do
-        LayoutCase{"RECORD A, B: ARRAY [1..2000000000] OF BYTE; C: BYTE END", -294967296,
-                   {{"B", 2000000000, 2000000000}, {"C", -294967296, 1}}}));
+        // a record may fill the address space exactly
+        LayoutCase{"RECORD A: ARRAY [1..16777214] OF BYTE; B: INTEGER END", 16777216,
+                   {{"A", 0, 16777214}, {"B", 16777214, 2}}}));
 
 TEST(RecordType, AlternativesListTheirOwnFieldsAfterTheFixedPart)
 {
@@ -151,6 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordErrorCase{"RECORD CASE CHAR OF 'A': () END", 41},
                       RecordErrorCase{"RECORD X, X: INTEGER END", 43},
                       RecordErrorCase{"RECORD X: INTEGER; CASE X: BYTE OF 0: () END", 43},
-                      RecordErrorCase{"RECORD CASE BYTE OF 0: (A: BYTE); 1: (A: CHAR) END", 43}));
+                      RecordErrorCase{"RECORD CASE BYTE OF 0: (A: BYTE); 1: (A: CHAR) END", 43},
+                      // records larger than the target's address space
+                      RecordErrorCase{"RECORD A: ARRAY [1..16777214] OF BYTE; B: BYTE; C: INTEGER END", 45},
+                      RecordErrorCase{"RECORD A, B: ARRAY [1..10000000] OF BYTE END", 45},
+                      RecordErrorCase{"RECORD A, B, C: ARRAY [1..16000000] OF BYTE END", 45},
+                      RecordErrorCase{"RECORD A: ARRAY [1..16777215] OF BYTE; CASE BYTE OF 0: (B: INTEGER) END", 45},
+                      RecordErrorCase{"RECORD A: BYTE; CASE BYTE OF 0: (B: ARRAY [1..16777215] OF BYTE) END", 45}));
 
 }  // namespace

@@ -64,6 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DenoterCase{"ARRAY [COLOR] OF LONGINT", tyArray, 12},
                       DenoterCase{"ARRAY [1..3] OF COLOR", tyArray, 3},
                       DenoterCase{"ARRAY [1..2] OF ARRAY [1..3] OF CHAR", tyArray, 8},
+                      // the whole address space, and no more (errors below)
+                      DenoterCase{"ARRAY [0..16777215] OF BYTE", tyArray, 16777216},
+                      DenoterCase{"ARRAY [1..4096, 1..2048] OF INTEGER", tyArray, 16777216},
                       DenoterCase{"FILE", tyFileOf, 532},
                       DenoterCase{"FILE OF INTEGER", tyFileOf, 532},
                       DenoterCase{"FILE OF CHAR", tyText, 532},
@@ -258,6 +261,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"TYPE T = ARRAY [INTEGER] OF BYTE;", 30},
                       ErrorCase{"TYPE C = (A, B); T = ARRAY [-C] OF BYTE;", 30},
                       ErrorCase{"TYPE T = ARRAY ['A'..'B'] OF BYTE;", 30},
-                      ErrorCase{"TYPE T = ARRAY [NOSUCH] OF BYTE;", 41}));
+                      ErrorCase{"TYPE T = ARRAY [NOSUCH] OF BYTE;", 41},
+                      // sizes the target cannot hold, those that wrap 32 bits included
+                      ErrorCase{"TYPE T = ARRAY [0..16777216] OF BYTE;", 45},
+                      ErrorCase{"TYPE T = ARRAY [1..2147483647] OF BOOLEAN;", 45},
+                      ErrorCase{"TYPE T = ARRAY [-2147483647-1..2147483647] OF BYTE;", 45},
+                      ErrorCase{"TYPE T = ARRAY [1..65536] OF ARRAY [1..65536] OF BYTE;", 45},
+                      ErrorCase{"TYPE T = ARRAY [1..65536, 1..65537] OF LONGINT;", 45},
+                      ErrorCase{"TYPE T = ARRAY [1..4096, 1..2048, 1..3] OF BYTE;", 45}));
 
 }  // namespace

@@ -109,6 +109,14 @@ TEST(VarDeclaration, Errors)
         {Program("PROCEDURE Q; VAR A: INTEGER; B: INTEGER ABSOLUTE NEXTOF A; BEGIN END;"), 92},
         {Program("PROCEDURE Q(VAR V: INTEGER); VAR B: INTEGER ABSOLUTE V; BEGIN END;"), 999},
         {Program("PROCEDURE Q(V: INTEGER); VAR B: INTEGER ABSOLUTE NEXTOF V; BEGIN END;"), 92},
+        // Frames and work areas that the target's address space cannot hold.
+        {Program("VAR A: ARRAY [1..16777213] OF BYTE;"), 45},
+        {Program("TYPE T = ARRAY [1..10000000] OF BYTE; VAR A: T; B: T;"), 45},
+        {Program("TYPE T = ARRAY [1..16000000] OF BYTE;\r\n"
+                 "PROCEDURE Q; VAR A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, R, S: T; BEGIN END;"),
+         45},
+        {Program("PROCEDURE Q; VAR A: ARRAY [1..16777000] OF BYTE; B: ARRAY [1..300] OF INTEGER; BEGIN END;"), 45},
+        {Unit("VAR A: ARRAY [1..16777215] OF BYTE; B: INTEGER;"), 45},
         // Equ lines already written to the file cannot be taken back.
         {Unit("VAR X: INTEGER;\r\nEXTERNAL;"), 53},
     };
