@@ -22,6 +22,8 @@ namespace {
 
 constexpr int ErrNestingTooDeep = 98;
 constexpr int ErrInvalidDirective = 64;
+constexpr int ErrOutOfRange = 45;
+constexpr int ErrOddAddress = 62;
 
 bool IsWordChar(char c)
 {
@@ -199,6 +201,17 @@ void DirectiveL()
     ReadDirectiveFileName();
 }
 
+// The heap start, the initial stack and the code start are addresses of
+// the 16 MiB address space, and even: words and longs lie on them.
+void CheckMemoryAddress(std::int32_t value)
+{
+    constexpr std::int32_t HighestAddress = 0xFFFFFF;
+    if (value < 0 || value > HighestAddress)
+        CompileError(ErrOutOfRange);
+    if (value % 2 != 0)
+        CompileError(ErrOddAddress);
+}
+
 void DirectiveMemory()
 {
     std::string word;
@@ -212,7 +225,10 @@ void DirectiveMemory()
     String28* const texts[] = {&Work.HeapText, &Work.StackText, &Work.PcText};
     for (String28* text : texts) {
         const std::int32_t value = ReadDirectiveNumber();
-        if (value != 0) {
+        CheckMemoryAddress(value);
+        // Once the start-up lines are written, the code and the variables
+        // already declared rely on the layout they used: it stays.
+        if (value != 0 && !Work.MemoryLayoutWritten) {
             TOperandText hex;
             HexLong(value, hex);
             *text = hex;

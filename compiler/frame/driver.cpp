@@ -58,6 +58,7 @@ void CompileUnit()
         EmitRawLine("\\rom\tequ\t" + Work.PcText);
         EmitRawLine("\torg\t\\rom");
     }
+    Work.MemoryLayoutWritten = true;
     EmitBanner(false);
     NextToken();
     ParseInterfacePart();

@@ -110,6 +110,7 @@ void EmitStartup()
     DefineLabel(true, StartupLabel);
     EmitStartupCode();
     EmitRawLine(";");
+    Work.MemoryLayoutWritten = true;
 }
 
 void EmitStackEqu()

@@ -181,7 +181,7 @@ char PeekSourceChar()
 void DropSourceLine()
 {
     TSourceFile& source = CurrentSource();
-    source.Rest = std::string_view(&EndMarker, 1);
+    source.Rest.assign(1, EndMarker);
     source.Scanned = 0;
 }
 

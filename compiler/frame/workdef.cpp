@@ -32,6 +32,7 @@ void ResetCompiler()
     Work.PcText.clear();
     Work.HeapText.clear();
     Work.StackText.clear();
+    Work.MemoryLayoutWritten = false;
     Work.OddAddress = false;
     for (TAsmLine& line : Work.InstrBuffer)
         line.Opcode.clear();

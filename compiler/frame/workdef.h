@@ -114,6 +114,7 @@ struct TWorkVars {
     String28 HeapText;
     String28 StackText;
     String28 PcText;
+    bool MemoryLayoutWritten = false;  // the start-up lines used the {$M} values
     String32 StackEquLine;
     String32 RamEquLine;
 

@@ -9,6 +9,7 @@
 
 #include "compile_helper.h"
 #include "display_recorder.h"
+#include "run_helper.h"
 #include "scan_helper.h"
 #include "workdef.h"
 
@@ -43,10 +44,12 @@ TEST(Directives, SetTheirWorkVariables)
         {"{$M 0,$FF00}", [] { return Work.HeapText.empty() && Work.StackText == "h'0000ff00" && Work.PcText.empty(); }},
         {"{$MEM 16,32,48}",
          [] { return Work.HeapText == "h'00000010" && Work.StackText == "h'00000020" && Work.PcText == "h'00000030"; }},
-        {"{$M 1}{$M 0,2}", [] { return Work.HeapText == "h'00000001" && Work.StackText == "h'00000002"; }},
+        {"{$M 4}{$M 0,2}", [] { return Work.HeapText == "h'00000004" && Work.StackText == "h'00000002"; }},
         {"(*$M 4096*)", [] { return Work.HeapText == "h'00001000"; }},
         {"{$MX 1}", [] { return Work.HeapText.empty(); }},
-        {"{$M}{$M 5}", [] { return Work.HeapText == "h'00000005"; }},
+        {"{$M}{$M 6}", [] { return Work.HeapText == "h'00000006"; }},
+        {"{$M $FFFFFE,$FFFFFE,$FFFFFE}",
+         [] { return Work.HeapText == "h'00fffffe" && Work.StackText == "h'00fffffe" && Work.PcText == "h'00fffffe"; }},
     };
     for (const SwitchCase& c : cases) {
         const ScanOutcome outcome = ScanText(std::string(c.directive) + " x", true);
@@ -112,6 +115,13 @@ TEST(Directives, MalformedDirectivesAreErrors)
         {"{$L}", 64},
         {"{$L \\}", 64},
         {"{$I MISSING}", 100},
+        // {$M} addresses: even, and inside the 16 MiB address space
+        {"{$M 1}", 62},
+        {"{$M 0,$FFEF01}", 62},
+        {"{$M 0,0,$1001}", 62},
+        {"{$M $1000000}", 45},
+        {"{$M 0,$FFFFFFFE}", 45},
+        {"{$M 0,0,2147483646}", 45},
     };
     for (const ErrorCase& c : cases)
         EXPECT_EQ(ScanText(c.source).error, c.error) << c.source;
@@ -228,6 +238,32 @@ TEST(AssemblerInclude, WritesItsLineWithTheAsmExtension)
     const CompileOutcome outcome = CompileSource(ProgramHead + "{$L MATH}{$L lib\\io.obj}\r\n" + ProgramBody);
     ASSERT_TRUE(outcome.finished);
     EXPECT_NE(outcome.asmText.find("\r\n\tinclude\tMATH.asm\r\n\tinclude\tLIB\\IO.asm\r\n"), std::string::npos);
+}
+
+// Once the start-up lines are written, {$M} changes nothing: the program
+// compiles as with a plain comment in its place, for the variables
+// declared before it and after it, and runs.
+TEST(MemoryLayout, LateDirectiveChangesNothing)
+{
+    const auto program = [](const std::string& early, const std::string& late) {
+        return "{$C-}" + early + "PROGRAM P;\r\nVAR A: INTEGER;\r\n" + late +
+               "\r\nVAR B: INTEGER;\r\nBEGIN\r\nA := 1; B := 2; WRITELN(A + B)\r\nEND.\r\n";
+    };
+    const struct {
+        const char* what;
+        std::string early;
+    } cases[] = {{"no stack before", ""}, {"a stack before", "{$M $FFE000,$FFEF00}"}};
+    for (const auto& c : cases) {
+        const CompileOutcome plain = CompileSource(program(c.early, "{ M $FFF000,$FFF000,$1000}"));
+        const CompileOutcome late = CompileSource(program(c.early, "{$M $FFF000,$FFF000,$1000}"));
+        ASSERT_TRUE(plain.finished) << c.what << plain.asmText;
+        EXPECT_EQ(late.asmText, plain.asmText) << c.what;
+        if (H8RunPath().empty())
+            continue;
+        const RunOutcome run = CompileAndRun(program(c.early, "{$M $FFF000,$FFF000,$1000}"));
+        EXPECT_EQ(run.status, 0) << c.what << run.diagnostics;
+        EXPECT_EQ(run.output, "3\r\n") << c.what;
+    }
 }
 
 }  // namespace
