@@ -93,6 +93,14 @@ TEST(CaseStatement, Errors)
         {"CASE I OF 1, 1: K := 1 END", 51},
         // Growing a range upwards onto the next one of another arm.
         {"CASE I OF 1..2: K := 1; 5..6: K := 2; 3..7: K := 1 END", 51},
+        // Labels outside the values the selector's type holds.
+        {"CASE B OF 300: K := 1 END", 45},
+        {"CASE B OF -1: K := 1 END", 45},
+        {"CASE I OF 1..70000: K := 1 END", 45},
+        {"CASE I OF 32768: K := 1 END", 45},
+        {"CASE I OF -32769..0: K := 1 END", 45},
+        {"CASE W OF 65536: K := 1 END", 45},
+        {"CASE W OF -1: K := 1 END", 45},
     };
     for (const auto& c : cases) {
         const CompileOutcome outcome = CompileSource(Program(c.statement));
