@@ -450,6 +450,8 @@ void CompileForStatement(TSymbol* routine)
     loop.Sfx = loop.Type->Size == 1 ? ".b" : loop.Type->Size == 2 ? ".w" : ".l";
     NextToken();
     ParseExpression(loop.Limit);
+    if (!CheckAssignCompatible(loop.Type, loop.Limit))
+        CompileError(44);
     if (IsConstLeaf(loop.Start) && IsConstLeaf(loop.Limit) && !StartPastLimit(loop))
         CompileConstForLoop(routine, loop);
     else

@@ -197,6 +197,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"VAR S: 1..5;", "FOR S := 1 TO 2 DO S := 1", 24},
                       ErrorCase{"VAR I: INTEGER;", "FOR I = 1 TO 2 DO I := 1", 7},
                       ErrorCase{"VAR I: INTEGER;", "FOR I := 'A' TO 2 DO I := 1", 44},
+                      ErrorCase{"VAR I: INTEGER;", "FOR I := 1 TO 'B' DO I := 1", 44},
+                      ErrorCase{"VAR I: INTEGER;", "FOR I := 0 TO 1E38 DO I := 1", 44},
+                      ErrorCase{"VAR I: INTEGER;", "FOR I := 1.5 TO 2 DO I := 1", 44},
+                      ErrorCase{"VAR I: INTEGER; R: REAL;", "FOR I := 10 DOWNTO R DO I := 1", 44},
+                      ErrorCase{"VAR L: LONGINT; R: REAL;", "FOR L := R TO 2 DO L := 1", 44},
                       ErrorCase{"VAR I: INTEGER;", "FOR I := 1 UPTO 2 DO I := 1", 18},
                       ErrorCase{"VAR I: INTEGER;", "FOR I := 1 TO 2 I := 1", 13}));
 
