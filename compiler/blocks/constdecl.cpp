@@ -269,9 +269,12 @@ void ParseTypedConst(std::string_view name, std::int32_t declNumber)
             symbol->DeclNumber = -symbol->DeclNumber;   // a global label
         InsertSymbol(CurrentScopeTree(), symbol);
         owner.release();
-        NextToken();
         TOperandText label;
         TypedConstLabel(symbol, label);
+        // The main program's block already has the label "\" and its name.
+        if (label == Work.ProgramLabel)
+            CompileError(43);
+        NextToken();
         DefineLabel(true, label.view());
         EmitTypedConstData(symbol->SymType);
     } else if (Work.Token == tkSemicolon) {

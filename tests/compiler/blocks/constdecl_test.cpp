@@ -269,12 +269,17 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"CONST T: INTEGER 5;", 6},
         ErrorCase{"CONST T: INTEGER; 5;", 6},
         ErrorCase{"CONST T: INTEGER; EXTERNAL; T: INTEGER; EXTERNAL;", 43},
+        // the program's block is labelled "\P"; only a global typed constant
+        // would get that label too
+        ErrorCase{"CONST P: BYTE = 1;", 43},
+        ErrorCase{"CONST P = 1;", 0},
+        ErrorCase{"PROCEDURE Q; CONST P: BYTE = 1; BEGIN END;", 0},
         ErrorCase{"CONST T: INTEGER = 'A';", 44},
         ErrorCase{"CONST W: WORD = 1;", 1},
         ErrorCase{"TYPE SUB = 1..5; CONST S: SUB = 1;", 1},
         ErrorCase{"CONST F: TEXT = 1;", 1},
         ErrorCase{"CONST S: STRING[3] = 5;", 33},
-        ErrorCase{"CONST P: ^INTEGER = 5;", 78},
+        ErrorCase{"CONST PI: ^INTEGER = 5;", 78},
         ErrorCase{"CONST T: INTEGER = 1; PC: ^CHAR = @T;", 78},
         ErrorCase{"CONST T: INTEGER = 1; L: INTEGER = @T;", 44},
         ErrorCase{"CONST A: ARRAY [1..3] OF BYTE = 1;", 4},
