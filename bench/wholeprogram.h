@@ -4,7 +4,8 @@
 // and I/O, written so that Free Pascal (-Mtp) compiles the same text.  After
 // the timed compilation the ".asm" file goes once through the H8 assembler
 // of h8run (every line must be accepted) and, when fpc is on PATH, the same
-// source is compiled with fpc -O1 for the comparison of lines per second.
+// source is compiled with fpc -O1, whole and to assembly text only, for the
+// comparison of lines per second.
 
 #include <unistd.h>
 
@@ -215,25 +216,35 @@ inline bool Assembles(const std::string& asmPath)
     return refused.empty();
 }
 
-// Compiles `source` with fpc -O1 in `folder` and prints its rate beside
-// ours; nothing when fpc is not installed.
+// Times one fpc compile of `source` into `out` with the given options and
+// prints its rate beside ours; false when fpc refuses the program.
+inline bool TimeFpc(const std::string& options, const std::string& what, const std::string& source,
+                    const std::string& out, int lines, double seconds)
+{
+    Run("rm -rf " + out + " && mkdir -p " + out);
+    const ChildRun fpc = RunInChild([&] {
+        return Run("fpc -Mtp " + options + " -FE" + out + " " + source + " >" + out + "/log 2>&1");
+    });
+    if (!fpc.ok) {
+        std::printf("  %s refuses the program: %s", what.c_str(), FirstLineWith(out + "/log", "Fatal").c_str());
+        return false;
+    }
+    const double ours = lines / seconds;
+    const double theirs = lines / fpc.seconds;
+    std::printf("  %s: %.3f s, %.0f lines/s; ratio %.2f\n", what.c_str(), fpc.seconds, theirs, ours / theirs);
+    return true;
+}
+
+// Compiles `source` with fpc in `folder`, once the whole way (assembled and
+// linked) and once to assembly text only, as tarvel does, and prints both
+// rates beside ours; nothing when fpc is not installed.
 inline void CompareWithFpc(const std::string& source, const std::string& folder, int lines, double seconds)
 {
     if (!OnPath("fpc"))
         return;
     const std::string out = folder + "/fpc";
-    Run("mkdir -p " + out);
-    const ChildRun fpc = RunInChild([&] {
-        return Run("fpc -Mtp -O1 -FE" + out + " " + source + " >" + out + "/log 2>&1");
-    });
-    if (!fpc.ok) {
-        std::printf("  fpc -O1 refuses the program: %s", FirstLineWith(out + "/log", "Fatal").c_str());
-        Run("rm -rf " + out);
-        return;
-    }
-    const double ours = lines / seconds;
-    const double theirs = lines / fpc.seconds;
-    std::printf("  fpc -O1: %.3f s, %.0f lines/s; ratio %.2f\n", fpc.seconds, theirs, ours / theirs);
+    if (TimeFpc("-O1", "fpc -O1 (assembled and linked)", source, out, lines, seconds))
+        TimeFpc("-O1 -Aas -s", "fpc -O1 -Aas -s (assembly text only)", source, out, lines, seconds);
     Run("rm -rf " + out);
 }
 
