@@ -53,7 +53,9 @@ std::string SRecordText(size_t size)
     return text;
 }
 
-// Reads the master side until `expected` bytes have come.
+// Reads the master side until `expected` bytes have come, or, once Join is
+// called, until nothing more comes for a moment: a send that failed half-way
+// ends the reading instead of leaving it waiting for ever.
 class Reader {
 public:
     Reader(int master, size_t expected)
@@ -61,7 +63,12 @@ public:
               char buffer[65536];
               while (received_ < expected) {
                   pollfd waiting{master, POLLIN, 0};
-                  poll(&waiting, 1, 100);
+                  const int ready = poll(&waiting, 1, 100);
+                  if (ready <= 0) {
+                      if (stop_)
+                          break;
+                      continue;
+                  }
                   ssize_t n = read(master, buffer, sizeof buffer);
                   if (n > 0)
                       received_ += static_cast<size_t>(n);
@@ -71,12 +78,14 @@ public:
     }
     size_t Join()
     {
+        stop_ = true;
         thread_.join();
         return received_;
     }
 
 private:
     std::atomic<size_t> received_{0};
+    std::atomic<bool> stop_{false};
     std::thread thread_;
 };
 
@@ -106,7 +115,11 @@ public:
               while (received < expected) {
                   std::this_thread::sleep_for(std::chrono::microseconds(300));
                   pollfd waiting{master, POLLIN, 0};
-                  poll(&waiting, 1, 100);
+                  if (poll(&waiting, 1, 100) <= 0) {
+                      if (stop_)
+                          break;
+                      continue;
+                  }
                   ssize_t n = read(master, buffer, sizeof buffer);
                   if (n > 0) {
                       received += static_cast<size_t>(n);
@@ -119,11 +132,13 @@ public:
     }
     std::vector<Clock::time_point> Join()
     {
+        stop_ = true;
         thread_.join();
         return reads_;
     }
 
 private:
+    std::atomic<bool> stop_{false};
     std::mutex mutex_;
     std::vector<Clock::time_point> reads_;
     std::thread thread_;
@@ -182,28 +197,47 @@ int main()
     TComm port;
     port.Settings = {name, 38400, TByteSize::bs8, TParity::paNone, TStopBits::sb1};
 
-    port.Open();
-    Reader bareReader(master, bytes.size());
-    const Clock::duration bare = BareWrites(port, text);
-    bareReader.Join();
-    port.Close();
+    // The bare writes and the send loop take turns, and the fastest of each
+    // is kept: on a loaded machine a single pair can put the bare writes
+    // above the send loop that does the same writes and more.
+    constexpr int Rounds = 5;
+    Clock::duration bare = Clock::duration::max();
+    Clock::duration lineTime = Clock::duration::max();
+    Clock::duration total = Clock::duration::max();
+    for (int round = 0; round < Rounds; ++round) {
+        port.Open();
+        Reader bareReader(master, bytes.size());
+        bare = std::min(bare, BareWrites(port, text));
+        bareReader.Join();
+        port.Close();
 
-    TSendFlags flags;
-    PrepareSend(flags, text);
-    TimingHost host(port);
-    Reader sendReader(master, bytes.size());
-    const auto start = Clock::now();
-    RunSend(port, text, flags, host, TSendTiming{});
-    const Clock::duration total = Clock::now() - start;
-    const size_t received = sendReader.Join();
+        TSendFlags flags;
+        PrepareSend(flags, text);
+        TimingHost host(port);
+        Reader sendReader(master, bytes.size());
+        const auto start = Clock::now();
+        RunSend(port, text, flags, host, TSendTiming{});
+        const Clock::duration elapsed = Clock::now() - start;
+        const size_t received = sendReader.Join();
+        if (host.result != srDone || received != bytes.size()) {
+            std::fprintf(stderr, "the send failed: result %d, %zu of %zu bytes received\n", host.result, received,
+                         bytes.size());
+            return 1;
+        }
+        total = std::min(total, elapsed);
+        lineTime = std::min(lineTime, host.lineTime);
+    }
 
-    std::printf("text: %zu bytes, %.0f lines of S3 records; received %zu bytes, result %d\n", bytes.size(), lines,
-                received, host.result);
+    std::printf("text: %zu bytes, %.0f lines of S3 records; fastest of %d rounds\n", bytes.size(), lines, Rounds);
     std::printf("bare writes:  %8.3f s  %9.0f lines/s  %8.1f us per line\n", Seconds(bare), lines / Seconds(bare),
                 Micro(bare) / lines);
     std::printf("send loop:    %8.3f s  %9.0f lines/s  %8.1f us per line (open pause and close included in s)\n",
-                Seconds(total), lines / Seconds(host.lineTime), Micro(host.lineTime) / lines);
-    std::printf("beyond the write itself: %.1f us per line\n", (Micro(host.lineTime) - Micro(bare)) / lines);
+                Seconds(total), lines / Seconds(lineTime), Micro(lineTime) / lines);
+    const double beyond = (Micro(lineTime) - Micro(bare)) / lines;
+    if (beyond >= 0)
+        std::printf("beyond the write itself: %.1f us per line\n", beyond);
+    else
+        std::printf("beyond the write itself: below the measurement's noise (%.1f us per line)\n", beyond);
 
     // Long lines that do not fit the terminal's buffer: each leaves only as
     // the slow reader makes room.
@@ -218,6 +252,10 @@ int main()
     SlowReader slowReader(master, longBytes.size());
     RunSend(port, longText, longFlags, slowHost, TSendTiming{});
     const std::vector<Clock::time_point> reads = slowReader.Join();
+    if (slowHost.result != srDone) {
+        std::fprintf(stderr, "the send of long lines failed: result %d\n", slowHost.result);
+        return 1;
+    }
     double lagSum = 0;
     double lagMax = 0;
     for (const Clock::time_point advance : slowHost.advances) {
