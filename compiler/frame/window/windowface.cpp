@@ -1,25 +1,21 @@
-// Wendlow: converts an Intel HEX file into a Motorola S-record file.
+// The compiler's window face, loaded by the program only when a display is
+// there.
 
 #include <QApplication>
 #include <string>
 
 #include "console.h"
-#include "hex2srec.h"
-#include "lastfolder.h"
 #include "mainform.h"
+#include "namedfile.h"
 #include "qtmessage.h"
 
-int main(int argc, char** argv)
+extern "C" int RunWindowFace(int argc, char** argv)
 {
-    SetProgramName("wendlow");
     // The first parameter as it was given, before Qt takes its own options.
     const std::string commandLineFile = argc > 1 ? argv[1] : "";
-    // Without a display the named file is converted on the console, through
-    // the same entry as the window's command-line file.
-    if (UseConsoleFace(argc, argv))
-        return ConvertNamedFile(commandLineFile) ? 0 : 1;
-
     QApplication application(argc, argv);
+    // The application's title, which the about box shows as the product name.
+    QApplication::setApplicationName(CompilerTitle);
     InstallQtMessageFunction();
     TMainForm form(commandLineFile);
     form.show();

@@ -1,17 +1,15 @@
+// The sender's window face, loaded by the program only when a display is
+// there.
+
 #include <QApplication>
 
 #include "console.h"
-#include "lastfolder.h"
 #include "mainform.h"
 #include "qtmessage.h"
 #include "sendfile.h"
 
-int main(int argc, char** argv)
+extern "C" int RunWindowFace(int argc, char** argv)
 {
-    SetProgramName("talbrook");
-    if (UseConsoleFace(argc, argv))
-        return RunConsoleSend(argv[1]);
-
     QApplication application(argc, argv);
     SetApplicationTitle();
     InstallQtMessageFunction();

@@ -1,0 +1,28 @@
+// Tarvel: compiles a Pascal source into H8 assembly text.
+
+#include <chrono>
+#include <string>
+
+#include "console.h"
+#include "driver.h"
+#include "lastfolder.h"
+#include "namedfile.h"
+
+namespace {
+
+// Without a display the named file is compiled on the console, through the
+// same entry as the window's command-line file.  The pause before a
+// compilation is there for a window to paint; the console has none.
+int CompileOnConsole(const std::string& fileName)
+{
+    SetCompilePause(std::chrono::milliseconds(0));
+    return CompileNamedFile(fileName) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    SetProgramName("tarvel");
+    return RunProgram(argc, argv, {"usage: tarvel FILE.pas", "tarvel-window.so", CompileOnConsole});
+}
