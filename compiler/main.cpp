@@ -5,6 +5,7 @@
 
 #include "console.h"
 #include "driver.h"
+#include "errors.h"
 #include "lastfolder.h"
 #include "namedfile.h"
 
@@ -12,10 +13,12 @@ namespace {
 
 // Without a display the named file is compiled on the console, through the
 // same entry as the window's command-line file.  The pause before a
-// compilation is there for a window to paint; the console has none.
+// compilation is there for a window to paint; the console has none.  An
+// error is told in the form that editors and terminals know.
 int CompileOnConsole(const std::string& fileName)
 {
     SetCompilePause(std::chrono::milliseconds(0));
+    SetErrorDisplay(PrintErrorReport);
     return CompileNamedFile(fileName) ? 0 : 1;
 }
 

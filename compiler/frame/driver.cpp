@@ -140,14 +140,18 @@ void OpenSourceFile(const std::string& fileName)
 {
     Work.FileDepth = -1;
     std::string name = fileName;
-    if (name.size() > MaxFileName)
+    if (name.size() > MaxFileName) {
+        NameErrorFile(name);
         CompileError(101);
+    }
     Work.MainFolder = FolderOf(name);
     if (ExtensionStart(name) == std::string::npos)
         name += ".pas";
     const size_t dot = ExtensionStart(name);
-    if (AsciiUpper(name.substr(dot)) != ".PAS" || name.size() > MaxFileName)
+    if (AsciiUpper(name.substr(dot)) != ".PAS" || name.size() > MaxFileName) {
+        NameErrorFile(name);
         CompileError(101);
+    }
     PushSourceFile(name);
     Work.OutputPath = name.substr(0, dot) + ".asm";
     Work.OutputFile = std::fopen(Work.OutputPath.c_str(), "wb");

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <string>
 
 #include "buffer.h"
@@ -122,7 +123,74 @@ bool WriteReportLine(std::string_view text)
     return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fwrite("\r\n", 1, 2, out) == 2;
 }
 
+void ShowErrorBox(const TErrorReport& report)
+{
+    ShowMessageBox(Cp932ToUtf8(report.Text), "Koldan", MessageIcon::Warning);
+}
+
+TErrorDisplay errorDisplay = ShowErrorBox;
+
+// The file named by NameErrorFile, for the next report only.
+std::string namedErrorFile;
+
+TErrorReport MakeErrorReport(std::string text)
+{
+    TErrorReport report;
+    report.Text = std::move(text);
+    if (Work.FileDepth >= 0 && Work.FileDepth < MaxSourceFiles) {
+        const TSourceFile& source = CurrentSource();
+        report.FileName = source.Path;
+        report.LineNumber = source.LineNumber;
+        report.SourceLine = source.Line;
+        std::erase(report.SourceLine, '\0');
+        report.CaretColumn = std::max(Work.TokenColumn, 0);
+        report.Column = source.Indent + report.CaretColumn + 1;
+        report.LookedFor = namedErrorFile;
+    } else {
+        report.FileName = namedErrorFile;
+    }
+    return report;
+}
+
 }  // namespace
+
+void NameErrorFile(const std::string& name)
+{
+    namedErrorFile = name;
+}
+
+void SetErrorDisplay(TErrorDisplay display)
+{
+    errorDisplay = display != nullptr ? display : ShowErrorBox;
+}
+
+std::string ConsoleErrorText(const TErrorReport& report)
+{
+    std::string text = report.FileName;
+    if (report.LineNumber > 0)
+        text += ":" + std::to_string(report.LineNumber) + ":" + std::to_string(report.Column);
+    if (!text.empty())
+        text += ": ";
+    text += Cp932ToUtf8(report.Text);
+    if (!report.LookedFor.empty())
+        text += ": " + report.LookedFor;
+    text += "\n";
+    if (report.LineNumber > 0) {
+        // A double-byte character is two columns wide on a terminal, as it
+        // is two bytes in the line: the caret stays under its token.
+        text += Cp932ToUtf8(report.SourceLine) + "\n";
+        // A TAB before the caret is kept, so that the caret lines up under it too.
+        for (int i = 0; i < report.CaretColumn; ++i)
+            text += static_cast<std::size_t>(i) < report.SourceLine.size() && report.SourceLine[i] == '\t' ? '\t' : ' ';
+        text += "^\n";
+    }
+    return text;
+}
+
+void PrintErrorReport(const TErrorReport& report)
+{
+    std::cerr << ConsoleErrorText(report) << std::flush;
+}
 
 void RaiseInOutError(std::string_view action, std::string_view fileName)
 {
@@ -171,7 +239,9 @@ void RaiseCompileError(int n)
         std::fclose(Work.OutputFile);
         Work.OutputFile = nullptr;
     }
-    ShowMessageBox(Cp932ToUtf8(text), "Koldan", MessageIcon::Warning);
+    const TErrorReport report = MakeErrorReport(std::move(text));
+    namedErrorFile.clear();
+    errorDisplay(report);
     throw tokeninvalid();
 }
 

@@ -406,6 +406,7 @@ void InitScanner()
         return;
     DropSourceLine();
     CurrentSource().Line.clear();
+    CurrentSource().Indent = 0;
 }
 
 void NextChar()

@@ -99,7 +99,9 @@ void StoreLine(TSourceFile& source)
     std::string& line = source.Line;
     StepFileProgress(Work.FileDepth, ProgressBytes(line.size()));
     ShowLineOnStatus(source.LineNumber, line);
-    line.erase(0, std::min(line.find_first_not_of(" \t"), line.size()));
+    const std::size_t indent = std::min(line.find_first_not_of(" \t"), line.size());
+    source.Indent = static_cast<std::int32_t>(std::min<std::size_t>(indent, INT32_MAX));
+    line.erase(0, indent);
     if (Work.SourceAsComments)
         EmitLineAsComment(line);
     source.Rest.assign(line);
@@ -121,8 +123,10 @@ void PushSourceFile(const std::string& name)
     ++Work.FileDepth;
     DropSourceLine();
     CurrentSource().Line.clear();
+    CurrentSource().Indent = 0;
     if (!OpenSourceEntry(Work.FileDepth, name)) {
         --Work.FileDepth;
+        NameErrorFile(name);
         CompileError(ErrFileNotFound);
     }
     ShowFileProgress(Work.FileDepth, WithoutFolder(name));
@@ -148,8 +152,10 @@ void ReadSourceLine()
     source.Rest.clear();
     source.Scanned = 0;
     ++Work.SourceLineCount;
-    ++source.LineNumber;
+    // LineNumber counts the lines read: at the end of the file it stays the
+    // number of the last line, which an error report there shows.
     if (ReadTextLine(source, source.Line)) {
+        ++source.LineNumber;
         StoreLine(source);
         return;
     }

@@ -302,6 +302,7 @@ struct TSourceFile {
     std::string Rest;               // the line as scanned, ends " " #0; any length
     std::size_t Scanned = 0;        // bytes of Rest already taken
     std::string Line;               // the line without leading blanks, for reports
+    std::int32_t Indent = 0;        // the leading blanks and TABs taken off Line
     std::int32_t LineNumber = 0;
     String255 Folder;               // with trailing "/"
     std::string Path;               // the name the file was opened by

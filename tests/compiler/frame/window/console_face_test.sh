@@ -1,6 +1,7 @@
 #!/bin/sh
-# tarvel FILE without a display: the end message or the error report is
-# printed, and the exit status tells which.
+# tarvel FILE without a display: the end message or the error report (file,
+# line and column, the line and a caret) is printed, and the exit status
+# tells which.
 set -u
 tarvel=$1
 work=$(mktemp -d)
@@ -18,7 +19,10 @@ printf 'BEGIN END.\r\n' > "$work/bad.pas"
 err=$("$tarvel" "$work/bad.pas" 2>&1 >/dev/null)
 status=$?
 [ $status -eq 1 ] || fail "a compile error exits with $status"
-[ "$err" = "Koldan: Error:77  PROGRAM が必要です !" ] || fail "error report: $err"
+expected="$work/bad.pas:1:1: Error:77  PROGRAM が必要です !
+BEGIN END.
+^"
+[ "$err" = "$expected" ] || fail "error report: $err"
 
 "$tarvel" "$work/missing.pas" 2>/dev/null
 [ $? -eq 1 ] || fail "a missing file must exit with 1"
