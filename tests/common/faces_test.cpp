@@ -1,0 +1,239 @@
+// The three programs as a user starts them: the usage for a wrong command
+// line, the console face without a display (which must not load a single Qt
+// library), and the window module loaded when a display is there.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <signal.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class Scratch {
+public:
+    Scratch()
+    {
+        std::string pattern = (fs::temp_directory_path() / "h8faces-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~Scratch() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+    std::string Write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(path_ / name, std::ios::binary) << bytes;
+        return (path_ / name).string();
+    }
+
+private:
+    fs::path path_;
+};
+
+// A started program: its output goes to files in the scratch folder, and the
+// dynamic loader writes what it loads to ld.PID.
+class Program {
+public:
+    Program(const Scratch& scratch, const std::string& program, const std::vector<std::string>& parameters,
+            const std::string& display)
+        : scratch_(scratch)
+    {
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string entry = *e;
+            if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+                entry.rfind("XDG_CONFIG_HOME=", 0) != 0 && entry.rfind("LD_DEBUG", 0) != 0)
+                env.push_back(entry);
+        }
+        if (!display.empty()) {
+            env.push_back("DISPLAY=" + display);
+            env.push_back("QT_QPA_PLATFORM=offscreen");
+        }
+        env.push_back("XDG_CONFIG_HOME=" + (scratch.path() / "config").string());
+        env.push_back("LD_DEBUG=libs");
+        env.push_back("LD_DEBUG_OUTPUT=" + (scratch.path() / "ld").string());
+
+        std::vector<std::string> args{program};
+        args.insert(args.end(), parameters.begin(), parameters.end());
+        std::vector<char*> argv, envp;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        const std::string out = (scratch.path() / "out.txt").string();
+        const std::string err = (scratch.path() / "err.txt").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Program() { Stop(); }
+
+    // Waits for the program's end; its exit status, -1 when it did not exit.
+    int Wait()
+    {
+        int status = 0;
+        if (pid_ <= 0 || ::waitpid(pid_, &status, 0) != pid_)
+            return -1;
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    void Stop()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
+    bool Started() const { return pid_ > 0; }
+
+    std::string Out() const { return ReadFile(scratch_.path() / "out.txt"); }
+    std::string Err() const { return ReadFile(scratch_.path() / "err.txt"); }
+    // What the dynamic loader wrote: every library the process loaded.
+    std::string Loads() const
+    {
+        std::string text;
+        for (const auto& entry : fs::directory_iterator(scratch_.path()))
+            if (entry.path().filename().string().rfind("ld.", 0) == 0)
+                text += ReadFile(entry.path());
+        return text;
+    }
+
+private:
+    const Scratch& scratch_;
+    pid_t pid_ = -1;
+};
+
+struct UsageCase {
+    const char* name;
+    const char* program;
+    std::vector<std::string> parameters;
+    const char* display;
+    int status;
+    const char* out;
+    const char* err;
+};
+
+class Usage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(Usage, IsPrintedWithItsExitStatus)
+{
+    const UsageCase& c = GetParam();
+    Scratch scratch;
+    Program program(scratch, c.program, c.parameters, c.display);
+    ASSERT_TRUE(program.Started());
+    EXPECT_EQ(program.Wait(), c.status);
+    EXPECT_EQ(program.Out(), c.out);
+    EXPECT_EQ(program.Err(), c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, Usage,
+    ::testing::Values(
+        UsageCase{"TarvelWithoutFile", TARVEL_PROGRAM, {}, "", 2, "", "usage: tarvel FILE.pas\n"},
+        UsageCase{"WendlowWithoutFile", WENDLOW_PROGRAM, {}, "", 2, "", "usage: wendlow FILE.hex\n"},
+        UsageCase{"TalbrookWithoutFile", TALBROOK_PROGRAM, {}, "", 2, "", "usage: talbrook FILE\n"},
+        UsageCase{"TarvelHelp", TARVEL_PROGRAM, {"--help"}, "", 0, "usage: tarvel FILE.pas\n", ""},
+        UsageCase{"WendlowShortHelp", WENDLOW_PROGRAM, {"-h"}, "", 0, "usage: wendlow FILE.hex\n", ""},
+        // Help wins over a display: no window opens for it.
+        UsageCase{"TalbrookHelpWithDisplay", TALBROOK_PROGRAM, {"x.mot", "-h"}, ":h8-none", 0,
+                  "usage: talbrook FILE\n", ""},
+        // A second file is not silently left out.
+        UsageCase{"WendlowTwoFiles", WENDLOW_PROGRAM, {"a.hex", "b.hex"}, "", 2, "", "usage: wendlow FILE.hex\n"},
+        UsageCase{"TarvelTwoFilesWithDisplay", TARVEL_PROGRAM, {"a.pas", "b.pas"}, ":h8-none", 2, "",
+                  "usage: tarvel FILE.pas\n"}),
+    [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+
+// The file each program's console face works on: the compiler's and the
+// converter's succeed, the sender's fails at once for want of a port.
+struct FaceCase {
+    const char* name;
+    const char* program;
+    const char* file;
+    const char* bytes;
+    const char* product;   // a file the window face leaves behind, or empty
+};
+
+const FaceCase Faces[] = {
+    {"Tarvel", TARVEL_PROGRAM, "prog.pas", "PROGRAM P;\r\nBEGIN\r\nEND.\r\n", "prog.asm"},
+    {"Wendlow", WENDLOW_PROGRAM, "prog.hex", ":00000001FF\r\n", "prog.mot"},
+    {"Talbrook", TALBROOK_PROGRAM, "prog.mot", "S9030000FC\r\n", ""},
+};
+
+class Face : public ::testing::TestWithParam<FaceCase> {};
+
+TEST_P(Face, ConsoleLoadsNoQtLibrary)
+{
+    Scratch scratch;
+    const std::string file = scratch.Write(GetParam().file, GetParam().bytes);
+    Program program(scratch, GetParam().program, {file}, "");
+    ASSERT_TRUE(program.Started());
+    program.Wait();
+    const std::string loads = program.Loads();
+    // The loader's record holds the C library: it was written at all.
+    EXPECT_NE(loads.find("libc.so"), std::string::npos);
+    EXPECT_EQ(loads.find("libQt"), std::string::npos) << loads;
+    EXPECT_EQ(loads.find("-window.so"), std::string::npos);
+}
+
+// With a display (a fake one: the offscreen platform draws nowhere) the
+// window module is loaded and the window works: the compiler and the converter
+// turn the command-line file into their output, and nothing is printed.
+TEST_P(Face, WindowOpensWithADisplay)
+{
+    Scratch scratch;
+    const std::string file = scratch.Write(GetParam().file, GetParam().bytes);
+    Program program(scratch, GetParam().program, {file}, ":h8-none");
+    ASSERT_TRUE(program.Started());
+    const std::string product = GetParam().product;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const bool loaded = program.Loads().find("libQt6Widgets") != std::string::npos;
+        if (loaded && (product.empty() || fs::exists(scratch.path() / product)))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // A little longer, so that a failure that would follow has its time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    program.Stop();
+    EXPECT_NE(program.Loads().find("-window.so"), std::string::npos);
+    EXPECT_NE(program.Loads().find("libQt6Widgets"), std::string::npos);
+    if (!product.empty()) {
+        EXPECT_TRUE(fs::exists(scratch.path() / product));
+    }
+    EXPECT_EQ(program.Out(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Face, ::testing::ValuesIn(Faces),
+                         [](const ::testing::TestParamInfo<FaceCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
