@@ -1,5 +1,6 @@
 #include "filenames.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 std::string::size_type ExtensionStart(std::string_view name, char separator)
@@ -33,4 +34,30 @@ bool IsRegularFile(const std::string& name)
 {
     struct stat info {};
     return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string WithExtensionInAnyCase(const std::string& name, std::string_view extension)
+{
+    const std::string exact = name + std::string(extension);
+    struct stat info {};
+    if (stat(exact.c_str(), &info) == 0)
+        return exact;
+    const std::string folder = FolderOf(name);
+    const std::string stem = WithoutFolder(name);
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return exact;
+    const std::string wanted = AsciiUpper(std::string(extension));
+    std::string found;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view entryName = entry->d_name;
+        if (entryName.size() != stem.size() + extension.size() || entryName.substr(0, stem.size()) != stem)
+            continue;
+        if (AsciiUpper(std::string(entryName.substr(stem.size()))) != wanted)
+            continue;
+        if (found.empty() || entryName < found)
+            found = entryName;
+    }
+    closedir(dir);
+    return found.empty() ? exact : folder + found;
 }

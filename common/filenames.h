@@ -18,3 +18,7 @@ std::string WithoutFolder(const std::string& name);
 std::string FolderOf(const std::string& fileName);
 // True for an existing regular file (not a folder, device or FIFO).
 bool IsRegularFile(const std::string& name);
+// The name with the extension added.  When no file of that name exists but
+// one whose extension differs only in ASCII case does ("prog" and ".HEX"
+// with "prog.hex" in the folder), that file's name: the first in byte order.
+std::string WithExtensionInAnyCase(const std::string& name, std::string_view extension);

@@ -62,7 +62,7 @@ void GetInputFileSize(TConversionContext& context, const std::string& name)
 void OpenOutputFile(TConversionContext& context, const std::string& name)
 {
     if (!context.output.Create(MotFileName(name)))
-        throw filnaminvalid(name);
+        throw filnaminvalid(MotFileName(name));
 }
 
 void OpenConversionFiles(TConversionContext& context, std::string name)
@@ -73,8 +73,9 @@ void OpenConversionFiles(TConversionContext& context, std::string name)
         Warn(InvalidFileNameText);
         throw filnaminvalid(name);
     }
+    // "prog" names prog.HEX, or prog.hex when that is the file there.
     if (FileExtension(name).empty())
-        name += ".HEX";
+        name = WithExtensionInAnyCase(name, ".HEX");
     if (AsciiUpper(FileExtension(name)) != ".HEX") {
         // The refused name is still shown, over an empty bar of maximum 100.
         context.fileSize = 100;
@@ -88,9 +89,9 @@ void OpenConversionFiles(TConversionContext& context, std::string name)
         if (!context.input.Open(name))
             throw filnaminvalid(name);
         OpenOutputFile(context, name);
-    } catch (const filnaminvalid&) {
+    } catch (const filnaminvalid& failure) {
         context.input.Close();
-        Warn(FileNotFoundText);
+        Warn(std::string(FileNotFoundText) + "\n" + failure.what());
         throw;
     }
 }

@@ -319,6 +319,18 @@ TEST(Names, NameWithoutExtensionIsConvertedAsHex)
     ExpectEndMessage(recorder);
 }
 
+TEST(Names, NameWithoutExtensionFindsTheLowerCaseExtension)
+{
+    TempFolder folder;
+    folder.CopyFixture("worked.hex", "sample.hex");
+    MessageRecorder recorder;
+
+    EXPECT_TRUE(ConvertHexFile(folder / "sample"));
+
+    EXPECT_EQ(ReadWholeFile(folder / "sample.mot"), ReadWholeFile(FixturePath("worked.mot")));
+    ExpectEndMessage(recorder);
+}
+
 TEST(Names, LowerCaseExtensionIsAccepted)
 {
     TempFolder folder;
@@ -334,6 +346,7 @@ struct RefusedName {
     const char* name;
     const char* file;     // the name given, inside the folder
     const char* warning;
+    const char* named;    // the file the warning names on its second line, or empty
 };
 
 void PrintTo(const RefusedName& c, std::ostream* out) { *out << c.name; }
@@ -350,14 +363,19 @@ TEST_P(RefusedNames, WarnAndWriteNothing)
 
     EXPECT_FALSE(ConvertHexFile(folder / GetParam().file));
 
-    ExpectSingleWarning(recorder, GetParam().warning);
+    const std::string named = GetParam().named;
+    ExpectSingleWarning(recorder, GetParam().warning + (named.empty() ? "" : "\n" + (folder / named)));
     EXPECT_EQ(folder.Entries(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RefusedNames,
-                         ::testing::Values(RefusedName{"WrongExtension", "prog.txt", "無効なファイル名です"},
-                                           RefusedName{"MissingFile", "missing.hex", "ファイルが見つかりません"},
-                                           RefusedName{"Folder", "folder.hex", "ファイルが見つかりません"}),
+                         ::testing::Values(RefusedName{"WrongExtension", "prog.txt", "無効なファイル名です", ""},
+                                           RefusedName{"MissingFile", "missing.hex", "ファイルが見つかりません",
+                                                       "missing.hex"},
+                                           RefusedName{"MissingWithoutExtension", "missing",
+                                                       "ファイルが見つかりません", "missing.HEX"},
+                                           RefusedName{"Folder", "folder.hex", "ファイルが見つかりません",
+                                                       "folder.hex"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Names, NameLongerThan255IsRefusedNotCut)
