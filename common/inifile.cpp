@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -22,10 +23,23 @@ std::string Trim(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-std::vector<std::string> ReadLines(const std::string& path)
+// The file's bytes; false when it cannot be read.
+bool ReadBytes(const std::string& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    bytes = text.str();
+    return true;
+}
+
+// The lines of the bytes, without their line ends.
+std::vector<std::string> LinesOf(const std::string& bytes)
 {
     std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
+    std::istringstream in(bytes);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
@@ -96,15 +110,30 @@ void PlaceEntry(std::vector<std::string>& lines, const std::string& section, con
     }
 }
 
-// Writes the lines, each with CR LF, to a temporary file beside `path` and
-// renames it over `path`, so that a failed write leaves the old file whole.
-bool ReplaceFile(const std::string& path, const std::vector<std::string>& lines)
+std::vector<std::string> ReadLines(const std::string& path)
+{
+    std::string bytes;
+    ReadBytes(path, bytes);
+    return LinesOf(bytes);
+}
+
+// The lines, each with CR LF.
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const std::string& line : lines)
+        bytes.append(line).append("\r\n");
+    return bytes;
+}
+
+// Writes the bytes to a temporary file beside `path` and renames it over
+// `path`, so that a failed write leaves the old file whole.
+bool ReplaceFile(const std::string& path, const std::string& bytes)
 {
     const std::string temporary = path + ".tmp" + std::to_string(getpid());
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        for (const std::string& line : lines)
-            out << line << "\r\n";
+        out << bytes;
         out.flush();
         if (!out) {
             std::remove(temporary.c_str());
@@ -138,10 +167,17 @@ std::string IniReadString(const std::string& path, const std::string& section, c
 bool IniWriteString(const std::string& path, const std::string& section, const std::string& key,
                     const std::string& value)
 {
-    std::vector<std::string> lines = ReadLines(path);
+    std::string before;
+    const bool existed = ReadBytes(path, before);
+    std::vector<std::string> lines = LinesOf(before);
     PlaceEntry(lines, section, key, key + "=" + value);
+    const std::string after = JoinLines(lines);
+    // A file that already says so is left alone: the programs save their
+    // folder on every file they are given, mostly the same one.
+    if (existed && after == before)
+        return true;
     MakeFolders(path);
-    return ReplaceFile(path, lines);
+    return ReplaceFile(path, after);
 }
 
 std::string ConfigFolder()

@@ -118,7 +118,7 @@ const char* WriteDataRecord(TConversionContext& context)
         const std::size_t piece = std::min(MaxS2DataBytes, std::size_t{record.count} - done);
         char* line = context.output.Claim(MaxS2LineLength);
         context.output.Advance(
-            PutS2Record(line, static_cast<std::uint32_t>(start + done), record.data.data() + done, piece));
+            PutS2Record(line, static_cast<std::uint32_t>(start + done), record.data() + done, piece));
         done += piece;
     } while (done < record.count);
     return nullptr;
@@ -128,14 +128,14 @@ void ReadSegmentBase(TConversionContext& context)
 {
     const THexRecord& record = context.record;
     const std::uint32_t value =
-        std::uint32_t{record.address} << 16 | std::uint32_t{record.data[0]} << 8 | record.data[1];
+        std::uint32_t{record.address} << 16 | std::uint32_t{record.data()[0]} << 8 | record.data()[1];
     context.segmentBase = value << 4;
 }
 
 void ReadLinearBase(TConversionContext& context)
 {
     const THexRecord& record = context.record;
-    context.segmentBase = (std::uint32_t{record.data[0]} << 8 | record.data[1]) << 16;
+    context.segmentBase = (std::uint32_t{record.data()[0]} << 8 | record.data()[1]) << 16;
 }
 
 const char* ConvertRecord(TConversionContext& context)

@@ -22,7 +22,10 @@ struct THexRecord {
     std::uint8_t count = 0;
     std::uint16_t address = 0;
     std::uint8_t type = 0;
-    std::array<std::uint8_t, 255> data{};
+    // Every byte of the line as read: count, address, type, the data and the
+    // checksum (the digits are read straight into place, never copied).
+    std::array<std::uint8_t, 4 + 255 + 1> bytes{};
+    const std::uint8_t* data() const { return bytes.data() + 4; }
 };
 
 // What is wrong with a record, as the warning names it.
@@ -52,8 +55,7 @@ inline const char* ParseHexRecord(std::string_view line, THexRecord& record)
     if (size < EmptyRecordLength)
         return HexFault::WrongLength;
 
-    // Every digit is looked up once: the values of each pair go to bytes[],
-    // and any character that is no digit leaves its high bits in `bad`.
+    // Every digit is read once: the values of each pair go to bytes[].
     const auto* text = reinterpret_cast<const unsigned char*>(line.data()) + 1;
     const std::size_t digits = size - 1;
     unsigned bad = 0;
@@ -62,19 +64,13 @@ inline const char* ParseHexRecord(std::string_view line, THexRecord& record)
             bad |= HexDigitTable[text[i]];
         return (bad & 0xF0) != 0 ? HexFault::NotHexDigit : HexFault::WrongLength;
     }
-    std::uint8_t bytes[LongestRecordLength / 2];
+    static_assert(LongestRecordLength / 2 <= std::tuple_size_v<decltype(record.bytes)>);
+    std::uint8_t* const bytes = record.bytes.data();
     const std::size_t pairs = digits / 2;
     unsigned sum = 0;
-    for (std::size_t i = 0; i < pairs; ++i) {
-        const unsigned high = HexDigitTable[text[2 * i]];
-        const unsigned low = HexDigitTable[text[2 * i + 1]];
-        bad |= high | low;
-        bytes[i] = static_cast<std::uint8_t>(high << 4 | (low & 0x0F));
-        sum += bytes[i];
-    }
-    if (digits % 2 != 0)
-        bad |= HexDigitTable[text[digits - 1]];
-    if ((bad & 0xF0) != 0)
+    if (!DecodeHexPairs(text, pairs, bytes, sum))
+        return HexFault::NotHexDigit;
+    if (digits % 2 != 0 && HexDigitTable[text[digits - 1]] == NotHexDigit)
         return HexFault::NotHexDigit;
 
     record.count = bytes[0];
@@ -89,6 +85,5 @@ inline const char* ParseHexRecord(std::string_view line, THexRecord& record)
     const bool addressRecord = record.type == rtSegmentAddress || record.type == rtLinearAddress;
     if (addressRecord && record.count != 2)
         return HexFault::WrongLength;
-    std::memcpy(record.data.data(), bytes + 4, record.count);
     return nullptr;
 }

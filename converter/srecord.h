@@ -34,10 +34,7 @@ inline char* PutS2Record(char* out, std::uint32_t address, const std::uint8_t* d
     out = PutHexByte(out, middle);
     out = PutHexByte(out, low);
     unsigned sum = countByte + high + middle + low;
-    for (std::size_t i = 0; i < count; ++i) {
-        out = PutHexByte(out, data[i]);
-        sum += data[i];
-    }
+    out = PutHexBytes(out, data, count, sum);
     out = PutHexByte(out, static_cast<std::uint8_t>(~sum));
     *out++ = '\r';
     *out++ = '\n';

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "inifile.h"
 #include "lastfolder.h"
@@ -81,4 +82,28 @@ TEST_F(IniTest, NoTemporaryFileIsLeftBehind)
         ++files;
     }
     EXPECT_EQ(files, 1);
+}
+
+// A write that changes nothing leaves the file alone (the same inode, not a
+// fresh copy renamed over it); any other write replaces it, line ends made
+// CR LF included.
+TEST_F(IniTest, WriteThatChangesNothingLeavesTheFile)
+{
+    const fs::path ini = folder_ / "tooltest.ini";
+    struct { const char* before; const char* folder; bool replaced; const char* after; } cases[] = {
+        {"[PATH]\r\nPATH=/a/\r\n", "/a/", false, "[PATH]\r\nPATH=/a/\r\n"},
+        {"[PATH]\r\nPATH=/a/\r\n", "/b/", true, "[PATH]\r\nPATH=/b/\r\n"},
+        {"[PATH]\nPATH=/a/\n", "/a/", true, "[PATH]\r\nPATH=/a/\r\n"},
+        {"[PATH]\r\npath=/a/\r\n", "/a/", true, "[PATH]\r\nPATH=/a/\r\n"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(ini, std::ios::binary | std::ios::trunc) << c.before;
+        struct stat before {};
+        ASSERT_EQ(stat(ini.c_str(), &before), 0);
+        SaveLastFolder(std::string(c.folder) + "file.hex");
+        struct stat after {};
+        ASSERT_EQ(stat(ini.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.replaced) << c.before;
+        EXPECT_EQ(Read(ini), c.after) << c.before;
+    }
 }

@@ -180,6 +180,56 @@ TEST(Conversion, BlanksAndTabsAfterTheChecksumAreRead)
 }
 
 // ---------------------------------------------------------------------------
+// Digits, read and written several at a time: every position of a text
+// longer than one block, every case, every kind of character next to the
+// digits (a byte with its top bit set included).
+
+TEST(Digits, EveryNonDigitAtEveryPositionIsFound)
+{
+    const std::string good = "0123456789ABCDEFabcdef0f1F2e3D4c5B6a";   // 18 pairs
+    std::uint8_t bytes[18];
+    unsigned sum = 0;
+    ASSERT_TRUE(DecodeHexPairs(reinterpret_cast<const unsigned char*>(good.data()), 18, bytes, sum));
+    unsigned expectedSum = 0;
+    for (std::size_t i = 0; i < 18; ++i) {
+        const unsigned byte = static_cast<unsigned>(std::stoul(good.substr(2 * i, 2), nullptr, 16));
+        EXPECT_EQ(bytes[i], byte) << i;
+        expectedSum += byte;
+    }
+    EXPECT_EQ(sum, expectedSum);
+    const char bad[] = {'/', ':', '@', 'G', '`', 'g', ' ', '\0', '\x80', '\xB0', '\xC1', '\xE6', '\xFF'};
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        for (char c : bad) {
+            std::string text = good;
+            text[at] = c;
+            unsigned ignored = 0;
+            EXPECT_FALSE(DecodeHexPairs(reinterpret_cast<const unsigned char*>(text.data()), 18, bytes, ignored))
+                << "position " << at << ", byte " << (c & 0xFF);
+        }
+    }
+}
+
+TEST(Digits, BytesAreWrittenInUpperCaseWithTheirSum)
+{
+    std::uint8_t data[40];
+    for (std::size_t i = 0; i < sizeof data; ++i)
+        data[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    for (std::size_t count = 0; count <= sizeof data; ++count) {
+        char out[2 * sizeof data];
+        unsigned sum = 5;
+        const char* end = PutHexBytes(out, data, count, sum);
+        std::string expected;
+        unsigned expectedSum = 5;
+        for (std::size_t i = 0; i < count; ++i) {
+            expected += Hex2(data[i]);
+            expectedSum += data[i];
+        }
+        EXPECT_EQ(std::string(out, static_cast<std::size_t>(end - out)), expected) << count;
+        EXPECT_EQ(sum, expectedSum) << count;
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Damaged inputs: the whole file is refused, the warning names the line and
 // the fault, and an earlier ".mot" stays as it was.
 
