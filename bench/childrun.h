@@ -1,7 +1,7 @@
 #pragma once
 // Runs one piece of work in a child process of its own and reports whether
-// it succeeded, how long it took and the child's peak resident memory, so
-// that each measured run's peak is its own.
+// it succeeded, how long it took (wall and CPU time) and the child's peak
+// resident memory, so that each measured run's figures are its own.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,6 +13,7 @@
 struct ChildRun {
     bool ok = false;
     double seconds = 0;
+    double cpuSeconds = 0;   // user and system time of the child
     long peakKiB = 0;
 };
 
@@ -30,5 +31,7 @@ inline ChildRun RunInChild(const std::function<bool()>& work)
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     run.peakKiB = usage.ru_maxrss;
+    run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return run;
 }

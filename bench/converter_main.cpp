@@ -6,10 +6,18 @@
 // sizes show that the conversion streams.  When objcopy is installed, it
 // converts the same files too, for comparison.  Each time is the best of
 // three runs, so that a moment of load on the machine does not decide it.
+//
+// Then the program as a user runs it, `wendlow FILE` on the console (process
+// start and all), beside `objcopy -I ihex -O srec` on a 200 KiB and a 16 MiB
+// image: the two run in turn, 20 pairs after one warm-up pair, and the
+// medians of their CPU times and of the ratio pair by pair are printed, so
+// that a drift of the machine's speed touches both sides of a pair alike.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -100,6 +108,61 @@ bool RunObjcopy(const std::string& input, const std::string& output)
     return false;
 }
 
+// The converter's console face on the file.
+bool RunWendlow(const std::string& input)
+{
+    // Its end message would fill the table.
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0)
+        ::dup2(null, STDOUT_FILENO);
+    ::execl(WENDLOW_PROGRAM, WENDLOW_PROGRAM, input.c_str(), static_cast<char*>(nullptr));
+    return false;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+constexpr int Pairs = 20;
+
+// `wendlow FILE` and objcopy in turn on one image; false when a run failed.
+bool ComparePrograms(const std::string& folder, const char* label, std::uint32_t imageBytes)
+{
+    const std::string input = folder + "/paired.hex";
+    const std::string reference = folder + "/paired.srec";
+    if (!WriteHexImage(input, imageBytes)) {
+        std::fprintf(stderr, "cannot write %s\n", input.c_str());
+        return false;
+    }
+    std::vector<double> ours, theirs, cpuRatio, wallRatio;
+    bool ok = true;
+    for (int i = 0; i <= Pairs && ok; ++i) {
+        const ChildRun a = RunInChild([&] { return RunWendlow(input); });
+        const ChildRun b = RunInChild([&] { return RunObjcopy(input, reference); });
+        ok = a.ok && b.ok;
+        if (i == 0 || !ok)
+            continue;   // the warm-up pair
+        ours.push_back(a.cpuSeconds);
+        theirs.push_back(b.cpuSeconds);
+        if (b.cpuSeconds > 0)
+            cpuRatio.push_back(a.cpuSeconds / b.cpuSeconds);
+        wallRatio.push_back(a.seconds / b.seconds);
+    }
+    if (ok)
+        std::printf("%10s %14.4f %14.4f %12.3f %12.3f\n", label, Median(ours), Median(theirs), Median(cpuRatio),
+                    Median(wallRatio));
+    else
+        std::printf("%10s %14s\n", label, "failed");
+    std::fflush(stdout);
+    ::unlink(input.c_str());
+    ::unlink(reference.c_str());
+    ::unlink((folder + "/paired.mot").c_str());
+    return ok;
+}
+
 long FileSize(const std::string& path)
 {
     struct stat status {};
@@ -161,6 +224,18 @@ int main(int argc, char** argv)
         ::unlink(input.c_str());
         ::unlink(objcopyOutput.c_str());
         ::unlink((folder + "/image" + std::to_string(sizeMiB) + ".mot").c_str());
+    }
+    if (objcopy) {
+        // The console face, with the INI file in the bench's own folder.
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+        std::printf("\nwendlow FILE beside objcopy, %d pairs in turn, medians\n", Pairs);
+        std::printf("%10s %14s %14s %12s %12s\n", "image", "wendlow cpu s", "objcopy cpu s", "cpu ratio",
+                    "wall ratio");
+        if (!ComparePrograms(folder, "200 KiB", 200u << 10) || !ComparePrograms(folder, "16 MiB", 16u << 20))
+            status = 1;
+        ::unlink((folder + "/wendlow.ini").c_str());
     }
     ::rmdir(folder.c_str());
     return status;
