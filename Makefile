@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build test demo bench fuzz difftest clean
+.PHONY: deps configure build programs test demo bench fuzz difftest clean
 
 deps:
 	./tools/install-deps.sh
@@ -13,10 +13,15 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The three programs (each with its window module) and nothing else: what
+# the demo runs, without the tests and benchmarks.
+programs: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target tarvel wendlow talbrook
+
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-demo: build
+demo: programs
 	./tools/demo.sh $(BUILD_DIR)
 
 bench: build

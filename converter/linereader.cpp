@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 namespace {
-// Large reads: a few system calls for a whole image.
-constexpr std::size_t BufferSize = 1024 * 1024;
+// Reads of a size that stays in the processor's nearest cache: the lines are
+// parsed from there right after the copy, which costs less than the few
+// system calls that larger reads would save.
+constexpr std::size_t BufferSize = 32 * 1024;
 }
 
 THexLineReader::THexLineReader() : buffer_(BufferSize)
