@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build programs test demo bench fuzz difftest clean
+.PHONY: deps configure build test demo bench fuzz difftest clean
 
 deps:
 	./tools/install-deps.sh
@@ -13,15 +13,13 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# The three programs (each with its window module) and nothing else: what
-# the demo runs, without the tests and benchmarks.
-programs: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target tarvel wendlow talbrook
-
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-demo: programs
+# Only the three programs (each with its window module), not the tests and
+# benchmarks: the demo shows the compiler at work soon after the set-up.
+demo: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target tarvel wendlow talbrook
 	./tools/demo.sh $(BUILD_DIR)
 
 bench: build
