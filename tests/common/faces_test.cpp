@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "console.h"
+
 extern char** environ;
 
 namespace {
@@ -172,6 +174,31 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"TarvelTwoFilesWithDisplay", TARVEL_PROGRAM, {"a.pas", "b.pas"}, ":h8-none", 2, "",
                   "usage: tarvel FILE.pas\n"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+
+// Which face a command line asks for, with and without a display.
+TEST(ChooseFace, FollowsTheParametersAndTheDisplay)
+{
+    struct { std::vector<std::string> parameters; bool display; TFace face; } cases[] = {
+        {{}, false, TFace::Usage},
+        {{}, true, TFace::Window},             // the window opens without a file, as ever
+        {{"a.pas"}, false, TFace::Console},
+        {{"a.pas"}, true, TFace::Window},
+        {{"a.pas", "b.pas"}, false, TFace::Usage},
+        {{"a.pas", "b.pas"}, true, TFace::Usage},
+        {{"-h"}, false, TFace::Help},
+        {{"--help"}, true, TFace::Help},
+        {{"a.pas", "--help", "c"}, false, TFace::Help},
+        {{"-x"}, false, TFace::Console},       // any other name is a file name
+    };
+    for (auto& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("prog")};
+        for (std::string& p : c.parameters)
+            argv.push_back(p.data());
+        argv.push_back(nullptr);
+        EXPECT_EQ(ChooseFace(static_cast<int>(argv.size() - 1), argv.data(), c.display), c.face)
+            << c.parameters.size() << " parameters, display " << c.display;
+    }
+}
 
 // The file each program's console face works on: the compiler's and the
 // converter's succeed, the sender's fails at once for want of a port.
