@@ -127,6 +127,14 @@ TOperandText ExpressionValue(TExprNode*& expression, std::string_view sfx)
     return text;
 }
 
+// The operators that one byte instruction (or two, for =) computes on two
+// BOOLEAN bytes. The orderings < <= > >= have none: they go through the
+// jumping code, which compares the bytes unsigned (FALSE < TRUE).
+bool IsByteOperator(TToken op)
+{
+    return op == tkEqual || op == tkNotEqual || op == tkAnd || op == tkOr || op == tkXor;
+}
+
 } // namespace
 
 void CompileBooleanOp(TExprNode*& slot)
@@ -134,7 +142,8 @@ void CompileBooleanOp(TExprNode*& slot)
     TExprNode* node = slot;
     if (node->IsLeaf != 0)
         BooleanLeafValue(slot);
-    else if (node->Left->ExprType == Work.BooleanType && (node->Left->IsLeaf != 0 || node->Right->IsLeaf != 0))
+    else if (node->Left->ExprType == Work.BooleanType && IsByteOperator(node->Op) &&
+             (node->Left->IsLeaf != 0 || node->Right->IsLeaf != 0))
         CompileBooleanBytes(slot);
     else
         BooleanToValue(slot);

@@ -147,4 +147,39 @@ TEST(BooleanValueRun, ConditionLongerThanTheBuffer)
                         {{"B1", "TRUE"}, {"B2", "FALSE"}});
 }
 
+// The orderings < <= > >= between two BOOLEAN operands, FALSE below TRUE,
+// over all four pairs of operands: stored, passed as an argument, tested as
+// a condition, under NOT, with a BOOLEAN function's result as an operand
+// and inside OR.  Each line of the output is one pair.
+TEST(BooleanValueRun, OrderingRelationsBetweenBooleans)
+{
+    SKIP_WITHOUT_H8RUN();
+    const std::string source =
+        "PROGRAM P;\r\nVAR P, Q, R: BOOLEAN; I, J: INTEGER; A: ARRAY[0..1] OF BOOLEAN;\r\n"
+        "PROCEDURE SHOW(B: BOOLEAN);\r\nBEGIN IF B THEN WRITE('T') ELSE WRITE('F') END;\r\n"
+        "FUNCTION SAME(B: BOOLEAN): BOOLEAN;\r\nBEGIN SAME := B END;\r\n"
+        "BEGIN\r\n  A[0] := FALSE; A[1] := TRUE;\r\n"
+        "  FOR I := 0 TO 1 DO FOR J := 0 TO 1 DO BEGIN\r\n"
+        "    P := A[I]; Q := A[J];\r\n"
+        "    R := P < Q; SHOW(R); R := P <= Q; SHOW(R); R := P > Q; SHOW(R); R := P >= Q; SHOW(R);\r\n"
+        "    SHOW(P < Q); SHOW(P <= Q); SHOW(P > Q); SHOW(P >= Q);\r\n"
+        "    IF P < Q THEN WRITE('T') ELSE WRITE('F'); IF P <= Q THEN WRITE('T') ELSE WRITE('F');\r\n"
+        "    IF P > Q THEN WRITE('T') ELSE WRITE('F'); IF P >= Q THEN WRITE('T') ELSE WRITE('F');\r\n"
+        "    R := NOT (P < Q); SHOW(R); SHOW(SAME(P) <= Q); SHOW(A[I] > SAME(Q));\r\n"
+        "    SHOW(SAME(P) >= SAME(Q)); R := (P < Q) OR (P > Q); SHOW(R);\r\n"
+        "    WRITELN\r\n"
+        "  END\r\nEND.\r\n";
+    std::string expected;
+    for (int p = 0; p <= 1; ++p)
+        for (int q = 0; q <= 1; ++q) {
+            const auto c = [](bool b) { return b ? 'T' : 'F'; };
+            const std::string four = {c(p < q), c(p <= q), c(p > q), c(p >= q)};
+            expected += four + four + four + c(!(p < q)) + c(p <= q) + c(p > q) + c(p >= q) + c(p != q) + "\r\n";
+        }
+    const RunOutcome run = CompileAndRun(source);
+    ASSERT_TRUE(run.ran) << run.compile.asmText;
+    EXPECT_EQ(run.status, 0) << run.diagnostics;
+    EXPECT_EQ(run.output, expected) << run.compile.asmText;
+}
+
 } // namespace
