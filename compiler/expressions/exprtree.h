@@ -13,7 +13,6 @@
 // Internal errors of the tree operations.
 constexpr int ErrNoComplement = 901;        // NegateComparison
 constexpr int ErrUnaryCombination = 902;    // CombineUnaryFlags
-constexpr int ErrCopyTypeCast = 997;        // CopyExpression
 
 // ------------------------------------------------ allocation and leaves
 

@@ -24,7 +24,8 @@ void CopyLeafPayload(const TExprNode* source, TExprNode* copy)
         CopyExpressionList(source->Args, copy->Args);
         break;
     case omTypeCast:
-        CompileError(ErrCopyTypeCast);
+        CopyExpression(source->Inner, copy->Inner);
+        break;
     default:
         copy->Level = source->Level;
         copy->AddressWanted = source->AddressWanted;

@@ -461,14 +461,23 @@ TEST_F(ExprTreeTest, CopiedCallKeepsItsArgumentsButNotItsMarks)
     EXPECT_NE(args[0], call->Args);
 }
 
-TEST_F(ExprTreeTest, ATypeCastIsNotCopied)
+// A cast inside an index is copied with the designator (the address
+// cache keeps a copy of every designator it loads).
+TEST_F(ExprTreeTest, ATypeCastIsCopiedWithItsOperand)
 {
     TExprNode* cast = Own(Leaf(omTypeCast, "dummy"));
     DisposeExpression(cast->Offset);
+    cast->ExprType = &integerType_;
     cast->Inner = Var(-2);
     TExprNode* copy = nullptr;
-    EXPECT_EQ(ErrorOf([&] { CopyExpression(cast, copy); }), ErrCopyTypeCast);
+    CopyExpression(cast, copy);
     Own(copy);
+    EXPECT_EQ(copy->Mode, omTypeCast);
+    EXPECT_EQ(copy->ExprType, &integerType_);
+    ASSERT_NE(copy->Inner, nullptr);
+    EXPECT_NE(copy->Inner, cast->Inner);
+    EXPECT_EQ(copy->Inner->Mode, omVariable);
+    EXPECT_EQ(copy->Inner->Offset->Value.IntValue, -2);
 }
 
 TEST_F(ExprTreeTest, StructuralEquality)

@@ -86,4 +86,42 @@ TEST(VariableAccessRun, LoadsReuseOnlyUnchangedRegisters)
                  {{"Z", "5"}, {"W", "5"}, {"A", "-6"}, {"B", "5"}, {"Y", "1"}, {"C", "9"}, {"X", "9"}});
 }
 
+// Type casts inside an index, read and written, reach the same elements as
+// ORD does: plain elements, string characters, elements passed by address,
+// string and record elements, through a nested routine and in a loop test.
+TEST(VariableAccessRun, TypeCastsInIndexes)
+{
+    SKIP_WITHOUT_H8RUN();
+    const char* source =
+        "PROGRAM P;\r\nTYPE REC = RECORD X: INTEGER; N: STRING[5] END;\r\n"
+        "VAR A: ARRAY[0..255] OF INTEGER; S: STRING[20]; SA: ARRAY[0..9] OF STRING[8];\r\n"
+        "  RA: ARRAY[0..9] OF REC; C: CHAR; I: INTEGER; K: BYTE; L: LONGINT;\r\n"
+        "PROCEDURE BUMP(VAR V: INTEGER);\r\nBEGIN V := V + 10 END;\r\n"
+        "PROCEDURE INNER;\r\nBEGIN A[INTEGER(C)] := A[INTEGER(C)] + 1; A[BYTE(I)] := A[BYTE(I)] + 1 END;\r\n"
+        "BEGIN\r\n"
+        "  FOR I := 0 TO 255 DO A[I] := 0;\r\n"
+        "  C := 'A'; A[INTEGER(C)] := 5; WRITELN(A[INTEGER(C)], ' ', A[ORD(C)]);\r\n"
+        "  I := 66; A[BYTE(I)] := 7; WRITELN(A[BYTE(I)], ' ', A[66]);\r\n"
+        "  S := 'abcdefgh'; WRITELN(S[INTEGER(C) - 62]); S[INTEGER(C) - 63] := 'Z'; WRITELN(S);\r\n"
+        "  K := 3; A[INTEGER(C) + K] := A[BYTE(I)] + 1; WRITELN(A[68]);\r\n"
+        "  A[INTEGER(BYTE(I))] := A[INTEGER(CHAR(I))] + 2; WRITELN(A[66]);\r\n"
+        "  FOR I := 0 TO 255 DO A[I] := I;\r\n"
+        "  C := CHAR(3); I := 4; INNER; WRITELN(A[3], ' ', A[4]);\r\n"
+        "  BUMP(A[INTEGER(C)]); WRITELN(A[3]);\r\n"
+        "  SA[INTEGER(C)] := 'hello'; SA[BYTE(I)] := SA[INTEGER(C)] + '!'; WRITELN(SA[3], SA[4]);\r\n"
+        "  WITH RA[INTEGER(C)] DO BEGIN X := 9; N := 'ab' END;\r\n"
+        "  RA[BYTE(I)] := RA[INTEGER(C)]; WRITELN(RA[4].X, RA[4].N);\r\n"
+        "  L := 5; A[INTEGER(L)] := 77; WRITELN(A[5], ' ', A[INTEGER(L)]);\r\n"
+        "  I := 1; WHILE A[BYTE(I)] < 1000 DO A[BYTE(I)] := A[BYTE(I)] * 2; WRITELN(A[1]);\r\n"
+        "  C := CHAR(4); A[INTEGER(C)] := 0; C := CHAR(5); A[INTEGER(C)] := A[INTEGER(C)] + 100;\r\n"
+        "  WRITELN(A[4], ' ', A[5])\r\n"
+        "END.\r\n";
+    const RunOutcome run = CompileAndRun(source);
+    ASSERT_TRUE(run.ran) << run.compile.asmText;
+    EXPECT_EQ(run.status, 0) << run.diagnostics;
+    EXPECT_EQ(run.output, "5 5\r\n7 7\r\nc\r\naZcdefgh\r\n8\r\n9\r\n4 5\r\n14\r\nhellohello!\r\n9ab\r\n"
+                          "77 77\r\n1024\r\n0 177\r\n")
+        << run.compile.asmText;
+}
+
 }  // namespace
