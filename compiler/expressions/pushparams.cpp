@@ -37,15 +37,16 @@ bool IsDesignatorMode(TOperandMode mode, bool namedOffset)
     }
 }
 
-// Removes a type cast around a designator: its Inner takes the slot.
+// Removes the type casts around a designator: the innermost operand takes
+// the slot.
 void StripTypeCast(TExprNode*& slot)
 {
-    if (slot->Mode != omTypeCast)
-        return;
-    TExprNode* inner = slot->Inner;
-    slot->Inner = nullptr;
-    DisposeExpression(slot);
-    slot = inner;
+    while (slot->IsLeaf != 0 && slot->Mode == omTypeCast) {
+        TExprNode* inner = slot->Inner;
+        slot->Inner = nullptr;
+        DisposeExpression(slot);
+        slot = inner;
+    }
 }
 
 // The text of a copied piece at offset d from the address register.
@@ -134,9 +135,13 @@ bool IsAddressArgument(const TExprNode* arg)
 {
     if (arg->IsLeaf == 0 || arg->AddressWanted == 0)
         return false;
-    if (arg->Mode == omTypeCast)
-        return arg->Inner != nullptr && arg->Inner->IsLeaf != 0 && IsDesignatorMode(arg->Inner->Mode, false);
-    return IsDesignatorMode(arg->Mode, true);
+    if (arg->Mode != omTypeCast)
+        return IsDesignatorMode(arg->Mode, true);
+    // A cast of a cast passes the address of the variable under both.
+    const TExprNode* inner = arg->Inner;
+    while (inner != nullptr && inner->IsLeaf != 0 && inner->Mode == omTypeCast)
+        inner = inner->Inner;
+    return inner != nullptr && inner->IsLeaf != 0 && IsDesignatorMode(inner->Mode, false);
 }
 
 void PushArgument(TExprNode*& slot)
@@ -175,7 +180,10 @@ void PushStringArgument(TExprNode*& slot)
 
 void PushStructuredValue(TExprNode*& slot)
 {
+    // A cast views its variable's bytes as the cast's type: that many are
+    // copied from the variable.
     TTypeDesc* type = slot->ExprType;
+    StripTypeCast(slot);
     const int n = AlignEven(type->Size);
     if (n == 0) {
         // Nothing to copy: the value takes no room among the parameters.

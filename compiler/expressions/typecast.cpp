@@ -60,6 +60,29 @@ void CheckEnumConstant(const TTypeDesc* target, const TExprNode* operand)
         CompileError(ErrOutOfRange);
 }
 
+// A variable as it stands, with no sign or NOT pending: it has bytes in
+// memory that a structured view can be laid over.
+bool IsPlainVariable(const TExprNode* operand)
+{
+    if (operand->IsLeaf == 0 || operand->Pending != 0)
+        return false;
+    switch (operand->Mode) {
+    case omVariable: case omParameter: case omLabel: case omSymbol: case omRuntime: case omNamedOffset:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// An array or record view of a structured operand, or of a scalar variable
+// of exactly the view's size (its bytes, most significant first).
+bool StructuredCastAllowed(const TTypeDesc* target, const TTypeDesc* type, const TExprNode* operand)
+{
+    if (IsStructured(type->Kind))
+        return true;
+    return IsPlainVariable(operand) && type->Size == target->Size;
+}
+
 // Only array and record targets take a structured operand.
 void CheckCast(const TTypeDesc* target, const TExprNode* operand)
 {
@@ -88,7 +111,7 @@ void CheckCast(const TTypeDesc* target, const TExprNode* operand)
         break;
     case tyArray:
     case tyRecord:
-        if (!IsStructured(type->Kind))
+        if (!StructuredCastAllowed(target, type, operand))
             CompileError(ErrTypeMismatch);
         break;
     default:

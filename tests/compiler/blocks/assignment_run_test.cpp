@@ -99,4 +99,53 @@ TEST(AssignmentRun, AbsoluteListMakesEveryNameAnAlias)
     EXPECT_EQ(values.at("E"), "10");
 }
 
+// A cast to a record or array type views its variable's bytes: a scalar of
+// the same size is laid over the record most significant byte first, a
+// structured variable as it lies.  Copied whole, passed by value, passed by
+// address and through a cast of a cast.
+TEST(AssignmentRun, RecordCastsCopyTheVariablesBytes)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        "TYPE REC4 = RECORD A, B, C, D: BYTE END; REC2 = RECORD H, L: BYTE END;\r\n"
+        "  ARR4 = ARRAY[1..4] OF BYTE; ARR12 = ARRAY[1..12] OF BYTE;\r\n"
+        "  BIG = RECORD S: ARRAY[1..12] OF BYTE END;\r\n"
+        "VAR X, Y: LONGINT; W: INTEGER; R, T, U: REC4; Q: REC2; Z: ARR4; Z12: ARR12; G: BIG;\r\n"
+        "  PA, PD, VA, GA, GL: BYTE;\r\n"
+        "PROCEDURE P(V: REC4); BEGIN PA := V.A; PD := V.D END;\r\n"
+        "PROCEDURE PV(VAR V: REC4); BEGIN V.D := 9 END;\r\n"
+        "PROCEDURE PB(V: BIG); BEGIN GA := V.S[1]; GL := V.S[12] END;",
+        "X := 100794624; R := REC4(X); W := 258; Q := REC2(W);\r\n"
+        "Z[1] := 4; Z[2] := 3; Z[3] := 2; Z[4] := 1; T := REC4(Z);\r\n"
+        "Y := 3; P(REC4(Y)); PV(REC4(ARR4(Y))); U := REC4(ARR4(Y));\r\n"
+        "FOR W := 1 TO 12 DO Z12[W] := W; G := BIG(Z12); PB(BIG(Z12))",
+        {{"R", "(A: 6; B: 2; C: 1; D: 0)"}, {"Q", "(H: 1; L: 2)"}, {"T", "(A: 4; B: 3; C: 2; D: 1)"},
+         {"PA", "0"}, {"PD", "3"}, {"Y", "9"}, {"U", "(A: 0; B: 0; C: 0; D: 9)"},
+         {"G", "(S: [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12])"}, {"GA", "1"}, {"GL", "12"}});
+}
+
+// A record view needs bytes to lay itself over: a variable of the record's
+// size.
+TEST(AssignmentErrors, RecordCastOfAScalarNeedsAVariableOfItsSize)
+{
+    const struct {
+        const char* statement;
+        int error;
+    } rows[] = {
+        {"R := REC4(W)", 44},       // 2 bytes under a 4-byte view
+        {"R := REC4(X + 1)", 44},   // a value without a place
+        {"R := REC4(-X)", 44},
+        {"R := REC4(70000)", 44},
+        {"R := REC4(F)", 44},
+    };
+    for (const auto& row : rows) {
+        const CompileOutcome outcome = CompileSource(
+            std::string("PROGRAM P;\r\nTYPE REC4 = RECORD A, B, C, D: BYTE END;\r\n"
+                        "VAR X: LONGINT; W: INTEGER; R: REC4;\r\n"
+                        "FUNCTION F: LONGINT; BEGIN F := 1 END;\r\nBEGIN ") +
+            row.statement + " END.\r\n");
+        EXPECT_EQ(ReportedErrorNumber(outcome.messages), row.error) << row.statement;
+    }
+}
+
 }  // namespace
