@@ -90,6 +90,21 @@ std::int32_t ResultSlotSize(const TTypeDesc* result)
     }
 }
 
+// A result lives in a register or in a slot of its own: arrays, records,
+// subranges and files have neither.
+bool IsResultKind(TTypeKind kind)
+{
+    switch (kind) {
+    case tyArray:
+    case tyRecord:
+    case tyVariant:
+    case tySubrange:
+    case tyText:
+    case tyFileOf: return false;
+    default: return true;
+    }
+}
+
 } // namespace
 
 void ParseParameterList(TSymbol*& list)
@@ -134,7 +149,7 @@ TTypeDesc* ParseResultTypeName()
 void ParseResultType(TSymbol* routine)
 {
     TTypeDesc* result = TypeAfterColon();
-    if (result->Kind == tyArray || result->Kind == tyRecord || result->Kind == tyVariant)
+    if (!IsResultKind(result->Kind))
         CompileError(48);
     routine->SymType = result;
     const std::int32_t slot = ResultSlotSize(result);

@@ -201,8 +201,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HeadingCase{"TYPE A = ARRAY [1..2] OF INTEGER;\r\nFUNCTION F: A; BEGIN END;", 48},
                       HeadingCase{"TYPE R = RECORD X: INTEGER END;\r\nFUNCTION F: R; BEGIN END;", 48},
                       HeadingCase{"FUNCTION F: REGISTERS; BEGIN END;", 48},
-                      HeadingCase{"TYPE S = 1..5;\r\nFUNCTION F: S; BEGIN END;", 917},
-                      HeadingCase{"FUNCTION F: TEXT; BEGIN END;", 917}));
+                      HeadingCase{"TYPE S = 1..5;\r\nFUNCTION F: S; BEGIN END;", 48},
+                      HeadingCase{"TYPE DIGIT = 0..9;\r\nFUNCTION F(X: INTEGER): DIGIT; BEGIN F := X END;", 48},
+                      HeadingCase{"FUNCTION F: TEXT; BEGIN END;", 48},
+                      HeadingCase{"TYPE T = FILE OF BYTE;\r\nFUNCTION F: T; BEGIN END;", 48}));
 
 INSTANTIATE_TEST_SUITE_P(
     Names, HeadingError,
