@@ -14,7 +14,6 @@ constexpr int ErrUndefinedIdentifier = 41;
 constexpr int ErrTypeMismatch = 44;
 constexpr int ErrRoutineNotLevelOne = 79;
 constexpr int ErrRoutineHasArguments = 80;
-constexpr int ErrInternalCheck = 997;
 
 bool IsRoutine(const TSymbol* symbol)
 {
@@ -57,6 +56,28 @@ void ParseAddressOperand(TExprNode*& slot, TSymbol* symbol)
     ParseIdentifierFactor(slot, symbol);
 }
 
+// "@" on a cast of a variable is the variable's address, typed as a pointer
+// to the cast's type; only a variable of that type's size can be viewed so.
+// A cast of anything else has no address.
+void StripCastToVariable(TExprNode*& slot)
+{
+    if (slot->IsLeaf == 0 || slot->Mode != omTypeCast)
+        return;
+    TTypeDesc* view = slot->ExprType;
+    while (slot->IsLeaf != 0 && slot->Mode == omTypeCast) {
+        TExprNode* inner = slot->Inner;
+        slot->Inner = nullptr;
+        DisposeExpression(slot);
+        slot = inner;
+    }
+    const bool variable = slot->IsLeaf != 0 && slot->Pending == 0 &&
+                          (slot->Mode == omVariable || slot->Mode == omParameter ||
+                           slot->Mode == omLabel || slot->Mode == omSymbol);
+    if (!variable || slot->ExprType == nullptr || slot->ExprType->Size != view->Size)
+        CompileError(ErrTypeMismatch);
+    slot->ExprType = view;
+}
+
 // Which leaves have an address, and what a routine's address leaf keeps.
 void MakeAddressLeaf(TExprNode* leaf, const TSymbol* symbol)
 {
@@ -77,8 +98,6 @@ void MakeAddressLeaf(TExprNode* leaf, const TSymbol* symbol)
         leaf->Mode = omLabel;
         leaf->DeclNumber = 0;
         break;
-    case omTypeCast:
-        CompileError(ErrInternalCheck);
     default:
         CompileError(ErrTypeMismatch);
     }
@@ -120,6 +139,7 @@ void ParseAddressOf(TExprNode*& slot)
         CompileError(ErrUndefinedIdentifier);
     NextToken();
     ParseAddressOperand(slot, symbol);
+    StripCastToVariable(slot);
     TExprNode* leaf = slot;
     leaf->AddressWanted = 1;
     MakeAddressLeaf(leaf, symbol);

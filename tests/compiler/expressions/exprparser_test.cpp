@@ -231,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(AddressOperator, ExpressionSnippet, ::testing::Values(
     ParseCase{S, "@WRITELN", "", 79},
     ParseCase{S, "@TOP(", "", 80},
     ParseCase{S, "@K", "", 44},
-    ParseCase{S, "@INTEGER(5)", "", 997},
+    ParseCase{S, "@INTEGER(5)", "", 44},
+    ParseCase{S, "@REC(AC)", "", 44},
     ParseCase{S, "@INTEGER", "", 4}));
 
 TEST(ExpressionParser, AddressOfARoutinePutsItsParameterListBack)

@@ -124,4 +124,15 @@ TEST(VariableAccessRun, TypeCastsInIndexes)
         << run.compile.asmText;
 }
 
+// "@" on a cast of a variable is the variable's address under the cast's
+// type.
+TEST(VariableAccessRun, AddressOfACast)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("TYPE REC4 = RECORD A, B, C, D: BYTE END;\r\n"
+                        "VAR X: LONGINT; PR: ^REC4; D: BYTE;",
+                        "X := 3; PR := @REC4(X); D := PR^.D; PR^.A := 1",
+                        {{"D", "3"}, {"X", "16777219"}});
+}
+
 }  // namespace
