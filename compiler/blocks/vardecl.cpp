@@ -123,6 +123,7 @@ struct TPlacement {
     std::int32_t Level = 0;
     bool KeepLevel = true;
     std::int32_t Offset = 0;
+    TByte SubCode = 0;          // 1: reached through the address in the slot, as a VAR parameter
     std::string EquValue;
 };
 
@@ -203,12 +204,13 @@ void PlaceAtParameter(const TExprNode* leaf, bool nextOf, TPlacement& place)
     const TSymbol* named = LookupScopeLevels(KindsVariableTarget, leaf->Name.view());
     if (named == nullptr)
         CompileError(41);
-    if (named->Kind == skParameter && named->SubCode == 1)
-        CompileError(999);
+    // Over a VAR parameter the alias is the variable passed: it is reached
+    // through the same address slot.
     place.Kind = skParameter;
     place.Level = named->Level;
     place.KeepLevel = false;
     place.Offset = named->Offset;
+    place.SubCode = named->Kind == skParameter && named->SubCode == 1 ? 1 : 0;
 }
 
 }  // namespace
@@ -320,6 +322,7 @@ void ParseAbsoluteVar(TSymbol* list, TTypeDesc* type)
         v->SymType = type;
         v->Kind = place.Kind;
         v->Offset = place.Offset;
+        v->SubCode = place.SubCode;
         if (!place.KeepLevel)
             v->Level = place.Level;
         if (!place.EquValue.empty())

@@ -30,7 +30,6 @@ constexpr int ErrInvalidFunctionCall = 66;
 constexpr int ErrSuperfluousAt = 76;
 constexpr int ErrInvalidPointer = 81;
 constexpr int ErrNotADesignator = 937;
-constexpr int ErrUnusualVarType = 990;
 
 void AddConstantOffset(TExprNode*& offset, std::int32_t value)
 {
@@ -196,7 +195,21 @@ void ParseOneIndex(TExprNode* r, TTypeDesc*& type)
 
 // ------------------------------------------------------------ arguments
 
-// Two different descriptors that a VAR parameter still accepts.
+// Two subranges of one base with the same bounds hold the same values in
+// the same bytes.
+bool SameSubrange(const TTypeDesc* a, const TTypeDesc* b)
+{
+    std::int32_t aLow = 0;
+    std::int32_t aHigh = 0;
+    std::int32_t bLow = 0;
+    std::int32_t bHigh = 0;
+    OrdinalBounds(a, aLow, aHigh);
+    OrdinalBounds(b, bLow, bHigh);
+    return a->BaseType == b->BaseType && a->Size == b->Size && aLow == bLow && aHigh == bHigh;
+}
+
+// Two different descriptors that a VAR parameter still accepts.  Distinct
+// enumerations and records are different types, whatever their shape.
 bool VarTypesMatch(const TTypeDesc* formal, const TTypeDesc* actual)
 {
     if (formal == Work.TextType)
@@ -205,9 +218,11 @@ bool VarTypesMatch(const TTypeDesc* formal, const TTypeDesc* actual)
         return false;
     switch (formal->Kind) {
     case tyPointer: return formal->BaseSymbol == actual->BaseSymbol;
-    case tyArray: return formal->BaseType == actual->BaseType;
+    case tyArray:
+    case tyFileOf: return formal->BaseType == actual->BaseType;
     case tyString: return true;
-    default: CompileError(ErrUnusualVarType);
+    case tySubrange: return SameSubrange(formal, actual);
+    default: return false;
     }
 }
 

@@ -148,4 +148,18 @@ TEST(AssignmentErrors, RecordCastOfAScalarNeedsAVariableOfItsSize)
     }
 }
 
+// A variable ABSOLUTE over a VAR parameter is the variable passed, also
+// from a nested routine; over a value parameter it is the parameter's copy.
+TEST(AssignmentRun, AbsoluteOverAVarParameterIsTheVariablePassed)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("VAR I, J: INTEGER;\r\n"
+                        "PROCEDURE Q(VAR V: INTEGER; U: INTEGER);\r\n"
+                        "VAR Z: INTEGER ABSOLUTE V; ZU: INTEGER ABSOLUTE U;\r\n"
+                        "  PROCEDURE INNER; BEGIN Z := Z + 1 END;\r\n"
+                        "BEGIN Z := 4; INNER; ZU := Z + U; J := U END;",
+                        "I := 1; Q(I, 10)",
+                        {{"I", "5"}, {"J", "15"}});
+}
+
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "compile_helper.h"
 #include "run_helper.h"
 
 namespace {
@@ -235,6 +238,36 @@ TEST(ProcCallRun, StandardProcedures)
          {"S5", "'3.1'"}, {"S6", "'  7'"}, {"I", "123"}, {"E1", "0"}, {"E2", "3"}, {"V3", "31"},
          {"E3", "0"}, {"X", "2.5"}, {"E4", "0"}, {"E5", "1"}, {"Z1", "14"}, {"SAME", "TRUE"},
          {"Z2", "0"}});
+}
+
+// A VAR argument of another descriptor than its formal's: subranges of one
+// base with the same bounds and files of one component type are the same
+// storage and are passed; distinct enumerations and records are different
+// types.
+TEST(ProcCallRun, VarArgumentsOfAnotherDescriptor)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("TYPE T1 = 1..5; T2 = 1..5; F1 = FILE OF INTEGER; F2 = FILE OF INTEGER;\r\n"
+                        "VAR V: T2; G: F2; N: INTEGER;\r\n"
+                        "PROCEDURE Q(VAR X: T1); BEGIN X := 3 END;\r\n"
+                        "PROCEDURE QF(VAR X: F1); BEGIN N := 7 END;",
+                        "Q(V); QF(G)",
+                        {{"V", "3"}, {"N", "7"}});
+    const struct {
+        const char* declarations;
+        int error;
+    } rows[] = {
+        {"TYPE E1 = (A1, A2); E2 = (B1, B2);\r\nVAR V: E2;\r\nPROCEDURE Q(VAR X: E1); BEGIN END;", 44},
+        {"TYPE RA = RECORD Z: INTEGER END; RB = RECORD Z: INTEGER END;\r\nVAR V: RB;\r\n"
+         "PROCEDURE Q(VAR X: RA); BEGIN END;", 44},
+        {"TYPE T1 = 1..5; T2 = 1..6;\r\nVAR V: T2;\r\nPROCEDURE Q(VAR X: T1); BEGIN END;", 44},
+        {"TYPE F1 = FILE OF INTEGER; F2 = FILE OF BYTE;\r\nVAR V: F2;\r\nPROCEDURE Q(VAR X: F1); BEGIN END;", 44},
+    };
+    for (const auto& row : rows) {
+        const CompileOutcome outcome =
+            CompileSource(std::string("PROGRAM P;\r\n") + row.declarations + "\r\nBEGIN Q(V) END.\r\n");
+        EXPECT_EQ(ReportedErrorNumber(outcome.messages), row.error) << row.declarations;
+    }
 }
 
 }  // namespace

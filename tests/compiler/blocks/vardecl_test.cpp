@@ -107,7 +107,6 @@ TEST(VarDeclaration, Errors)
         {Program("VAR A: INTEGER ABSOLUTE 2 + 3.5;"), 22},
         {Program("VAR A: INTEGER; B: INTEGER ABSOLUTE A;"), 82},
         {Program("PROCEDURE Q; VAR A: INTEGER; B: INTEGER ABSOLUTE NEXTOF A; BEGIN END;"), 92},
-        {Program("PROCEDURE Q(VAR V: INTEGER); VAR B: INTEGER ABSOLUTE V; BEGIN END;"), 999},
         {Program("PROCEDURE Q(V: INTEGER); VAR B: INTEGER ABSOLUTE NEXTOF V; BEGIN END;"), 92},
         // Frames and work areas that the target's address space cannot hold.
         {Program("VAR A: ARRAY [1..16777213] OF BYTE;"), 45},
