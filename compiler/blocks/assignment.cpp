@@ -149,7 +149,7 @@ void CompileScalarAssignment(TExprNode* target, TExprNode* source)
         v = CompileToRegister(source, type);
         DropExtensionBeforeByteStore(sfx, v);
         TOperandText marker;
-        EmitPlaceholder('@', marker);
+        EmitRegisterSave(marker, v);
         CompileDesignator(target, t);
         ResolvePlaceholder(marker, v, true);
     }

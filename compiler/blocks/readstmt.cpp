@@ -57,7 +57,7 @@ void StoreIntoItem(std::string_view opcode, std::string_view reg, TExprNode*& it
     TOperandText marker;
     const bool call = TreeHasCall(item);
     if (call)
-        EmitPlaceholder('@', marker);
+        EmitRegisterSave(marker, value);
     AddrCacheInvalidate(item);
     TOperandText text;
     CompileDesignator(item, text);

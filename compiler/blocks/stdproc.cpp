@@ -47,7 +47,7 @@ void StoreResult(TExprNode*& variable, std::string_view reg)
     const std::string move = "mov" + std::string(NodeSizeSuffix(variable));
     TOperandText value = reg;
     TOperandText marker;
-    EmitPlaceholder('@', marker);
+    EmitRegisterSave(marker, value);
     TOperandText text;
     CompileDesignator(variable, text);
     ResolvePlaceholder(marker, value, true);
@@ -152,7 +152,7 @@ void CompileVal(TSymbol* routine)
         // The error position waits too while the value's designator calls.
         TOperandText position = "r1";
         TOperandText marker;
-        EmitPlaceholder('@', marker);
+        EmitRegisterSave(marker, position);
         StoreResult(value, "r0");
         ResolvePlaceholder(marker, position, true);
         StoreResult(code, position);

@@ -25,7 +25,6 @@
 namespace {
 
 constexpr int ErrRecordInWriteln = 41;
-constexpr int ErrComponentSize = 999;
 
 struct TWriteStatement : TIoStatement {
     bool Newline = false;       // WRITELN with arguments
@@ -89,10 +88,11 @@ void WriteLowByte(const TWriteStatement& io, std::string_view r)
 // so that its bytes go out from the most significant one.
 void WriteRawInteger(const TWriteStatement& io, TExprNode*& item)
 {
+    // Only a component of 1, 2 or 4 bytes takes an integer's raw bytes.
     const int size = io.File->ExprType->BaseType->Size;
     if (size != 1 && size != 2 && size != 4) {
         DisposeExpression(item);
-        CompileError(ErrComponentSize);
+        CompileError(ErrIoType);
     }
     // A 4-byte component takes the whole LONGINT: a shorter item is
     // extended, so that no undefined upper word goes out.

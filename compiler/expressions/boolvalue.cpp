@@ -57,7 +57,7 @@ void CompileByteOperands(TExprNode* node, TOperandText& a, TOperandText& b)
     if (rightCalls && TreeHasCall(node->Left)) {
         a = CompileToRegister(node->Left, Work.BooleanType);
         TOperandText marker;
-        EmitPlaceholder('@', marker);
+        EmitRegisterSave(marker, a);
         b = CompileToRegister(node->Right, Work.BooleanType);
         ResolvePlaceholder(marker, a, false);
     } else if (rightCalls) {

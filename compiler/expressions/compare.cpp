@@ -230,7 +230,7 @@ void CompileIntegerComparison(TExprNode*& slot, TCompareResult& result)
     if (rightCalls && TreeHasCall(node->Left)) {
         left = CompileToRegister(node->Left, type);
         TOperandText marker;
-        EmitPlaceholder('@', marker);
+        EmitRegisterSave(marker, left);
         right = CompileExpression(node->Right, type);
         // The saved value is the left operand at the comparison's width.
         ResolvePlaceholder(marker, left, type->Size == 4);
@@ -346,7 +346,7 @@ void CompareStringWithChar(TExprNode*& slot, TCompareResult& result)
     TOperandText c;
     if (TreeHasCall(node->Left)) {
         TOperandText marker;
-        EmitPlaceholder('@', marker);
+        EmitRegisterSave(marker, r);
         c = CompileExpression(node->Left, Work.IntegerType);
         LockRegister(c);
         ResolvePlaceholder(marker, r, false);

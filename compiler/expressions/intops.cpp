@@ -258,7 +258,7 @@ void CompileRegRegOp(std::string_view stem, TExprNode*& slot)
         // value is saved at the placeholder when one comes after it.
         right = CompileToRegister(node->Right, type);
         TOperandText marker;
-        EmitPlaceholder('@', marker);
+        EmitRegisterSave(marker, right);
         left = CompileToRegister(node->Left, type);
         ResolvePlaceholder(marker, right, type->Size == 4);
     } else if (rightCalls || IsConstLeaf(node->Left)) {

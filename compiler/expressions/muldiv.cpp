@@ -284,7 +284,7 @@ void CompileMulx(std::string_view opcode, TExprNode*& slot)
     if (rightCalls && leftCalls) {
         b = CompileToRegister(node->Left, Work.IntegerType);
         TOperandText marker;
-        EmitPlaceholder('@', marker);
+        EmitRegisterSave(marker, b);
         a = CompileToRegister(node->Right, Work.IntegerType);
         ResolvePlaceholder(marker, b, false);
     } else if (rightCalls) {
@@ -432,7 +432,7 @@ void CompileShift(std::string_view stem, TExprNode*& slot)
     if (rightCalls && TreeHasCall(node->Left)) {
         reg = CompileToRegister(node->Left, type);
         TOperandText marker;
-        EmitPlaceholder('@', marker);
+        EmitRegisterSave(marker, reg);
         count = CompileToRegister(node->Right, countType);
         ResolvePlaceholder(marker, reg, SizeOf(type) == 4);
     } else if (rightCalls) {

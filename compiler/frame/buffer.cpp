@@ -191,7 +191,12 @@ void WriteOldestLine()
     // reports).
     TAsmLine& oldest = Slot(0);
     NoteSpilledLine(oldest);
-    if (IsUnresolvedPlaceholder(oldest)) {
+    const std::string guarded = PushForSpilledPlaceholder(oldest);
+    if (!guarded.empty()) {
+        oldest.Opcode = "mov.l";
+        oldest.Operand1 = guarded;
+        oldest.Operand2 = "@-sp";
+    } else if (IsUnresolvedPlaceholder(oldest)) {
         oldest.Opcode.clear();
         WriteRawLines(oldest.RawLines);
     }

@@ -297,9 +297,60 @@ void EmitPlaceholder(char ch, TOperandText& marker)
     ++Work.PlaceholderLines;
 }
 
+void EmitRegisterSave(TOperandText& marker, std::string_view reg)
+{
+    EmitPlaceholder('@', marker);
+    std::vector<std::string>& guarded = Work.Spilled.Guarded;
+    const auto n = static_cast<std::size_t>(LabelNumber(marker));
+    if (n >= guarded.size())
+        guarded.resize(std::max(n + 1, guarded.size() * 2));
+    guarded[n] = std::string(reg);
+}
+
+std::string PushForSpilledPlaceholder(const TAsmLine& line)
+{
+    if (line.Label[0] != '@' || !IsUnresolvedPlaceholder(line))
+        return {};
+    const auto n = static_cast<std::size_t>(LabelNumber(line.Label));
+    const std::vector<std::string>& guarded = Work.Spilled.Guarded;
+    if (n >= guarded.size() || guarded[n].empty())
+        return {};
+    std::vector<char>& pushed = Work.Spilled.Pushed;
+    if (n >= pushed.size())
+        pushed.resize(std::max(n + 1, pushed.size() * 2), 0);
+    pushed[n] = 1;
+    return guarded[n];
+}
+
+namespace {
+
+// A spilled register save was written as a push of the whole register: the
+// value comes back from the stack, whatever ran since.
+bool PopSpilledSave(std::string_view marker, TOperandText& operand)
+{
+    const auto n = static_cast<std::size_t>(LabelNumber(marker));
+    if (n >= Work.Spilled.Pushed.size() || Work.Spilled.Pushed[n] == 0)
+        return false;
+    Work.Spilled.Pushed[n] = 0;
+    Work.Spilled.Guarded[n].clear();
+    // Without a call since, the register is still the value's own.
+    const bool called = Work.Spilled.MarkerCalls[n] != Work.Spilled.Calls || CallBetween(0, Work.LineCount - 1);
+    if (called) {
+        TOperandText fresh;
+        AllocRegister(fresh);
+        operand = fresh;
+    }
+    EmitInstruction("mov.l", "@sp+", operand);
+    return true;
+}
+
+} // namespace
+
 void ResolvePlaceholder(std::string_view marker, TOperandText& operand, bool isLong)
 {
     const int k = FindLabelledLine(marker);
+    if (k < 0 && PopSpilledSave(marker, operand))
+        return;
     if (k < 0 && MarkerSpilled(marker) &&
         Work.Spilled.MarkerCalls[static_cast<std::size_t>(LabelNumber(marker))] == Work.Spilled.Calls &&
         !CallBetween(0, Work.LineCount - 1))

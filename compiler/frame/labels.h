@@ -30,6 +30,13 @@ void LabelHere(bool flush, TOperandText& label);
 void PadOddAddress();
 
 void EmitPlaceholder(char ch, TOperandText& marker);
+// A register-save placeholder for the value in reg, resolved by
+// ResolvePlaceholder; should the buffer spill it undecided, it is written
+// as a push of reg, and the resolution pops the value.
+void EmitRegisterSave(TOperandText& marker, std::string_view reg);
+// The register a spilled register-save placeholder pushes; empty when the
+// line is no such placeholder.  Marks it as pushed.
+std::string PushForSpilledPlaceholder(const TAsmLine& line);
 void ResolvePlaceholder(std::string_view marker, TOperandText& operand, bool isLong);
 
 // Lines written out by a full buffer before their routine is complete.

@@ -288,6 +288,8 @@ struct TSpilledLines {
     std::vector<char> NamedLabels;      // a written line names "$n"
     std::vector<char> WrittenLabels;    // "$n" is defined on a written line
     std::vector<int> MarkerCalls;       // placeholder "@n"/"#n" left out: Calls then, else -1
+    std::vector<std::string> Guarded;   // register-save placeholder "@n": the register it guards
+    std::vector<char> Pushed;           // "@n" was written out as a push of that register
     int Calls = 0;                      // calls written out so far
     // A label merged into another that written lines still name: it is
     // defined right before the line that carries the other.

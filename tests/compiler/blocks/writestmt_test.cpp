@@ -104,7 +104,7 @@ TEST(WriteStatement, Errors)
         {"WRITE(TRUE)", 44},
         {"WRITE(I = 1)", 44},
         {"WRITE(@I)", 44},
-        {"WRITE(FX, I)", 999},
+        {"WRITE(FX, I)", 44},       // no raw form for a component of that size
         {"WRITE(I:X)", 44},
         {"WRITE(X:2:S)", 44},
     });

@@ -31,4 +31,42 @@ TEST(CallResultsRun, UpcaseIntoAString)
     ExpectProgramValues(Functions, "C := 'q'; S := UPCASE(C); T := UPCASE(FC)", {{"S", "'Q'"}, {"T", "'X'"}});
 }
 
+// An operand kept across the calls of the other one while that one's code
+// is longer than the instruction buffer: the register save is written out
+// before it is decided, so the value goes to the stack and is popped back.
+// One statement per program keeps the calls within branch reach.
+TEST(CallResultsRun, ValueKeptAcrossCodeLongerThanTheBuffer)
+{
+    SKIP_WITHOUT_H8RUN();
+    std::string sum = "F(0)";
+    long total = 0;
+    for (int k = 1; k < 1000; ++k) {
+        sum += (k % 7 == 3 ? " +\r\n F(" : " + F(") + std::to_string(k % 7) + ")";
+        total += k % 7;
+    }
+    const struct {
+        const char* name;
+        std::string statement;
+        std::string output;
+    } rows[] = {
+        {"difference", "I := F(3) - (" + sum + ")", std::to_string(3 - total)},
+        {"long difference", "L := G(100000) - (" + sum + ")", std::to_string(100000 - total)},
+        {"product", "I := F(2) * (" + sum + ")", std::to_string(2 * total)},
+        {"comparison", "B := F(5) < (" + sum + ")", "TRUE"},
+        {"index with calls", "A[F(2)] := G(70000)", "70000"},
+        {"long index with calls", "A[(" + sum + ") - " + std::to_string(total - 2) + "] := G(70000)", "70000"},
+    };
+    for (const auto& row : rows) {
+        const std::string source =
+            "PROGRAM P;\r\nVAR I: INTEGER; L: LONGINT; B: BOOLEAN; A: ARRAY[0..9] OF LONGINT;\r\n"
+            "FUNCTION F(Z: INTEGER): INTEGER; BEGIN F := Z END;\r\n"
+            "FUNCTION G(Z: LONGINT): LONGINT; BEGIN G := Z END;\r\nBEGIN\r\n" +
+            row.statement + ";\r\nIF B THEN WRITELN('TRUE') ELSE WRITELN(I + L + A[2])\r\nEND.\r\n";
+        const RunOutcome run = CompileAndRun(source);
+        ASSERT_TRUE(run.ran) << row.name;
+        EXPECT_EQ(run.status, 0) << row.name << "\n" << run.diagnostics;
+        EXPECT_EQ(run.output, row.output + "\r\n") << row.name;
+    }
+}
+
 } // namespace
