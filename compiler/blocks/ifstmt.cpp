@@ -664,9 +664,10 @@ void CompileElsePart(TSymbol* routine, TIfState& st)
     OptimizeIfBranches(st.Markers, st.CondMarker.view());
     OptimizeJumpsToLabel(endLabel);
     // Does a line above the last one name the label?  The jumps to it sit
-    // near the end, so the search starts there.
+    // near the end, so the search starts there; the THEN part's jump may
+    // already be written out when the ELSE part filled the buffer.
     const String28 cut = endLabel;
-    bool named = false;
+    bool named = NamedBySpilledLine(endLabel);
     for (int i = Work.LineCount - 2; i >= 0 && !named; --i) {
         const TAsmLine& line = ReadLine(i);
         named = line.Operand1.view().find(cut.view()) != std::string_view::npos ||

@@ -166,6 +166,11 @@ bool MarkerSpilled(std::string_view marker)
     return n < Work.Spilled.MarkerCalls.size() && Work.Spilled.MarkerCalls[n] >= 0;
 }
 
+bool NamedBySpilledLine(std::string_view label)
+{
+    return IsLocalLabel(label) && FlagOf(Work.Spilled.NamedLabels, LabelNumber(label));
+}
+
 void WriteLabelAliases(std::string_view label)
 {
     if (!IsLocalLabel(label))

@@ -48,6 +48,8 @@ bool IsUnresolvedPlaceholder(const TAsmLine& line);
 void NoteSpilledLine(const TAsmLine& line);
 // The placeholder with this marker was spilled undecided.
 bool MarkerSpilled(std::string_view marker);
+// A line the full buffer wrote out names this local label.
+bool NamedBySpilledLine(std::string_view label);
 // A label defined on a line being written: its aliases not yet defined go
 // before it, each on a line of its own ("$7:").
 void WriteLabelAliases(std::string_view label);

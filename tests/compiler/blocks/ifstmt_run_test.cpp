@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "run_helper.h"
 
 namespace {
@@ -37,6 +39,44 @@ TEST(IfPassesRun, ElseBranchKeepsALoadThatTheTestPushedAndUsedUp)
         "R := 0;\r\n"
         "IF R < 0 THEN X2 := 1 ELSE IF R = 0 THEN X2 := 2 ELSE X2 := 3;",
         {{"X1", "3"}, {"X2", "2"}});
+}
+
+// Branches longer than the instruction buffer: the THEN part's jump over
+// the ELSE part is written out before the end of the statement is reached,
+// and the label it names is still placed.  Each branch is taken once.
+TEST(IfStatementRun, BranchesLongerThanTheBuffer)
+{
+    SKIP_WITHOUT_H8RUN();
+    std::string longPart = "BEGIN\r\n";
+    long sum = 0;
+    for (int k = 0; k < 3000; ++k) {
+        longPart += "I := I + " + std::to_string(k % 10) + ";\r\n";
+        sum += k % 10;
+    }
+    longPart += "END";
+    const struct {
+        const char* name;
+        std::string thenPart;
+        std::string elsePart;
+        long thenValue;
+        long elseValue;
+    } rows[] = {
+        {"long ELSE", "I := 5", longPart, 5, sum},
+        {"long THEN and ELSE", longPart, longPart, sum, sum},
+        {"long THEN", longPart, "I := 5", sum, 5},
+    };
+    for (const auto& row : rows) {
+        for (const int j : {1, 2}) {
+            const std::string source = "PROGRAM P;\r\nVAR I, J: INTEGER;\r\nBEGIN\r\nI := 0; J := " +
+                                       std::to_string(j) + ";\r\nIF J = 1 THEN " + row.thenPart +
+                                       " ELSE " + row.elsePart + ";\r\nWRITELN(I)\r\nEND.\r\n";
+            const RunOutcome run = CompileAndRun(source);
+            ASSERT_TRUE(run.ran) << row.name;
+            EXPECT_EQ(run.status, 0) << row.name << "\n" << run.diagnostics;
+            EXPECT_EQ(run.output, std::to_string(j == 1 ? row.thenValue : row.elseValue) + "\r\n")
+                << row.name << " J = " << j;
+        }
+    }
 }
 
 }  // namespace
