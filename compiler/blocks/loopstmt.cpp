@@ -105,6 +105,19 @@ std::int64_t WrapToSize(std::int64_t value, int size)
 std::int64_t TypeMax(int size) { return size == 1 ? 255 : size == 2 ? 32767 : INT32_MAX; }
 std::int64_t TypeMin(int size) { return size == 1 ? 0 : size == 2 ? -32768 : INT32_MIN; }
 
+// A constant bound must be a value of the control variable: one beyond it
+// would be wrapped to the variable's size and run the loop a different
+// number of times.  Error 45.
+void CheckConstBound(const TForLoop& loop, const TExprNode* bound)
+{
+    if (!IsConstLeaf(bound) || loop.Type->Kind == tyEnum)
+        return;
+    const int size = loop.Type->Size;
+    const std::int64_t value = ConstOrdinal(bound);
+    if (value < TypeMin(size) || value > TypeMax(size))
+        CompileError(45);
+}
+
 // Does the signed test after the step end the loop right for these bounds?
 // Bytes are compared as signed 8-bit values.
 bool SignedTestExact(int size, bool up, std::int64_t start, std::int64_t limit)
@@ -444,6 +457,7 @@ void CompileForStatement(TSymbol* routine)
     ParseExpression(loop.Start);
     if (!CheckAssignCompatible(loop.Type, loop.Start))
         CompileError(44);
+    CheckConstBound(loop, loop.Start);
     if (Work.Token != tkTo && Work.Token != tkDownto)
         CompileError(18);
     loop.Up = Work.Token == tkTo;
@@ -452,6 +466,7 @@ void CompileForStatement(TSymbol* routine)
     ParseExpression(loop.Limit);
     if (!CheckAssignCompatible(loop.Type, loop.Limit))
         CompileError(44);
+    CheckConstBound(loop, loop.Limit);
     if (IsConstLeaf(loop.Start) && IsConstLeaf(loop.Limit) && !StartPastLimit(loop))
         CompileConstForLoop(routine, loop);
     else

@@ -202,6 +202,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"VAR I: INTEGER;", "FOR I := 1.5 TO 2 DO I := 1", 44},
                       ErrorCase{"VAR I: INTEGER; R: REAL;", "FOR I := 10 DOWNTO R DO I := 1", 44},
                       ErrorCase{"VAR L: LONGINT; R: REAL;", "FOR L := R TO 2 DO L := 1", 44},
+                      ErrorCase{"VAR B: BYTE;", "FOR B := 0 TO 300 DO B := 1", 45},
+                      ErrorCase{"VAR B: BYTE;", "FOR B := -1 TO 5 DO B := 1", 45},
+                      ErrorCase{"VAR I: INTEGER;", "FOR I := 40000 DOWNTO 1 DO I := 1", 45},
+                      ErrorCase{"VAR I: INTEGER;", "FOR I := 1 TO 70000 DO I := 1", 45},
                       ErrorCase{"VAR I: INTEGER;", "FOR I := 1 UPTO 2 DO I := 1", 18},
                       ErrorCase{"VAR I: INTEGER;", "FOR I := 1 TO 2 I := 1", 13}));
 
