@@ -13,6 +13,7 @@ intermediate value fits its type in both compilers are compared.
 from ptypes import BYTE, INT, WORD, LONG, CHAR, BOOL, REAL
 
 CHECK = {'B': 'cB', 'I': 'cI', 'L': 'cL', 'S': 'cI'}
+MASK = {'B': 255, 'I': 32767, 'L': 2147483647}
 
 
 def chk(fn, text):
@@ -207,29 +208,26 @@ class Expr:
                     # fpc multiplies LONGINTs in 32 bits and its overflow
                     # check stops the program: no masked LONGINT product.
                     op = '+'
-            mask = {'B': 255, 'I': 32767, 'L': 2147483647}[cls]
-            return '((%s %s %s) AND %d)' % (a, op, b, mask), cls
+            return '((%s %s %s) AND %d)' % (a, op, b, MASK[cls]), cls
         if r < 0.45:
             op = rnd.choice(['+', '-', '+', '-', 'AND', 'OR', 'XOR'])
             a, ca = self.int_expr(depth - 1)
             b, cb = self.int_expr(depth - 1)
             cls = plus_class(ca, cb)
-            if cls == 'B' and op == '-':
-                # A BYTE difference is a BYTE here and an integer in fpc: mask it.
-                return '((%s - %s) AND 255)' % (a, b), cls
+            if cls == 'B' and (op == '-' or op == '+' and rnd.random() < 0.7):
+                # A BYTE sum or difference is a BYTE here and an integer in
+                # fpc: mask it (a sum that fits is left bare now and then).
+                return '((%s %s %s) AND 255)' % (a, op, b), cls
             return wrap(cls, '(%s %s %s)' % (a, op, b)), cls
         if r < 0.55:
             a, ca = self.int_expr(depth - 1)
-            if rnd.random() < 0.7:
-                b, cb = self.int_leaf()
-            else:
-                b, cb = self.int_expr(depth - 1)
+            b, cb = self.factor(depth - 1)
             cls = mul_class(ca, cb)
             return wrap(cls, '(%s * %s)' % (a, b)), cls
         if r < 0.7:
             op = rnd.choice(['DIV', 'MOD'])
             a, ca = self.int_expr(depth - 1)
-            b, cb = self.divisor(depth - 1, op == 'MOD')
+            b, cb = self.divisor(depth - 1, op == 'MOD', ca)
             cls = div_class(ca, cb)
             return wrap(cls, '(%s %s %s)' % (a, op, b)), cls
         if r < 0.78:
@@ -245,6 +243,9 @@ class Expr:
             # A negative value shifts differently at each width: keep it out.
             if ca != 'B':
                 a = '(%s AND %d)' % (a, 32767 if ca == 'I' else 2147483647)
+            if op == 'SHL' and rnd.random() < 0.8:
+                # The bits shifted out of the type are lost here only.
+                return '((%s SHL %s) AND %d)' % (a, b, MASK[cls]), cls
             return wrap(cls, '(%s %s %s)' % (a, op, b)), cls
         if r < 0.86:
             a, ca = self.unary_operand(depth - 1)
@@ -255,10 +256,28 @@ class Expr:
             return wrap(ca, '(%s%s)' % (op, a)), ca
         if r < 0.93:
             a, ca = self.unary_operand(depth - 1)
-            fn = rnd.choice(['ABS', 'SUCC', 'PRED'])
+            # fpc cannot choose an ABS for some BYTE operations (b * c, b + c).
+            fn = rnd.choice(['ABS', 'SUCC', 'PRED'] if ca != 'B' else ['SUCC', 'PRED'])
+            if fn != 'ABS' and rnd.random() < 0.7:
+                # SUCC and PRED wrap at the ends of the type here only.
+                return '(%s(%s) AND %d)' % (fn, a, MASK[ca]), ca
             return wrap(ca, '%s(%s)' % (fn, a)), ca
         a, ca = self.int_expr(depth - 1)
         return '(%s)' % a, ca
+
+    def factor(self, depth):
+        """The right operand of a checked product: small, so that the
+        product seldom leaves its type."""
+        rnd = self.rnd
+        r = rnd.random()
+        if r < 0.5:
+            return lit(rnd.choice([0, 1, 2, 3, 5, 7, 10, 16])), 'B'
+        if r < 0.6:
+            return '(-%d)' % rnd.choice([1, 2, 3]), 'I'
+        a, ca = self.int_expr(depth)
+        if ca == 'S':
+            return a, ca
+        return '(%s AND %d)' % (a, rnd.choice([3, 7, 15])), 'B' if ca == 'B' else 'I'
 
     def unary_operand(self, depth):
         """An operand for minus, NOT, ABS, SUCC, PRED and STR: these take no
@@ -268,14 +287,20 @@ class Expr:
             return '(%s AND 32767)' % a, 'I'
         return a, ca
 
-    def divisor(self, depth, for_mod):
+    def divisor(self, depth, for_mod, dividend):
+        """A divisor that is never 0.  A BYTE divided by an INTEGER is a
+        BYTE here and may be negative in fpc: a BYTE dividend gets a
+        positive divisor.  fpc folds x MOD 1 of a subrange x to a constant
+        of the subrange's type, which its range check refuses."""
         rnd = self.rnd
         if rnd.random() < 0.5:
-            v = rnd.choice([1, 2, 3, 4, 7, 10, 16, 100])
-            if rnd.random() < 0.2:
+            v = rnd.choice([1, 2, 3, 4, 7, 10, 16, 100] if dividend != 'S' else [2, 3, 4, 7, 10])
+            if rnd.random() < 0.2 and dividend != 'B':
                 return '(-%d)' % v, 'I'
             return lit(v), 'B'
         a, ca = self.int_expr(depth)
+        if dividend == 'B' and ca != 'B':
+            a, ca = '(%s AND 127)' % a, 'B'
         if for_mod and ca == 'L':
             # A MOD divisor that folds to a constant above 65535 is refused here.
             return lit(rnd.choice([3, 7, 100])), 'B'
@@ -305,7 +330,10 @@ class Expr:
                 # The designator goes into a marker comment: it must hold none itself.
                 d = self.pick(lambda t: t.kind == 'str')
                 if d and '{' not in d[0]:
-                    i = '(1 + (%s AND 3))' % self.int_expr(depth - 1)[0]
+                    if rnd.random() < 0.4:
+                        i = 'LENGTH(%s)' % d[0]
+                    else:
+                        i = '(1 + (%s AND %d))' % (self.int_expr(depth - 1)[0], rnd.choice([0, 1, 3]))
                     return '%s[%s]' % (d[0], chk('cS', i + '{@, LENGTH(%s)}' % d[0]))
             if r < 0.95:
                 f = self.call(lambda t: t.kind == 'char')
@@ -358,7 +386,7 @@ class Expr:
             return chk('cR', '(%s / %s)' % (self.int_expr(depth - 1)[0], rnd.choice(['2', '4', '8', '16'])))
         if r < 0.75:
             op = rnd.choice('+-*')
-            other = self.int_leaf()[0] if op == '*' else rnd.choice([self.real_expr(depth - 1), self.int_expr(depth - 1)[0]])
+            other = self.factor(0)[0] if op == '*' else rnd.choice([self.real_expr(depth - 1), self.int_expr(depth - 1)[0]])
             return chk('cR', '(%s %s %s)' % (self.real(depth - 1), op, other))
         if r < 0.85:
             return chk('cR', '(-%s)' % self.real(depth - 1))
@@ -392,9 +420,11 @@ class Expr:
         if r < 0.7:
             return 'ODD(%s)' % self.int_expr(depth - 1)[0]
         if r < 0.77:
-            a = self.int_expr(depth - 1)[0]
-            if a.startswith('(-'):
-                a = '{@cI(}(%s + 0){@)}' % a
+            # A set member lies in 0..255 and fpc's range check stops a
+            # test of any other value: the value is masked.
+            a, ca = self.int_expr(depth - 1)
+            if ca != 'B' or rnd.random() < 0.5:
+                a = '(%s AND %d)' % (a, rnd.choice([15, 15, 255]))
             return '(%s IN [%s])' % (a, self.set_items(0, 12))
         if r < 0.82:
             return '(%s IN [%s])' % (self.char_expr(depth - 1), self.char_set())
@@ -432,11 +462,10 @@ class Expr:
         return ', '.join(rnd.sample(["'a'..'m'", "'x'", "'A'..'Z'", "'0'..'9'", "' '"], rnd.randint(1, 3)))
 
     def fit(self, text, cls, t):
-        """Most of the time, an integer value masked into the range of t, so
-        that fewer programs are thrown away for a value that does not fit."""
+        """An integer value masked into the range of t where its class may
+        hold values that t does not, so that no program is thrown away for
+        a value that does not fit."""
         k = t.kind
-        if self.rnd.random() < 0.05 and not (cls == 'S' and k == 'long'):
-            return text
         if cls == 'S' and k in ('long', 'real'):
             # A LONGINT takes no subrange value here: the masked value is an INTEGER.
             return '(%s AND 32767)' % text

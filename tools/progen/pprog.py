@@ -26,7 +26,8 @@ function cK(x: int64): int64; begin if (x < 0) or (x > 7) then fail('cK', x); cK
 function cM(x: int64): int64; begin if (x < -32768) or (x > 32767) or (x = 0) then fail('cM', x); cM := x end;
 function cC(x: int64): int64; begin if (x < 32) or (x > 126) then fail('cC', x); cC := x end;
 function cS(i, n: int64): int64; begin if (i < 1) or (i > n) then fail('cS', i); cS := i end;
-function cR(x: real): real; var q: int64 absolute x; begin if (abs(x) > 1000000.0) or (x * 16 <> int(x * 16)) or (x = 0) and (q <> 0) then fail('cR', x); cR := x end;
+function cR(x: real): real; begin if (abs(x) > 1000000.0) or (x * 16 <> int(x * 16)) then fail('cR', x); cR := x end;
+function cZ(x: real): real; var q: int64 absolute x; begin if (x = 0) and (q <> 0) then fail('cZ', x); cZ := x end;
 """
 
 MARK = re.compile(r'\{@([^}]*)\}')
@@ -142,7 +143,7 @@ class Generator:
         elif t.kind == 'bool':
             items.append('bo(%s)' % text)
         elif t.kind == 'real':
-            items.append('%s:0:4' % text)
+            items.append('{@cZ(}%s{@)}:0:4' % text)
         elif t.kind == 'str':
             items.append("'[', %s, ']'" % text)
         else:

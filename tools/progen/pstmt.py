@@ -81,7 +81,8 @@ class Stmts:
                 if rnd.random() < 0.2:
                     it += ':%d' % rnd.randint(1, 10)
             elif r < 0.85:
-                it = '%s:%d:%d' % (e.real(2), rnd.randint(0, 10), rnd.randint(0, 4))
+                # A negative zero is written as such only by fpc.
+                it = '{@cZ(}%s{@)}:%d:%d' % (e.real(2), rnd.randint(0, 10), rnd.randint(0, 4))
             else:
                 it = 'bo(%s)' % e.bool_expr(2)
             items += ["' '", it]
@@ -190,7 +191,9 @@ class Stmts:
             n = rnd.randint(0, MAX_LOOP - 1)
             lo = lit(base)
             if rnd.random() < 0.3:
-                hi = wrap('I', '(%s + (%s AND %d))' % (lit(base), e.int_expr(1)[0], n))
+                # No check marker here: fpc takes the int64 that a check
+                # function returns for the loop's type and refuses the bounds.
+                hi = '(%s + (%s AND %d))' % (lit(base), e.int_expr(1)[0], n)
             else:
                 hi = lit(base + n - 1)
             n = max(n, 1)

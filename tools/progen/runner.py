@@ -48,7 +48,11 @@ def run_exe(exe, timeout=10):
         p = subprocess.run([exe], capture_output=True, timeout=timeout)
     except subprocess.TimeoutExpired:
         return None, 'time-out'
-    return p.stdout, (None if p.returncode == 0 else 'exit %d' % p.returncode)
+    if p.returncode == 0:
+        return p.stdout, None
+    # The failing check names itself on stderr; fpc's own checks do not.
+    why = (p.stderr.decode('latin-1').strip().splitlines() or [''])[0]
+    return p.stdout, ('exit %d %s' % (p.returncode, why)).strip()
 
 
 def run_tarvel(tools, src_text, work):
