@@ -10,6 +10,8 @@ in.  Such programs are thrown away, so only programs whose every
 intermediate value fits its type in both compilers are compared.
 """
 
+import re
+
 from ptypes import BYTE, INT, WORD, LONG, CHAR, BOOL, REAL
 
 CHECK = {'B': 'cB', 'I': 'cI', 'L': 'cL', 'S': 'cI'}
@@ -221,7 +223,7 @@ class Expr:
             return wrap(cls, '(%s %s %s)' % (a, op, b)), cls
         if r < 0.55:
             a, ca = self.int_expr(depth - 1)
-            b, cb = self.factor(depth - 1)
+            b, cb = self.factor(depth - 1, ca)
             cls = mul_class(ca, cb)
             return wrap(cls, '(%s * %s)' % (a, b)), cls
         if r < 0.7:
@@ -261,17 +263,21 @@ class Expr:
             if fn != 'ABS' and rnd.random() < 0.7:
                 # SUCC and PRED wrap at the ends of the type here only.
                 return '(%s(%s) AND %d)' % (fn, a, MASK[ca]), ca
+            if fn == 'ABS' and not re.match(r'^[\w.\[\]]+$', a):
+                # fpc finds no ABS for many sums of BYTE and subrange
+                # values (s + b, (b + c) + i); a difference from 0 is signed.
+                a = '0 - %s' % a
             return wrap(ca, '%s(%s)' % (fn, a)), ca
         a, ca = self.int_expr(depth - 1)
         return '(%s)' % a, ca
 
-    def factor(self, depth):
+    def factor(self, depth, left='B'):
         """The right operand of a checked product: small, so that the
-        product seldom leaves its type."""
+        product seldom leaves its type (smaller for a wide left operand)."""
         rnd = self.rnd
         r = rnd.random()
         if r < 0.5:
-            return lit(rnd.choice([0, 1, 2, 3, 5, 7, 10, 16])), 'B'
+            return lit(rnd.choice([0, 1, 2, 3, 5, 7, 10, 16] if left == 'B' else [0, 1, 2, 3])), 'B'
         if r < 0.6:
             return '(-%d)' % rnd.choice([1, 2, 3]), 'I'
         a, ca = self.int_expr(depth)

@@ -184,7 +184,8 @@ class Generator:
         self.call_budget = 4
         body = []
         if is_func:
-            body.append('%s := %s;' % (rt.name, Expr(ctx).expr_of(result)))
+            # The reducer keeps the result's first value (see heading).
+            body.append('%s := %s; {i:%s}' % (rt.name, Expr(ctx).expr_of(result), rt.name))
         stmts, w = self.stmts.block(ctx, rnd.randint(2, 6), 40)
         body += stmts
         if is_func and rnd.random() < 0.7:
@@ -200,13 +201,16 @@ class Generator:
         return lines, rt
 
     def heading(self, rt):
+        """The heading line, tagged as the declaration of the routine: the
+        line that gives a function its result is tagged as its init line,
+        so that the reducer never leaves a function without a result."""
         groups = []
         for p in rt.params:
             groups.append('%s%s: %s' % ('VAR ' if p.role == 'varparam' else '', p.name, p.type.ref()))
         ps = '(%s)' % '; '.join(groups) if groups else ''
         if rt.is_function:
-            return 'FUNCTION %s%s: %s;' % (rt.name, ps, rt.result.ref())
-        return 'PROCEDURE %s%s;' % (rt.name, ps)
+            return 'FUNCTION %s%s: %s; {d:%s}' % (rt.name, ps, rt.result.ref(), rt.name)
+        return 'PROCEDURE %s%s; {d:%s}' % (rt.name, ps, rt.name)
 
     def recursive_function(self, outer_vars, funcs):
         rnd = self.rnd
@@ -223,9 +227,9 @@ class Generator:
         else:
             nxt = '{@cL(}(%s - %s){@)}' % (x.name, step)
         lines = [self.heading(rt), 'BEGIN',
-                 '  IF %s <= 0 THEN %s := %s' % (n.name, rt.name, base),
-                 '  ELSE %s := {@cL(}(%s(%s - 1, %s) %s %s){@)};' % (
-                     rt.name, rt.name, n.name, nxt, rnd.choice(['+', '-', 'XOR']), x.name),
+                 '  IF %s <= 0 THEN %s := %s {i:%s}' % (n.name, rt.name, base, rt.name),
+                 '  ELSE %s := {@cL(}(%s(%s - 1, %s) %s %s){@)}; {i:%s}' % (
+                     rt.name, rt.name, n.name, nxt, rnd.choice(['+', '-', 'XOR']), x.name, rt.name),
                  'END;']
         return lines, rt
 
@@ -258,7 +262,8 @@ class Generator:
                 globals_.append(Var(self.names.new('g'), t))
         # ORD takes no BOOLEAN in this dialect: bo writes one as 0 or 1.
         lines = ['PROGRAM %s;' % name, '{@CHECKS}', 'TYPE'] + tdecls
-        lines += ['FUNCTION bo(b: BOOLEAN): INTEGER;', 'BEGIN', '  IF b THEN bo := 1 ELSE bo := 0;', 'END;']
+        lines += ['FUNCTION bo(b: BOOLEAN): INTEGER; {d:bo}', 'BEGIN',
+                  '  IF b THEN bo := 1 ELSE bo := 0; {i:bo}', 'END;']
         lines += ['VAR'] + self.decl_lines(globals_)
         funcs, procs = [], []
         for _ in range(rnd.randint(1, 5)):

@@ -86,7 +86,7 @@ def main(argv=None):
     ap.add_argument('--tarvel', default=os.path.join('build', 'compiler', 'tarvel'))
     ap.add_argument('--h8run', default=os.environ.get('H8RUN', os.path.join('..', 'shared', 'tools', 'h8run', 'h8run')))
     ap.add_argument('--max-steps', type=int, default=20000000)
-    ap.add_argument('--reduce-seconds', type=int, default=600)
+    ap.add_argument('--reduce-seconds', type=int, default=240)
     ap.add_argument('--no-reduce', action='store_true')
     ap.add_argument('--print', type=int, metavar='SEED', help='print the program of SEED and stop')
     args = ap.parse_args(argv)

@@ -187,7 +187,7 @@ class Stmts:
             lo, hi, n = t.members[a], t.members[b], b - a + 1
         else:
             t = INT if r < 0.7 else BYTE if r < 0.85 else LONG
-            base = rnd.randint(0 if t is BYTE else -3, 4)
+            base = rnd.randint(1 if t is BYTE else -3, 4)  # a BYTE bound is never -1
             n = rnd.randint(0, MAX_LOOP - 1)
             lo = lit(base)
             if rnd.random() < 0.3:

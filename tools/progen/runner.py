@@ -87,38 +87,50 @@ def error_number(msg):
     return int(m.group(1)) if m else None
 
 
-def judge(tools, src_text, work):
-    """Compiles and runs src_text both ways; a dict with 'kind' and details."""
-    os.makedirs(work, exist_ok=True)
-    res = {'kind': None}
+def fpc_reference(src_text, work, res, plain=True, timeout=10):
+    """fpc's output of src_text into res['fpc']; False (with res's kind
+    set) when the program is thrown away or refused.  Without plain, the
+    checked build's output stands for the plain build's."""
     exe, err = fpc_build(checked_text(src_text), work, 'chk', True)
     if err and 'range check error' in err:
         res.update(kind='discarded', detail='fpc checks at compile time: ' + err)
-        return res
+        return False
     if err:
         res.update(kind='generator', detail='fpc (checked): ' + err)
-        return res
-    chk_out, why = run_exe(exe)
+        return False
+    chk_out, why = run_exe(exe, timeout)
     if why:
         res.update(kind='discarded', detail='fpc checks: ' + why)
-        return res
-    exe, err = fpc_build(src_text, work, 'ref', False)
-    if err:
-        res.update(kind='generator', detail='fpc: ' + err)
-        return res
-    ref, why = run_exe(exe)
-    if why or ref != chk_out:
-        res.update(kind='discarded', detail='fpc plain build: ' + (why or 'output not that of the checked build'))
-        return res
-    res['fpc'] = ref.decode('latin-1')
+        return False
+    if plain:
+        exe, err = fpc_build(src_text, work, 'ref', False)
+        if err:
+            res.update(kind='generator', detail='fpc: ' + err)
+            return False
+        ref, why = run_exe(exe, timeout)
+        if why or ref != chk_out:
+            res.update(kind='discarded', detail='fpc plain build: ' + (why or 'output not that of the checked build'))
+            return False
+        chk_out = ref
+    res['fpc'] = chk_out.decode('latin-1')
+    return True
+
+
+def tarvel_compile(tools, src_text, work, res):
+    """The .asm path, or None with res's kind set to the compile error."""
     asm, err = run_tarvel(tools, src_text, work)
     if err:
         n = error_number(err)
         res.update(kind='internal error' if n and n >= 900 else 'tarvel error', detail=err, error=n)
-        return res
+        return None
+    return asm
+
+
+def simulate(tools, asm, res, timeout=600):
+    """Runs the .asm and compares its output with res['fpc']."""
     try:
         r = subprocess.run([tools.h8run, '--lf', '--max-steps', str(tools.max_steps), asm],
-                           capture_output=True, timeout=600)
+                           capture_output=True, timeout=timeout)
         rc, out, tail = r.returncode, r.stdout, (r.stderr.decode('latin-1').strip().splitlines() or [''])[-1]
     except subprocess.TimeoutExpired:
         rc, out, tail = 3, b'', 'h8run time-out'
@@ -128,10 +140,59 @@ def judge(tools, src_text, work):
     elif rc != 0:
         res.update(kind='h8run fault', detail=tail)
     elif res['tarvel'] != res['fpc']:
-        res.update(kind='differs', detail=first_difference(res['tarvel'], res['fpc']))
+        res.update(kind='differs', detail=first_difference(res['tarvel'], res['fpc']),
+                   site=difference_site(res['tarvel'], res['fpc']))
     else:
         res['kind'] = 'same'
     return res
+
+
+def judge(tools, src_text, work):
+    """Compiles and runs src_text both ways; a dict with 'kind' and details."""
+    os.makedirs(work, exist_ok=True)
+    res = {'kind': None}
+    if not fpc_reference(src_text, work, res):
+        return res
+    asm = tarvel_compile(tools, src_text, work, res)
+    if asm is None:
+        return res
+    return simulate(tools, asm, res)
+
+
+def judge_quick(tools, src_text, work, kind):
+    """judge for the reducer, which looks for one kind of disagreement: a
+    compile error is looked for before fpc builds anything, the checked
+    build's output is the reference, and the runs have shorter limits."""
+    os.makedirs(work, exist_ok=True)
+    res = {'kind': None}
+    if kind in ('tarvel error', 'internal error'):
+        if tarvel_compile(tools, src_text, work, res) is not None:
+            res['kind'] = 'compiles'
+            return res
+        err = dict(res)
+        if not fpc_reference(src_text, work, res, plain=False, timeout=3):
+            return res
+        res.update(err)
+        return res
+    if not fpc_reference(src_text, work, res, plain=False, timeout=3):
+        return res
+    asm = tarvel_compile(tools, src_text, work, res)
+    if asm is None:
+        return res
+    return simulate(tools, asm, res, timeout=60)
+
+
+def difference_site(got, want):
+    """The label that starts the first line that differs (every WRITELN of
+    a generated program starts with a label of its own), so that the
+    reducer keeps to the disagreement it started with."""
+    g, w = got.splitlines(), want.splitlines()
+    for i in range(max(len(g), len(w))):
+        a = g[i] if i < len(g) else ''
+        b = w[i] if i < len(w) else ''
+        if a != b:
+            return (b or a).split(' ')[0][:8]
+    return None
 
 
 def first_difference(got, want):
