@@ -357,6 +357,10 @@ class Expr:
             if d:
                 return d[0]
             return "'q%d'" % rnd.randint(0, 99)
+        if r < 0.66:
+            f = self.call(lambda t: t.kind == 'str')
+            if f:
+                return f[0]
         if r < 0.8:
             return '%s + %s' % (self.str_expr(depth - 1), rnd.choice([self.str_expr(depth - 1), self.char_expr(0)]))
         return 'COPY(%s, %s, %s)' % (self.str_expr(depth - 1), self.small(), self.small())
@@ -388,6 +392,10 @@ class Expr:
             if d:
                 return d[0]
             return self.int_leaf()[0]
+        if r < 0.36:
+            f = self.call(lambda t: t.kind == 'real')
+            if f:
+                return f[0]
         if r < 0.45:
             return chk('cR', '(%s / %s)' % (self.int_expr(depth - 1)[0], rnd.choice(['2', '4', '8', '16'])))
         if r < 0.75:
@@ -404,6 +412,10 @@ class Expr:
         d = self.pick(lambda u: u is t)
         if d and self.rnd.random() < 0.6:
             return d[0]
+        if self.rnd.random() < 0.2:
+            f = self.call(lambda u: u is t)
+            if f:
+                return f[0]
         return self.rnd.choice(t.members)
 
     def bool_expr(self, depth):
@@ -515,6 +527,9 @@ class Expr:
         if args is None:
             return None
         text = '%s(%s)' % (f.name, args) if f.params else f.name
+        if f.result.kind == 'word':
+            # Minus, NOT and ABS take no WORD: as for a WORD variable.
+            return '(%s AND 32767)' % text, 'I'
         return text, type_class(f.result) if f.result.is_int() else None
 
     def args(self, r):

@@ -166,7 +166,8 @@ class Generator:
             role = 'varparam' if (not is_func and rnd.random() < 0.4) else 'param'
             # A parameter's type must be a name: no STRING[n].
             params.append(Var(self.names.new('a'), rnd.choice([t for t in pool if t.kind != 'str' or t.length == 255]), role))
-        result = rnd.choice([BYTE, INT, LONG, CHAR, BOOL, INT]) if is_func else None
+        # A result's type must be a name: STRING, not STRING[n].
+        result = rnd.choice([BYTE, INT, LONG, CHAR, BOOL, INT, WORD, REAL, STRING] + self.enums) if is_func else None
         rt = Routine(self.names.new('f' if is_func else 'p'), params, result)
         local_vars = self.new_vars('v', rnd.randint(0, 3), pool + self.records[:1])
         visible = outer_vars + params + local_vars

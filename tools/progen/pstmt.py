@@ -145,6 +145,8 @@ class Stmts:
             labels = [[m] for m in labels]
         elif t.kind == 'char':
             labels = [["'%s'" % c] for c in rnd.sample('abcxyzAQ09', arms)]
+            if rnd.random() < 0.3:
+                labels = [["'d'..'m'"], ["'0'..'9'"], ["'A'", "'Q'..'T'"]][:arms]
         else:
             lo, hi = t.bounds()
             pool = [v for v in rnd.sample(range(-3, 13), arms) if lo <= v and v + 2 <= hi]
@@ -185,12 +187,21 @@ class Stmts:
             t = rnd.choice(self.gen.enums)
             a, b = sorted(rnd.sample(range(len(t.members)), 2))
             lo, hi, n = t.members[a], t.members[b], b - a + 1
+            d = e.pick(lambda u: u is t)
+            if d and rnd.random() < 0.4:
+                # A bound read from a variable of the enumeration.
+                lo, hi, n = t.members[0], d[0], len(t.members)
         else:
             t = INT if r < 0.7 else BYTE if r < 0.85 else LONG
             base = rnd.randint(1 if t is BYTE else -3, 4)  # a BYTE bound is never -1
             n = rnd.randint(0, MAX_LOOP - 1)
             lo = lit(base)
-            if rnd.random() < 0.3:
+            d = e.pick(lambda u: u.kind == 'byte')
+            if t is BYTE and d and rnd.random() < 0.3:
+                # Both bounds BYTE values, the first read from a variable.
+                lo, hi = '(%s AND 3)' % d[0], lit(base + n - 1)
+                n += base
+            elif rnd.random() < 0.3:
                 # No check marker here: fpc takes the int64 that a check
                 # function returns for the loop's type and refuses the bounds.
                 hi = '(%s + (%s AND %d))' % (lit(base), e.int_expr(1)[0], n)
@@ -233,10 +244,17 @@ class Stmts:
         if not d:
             return None
         text, t = d
+        types = [t]
+        other = e.pick(lambda u: u.kind == 'record' and u is not t, write=True)
+        if other and self.rnd.random() < 0.3:
+            # WITH a, b: the fields of both records.
+            text += ', ' + other[0]
+            types.append(other[1])
+        fields = [Var(f, ft) for rt in types for f, ft in rt.fields]
         c = ctx.child()
-        c.withs = ctx.withs + [Var(f, ft) for f, ft in t.fields]
+        c.withs = ctx.withs + fields
         if ctx.pure:
-            c.locals = ctx.locals | {f for f, ft in t.fields}
+            c.locals = ctx.locals | {v.name for v in fields}
         body, w = self.block(c, self.rnd.randint(1, 3), budget - 1)
         return ['WITH %s DO BEGIN' % text] + indent(body) + ['END;'], w + 1
 
