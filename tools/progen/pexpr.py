@@ -449,7 +449,13 @@ class Expr:
         if r < 0.88:
             return '(%s %s %s)' % (self.char_expr(depth - 1), rnd.choice(['=', '<>', '<', '>=']), self.char_expr(depth - 1))
         if r < 0.92:
-            return '(%s %s %s)' % (self.str_expr(depth - 1), rnd.choice(['=', '<>', '<', '>', '<=']), self.str_expr(depth - 1))
+            op = rnd.choice(['=', '<>', '<', '>', '<='])
+            a, b = self.str_expr(depth - 1), self.str_expr(depth - 1)
+            if op not in ('=', '<>'):
+                # A one-character literal is a CHAR, and a CHAR is not
+                # ordered against a STRING here (error 44).
+                a, b = [x[:-1] + "z'" if re.match(r"^'.'$", x) else x for x in (a, b)]
+            return '(%s %s %s)' % (a, op, b)
         if r < 0.95:
             # REAL is never compared with a LONGINT in this dialect.
             # REAL is never compared with a LONGINT: both sides are made REAL.
