@@ -36,22 +36,24 @@ bool OpenSourceEntry(int d, const std::string& name)
 
 // One line of the file, whole, without its line end, into line (whose
 // capacity is kept from line to line); false at the end of the file.
+// At the end of the file the line keeps the last line read, which an error
+// report there shows.
 bool ReadTextLine(TSourceFile& source, std::string& line)
 {
-    line.clear();
-    bool any = false;
-    int c;
-    while ((c = getc_unlocked(source.SrcFile)) != EOF) {
-        any = true;
-        if (c == '\n')
-            break;
-        line.push_back(static_cast<char>(c));
+    int c = getc_unlocked(source.SrcFile);
+    if (c == EOF) {
+        if (std::ferror(source.SrcFile))
+            RaiseInOutError("cannot read", source.Path);
+        return false;
     }
+    line.clear();
+    for (; c != EOF && c != '\n'; c = getc_unlocked(source.SrcFile))
+        line.push_back(static_cast<char>(c));
     if (std::ferror(source.SrcFile))
         RaiseInOutError("cannot read", source.Path);
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    return any;
+    return true;
 }
 
 void EndIncludeFile()
