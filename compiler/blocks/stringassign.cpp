@@ -1,11 +1,13 @@
 // Assignments to STRING variables: an empty literal clears the length byte,
 // a literal is copied from inline data, a character is stored with its
-// length as one word, appends of a literal or a character to the target
+// length as one word where the target's address is known to be even and
+// byte by byte elsewhere, appends of a literal or a character to the target
 // itself call their own routines, everything else goes through a string
 // value and "\saves" or a copy with "\movs".  A store drops the cached
 // addresses that reach through the target.
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "addrcache.h"
 #include "assignment.h"
@@ -148,6 +150,20 @@ void CompileStringAppend(TExprNode* target, TExprNode* source)
 
 namespace {
 
+// Length 1 and the character (the low byte of value, a register) stored one
+// byte at a time: a word store at an odd address would land one byte lower.
+void StoreLengthAndCharBytewise(std::string_view t, std::string_view value)
+{
+    TOperandText one;
+    AllocRegister(one);
+    EmitInstruction("mov.b", "#1", one);
+    EmitInstruction("mov.b", one, t);
+    ReleaseRegister(one);
+    TOperandText low;
+    DisplaceOperand(t, 1, low);
+    EmitInstruction("mov.b", value, low);
+}
+
 // The length 1 and the character as one word, made before the target's
 // calls and kept on the stack across them.
 void StoreCharThroughCallingTarget(TExprNode* target, TExprNode* source)
@@ -164,10 +180,57 @@ void StoreCharThroughCallingTarget(TExprNode* target, TExprNode* source)
     CompileDesignator(target, t);
     ResolvePlaceholder(marker, v, false);
     UnlockRegister(computed);
-    EmitInstruction("mov.w", v, t);
+    if (IsKnownEvenAddress(t)) {
+        EmitInstruction("mov.w", v, t);
+    } else {
+        LockRegister(v);
+        StoreLengthAndCharBytewise(t, v);
+        UnlockRegister(v);
+    }
     if (v != computed)
         ReleaseRegister(computed);
     ReleaseRegister(v);
+}
+
+void StoreImmediateChar(TExprNode* target, std::string_view v)
+{
+    AddrCacheInvalidate(target);
+    TOperandText t;
+    CompileDesignator(target, t);
+    TOperandText r;
+    AllocRegister(r);
+    if (IsKnownEvenAddress(t)) {
+        EmitInstruction("mov.w", std::string(v) + "+256", r);
+        EmitInstruction("mov.w", r, t);
+    } else {
+        EmitInstruction("mov.b", v, r);
+        StoreLengthAndCharBytewise(t, r);
+    }
+    ReleaseRegister(r);
+}
+
+// The character in register v becomes the word 256 + character: by a word
+// load of 256 before the byte load that the last line is, by the length in
+// the immediate that the last line loads, or by an extension and an add.
+void MakeLengthAndCharWord(const TOperandText& v)
+{
+    TAsmLine* last = Work.LineCount > 0 ? &Line(Work.LineCount - 1) : nullptr;
+    long value = 0;
+    if (last != nullptr && last->Opcode == "mov.b" && last->Operand2 == v) {
+        const String8 opcode = last->Opcode;
+        const String48 operand1 = last->Operand1;
+        const TOperandText operand2 = last->Operand2;
+        last->Opcode = "mov.w";
+        last->Operand1 = "#256";
+        last->Operand2 = v;
+        EmitInstruction(opcode, operand1, operand2);
+    } else if (last != nullptr && last->Opcode == "mov.w" && last->Operand2 == v &&
+               SmallImmediate(last->Operand1, value)) {
+        last->Operand1 = "#256+" + std::to_string(value);
+    } else {
+        EmitInstruction("extu.w", v, "");
+        EmitInstruction("add.w", "#256", v);
+    }
 }
 
 }  // namespace
@@ -179,32 +242,19 @@ void CompileCharToString(TExprNode* target, TExprNode* source)
         return;
     }
     TOperandText v = CompileExpression(source, Work.CharType);
-    TOperandText t;
     if (!v.empty() && v[0] == '#') {
-        AddrCacheInvalidate(target);
-        CompileDesignator(target, t);
-        TOperandText r;
-        AllocRegister(r);
-        EmitInstruction("mov.w", v.str() + "+256", r);
-        EmitInstruction("mov.w", r, t);
-        ReleaseRegister(r);
+        StoreImmediateChar(target, v);
         return;
     }
-    TAsmLine* last = Work.LineCount > 0 ? &Line(Work.LineCount - 1) : nullptr;
+    TOperandText t;
+    const TAsmLine* last = Work.LineCount > 0 ? &Line(Work.LineCount - 1) : nullptr;
     if (last != nullptr && IsWorkRegister(v) && last->Operand1 == v) {
         // The value is still where the last line read it from.
         LockRegister(v);
         AddrCacheInvalidate(target);
         CompileDesignator(target, t);
-        TOperandText r;
-        AllocRegister(r);
-        EmitInstruction("mov.b", "#1", r);
-        EmitInstruction("mov.b", r, t);
-        TOperandText low;
-        DisplaceOperand(t, 1, low);
-        EmitInstruction("mov.b", v, low);
+        StoreLengthAndCharBytewise(t, v);
         UnlockRegister(v);
-        ReleaseRegister(r);
         ReleaseRegister(v);
         return;
     }
@@ -215,32 +265,18 @@ void CompileCharToString(TExprNode* target, TExprNode* source)
         AllocRegister(r);
         EmitInstruction("mov.b", v, r);
         v = r;
-        last = &Line(Work.LineCount - 1);
-    }
-    if (last != nullptr && last->Opcode == "mov.b" && last->Operand2 == v) {
-        // The character was just loaded: a word load of 256 goes before it,
-        // so the high byte becomes the length 1.
-        const String8 opcode = last->Opcode;
-        const String48 operand1 = last->Operand1;
-        const TOperandText operand2 = last->Operand2;
-        last->Opcode = "mov.w";
-        last->Operand1 = "#256";
-        last->Operand2 = v;
-        EmitInstruction(opcode, operand1, operand2);
-    } else {
-        long value = 0;
-        if (last != nullptr && last->Opcode == "mov.w" && last->Operand2 == v &&
-            SmallImmediate(last->Operand1, value)) {
-            last->Operand1 = "#256+" + std::to_string(value);
-        } else {
-            EmitInstruction("extu.w", v, "");
-            EmitInstruction("add.w", "#256", v);
-        }
     }
     LockRegister(v);
     AddrCacheInvalidate(target);
     CompileDesignator(target, t);
     UnlockRegister(v);
-    EmitInstruction("mov.w", v, t);
+    if (IsKnownEvenAddress(t)) {
+        MakeLengthAndCharWord(v);
+        EmitInstruction("mov.w", v, t);
+    } else {
+        LockRegister(v);
+        StoreLengthAndCharBytewise(t, v);
+        UnlockRegister(v);
+    }
     ReleaseRegister(v);
 }

@@ -1,5 +1,7 @@
 #include "operands.h"
 
+#include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -138,6 +140,48 @@ void DisplaceOperand(std::string_view operand, int n, TOperandText& result)
         CompileError(ErrCannotDisplace);
     }
     StoreWhole(result, text);
+}
+
+namespace {
+
+// The decimal number that is the whole text, in value; false otherwise.
+bool WholeDecimal(std::string_view text, int& value)
+{
+    if (text.empty())
+        return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool IsLabelText(std::string_view text)
+{
+    if (text.empty() || !(std::isalpha(static_cast<unsigned char>(text.front())) || text.front() == '\\' ||
+                          text.front() == '_'))
+        return false;
+    for (char c : text)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '\\' || c == '.'))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool IsKnownEvenAddress(std::string_view operand)
+{
+    int d = 0;
+    switch (OperandKind(operand)) {
+    case ocFrameDisp:
+        return operand.size() > 6 && operand.substr(0, 2) == "@(" && operand.substr(operand.size() - 4) == ",fp)" &&
+               WholeDecimal(operand.substr(2, operand.size() - 6), d) && d % 2 == 0;
+    case ocOther: {
+        const std::size_t plus = operand.find('+');
+        if (plus == std::string_view::npos)
+            return IsLabelText(operand);
+        return IsLabelText(operand.substr(0, plus)) && WholeDecimal(operand.substr(plus + 1), d) && d % 2 == 0;
+    }
+    default:
+        return false;
+    }
 }
 
 void EmitTrap() { EmitInstruction("trapa", "#0", ""); }

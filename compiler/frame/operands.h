@@ -32,6 +32,13 @@ TOperandClass OperandKind(std::string_view text);
 TOperandClass IndirectOperandKind(std::string_view text);
 void DisplaceOperand(std::string_view operand, int n, TOperandText& result);
 
+// True when the memory operand is known to lie at an even address, so that
+// a word may be read or written there: a frame slot "@(d,fp)" with an even
+// d, or a label (labels are kept even) with an even displacement.  An
+// address in a register may be odd (an element of odd size, a field at an
+// odd offset, a VAR parameter bound to either).
+bool IsKnownEvenAddress(std::string_view operand);
+
 void EmitTrap();
 void EmitStackReserve(int n);
 void EmitStackRelease(int n);
