@@ -71,6 +71,18 @@ void PushUnrolledCopy(std::string_view a, int n)
     ReleaseRegister(r);
 }
 
+// A one-byte value goes into the low byte of its pushed word, where the
+// routine reads a one-byte parameter; the byte may lie at an odd address,
+// so it is read as a byte.
+void PushOneByte(std::string_view a)
+{
+    TOperandText r;
+    AllocRegister(r);
+    EmitInstruction("mov.b", PieceSource(a, 0), r);
+    EmitInstruction("mov.w", r, "@-sp");
+    ReleaseRegister(r);
+}
+
 // The copy loop steps its address register: a WITH base, or a register
 // that is not a work register, is copied first; a register the address
 // cache names is taken out of the cache (kept in use), as it will no
@@ -153,7 +165,8 @@ void PushArgument(TExprNode*& slot)
     }
     TTypeDesc* type = slot->TargetType != nullptr ? slot->TargetType : slot->ExprType;
     const std::string_view suffix = WordLongSuffix(type->Size);
-    if (type->Size == 1)
+    // A one-byte array is pushed by its own copy, not as a scalar.
+    if (type->Size == 1 && type->Kind != tyArray)
         type = Work.WordParamType;
     const TOperandText reg = CompileToRegister(slot, type);
     if (reg.empty())
@@ -194,7 +207,9 @@ void PushStructuredValue(TExprNode*& slot)
         AddToOffset(slot, n);
     TOperandText a;
     AddressRegister(slot, a);
-    if (n <= LargestUnrolledCopy)
+    if (type->Size == 1)
+        PushOneByte(a);
+    else if (n <= LargestUnrolledCopy)
         PushUnrolledCopy(a, n);
     else
         PushCopyLoop(a, n);
