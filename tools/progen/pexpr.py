@@ -251,10 +251,12 @@ class Expr:
             return wrap(cls, '(%s %s %s)' % (a, op, b)), cls
         if r < 0.86:
             a, ca = self.unary_operand(depth - 1)
-            if ca == 'B':
-                ca = 'I'
             # NOT takes no WORD here; a WORD leaf is a plain name in the text.
             op = rnd.choice(['-', 'NOT ']) if a.startswith('{@') or a[0] in '(0123456789' else '-'
+            if ca == 'B':
+                # -b and NOT b stay BYTEs here (compared with a BYTE at byte
+                # width), integers in fpc: their low byte agrees in both.
+                return '((%s%s) AND 255)' % (op, a), 'B'
             return wrap(ca, '(%s%s)' % (op, a)), ca
         if r < 0.93:
             a, ca = self.unary_operand(depth - 1)
