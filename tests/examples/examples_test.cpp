@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -44,48 +45,71 @@ std::vector<fs::path> SourcesIn(const char* folder)
     return sources;
 }
 
-void ExpectEveryProgramPrintsItsOutput(const std::vector<fs::path>& sources)
+// The program compiles, every line of its ".asm" assembles and, when its
+// expected output lies beside it, it prints exactly that.
+void ExpectProgramPrintsItsOutput(const fs::path& source)
 {
-    for (const fs::path& source : sources) {
-        SCOPED_TRACE(source.filename().string());
-        fs::path expected = source;
-        expected.replace_extension(".out");
-        fs::path input = source;
-        input.replace_extension(".in");
-        RunOptions options;
-        if (fs::exists(input))
-            options.input = ReadFile(input);
-        const RunOutcome run = CompileAndRun(ReadFile(source), options);
-        ASSERT_TRUE(run.compile.finished) << run.compile.asmText;
-        // CompileAndRun has checked that every line assembled.
-        if (!fs::exists(expected))
-            continue;
-        EXPECT_EQ(run.status, 0) << run.diagnostics;
-        EXPECT_EQ(WithoutCarriageReturns(run.output), ReadFile(expected));
-    }
+    fs::path expected = source;
+    expected.replace_extension(".out");
+    fs::path input = source;
+    input.replace_extension(".in");
+    RunOptions options;
+    if (fs::exists(input))
+        options.input = ReadFile(input);
+    const RunOutcome run = CompileAndRun(ReadFile(source), options);
+    ASSERT_TRUE(run.compile.finished) << run.compile.asmText;
+    // CompileAndRun has checked that every line assembled.
+    if (!fs::exists(expected))
+        return;
+    EXPECT_EQ(run.status, 0) << run.diagnostics;
+    EXPECT_EQ(WithoutCarriageReturns(run.output), ReadFile(expected));
+}
+
+std::string ProgramName(const ::testing::TestParamInfo<fs::path>& info)
+{
+    std::string name = info.param.stem().string();
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
 }
 
 } // namespace
 
-TEST(Examples, EveryExampleCompilesAssemblesAndPrintsItsExpectedOutput)
+TEST(Examples, AtLeastTheShippedOnesAreFound)
 {
-    SKIP_WITHOUT_H8RUN();
-    const std::vector<fs::path> sources = SourcesIn(EXAMPLES_DIR);
-    ASSERT_GE(sources.size(), 6u);
-    ExpectEveryProgramPrintsItsOutput(sources);
+    EXPECT_GE(SourcesIn(EXAMPLES_DIR).size(), 6u);
 }
 
 // Programs that use many features at once with every optimizer rule on:
 // each one has its expected output beside it.
-TEST(Programs, EveryProgramPrintsItsExpectedOutput)
+TEST(Programs, EachHasItsExpectedOutput)
 {
-    SKIP_WITHOUT_H8RUN();
     const std::vector<fs::path> sources = SourcesIn(PROGRAMS_DIR);
-    ASSERT_GE(sources.size(), 10u);
+    EXPECT_GE(sources.size(), 10u);
     for (const fs::path& source : sources) {
         fs::path expected = source;
         expected.replace_extension(".out");
         EXPECT_TRUE(fs::exists(expected)) << source.filename().string() << " has no expected output";
     }
-    ExpectEveryProgramPrintsItsOutput(sources);
 }
+
+class ExampleRun : public ::testing::TestWithParam<fs::path> {};
+
+TEST_P(ExampleRun, CompilesAssemblesAndPrintsItsExpectedOutput)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramPrintsItsOutput(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleRun, ::testing::ValuesIn(SourcesIn(EXAMPLES_DIR)), ProgramName);
+
+class ProgramRun : public ::testing::TestWithParam<fs::path> {};
+
+TEST_P(ProgramRun, PrintsItsExpectedOutput)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramPrintsItsOutput(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramRun, ::testing::ValuesIn(SourcesIn(PROGRAMS_DIR)), ProgramName);

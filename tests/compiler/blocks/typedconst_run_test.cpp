@@ -92,7 +92,7 @@ std::string AddressBytes(std::uint32_t address)
     return bytes;
 }
 
-TEST(TypedConstProgram, AddressItemsPointAtTheFieldOrElement)
+TEST(TypedConstProgramRun, AddressItemsPointAtTheFieldOrElement)
 {
     SKIP_WITHOUT_H8RUN();
     RunOptions options;
@@ -113,7 +113,7 @@ TEST(TypedConstProgram, AddressItemsPointAtTheFieldOrElement)
     EXPECT_EQ(BytesAt(run, "\\V", 6).substr(4), std::string("\x00\x03", 2));
 }
 
-TEST(TypedConstProgram, ADumpRunShowsTheMainFrame)
+TEST(TypedConstProgramRun, ADumpRunShowsTheMainFrame)
 {
     SKIP_WITHOUT_H8RUN();
     const RunOutcome run = CompileAndDump(ReadFixture("constdecl/typed_consts.pas"));

@@ -143,48 +143,43 @@ void ExpectProgram(const std::vector<TypePair>& pairs)
     RunMaskProgram(declarations, body, cases);
 }
 
-// One program for each pair: the simulator's time grows faster than the
-// length of the program.
-void ExpectRelationTable(const std::vector<TypePair>& pairs)
+// One program, and one test case, for each pair: the simulator's time
+// grows faster than the length of the program.
+class RelationTableRun : public ::testing::TestWithParam<TypePair> {};
+
+TEST_P(RelationTableRun, EveryRelationOfEveryPairOfValues)
 {
-    for (const TypePair& pair : pairs) {
-        SCOPED_TRACE(std::string(pair.left) + " against " + pair.right);
-        ExpectProgram({pair});
-    }
+    ExpectProgram({GetParam()});
 }
 
-TEST(RelationTableRun, EqualTypes)
+std::string PairName(const ::testing::TestParamInfo<TypePair>& info)
 {
-    ExpectRelationTable({
-        {"INTEGER", "INTEGER", IntegerValues, IntegerValues},
-        {"BYTE", "BYTE", ByteValues, ByteValues},
-        {"WORD", "WORD", WordValues, WordValues},
-        {"CHAR", "CHAR", CharValues, CharValues},
-        {"BOOLEAN", "BOOLEAN", BooleanValues, BooleanValues},
-    });
+    return std::string(info.param.left) + "_" + info.param.right;
 }
 
-TEST(RelationTableRun, Longints)
-{
-    ExpectRelationTable({{"LONGINT", "LONGINT", LongValues, LongValues}});
-}
+INSTANTIATE_TEST_SUITE_P(EqualTypes, RelationTableRun,
+                         ::testing::Values(TypePair{"INTEGER", "INTEGER", IntegerValues, IntegerValues},
+                                           TypePair{"BYTE", "BYTE", ByteValues, ByteValues},
+                                           TypePair{"WORD", "WORD", WordValues, WordValues},
+                                           TypePair{"CHAR", "CHAR", CharValues, CharValues},
+                                           TypePair{"BOOLEAN", "BOOLEAN", BooleanValues, BooleanValues},
+                                           TypePair{"LONGINT", "LONGINT", LongValues, LongValues}),
+                         PairName);
 
-TEST(RelationTableRun, MixedTypes)
-{
-    ExpectRelationTable({
-        {"INTEGER", "BYTE", IntegerValues, ByteValues},
-        {"BYTE", "INTEGER", ByteValues, IntegerValues},
-        {"BYTE", "WORD", ByteValues, WordValues},
-        {"INTEGER", "LONGINT", IntegerValues, LongValues},
-        {"BYTE", "LONGINT", ByteValues, LongValues},
-        // A WORD and an INTEGER are compared as unsigned words.
-        {"WORD", "INTEGER", WordValues, IntegerValues, Order::Word},
-        {"INTEGER", "WORD", IntegerValues, WordValues, Order::Word},
-        // A WORD against a LONGINT: signed at 32 bits.
-        {"WORD", "LONGINT", WordValues, LongValues},
-        {"LONGINT", "WORD", LongValues, WordValues},
-    });
-}
+INSTANTIATE_TEST_SUITE_P(
+    MixedTypes, RelationTableRun,
+    ::testing::Values(TypePair{"INTEGER", "BYTE", IntegerValues, ByteValues},
+                      TypePair{"BYTE", "INTEGER", ByteValues, IntegerValues},
+                      TypePair{"BYTE", "WORD", ByteValues, WordValues},
+                      TypePair{"INTEGER", "LONGINT", IntegerValues, LongValues},
+                      TypePair{"BYTE", "LONGINT", ByteValues, LongValues},
+                      // A WORD and an INTEGER are compared as unsigned words.
+                      TypePair{"WORD", "INTEGER", WordValues, IntegerValues, Order::Word},
+                      TypePair{"INTEGER", "WORD", IntegerValues, WordValues, Order::Word},
+                      // A WORD against a LONGINT: signed at 32 bits.
+                      TypePair{"WORD", "LONGINT", WordValues, LongValues},
+                      TypePair{"LONGINT", "WORD", LongValues, WordValues}),
+    PairName);
 
 } // namespace
 
@@ -274,9 +269,13 @@ void ExpectKeyTable(const char* type, const std::vector<std::pair<std::string, K
     RunMaskProgram(declarations + "\r\n", body, cases);
 }
 
-TEST(RelationTableRun, RealsAndStrings)
+TEST(KeyTableRun, Reals)
 {
     ExpectKeyTable<double>("REAL", {{"-2.5", -2.5}, {"-1.0", -1.0}, {"0.0", 0.0}, {"0.5", 0.5}, {"1000.0", 1000.0}});
+}
+
+TEST(KeyTableRun, Strings)
+{
     // A literal of one character is a CHAR, which orders against no string.
     ExpectKeyTable<std::string>("STRING[10]", {{"''", ""}, {"'AA'", "AA"}, {"'AAB'", "AAB"}, {"'AB'", "AB"},
                                                {"'\xA1Z'", "\xA1Z"}});

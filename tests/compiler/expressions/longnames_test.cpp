@@ -23,7 +23,7 @@ std::string Padded(const std::string& fixture)
     return source + ReadFixture(fixture);
 }
 
-TEST(LongNames, ProgramRunsWithNestedRoutinesRecordsArraysAndWith)
+TEST(LongNamesRun, ProgramRunsWithNestedRoutinesRecordsArraysAndWith)
 {
     SKIP_WITHOUT_H8RUN();
     const RunOutcome run = CompileAndDump(Padded("expressions/longnames.pas"));

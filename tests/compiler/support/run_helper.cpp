@@ -104,12 +104,13 @@ void ReadImage(const std::string& keep, RunOutcome& outcome)
 std::string H8RunPath()
 {
     const char* fromEnvironment = std::getenv("H8RUN");
-    if (fromEnvironment && IsExecutable(fromEnvironment))
-        return fromEnvironment;
-    // The fixtures lie in <project>/tests/compiler/fixtures.
-    const fs::path beside = fs::path(TARVEL_FIXTURES) / "../../../../shared/tools/h8run/h8run";
-    const std::string path = beside.lexically_normal().string();
-    return IsExecutable(path) ? path : std::string();
+    if (fromEnvironment && *fromEnvironment)
+        return IsExecutable(fromEnvironment) ? fromEnvironment : std::string();
+#ifdef TARVEL_H8RUN
+    return IsExecutable(TARVEL_H8RUN) ? TARVEL_H8RUN : std::string();
+#else
+    return {};
+#endif
 }
 
 std::vector<std::string> UnassembledLines(const std::string& diagnostics)
@@ -138,9 +139,21 @@ RunOutcome CompileAndRun(std::string_view source, const RunOptions& options)
     outcome.compile.folder = folder.Path();
     outcome.compile.asmWritten = folder.Exists("test.asm");
     outcome.compile.asmText = folder.Read("test.asm");
-    const std::string tool = H8RunPath();
-    if (!outcome.compile.finished || tool.empty())
+    // The label "run" is given by the suite's name.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (test) {
+        const std::string suite = test->test_suite_name();
+        EXPECT_TRUE(suite.size() >= 3 && suite.compare(suite.size() - 3, 3, "Run") == 0)
+            << "the test runs a program, so its suite's name must end in \"Run\": " << suite;
+    }
+    if (!outcome.compile.finished)
         return outcome;
+    const std::string tool = H8RunPath();
+    if (tool.empty()) {
+        if (!::testing::Test::IsSkipped())
+            ADD_FAILURE() << "h8run not found: the program was not run";
+        return outcome;
+    }
     std::vector<std::string> arguments{"--max-steps", std::to_string(options.maxSteps)};
     if (options.dump)
         arguments.push_back("--dump");

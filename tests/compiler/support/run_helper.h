@@ -1,8 +1,11 @@
 #pragma once
 // The execution check: a source compiled as "test.pas" and its ".asm" run
 // on the simulated H8/300H by h8run, with what the program printed and how
-// it ended.  Tests that use it start with SKIP_WITHOUT_H8RUN(), so that a
-// checkout without the tool still passes.
+// it ended.  The test build finds h8run when it is configured (or fails);
+// tests that run programs start with SKIP_WITHOUT_H8RUN(), which skips only
+// in a build configured with TARVEL_NO_SIMULATOR on purpose and fails the
+// test when the tool has gone missing since.  They belong to suites whose
+// name ends in "Run": those carry the label "run".
 
 #include <gtest/gtest.h>
 
@@ -41,8 +44,8 @@ struct RunOutcome {
     std::map<std::string, std::string> files;
 };
 
-// The tool named by the environment variable H8RUN, else the one beside the
-// project (../shared/tools/h8run/h8run); empty when neither exists.
+// The tool named by the environment variable H8RUN, else the one the build
+// was configured with; empty when it is not an executable file.
 std::string H8RunPath();
 
 // h8run's warnings of lines the assembler refused.  Calls of EXTERNAL
@@ -81,8 +84,12 @@ void ExpectProgramValues(std::string_view declarations, std::string_view body,
 // its value.
 void ExpectDumpedValues(const RunOutcome& run, std::initializer_list<DumpedValue> expected);
 
-#define SKIP_WITHOUT_H8RUN()                                                                      \
-    do {                                                                                          \
-        if (H8RunPath().empty())                                                                  \
-            GTEST_SKIP() << "h8run not found: set H8RUN or provide ../shared/tools/h8run/h8run"; \
+#ifdef TARVEL_NO_SIMULATOR
+#define SKIP_WITHOUT_H8RUN() \
+    GTEST_SKIP() << "built with TARVEL_NO_SIMULATOR: this execution test does not run"
+#else
+#define SKIP_WITHOUT_H8RUN()                                                                   \
+    do {                                                                                       \
+        ASSERT_FALSE(H8RunPath().empty()) << "h8run not found: set H8RUN or configure again"; \
     } while (0)
+#endif
