@@ -47,6 +47,14 @@ int EndMessages(const MessageRecorder& recorder)
     return count;
 }
 
+// Returns once every event posted before the call has been delivered.
+bool PostedEventsDelivered()
+{
+    bool reached = false;
+    QTimer::singleShot(0, [&] { reached = true; });
+    return QTest::qWaitFor([&] { return reached; }, 5000);
+}
+
 }  // namespace
 
 class WindowTest : public QObject {
@@ -201,7 +209,9 @@ private slots:
         QVERIFY(aboutShown);
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QTest::qWait(500);
+        QTRY_VERIFY(QGuiApplication::focusWindow() == form.windowHandle());
+        // An activation posts the conversion; none was posted.
+        QVERIFY(PostedEventsDelivered());
         QCOMPARE(EndMessages(recorder), 1);
     }
 

@@ -67,11 +67,12 @@ protected:
         worker.join();
         return result;
     }
+    // Returns once the line is shown and its bytes have begun to reach the
+    // reader, so that the worker waits on the line's write.
     void WaitForLine(int lineNumber)
     {
-        while (host.linesShown < lineNumber)
+        while (host.linesShown < lineNumber || pty.Pending() == 0)
             std::this_thread::sleep_for(1ms);
-        std::this_thread::sleep_for(50ms);  // the line is written and waited on
     }
     void TearDown() override
     {
@@ -134,11 +135,10 @@ TEST_F(PtySend, AbortWhileTheReaderStopsReading)
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(host.panels.size(), 2u);
 
-    // What the terminal had passed on before the abort may still be read;
-    // the rest was discarded and the last line never went.
-    received += pty.ReadAvailable();
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(pty.ReadAvailable().size(), 0u) << "nothing more arrives";
+    // What the terminal had passed on before the abort may still be read,
+    // up to the hang-up once every writer has closed; the rest was
+    // discarded and the last line never went.
+    received += pty.ReadUntilHangUp();
     EXPECT_LT(received.size(), 7 + BigLine.size());
     EXPECT_EQ(received.find("last"), std::string::npos);
 }

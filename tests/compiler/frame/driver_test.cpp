@@ -1,6 +1,7 @@
 // The compile driver: which names it takes, what a refused name leaves
 // behind, and the closing lines of a finished compilation.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -83,7 +84,8 @@ TEST(CompileFile, FinishedProgramEndsWithItsClosingLinesAndTheEndMessage)
                                           "; (asm lines) 15-1=14\r\n\tend\r\n"));
     EXPECT_EQ(outcome.asmText.find("; (# Warning)"), std::string::npos);
     ASSERT_EQ(outcome.messages.size(), 1u);
-    EXPECT_EQ(outcome.messages[0].text, "コンパイル終了  0:00:00");
+    // The time the compilation took, whatever it was.
+    EXPECT_THAT(outcome.messages[0].text, ::testing::MatchesRegex("コンパイル終了  [0-9]+:[0-9][0-9]:[0-9][0-9]"));
     EXPECT_EQ(outcome.messages[0].caption, "Pelmar");
     EXPECT_EQ(outcome.messages[0].icon, MessageIcon::Information);
 }

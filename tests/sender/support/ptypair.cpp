@@ -1,9 +1,11 @@
 #include "ptypair.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,7 +23,8 @@ PtyPair::PtyPair()
 PtyPair::~PtyPair()
 {
     CloseMaster();
-    close(slave_);
+    if (slave_ >= 0)
+        close(slave_);
 }
 
 std::string PtyPair::ReadAvailable()
@@ -44,6 +47,34 @@ std::string PtyPair::ReadAtLeast(size_t count, std::chrono::milliseconds limit)
         pollfd waiting{master_, POLLIN, 0};
         poll(&waiting, 1, 10);
         bytes += ReadAvailable();
+    }
+    return bytes;
+}
+
+size_t PtyPair::Pending() const
+{
+    int n = 0;
+    return master_ >= 0 && ioctl(master_, FIONREAD, &n) == 0 && n > 0 ? static_cast<size_t>(n) : 0;
+}
+
+std::string PtyPair::ReadUntilHangUp(std::chrono::milliseconds limit)
+{
+    if (slave_ >= 0)
+        close(slave_);
+    slave_ = -1;
+    std::string bytes;
+    char buffer[65536];
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (master_ >= 0 && std::chrono::steady_clock::now() < deadline) {
+        const ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n > 0) {
+            bytes.append(buffer, static_cast<size_t>(n));
+            continue;
+        }
+        if (n == 0 || errno == EIO)
+            break;
+        pollfd waiting{master_, POLLIN, 0};
+        poll(&waiting, 1, 10);
     }
     return bytes;
 }

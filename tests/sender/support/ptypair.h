@@ -19,6 +19,12 @@ public:
     std::string ReadAvailable();
     // Reads until `count` bytes came or `limit` passed.
     std::string ReadAtLeast(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // The bytes the master could read now.
+    size_t Pending() const;
+    // Closes the pair's own slave side and reads until the master hangs up,
+    // that is until every slave side is closed and all that was written has
+    // been read, or `limit` passed.
+    std::string ReadUntilHangUp(std::chrono::milliseconds limit = std::chrono::seconds(10));
     // Closes the master side: writes to the slave fail from then on.
     void CloseMaster();
 

@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 printf 'PROGRAM P;\r\nBEGIN\r\nEND.\r\n' > "$work/good.pas"
 out=$("$tarvel" "$work/good.pas") || fail "a good program exits with $?"
-[ "$out" = "Pelmar: コンパイル終了  0:00:00" ] || fail "end message: $out"
+printf '%s\n' "$out" | grep -Eqx 'Pelmar: コンパイル終了  [0-9]+:[0-9]{2}:[0-9]{2}' || fail "end message: $out"
 [ -f "$work/good.asm" ] || fail "no good.asm"
 
 printf 'BEGIN END.\r\n' > "$work/bad.pas"

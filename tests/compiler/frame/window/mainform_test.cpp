@@ -37,6 +37,22 @@ int CountCaption(const MessageRecorder& recorder, const std::string& caption)
     return n;
 }
 
+// Returns once the form's window has the focus again, which is when an
+// activation would arm the compile timer.
+bool FocusCameBack(QWidget& form)
+{
+    form.activateWindow();
+    return QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == form.windowHandle(); }, 5000);
+}
+
+// Returns once every event posted before the call has been delivered.
+bool PostedEventsDelivered()
+{
+    bool reached = false;
+    QTimer::singleShot(0, [&] { reached = true; });
+    return QTest::qWaitFor([&] { return reached; }, 5000);
+}
+
 }  // namespace
 
 class MainFormTest : public QObject {
@@ -90,10 +106,9 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QTRY_COMPARE(CountCaption(recorder, "Pelmar"), 1);
-        form.activateWindow();
-        QTest::qWait(700);
-        QCOMPARE(CountCaption(recorder, "Pelmar"), 1);
+        QVERIFY(FocusCameBack(form));
         QVERIFY(!form.Timer1->isActive());
+        QCOMPARE(CountCaption(recorder, "Pelmar"), 1);
 
         // The about box is the application's own window too.
         QString product, version, date;
@@ -108,8 +123,8 @@ private slots:
         QCOMPARE(product, QString("Tarvel"));
         QCOMPARE(version, QString("Ver 8.11  by Ostrand"));
         QCOMPARE(date, QString("Aug.26 2014"));
-        form.activateWindow();
-        QTest::qWait(700);
+        QVERIFY(FocusCameBack(form));
+        QVERIFY(!form.Timer1->isActive());
         QCOMPARE(CountCaption(recorder, "Pelmar"), 1);
 
         // Coming back from another application compiles afresh.
@@ -135,8 +150,10 @@ private slots:
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&form, &drop);
         QVERIFY(drop.isAccepted());
-        QTRY_COMPARE(CountCaption(recorder, "Pelmar"), 1);
-        QTest::qWait(50);
+        // The compilations of a drop are posted; all of them have run once
+        // the events posted after the drop have been delivered.
+        QVERIFY(PostedEventsDelivered());
+        QCOMPARE(CountCaption(recorder, "Pelmar"), 1);
         QCOMPARE(recorder.messages().size(), size_t{1});
         QVERIFY(folder_->Exists("first.asm"));
         QVERIFY(!folder_->Exists("second.asm"));
