@@ -1,7 +1,8 @@
 // *, DIV, MOD, SHL and SHR across operand types, run on the simulated
 // H8/300H: each result is compared with what the constant folder gives for
 // the same expression on the same values, stored in a variable of the same
-// type by the same program.
+// type by the same program, and for quotients and remainders with the
+// value itself.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,9 @@ struct OperatorCase {
     const char* rightType;  // "" for a literal right operand
     const char* right;
     const char* resultType;
+    // The value both must give, where the case states it outright rather
+    // than taking the folder's word for it.
+    const char* expected = nullptr;
 };
 
 std::string Literal(const char* value)
@@ -68,9 +72,11 @@ void ExpectFolderValues(const std::vector<OperatorCase>& cases)
         body += "X" + n + " := " + Substitute(c.expr, "A" + n, right) + "; ";
         body += "Y" + n + " := " + Substitute(c.expr, Literal(c.left), Literal(c.right)) + ";\r\n";
     }
-    // LO gives a subrange with a negative lower bound.
-    const std::string source =
-        "PROGRAM P;\r\nCONST LO = -10;\r\nVAR " + vars + "BEGIN\r\n" + body + "END.\r\n";
+    // LO gives a subrange with a negative lower bound.  Stores just before
+    // the frame release are dead and dropped: a REAL store (a call) at the
+    // end keeps the last case's.
+    const std::string source = "PROGRAM P;\r\nCONST LO = -10;\r\nVAR " + vars + "KEEPSTORES: REAL;\r\nBEGIN\r\n" +
+                               body + "KEEPSTORES := 0.0\r\nEND.\r\n";
     const auto values = ValuesAfterRun(source);
     for (std::size_t k = 0; k < cases.size(); ++k) {
         const OperatorCase& c = cases[k];
@@ -81,6 +87,10 @@ void ExpectFolderValues(const std::vector<OperatorCase>& cases)
         const auto y = values.find("Y" + n);
         ASSERT_TRUE(x != values.end() && y != values.end());
         EXPECT_EQ(x->second, y->second);
+        if (c.expected) {
+            EXPECT_EQ(x->second, c.expected) << "run-time code";
+            EXPECT_EQ(y->second, c.expected) << "constant folder";
+        }
     }
 }
 
@@ -105,23 +115,38 @@ TEST(MulDivRun, Products)
     });
 }
 
+// Both stated outright: a fault shared by the run-time code and the
+// folder would pass a comparison of the two.
 TEST(MulDivRun, QuotientsRoundTowardZero)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectFolderValues({
-        {"x DIV y", "INTEGER", "-7", "", "4", "INTEGER"},
-        {"x DIV y", "INTEGER", "-8", "", "4", "INTEGER"},
-        {"x DIV y", "INTEGER", "7", "", "4", "INTEGER"},
-        {"x DIV y", "INTEGER", "-7", "", "4", "LONGINT"},
-        {"x DIV y", "LONGINT", "-100001", "", "16", "LONGINT"},
-        {"x DIV y", "WORD", "40000", "", "4", "WORD"},
-        {"x DIV y", "WORD", "40000", "", "4", "LONGINT"},
-        {"x DIV y", "BYTE", "200", "", "2", "BYTE"},
-        {"x DIV y", "INTEGER", "-7", "", "3", "INTEGER"},
-        {"x DIV y", "WORD", "40000", "INTEGER", "-3", "LONGINT"},
-        {"x DIV y", "LONGINT", "-100000", "LONGINT", "7", "LONGINT"},
-        {"x DIV y", "LO..10", "-7", "", "4", "INTEGER"},
-        {"x DIV y", "0..1000", "999", "", "4", "INTEGER"},
+        {"x DIV y", "INTEGER", "-7", "", "4", "INTEGER", "-1"},
+        {"x DIV y", "INTEGER", "-8", "", "4", "INTEGER", "-2"},
+        {"x DIV y", "INTEGER", "7", "", "4", "INTEGER", "1"},
+        {"x DIV y", "INTEGER", "-7", "", "4", "LONGINT", "-1"},
+        {"x DIV y", "LONGINT", "-100001", "", "16", "LONGINT", "-6250"},
+        {"x DIV y", "WORD", "40000", "", "4", "WORD", "10000"},
+        {"x DIV y", "WORD", "40000", "", "4", "LONGINT", "10000"},
+        {"x DIV y", "BYTE", "200", "", "2", "BYTE", "100"},
+        {"x DIV y", "INTEGER", "-7", "", "3", "INTEGER", "-2"},
+        {"x DIV y", "WORD", "40000", "INTEGER", "-3", "LONGINT", "-13333"},
+        {"x DIV y", "LONGINT", "-100000", "LONGINT", "7", "LONGINT", "-14285"},
+        {"x DIV y", "LO..10", "-7", "", "4", "INTEGER", "-1"},
+        {"x DIV y", "0..1000", "999", "", "4", "INTEGER", "249"},
+        // Every sign of dividend and divisor, the divisor a variable and a
+        // literal.
+        {"x DIV y", "INTEGER", "-7", "INTEGER", "4", "INTEGER", "-1"},
+        {"x DIV y", "INTEGER", "7", "INTEGER", "-4", "INTEGER", "-1"},
+        {"x DIV y", "INTEGER", "7", "", "-4", "INTEGER", "-1"},
+        {"x DIV y", "INTEGER", "-7", "INTEGER", "-4", "INTEGER", "1"},
+        {"x DIV y", "INTEGER", "-7", "", "-4", "INTEGER", "1"},
+        {"x DIV y", "LONGINT", "-7", "LONGINT", "4", "LONGINT", "-1"},
+        {"x DIV y", "LONGINT", "-7", "", "4", "LONGINT", "-1"},
+        {"x DIV y", "LONGINT", "7", "LONGINT", "-4", "LONGINT", "-1"},
+        {"x DIV y", "LONGINT", "7", "", "-4", "LONGINT", "-1"},
+        {"x DIV y", "LONGINT", "-7", "LONGINT", "-4", "LONGINT", "1"},
+        {"x DIV y", "LONGINT", "-7", "", "-4", "LONGINT", "1"},
     });
 }
 
@@ -129,19 +154,32 @@ TEST(MulDivRun, RemaindersTakeTheDividendsSign)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectFolderValues({
-        {"x MOD y", "INTEGER", "-7", "", "4", "INTEGER"},
-        {"x MOD y", "WORD", "40007", "", "8", "WORD"},
-        {"x MOD y", "BYTE", "200", "", "512", "INTEGER"},
-        {"x MOD y", "INTEGER", "-7", "", "3", "INTEGER"},
-        {"x MOD y", "INTEGER", "-7", "INTEGER", "3", "INTEGER"},
-        {"x MOD y", "LONGINT", "1000000", "LONGINT", "70000", "LONGINT"},
-        {"x MOD y", "LONGINT", "-1000000", "LONGINT", "70000", "LONGINT"},
-        {"x MOD y", "LONGINT", "100000", "", "7", "LONGINT"},
-        {"x MOD y", "LONGINT", "100000", "WORD", "40000", "LONGINT"},
-        {"x MOD y", "LONGINT", "-100000", "", "40000", "LONGINT"},
-        {"x MOD y", "INTEGER", "-7", "WORD", "5", "INTEGER"},
-        {"x MOD y", "LO..10", "-7", "", "4", "INTEGER"},
-        {"x MOD y", "0..1000", "999", "", "4", "INTEGER"},
+        {"x MOD y", "INTEGER", "-7", "", "4", "INTEGER", "-3"},
+        {"x MOD y", "WORD", "40007", "", "8", "WORD", "7"},
+        {"x MOD y", "BYTE", "200", "", "512", "INTEGER", "200"},
+        {"x MOD y", "INTEGER", "-7", "", "3", "INTEGER", "-1"},
+        {"x MOD y", "INTEGER", "-7", "INTEGER", "3", "INTEGER", "-1"},
+        {"x MOD y", "LONGINT", "1000000", "LONGINT", "70000", "LONGINT", "20000"},
+        {"x MOD y", "LONGINT", "-1000000", "LONGINT", "70000", "LONGINT", "-20000"},
+        {"x MOD y", "LONGINT", "100000", "", "7", "LONGINT", "5"},
+        {"x MOD y", "LONGINT", "100000", "WORD", "40000", "LONGINT", "20000"},
+        {"x MOD y", "LONGINT", "-100000", "", "40000", "LONGINT", "-20000"},
+        {"x MOD y", "INTEGER", "-7", "WORD", "5", "INTEGER", "-2"},
+        {"x MOD y", "LO..10", "-7", "", "4", "INTEGER", "-3"},
+        {"x MOD y", "0..1000", "999", "", "4", "INTEGER", "3"},
+        // Every sign of dividend and divisor, the divisor a variable and a
+        // literal.
+        {"x MOD y", "INTEGER", "-7", "INTEGER", "4", "INTEGER", "-3"},
+        {"x MOD y", "INTEGER", "7", "INTEGER", "-4", "INTEGER", "3"},
+        {"x MOD y", "INTEGER", "7", "", "-4", "INTEGER", "3"},
+        {"x MOD y", "INTEGER", "-7", "INTEGER", "-4", "INTEGER", "-3"},
+        {"x MOD y", "INTEGER", "-7", "", "-4", "INTEGER", "-3"},
+        {"x MOD y", "LONGINT", "-7", "LONGINT", "4", "LONGINT", "-3"},
+        {"x MOD y", "LONGINT", "-7", "", "4", "LONGINT", "-3"},
+        {"x MOD y", "LONGINT", "7", "LONGINT", "-4", "LONGINT", "3"},
+        {"x MOD y", "LONGINT", "7", "", "-4", "LONGINT", "3"},
+        {"x MOD y", "LONGINT", "-7", "LONGINT", "-4", "LONGINT", "-3"},
+        {"x MOD y", "LONGINT", "-7", "", "-4", "LONGINT", "-3"},
     });
 }
 
