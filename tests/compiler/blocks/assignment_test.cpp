@@ -8,6 +8,7 @@
 #include <string>
 
 #include "compile_helper.h"
+#include "error_table.h"
 #include "statement_lines.h"
 
 namespace {
@@ -71,11 +72,7 @@ TEST(Assignment, LinesOfTheSpecialForms)
 
 TEST(Assignment, Errors)
 {
-    const struct {
-        const char* declarations;
-        const char* body;
-        int error;
-    } cases[] = {
+    ExpectProgramErrors({
         {"VAR B: BYTE;", "X := 1", 41},
         {"VAR B: BYTE;", "B = 1", 7},
         {"VAR B: BYTE;", "B := 'x'", 44},
@@ -88,14 +85,7 @@ TEST(Assignment, Errors)
         {"FUNCTION F: INTEGER; BEGIN F := 1 END; PROCEDURE Q; PROCEDURE R; BEGIN F := 2 END; BEGIN END;", "", 66},
         {"FUNCTION F: INTEGER; PROCEDURE R; BEGIN F := 2 END; BEGIN F := 1 END;", "", 0},
         {"FUNCTION F: INTEGER; FUNCTION G: INTEGER; BEGIN G := 1; F := 2 END; BEGIN F := 1 END;", "", 0},
-    };
-    for (const auto& c : cases) {
-        const std::string source =
-            std::string("PROGRAM P;\r\n") + c.declarations + "\r\nBEGIN\r\n" + c.body + "\r\nEND.\r\n";
-        const CompileOutcome outcome = CompileSource(source);
-        EXPECT_EQ(outcome.finished, c.error == 0) << source;
-        EXPECT_EQ(ErrorNumberIn(outcome.asmText), c.error) << source << "\n" << outcome.asmText;
-    }
+    });
 }
 
 }  // namespace

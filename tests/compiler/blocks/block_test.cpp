@@ -5,13 +5,9 @@
 #include <string>
 
 #include "compile_helper.h"
+#include "error_table.h"
 
 namespace {
-
-int ErrorOf(const CompileOutcome& outcome)
-{
-    return ErrorNumberIn(outcome.asmText);
-}
 
 struct DeclarationCase {
     const char* declarations;
@@ -23,9 +19,7 @@ class DeclarationPart : public ::testing::TestWithParam<DeclarationCase> {};
 
 TEST_P(DeclarationPart, DispatchesEachSection)
 {
-    const CompileOutcome outcome =
-        CompileSource(std::string("PROGRAM P;\r\n") + GetParam().declarations + "\r\nBEGIN\r\nEND.\r\n");
-    EXPECT_EQ(ErrorOf(outcome), GetParam().error) << outcome.asmText;
+    ExpectProgramError({GetParam().declarations, "", GetParam().error});
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,6 +10,7 @@
 #include "blocks_harness.h"
 #include "constdecl.h"
 #include "data_items.h"
+#include "error_table.h"
 
 namespace {
 
@@ -23,12 +24,6 @@ Items DataOf(const std::string& declarations, std::string& asmText)
     EXPECT_TRUE(outcome.finished) << declarations << "\n" << outcome.asmText;
     asmText = outcome.asmText;
     return AsmItemsBetween(outcome.asmText, "org ($+15)/16*16", "\\P:");
-}
-
-int ErrorOf(const std::string& declarations)
-{
-    const CompileOutcome outcome = CompileSource("PROGRAM P;\r\n" + declarations + "\r\nBEGIN\r\nEND.\r\n");
-    return ReportedErrorNumber(outcome.messages, 0);
 }
 
 struct DataCase {
@@ -254,7 +249,7 @@ class ConstError : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ConstError, IsReported)
 {
-    EXPECT_EQ(ErrorOf(GetParam().declarations), GetParam().error);
+    ExpectProgramError({GetParam().declarations, "", GetParam().error});
 }
 
 INSTANTIATE_TEST_SUITE_P(

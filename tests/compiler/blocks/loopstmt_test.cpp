@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "compile_helper.h"
+#include "error_table.h"
 
 namespace {
 
@@ -169,20 +170,13 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"VAR A, X: INTEGER;", "IF A > 0 THEN X := 1 ELSE X := 1",
                   "$3: mov.w #1,r0 / mov.w r0,@(-8,fp)"}));
 
-struct ErrorCase {
-    const char* declarations;
-    const char* statements;
-    int error;
-    friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.statements; }
-};
+using ErrorCase = ProgramErrorCase;
 
 class StatementErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(StatementErrors, EndTheCompilation)
 {
-    const CompileOutcome outcome = CompileSource(Program(GetParam().declarations, GetParam().statements));
-    EXPECT_FALSE(outcome.finished);
-    EXPECT_EQ(ErrorNumberIn(outcome.asmText), GetParam().error) << outcome.asmText;
+    ExpectProgramError(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "compile_helper.h"
+#include "error_table.h"
 #include "statement_lines.h"
 
 namespace {
@@ -150,11 +151,7 @@ TEST(ProcedureCalls, ExitBranchesToTheExitLabel)
 
 TEST(ProcedureCalls, Errors)
 {
-    const struct {
-        const char* declarations;
-        const char* body;
-        int error;
-    } cases[] = {
+    ExpectProgramErrors({
         {"PROCEDURE Q; BEGIN END;", "Q(1)", 14},
         {"PROCEDURE Q(A: INTEGER); BEGIN END;", "Q", 4},
         {"PROCEDURE Q(A: INTEGER); BEGIN END;", "Q(1, 2)", 1},
@@ -181,13 +178,7 @@ TEST(ProcedureCalls, Errors)
         {"VAR P: ^INTEGER;", "NEW P", 4},
         {"VAR F: TEXT;", "ASSIGN(F)", 3},
         {"PROCEDURE Q; INTERRUPT; BEGIN END;", "Q", 66},
-    };
-    for (const auto& c : cases) {
-        const CompileOutcome outcome = CompileSource(std::string("PROGRAM P;\r\n") + c.declarations +
-                                                     "\r\nBEGIN\r\n" + c.body + "\r\nEND.\r\n");
-        EXPECT_FALSE(outcome.finished) << c.body;
-        EXPECT_EQ(ReportedErrorNumber(outcome.messages), c.error) << c.declarations << " / " << c.body;
-    }
+    });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "compile_helper.h"
+#include "error_table.h"
 #include "run_helper.h"
 
 namespace {
@@ -101,15 +102,13 @@ TEST(ConversionRun, WideValuesAreNotCastToAnEnumeration)
 
 TEST(ConversionRun, ConstantsOutsideTwoBytesAreRefusedForATwoByteTarget)
 {
-    for (const char* assignment : {"I := -40000;", "I := 70000;", "W := -32769;"}) {
-        const CompileOutcome outcome = CompileSource(std::string("PROGRAM P;\r\nVAR I: INTEGER; W: WORD;\r\nBEGIN\r\n") +
-                                                     assignment + "\r\nEND.\r\n");
-        EXPECT_FALSE(outcome.finished) << assignment;
-        EXPECT_EQ(ReportedErrorNumber(outcome.messages), 45) << assignment;
-    }
-    const CompileOutcome fits = CompileSource("PROGRAM P;\r\nVAR I: INTEGER; W: WORD;\r\nBEGIN\r\n"
-                                              "I := -32768; W := 65535;\r\nEND.\r\n");
-    EXPECT_TRUE(fits.finished) << fits.asmText;
+    const std::string vars = "VAR I: INTEGER; W: WORD;";
+    ExpectProgramErrors({
+        {vars, "I := -40000;", 45},
+        {vars, "I := 70000;", 45},
+        {vars, "W := -32769;", 45},
+        {vars, "I := -32768; W := 65535;", 0},
+    });
 }
 
 } // namespace

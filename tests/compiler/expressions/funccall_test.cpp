@@ -7,6 +7,7 @@
 #include <string>
 
 #include "compile_helper.h"
+#include "error_table.h"
 #include "statement_lines.h"
 
 namespace {
@@ -134,18 +135,10 @@ TEST(FunctionCall, FunctionsOfTheProgram)
 
 TEST(FunctionCall, Errors)
 {
-    const struct {
-        const char* statement;
-        int error;
-    } cases[] = {
-        {"W := ABS(W);", 44},
-        {"C := ABS(C);", 44},
-    };
-    for (const auto& c : cases) {
-        const CompileOutcome outcome = CompileSource(std::string("PROGRAM P;\r\n") + Declarations +
-                                                     "BEGIN\r\n" + c.statement + "\r\nEND.\r\n");
-        EXPECT_EQ(ReportedErrorNumber(outcome.messages), c.error) << c.statement;
-    }
+    ExpectProgramErrors({
+        {Declarations, "W := ABS(W);", 44},
+        {Declarations, "C := ABS(C);", 44},
+    });
 }
 
 } // namespace
