@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "io_run.h"
@@ -19,15 +20,15 @@ std::string Program(const std::string& body)
     return std::string("PROGRAM P;\r\n") + Declarations + "BEGIN\r\n" + body + "END.\r\n";
 }
 
+struct ReadCase {
+    const char* statements;
+    const char* input;
+    const char* output;
+    friend void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.statements; }
+};
+
 // Each case reads from its own input and prints what the items hold.
-TEST(ReadRun, ItemsReceiveTheirInput)
-{
-    SKIP_WITHOUT_H8RUN();
-    const struct {
-        const char* statements;
-        const char* input;
-        const char* output;
-    } cases[] = {
+const ReadCase ReadCases[] = {
         {"READLN(S); WRITELN(S, '|')", "hello world\r\n", "hello world|\r\n"},
         {"READLN(SS); WRITELN(SS, '|')", "abcdef\n", "abc|\r\n"},
         {"READLN(S, SS); WRITELN(S, '|', SS)", "one\ntwo\n", "one|two\r\n"},
@@ -45,10 +46,18 @@ TEST(ReadRun, ItemsReceiveTheirInput)
         {"READ(AUX, C); READLN(AUX, S); WRITELN(C, S)", "mno\n", "mno\r\n"},
         // Characters above 127 reach an INTEGER or LONGINT item without a sign.
         {"READ(I, L); WRITELN(I, ' ', L)", "\xe9\xff", "233 255\r\n"},
-    };
-    for (const auto& c : cases)
-        ExpectPrinted(Program(std::string(c.statements) + "\r\n"), c.input, c.output);
+};
+
+class ReadItemsRun : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadItemsRun, ReceiveTheirInput)
+{
+    SKIP_WITHOUT_H8RUN();
+    const ReadCase& c = GetParam();
+    ExpectPrinted(Program(std::string(c.statements) + "\r\n"), c.input, c.output);
 }
+
+INSTANTIATE_TEST_SUITE_P(Console, ReadItemsRun, ::testing::ValuesIn(ReadCases));
 
 TEST(ReadRun, IoCheckPassesAfterGoodReads)
 {

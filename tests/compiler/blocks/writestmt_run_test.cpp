@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -112,16 +113,16 @@ TEST(WriteRun, RecordLargerThanAWordCount)
         options, "a" + std::string(69998, '.') + "z\r\n");
 }
 
+struct FileCase {
+    const char* declarations;
+    const char* statements;
+    std::string bytes;
+    friend void PrintTo(const FileCase& c, std::ostream* os) { *os << c.statements; }
+};
+
 // Text files get the text; typed files the raw bytes of each integer, most
 // significant first, and a record byte by byte.
-TEST(WriteRun, BytesWrittenToFiles)
-{
-    SKIP_WITHOUT_H8RUN();
-    const struct {
-        const char* declarations;
-        const char* statements;
-        std::string bytes;
-    } cases[] = {
+const FileCase FileCases[] = {
         {"VAR F: TEXT; I: INTEGER;", "I := -7; WRITELN(F, 'I=', I:3); WRITE(F, 'x')", "I= -7\r\nx"},
         {"VAR F: FILE OF CHAR; I: INTEGER;", "I := 12; WRITE(F, I, 'c')", "12c"},
         {"VAR F: FILE OF BYTE; I: INTEGER;", "I := 258; WRITE(F, I, 65)", std::string("\x02" "A")},
@@ -135,17 +136,24 @@ TEST(WriteRun, BytesWrittenToFiles)
          std::string("\xff\xff\xff\xfe\x00\x00\xff\xfe\x00\x00\x00\xff", 12)},
         {"TYPE R = RECORD A, B, C, D: CHAR END; VAR F: FILE OF R; V: R;",
          "V.A := 'k'; V.B := 'l'; V.C := 'm'; V.D := 'n'; WRITE(F, V)", "klmn"},
-    };
-    for (const auto& c : cases) {
-        const std::string source = std::string("PROGRAM P;\r\n") + c.declarations +
-                                   "\r\nBEGIN\r\nASSIGN(F, 'OUT.DAT'); REWRITE(F);\r\n" +
-                                   c.statements + ";\r\nCLOSE(F)\r\nEND.\r\n";
-        RunOptions options;
-        options.useFiles = true;
-        const RunOutcome run = ExpectPrinted(source, options, "");
-        const auto file = run.files.find("OUT.DAT");
-        EXPECT_EQ(file != run.files.end() ? file->second : "(no file)", c.bytes) << c.statements;
-    }
+};
+
+class WriteFileRun : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(WriteFileRun, ReceivesItsBytes)
+{
+    SKIP_WITHOUT_H8RUN();
+    const FileCase& c = GetParam();
+    const std::string source = std::string("PROGRAM P;\r\n") + c.declarations +
+                               "\r\nBEGIN\r\nASSIGN(F, 'OUT.DAT'); REWRITE(F);\r\n" +
+                               c.statements + ";\r\nCLOSE(F)\r\nEND.\r\n";
+    RunOptions options;
+    options.useFiles = true;
+    const RunOutcome run = ExpectPrinted(source, options, "");
+    const auto file = run.files.find("OUT.DAT");
+    EXPECT_EQ(file != run.files.end() ? file->second : "(no file)", c.bytes) << c.statements;
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, WriteFileRun, ::testing::ValuesIn(FileCases));
 
 }  // namespace
