@@ -65,9 +65,18 @@ void ExpectProgramPrintsItsOutput(const fs::path& source)
     EXPECT_EQ(WithoutCarriageReturns(run.output), ReadFile(expected));
 }
 
-std::string ProgramName(const ::testing::TestParamInfo<fs::path>& info)
+// The file names of a folder's programs: the cases' parameters.
+std::vector<std::string> NamesIn(const char* folder)
 {
-    std::string name = info.param.stem().string();
+    std::vector<std::string> names;
+    for (const fs::path& source : SourcesIn(folder))
+        names.push_back(source.filename().string());
+    return names;
+}
+
+std::string ProgramName(const ::testing::TestParamInfo<std::string>& info)
+{
+    std::string name = fs::path(info.param).stem().string();
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';
@@ -94,22 +103,22 @@ TEST(Programs, EachHasItsExpectedOutput)
     }
 }
 
-class ExampleRun : public ::testing::TestWithParam<fs::path> {};
+class ExampleRun : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ExampleRun, CompilesAssemblesAndPrintsItsExpectedOutput)
 {
     SKIP_WITHOUT_H8RUN();
-    ExpectProgramPrintsItsOutput(GetParam());
+    ExpectProgramPrintsItsOutput(fs::path(EXAMPLES_DIR) / GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ExampleRun, ::testing::ValuesIn(SourcesIn(EXAMPLES_DIR)), ProgramName);
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleRun, ::testing::ValuesIn(NamesIn(EXAMPLES_DIR)), ProgramName);
 
-class ProgramRun : public ::testing::TestWithParam<fs::path> {};
+class ProgramRun : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ProgramRun, PrintsItsExpectedOutput)
 {
     SKIP_WITHOUT_H8RUN();
-    ExpectProgramPrintsItsOutput(GetParam());
+    ExpectProgramPrintsItsOutput(fs::path(PROGRAMS_DIR) / GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, ProgramRun, ::testing::ValuesIn(SourcesIn(PROGRAMS_DIR)), ProgramName);
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramRun, ::testing::ValuesIn(NamesIn(PROGRAMS_DIR)), ProgramName);
