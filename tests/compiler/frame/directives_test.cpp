@@ -243,8 +243,9 @@ TEST(AssemblerInclude, WritesItsLineWithTheAsmExtension)
 // Once the start-up lines are written, {$M} changes nothing: the program
 // compiles as with a plain comment in its place, for the variables
 // declared before it and after it, and runs.
-TEST(MemoryLayout, LateDirectiveChangesNothing)
+TEST(MemoryLayoutRun, LateDirectiveChangesNothing)
 {
+    SKIP_WITHOUT_H8RUN();
     const auto program = [](const std::string& early, const std::string& late) {
         return "{$C-}" + early + "PROGRAM P;\r\nVAR A: INTEGER;\r\n" + late +
                "\r\nVAR B: INTEGER;\r\nBEGIN\r\nA := 1; B := 2; WRITELN(A + B)\r\nEND.\r\n";
@@ -258,8 +259,6 @@ TEST(MemoryLayout, LateDirectiveChangesNothing)
         const CompileOutcome late = CompileSource(program(c.early, "{$M $FFF000,$FFF000,$1000}"));
         ASSERT_TRUE(plain.finished) << c.what << plain.asmText;
         EXPECT_EQ(late.asmText, plain.asmText) << c.what;
-        if (H8RunPath().empty())
-            continue;
         const RunOutcome run = CompileAndRun(program(c.early, "{$M $FFF000,$FFF000,$1000}"));
         EXPECT_EQ(run.status, 0) << c.what << run.diagnostics;
         EXPECT_EQ(run.output, "3\r\n") << c.what;
