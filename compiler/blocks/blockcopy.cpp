@@ -12,6 +12,7 @@
 #include "errors.h"
 #include "exprtree.h"
 #include "labels.h"
+#include "nesting.h"
 #include "operands.h"
 #include "regload.h"
 #include "regpool.h"
@@ -118,6 +119,7 @@ bool SameVariable(const TExprNode* a, const TExprNode* b)
 // root itself only when a pointer is fetched through it.
 bool ReadsVariable(const TExprNode* node, const TExprNode* target, bool root)
 {
+    const ExpressionLevel level;
     if (node == nullptr)
         return false;
     if (node->IsLeaf == 0)

@@ -5,6 +5,7 @@
 #include "arith32.h"
 #include "emitter.h"
 #include "exprtree.h"
+#include "nesting.h"
 #include "operands.h"
 #include "regpool.h"
 #include "workdef.h"
@@ -122,6 +123,7 @@ bool IsUseMode(TOperandMode mode) { return IsChainMode(mode) || mode == omRuntim
 
 bool TreeUses(const TExprNode* node, const TExprNode* x, const TExprNode* root)
 {
+    const ExpressionLevel level;
     if (node == nullptr)
         return false;
     if (node->IsLeaf == 0)

@@ -12,6 +12,7 @@
 #include "errors.h"
 #include "exprtree.h"
 #include "fold.h"
+#include "nesting.h"
 #include "regpool.h"
 #include "varaccess.h"
 #include "workdef.h"
@@ -188,6 +189,7 @@ void SelectorOffset(TExprNode*& offset, TOperandText& base, TOperandText& offset
 
 bool ExtractConstantTerm(TExprNode* tree, std::int32_t& c)
 {
+    const ExpressionLevel level;
     // A sum under a pending sign or NOT is one value: its terms stay.
     if (tree == nullptr || tree->IsLeaf != 0 || tree->Op != tkPlus || tree->Pending != 0)
         return false;

@@ -8,6 +8,7 @@
 #include "errors.h"
 #include "intops.h"
 #include "leafops.h"
+#include "nesting.h"
 #include "realops.h"
 #include "workdef.h"
 
@@ -64,6 +65,7 @@ void CompileIntegerInOwnType(TExprNode*& slot)
 
 TOperandText CompileExpression(TExprNode*& slot, TTypeDesc* target)
 {
+    const ExpressionLevel level;
     if (slot == nullptr)
         return {};
     TargetScope scope(target);

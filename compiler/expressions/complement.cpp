@@ -6,6 +6,7 @@
 #include "exprtree.h"
 #include "fold.h"
 #include "foldrules.h"
+#include "nesting.h"
 #include "workdef.h"
 
 namespace {
@@ -46,6 +47,7 @@ bool IsPlainAnd(const TExprNode* node)
 // complements the operand is replaced by its other term.
 void PruneAndTerms(TExprNode*& slot, const TExprNode* operand)
 {
+    const ExpressionLevel level;
     TExprNode* node = slot;
     if (!IsPlainAnd(node))
         return;
@@ -84,6 +86,7 @@ TToken MirrorComparison(TToken op)
 
 bool IsComplement(const TExprNode* a, const TExprNode* b)
 {
+    const ExpressionLevel level;
     if (a == nullptr || b == nullptr || (a->IsLeaf != 0) != (b->IsLeaf != 0))
         return false;
     if (a->IsLeaf != 0)
@@ -109,6 +112,7 @@ bool IsComplement(const TExprNode* a, const TExprNode* b)
 
 void DropComplementTerms(TExprNode*& slot)
 {
+    const ExpressionLevel level;
     TExprNode* node = slot;
     if (node == nullptr || node->IsLeaf != 0)
         return;

@@ -9,6 +9,7 @@
 #include "emitter.h"
 #include "exprtree.h"
 #include "leafops.h"
+#include "nesting.h"
 #include "stringops.h"
 #include "varaccess.h"
 
@@ -52,6 +53,7 @@ void AppendLeaf(TExprNode*& slot)
 // Every leaf from left to right.
 void AppendPieces(TExprNode*& slot)
 {
+    const ExpressionLevel level;
     if (slot->IsLeaf != 0) {
         AppendLeaf(slot);
         return;

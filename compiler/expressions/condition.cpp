@@ -11,6 +11,7 @@
 #include "fold.h"
 #include "intest.h"
 #include "labels.h"
+#include "nesting.h"
 #include "regpool.h"
 #include "workdef.h"
 
@@ -97,6 +98,7 @@ String8 InverseBranchMnemonic(TToken relation, bool isUnsigned)
 
 void CompileCondition(TExprNode*& slot, std::string_view trueLabel, std::string_view falseLabel)
 {
+    const ExpressionLevel level;
     if (slot == nullptr || slot->ExprType == nullptr || slot->ExprType->Kind != tyBoolean)
         CompileError(ErrBooleanExpected);
     FoldExpression(slot);
@@ -110,6 +112,7 @@ void CompileCondition(TExprNode*& slot, std::string_view trueLabel, std::string_
 void CompileJumpingCode(TExprNode*& slot, std::string_view trueLabel, std::string_view falseLabel,
                         TBranchInfo& info)
 {
+    const ExpressionLevel level;
     TExprNode* node = slot;
     if (node->IsLeaf != 0 || !IsPredefinedBoolean(node->Left))
         ConditionToFlags(slot, trueLabel, falseLabel, info);

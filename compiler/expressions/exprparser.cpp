@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "exprtree.h"
 #include "fold.h"
+#include "nesting.h"
 #include "regpool.h"
 #include "scanner.h"
 #include "typerules.h"
@@ -108,6 +109,7 @@ void ApplyUnaryPrefix(TExprNode*& slot, bool present, int parentCode, std::initi
 
 void ParseExpression(TExprNode*& slot)
 {
+    const ExpressionLevel level;
     ParseSimpleExpression(slot);
     FoldExpression(slot);
     if (!IsRelationalOperator(Work.Token))

@@ -4,6 +4,7 @@
 
 #include "fold.h"
 #include "livelist.h"
+#include "nesting.h"
 #include "operands.h"
 #include "regpool.h"
 #include "workdef.h"
@@ -176,6 +177,7 @@ bool IsBooleanConst(const TExprNode* node) { return IsConstLeaf(node) && node->V
 
 void SetOperatorTypes(TExprNode* node, TTypeDesc* type)
 {
+    const ExpressionLevel level;
     if (type != nullptr && type->Kind == tyBoolean)
         return;
     if (node == nullptr || node->IsLeaf != 0)
@@ -198,6 +200,13 @@ void DisposeExpression(TExprNode*& slot)
     TExprNode* node = slot;
     if (node == nullptr)
         return;
+    // Disposal also runs while an error unwinds and so must not fail: past
+    // the depth bound the rest of the tree stays on the live list, which is
+    // emptied when the compilation ends.
+    slot = nullptr;
+    if (!ExpressionLevelFits())
+        return;
+    const ExpressionLevel level;
     if (node->IsLeaf == 0) {
         DisposeExpression(node->Left);
         DisposeExpression(node->Right);
@@ -205,7 +214,6 @@ void DisposeExpression(TExprNode*& slot)
         DisposeLeafPayload(node);
     }
     FreeExprNode(node);
-    slot = nullptr;
 }
 
 void DisposeNodeChain(TExprNode*& slot)

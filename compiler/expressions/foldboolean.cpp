@@ -6,6 +6,7 @@
 #include "exprtree.h"
 #include "fold.h"
 #include "foldrules.h"
+#include "nesting.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ void SimplifyBooleanWithConst(TExprNode*& slot)
 
 void SimplifyBooleanOp(TExprNode*& slot)
 {
+    const ExpressionLevel level;
     const TExprNode* node = slot;
     if (node == nullptr || node->IsLeaf != 0 || node->Op == tkIn || !HasTypeKind(node->Left, tyBoolean))
         return;

@@ -8,6 +8,7 @@
 #include "emitter.h"
 #include "errors.h"
 #include "exprtree.h"
+#include "nesting.h"
 #include "operands.h"
 #include "regload.h"
 #include "regpool.h"
@@ -168,6 +169,7 @@ void AddLengths(TExprNode*& slot)
 // The lengths of a tree of + nodes, post-order.
 void ConcatLength(TExprNode*& slot)
 {
+    const ExpressionLevel level;
     TExprNode* n = slot;
     if (n->Left->IsLeaf == 0)
         ConcatLength(n->Left);

@@ -14,6 +14,7 @@
 #include "errors.h"
 #include "exprtree.h"
 #include "labels.h"
+#include "nesting.h"
 #include "regload.h"
 #include "regpool.h"
 #include "stringops.h"
@@ -129,6 +130,7 @@ void PushCopyLoop(TOperandText& a, int n)
 
 void PushParameters(TExprNode*& args)
 {
+    const ExpressionLevel level;
     // The slot always holds the arguments not yet pushed, so that an error
     // leaves a list its owner can still free.
     while (args != nullptr) {

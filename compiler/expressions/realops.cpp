@@ -9,6 +9,7 @@
 #include "emitter.h"
 #include "errors.h"
 #include "exprtree.h"
+#include "nesting.h"
 #include "regpool.h"
 #include "typerules.h"
 #include "workdef.h"
@@ -39,6 +40,7 @@ bool HasRealForm(TToken op)
 
 TTypeDesc* RestoreIntegerTypes(TExprNode* node)
 {
+    const ExpressionLevel level;
     if (node->IsLeaf != 0)
         return node->ExprType;
     RestoreIntegerTypes(node->Left);

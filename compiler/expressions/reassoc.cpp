@@ -9,6 +9,7 @@
 #include "exprtree.h"
 #include "fold.h"
 #include "foldrules.h"
+#include "nesting.h"
 
 namespace {
 
@@ -404,6 +405,7 @@ void InvertOperator(TExprNode* node)
 
 void FoldExpression(TExprNode*& slot)
 {
+    const ExpressionLevel level;
     TExprNode* node = slot;
     if (node == nullptr)
         return;

@@ -8,6 +8,7 @@
 #include "emitter.h"
 #include "errors.h"
 #include "muldiv.h"
+#include "nesting.h"
 #include "predicates.h"
 #include "regpool.h"
 #include "workdef.h"
@@ -230,6 +231,7 @@ void EmitShiftByConstant(std::string_view opcode, std::string_view reg, std::int
 
 bool TreeHasCall(const TExprNode* tree)
 {
+    const ExpressionLevel level;
     if (tree == nullptr)
         return false;
     if (tree->IsLeaf != 0) {

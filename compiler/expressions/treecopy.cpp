@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "exprtree.h"
+#include "nesting.h"
 #include "workdef.h"
 
 namespace {
@@ -101,6 +102,7 @@ bool LeavesEqual(const TExprNode* a, const TExprNode* b)
 
 void CopyExpression(const TExprNode* source, TExprNode*& dest)
 {
+    const ExpressionLevel level;
     dest = nullptr;
     if (source == nullptr)
         return;
@@ -132,6 +134,7 @@ void CopyExpressionList(const TExprNode* first, TExprNode*& dest)
 
 bool TreesEqual(const TExprNode* a, const TExprNode* b, bool withFlags)
 {
+    const ExpressionLevel level;
     if (a == nullptr || b == nullptr)
         return a == b;
     if (withFlags && a->Pending != b->Pending)

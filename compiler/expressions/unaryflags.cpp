@@ -4,6 +4,7 @@
 #include "arith32.h"
 #include "errors.h"
 #include "exprtree.h"
+#include "nesting.h"
 #include "workdef.h"
 
 namespace {
@@ -118,6 +119,7 @@ void CombineUnaryFlags(TExprNode*& slot, int code)
 
 void PushNotInward(TExprNode* node)
 {
+    const ExpressionLevel level;
     if (node == nullptr || (node->Pending & ufNot) == 0 || node->ExprType != Work.BooleanType)
         return;
     if (node->IsLeaf != 0) {

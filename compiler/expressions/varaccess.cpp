@@ -14,6 +14,7 @@
 #include "errors.h"
 #include "exprtree.h"
 #include "labels.h"
+#include "nesting.h"
 #include "predicates.h"
 #include "regload.h"
 #include "regpool.h"
@@ -119,6 +120,7 @@ int FindImmediateLoad(std::string_view op, std::string_view immediate)
 
 void CompileDesignator(TExprNode*& slot, TOperandText& text)
 {
+    const ExpressionLevel level;
     TExprNode* d = slot;
     if (d == nullptr) {
         text.clear();

@@ -100,9 +100,11 @@ struct TWorkVars {
     std::array<TSymbol*, MaxWithScopes> WithScopes{};
     int WithCount = 0;
 
-    // How deeply statements and type denoters nest right now (see NestingGuard)
+    // How deeply statements, type denoters and expression levels nest right
+    // now (see NestingGuard)
     int StatementDepth = 0;
     int TypeDenoterDepth = 0;
+    int ExpressionDepth = 0;
 
     // Program or unit being compiled
     TToken FirstToken = tkNone;
