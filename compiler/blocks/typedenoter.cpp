@@ -53,7 +53,7 @@ TSymbol* NewForwardTarget()
     NewNamedSymbol(target, skType);
     target->SubCode = 1;
     target->SymType = Work.PointerType;
-    InsertSymbol(CurrentScopeTree(), target);
+    InsertNewSymbol(CurrentScopeTree(), target);
     return target;
 }
 
