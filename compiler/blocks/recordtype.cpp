@@ -4,6 +4,7 @@
 
 #include "arith32.h"
 #include "errors.h"
+#include "nesting.h"
 #include "operands.h"
 #include "scanner.h"
 #include "symbols.h"
@@ -163,6 +164,8 @@ void ParseFieldList(TTypeDesc*& out, std::int32_t start, TRecordContext& context
 
 void ParseVariantPart(TTypeDesc* record, TRecordContext& context)
 {
+    // A variant part nests field lists as a type denoter does.
+    const NestingGuard nesting(Work.TypeDenoterDepth);
     if (Work.Token != tkCase)
         return;
     NextToken();
