@@ -10,6 +10,7 @@
 #include "exprparser.h"
 #include "exprtree.h"
 #include "fold.h"
+#include "nesting.h"
 #include "operands.h"
 #include "scanner.h"
 #include "typerules.h"
@@ -331,7 +332,11 @@ void ParseDesignator(TExprNode*& slot, TSymbol* symbol, TByte addressWanted)
         break;
     default: CompileError(ErrNotADesignator);
     }
+    // Every selector deepens the designator's tree, which the walks over it
+    // descend.
+    int selectors = 0;
     while (Work.Token == tkPeriod || Work.Token == tkCaret || Work.Token == tkLBracket) {
+        CheckExpressionLevels(++selectors);
         if (slot->ExprType == nullptr)
             CompileError(ErrTypeMismatch);
         if (Work.Token == tkPeriod)

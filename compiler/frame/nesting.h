@@ -21,8 +21,9 @@ public:
     NestingGuard(const NestingGuard&) = delete;
     NestingGuard& operator=(const NestingGuard&) = delete;
 
-private:
     static constexpr int TooDeepError = 98;
+
+private:
     int& depth_;
 };
 
@@ -41,3 +42,11 @@ public:
 
 // Whether one more expression level fits (for disposal, which must not fail).
 inline bool ExpressionLevelFits() { return Work.ExpressionDepth < MaxExpressionDepth; }
+
+// Error 98 unless a tree the given number of levels deeper than the current
+// level would still fit: for trees grown in a loop rather than by recursion.
+inline void CheckExpressionLevels(int levels)
+{
+    if (levels > MaxExpressionDepth - Work.ExpressionDepth)
+        CompileError(NestingGuard::TooDeepError);
+}
