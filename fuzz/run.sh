@@ -18,7 +18,9 @@ fi
 
 cmake -S "$project" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DH8_FUZZ=ON >/dev/null
-cmake --build "$build" --target tarvel_fuzz
+cmake --build "$build" --target tarvel_fuzz tarvel_deep_input_tests
+# Deep nesting must end in error 98 with the sanitizers' stack frames too.
+"$build/fuzz/tarvel_deep_input_tests" --gtest_brief=1
 
 python3 "$here/make_corpus.py" "$project" "$build/seeds"
 mkdir -p "$build/corpus" "$build/findings"

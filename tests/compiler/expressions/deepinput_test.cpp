@@ -1,0 +1,113 @@
+// Sources nested far beyond any written program end with error 98 instead
+// of overflowing the stack, and the deepest expressions that are accepted
+// still compile.  The make fuzz build runs these tests again with the
+// sanitizers, whose larger stack frames the depth bound must also fit.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "compile_helper.h"
+
+namespace {
+
+constexpr int TooDeep = 100000;
+
+// The pieces repeated, a few to a line: a source line holds at most 255
+// characters.
+std::string Repeated(const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 1; i <= times; ++i)
+        text += piece + (i % 8 == 0 ? "\r\n" : " ");
+    return text + "\r\n";
+}
+
+std::string Nested(const std::string& open, const std::string& inner, const std::string& close, int depth)
+{
+    return Repeated(open, depth) + inner + "\r\n" + Repeated(close, depth);
+}
+
+std::string Program(const std::string& statements)
+{
+    return "PROGRAM P;\r\n"
+           "TYPE R = RECORD A: ARRAY[0..9] OF INTEGER END; N = ^N;\r\n"
+           "VAR A: ARRAY[0..9] OF INTEGER; X, Y: INTEGER; L: LONGINT; B, C: BOOLEAN;\r\n"
+           "  RL: REAL; S: STRING[80]; Q: R; PT: ^INTEGER; PN: N;\r\n"
+           "FUNCTION F(V: INTEGER): INTEGER; BEGIN F := V END;\r\n"
+           "FUNCTION H(V: STRING): STRING; BEGIN H := V END;\r\n"
+           "BEGIN\r\n" +
+           statements + "\r\nEND.\r\n";
+}
+
+struct DeepCase {
+    const char* name;
+    std::string (*source)(int depth);
+    friend void PrintTo(const DeepCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const DeepCase deepCases[] = {
+    {"Parentheses", [](int n) { return Program("X := " + Nested("(", "X", ")", n)); }},
+    {"ParenthesisedSums", [](int n) { return Program("X := " + Nested("X + (", "X", ")", n)); }},
+    {"Indexes", [](int n) { return Program("X := " + Nested("A[", "0", "]", n)); }},
+    {"IndexesOfFields", [](int n) { return Program("X := " + Nested("Q.A[PT^ +", "0", "]", n)); }},
+    {"IndexedTarget", [](int n) { return Program(Nested("A[", "0", "]", n) + " := 1"); }},
+    {"Dereferences", [](int n) { return Program("PN := PN" + Repeated("^", n)); }},
+    {"Calls", [](int n) { return Program("X := " + Nested("F(", "X", ")", n)); }},
+    {"StringCalls", [](int n) { return Program("S := " + Nested("H(S +", "S", ")", n)); }},
+    {"StandardFunctions", [](int n) { return Program("X := " + Nested("ABS(", "X", ")", n)); }},
+    {"Casts", [](int n) { return Program("X := " + Nested("INTEGER(", "X", ")", n)); }},
+    {"SetConstructors", [](int n) { return Program("B := 1 IN " + Nested("[ORD(1 IN", "[1]", ")]", n)); }},
+    {"SignsAndNots", [](int n) { return Program("X := " + Nested("- (NOT (", "X", "))", n)); }},
+    {"NotOverBooleans", [](int n) { return Program("B := " + Nested("NOT (", "X < Y", ")", n)); }},
+    {"SumChain", [](int n) { return Program("X := X " + Repeated("+ Y", n)); }},
+    {"ShiftChain", [](int n) { return Program("L := L " + Repeated("SHL X", n)); }},
+    {"StringChain", [](int n) { return Program("S := S " + Repeated("+ S", n)); }},
+    {"RealChain", [](int n) { return Program("RL := RL " + Repeated("* RL", n)); }},
+    {"OrChain", [](int n) { return Program("B := B " + Repeated("OR C", n)); }},
+    {"ConditionChain", [](int n) { return Program("IF B " + Repeated("AND (X < Y)", n) + " THEN X := 1"); }},
+    {"WriteArgument", [](int n) { return Program("WRITELN(X " + Repeated("- Y", n) + ")"); }},
+    {"ConstantDeclaration",
+     [](int n) { return "PROGRAM P;\r\nCONST K = " + Nested("(", "1", ")", n) + ";\r\nBEGIN\r\nEND.\r\n"; }},
+    {"ArrayBound",
+     [](int n) { return "PROGRAM P;\r\nVAR V: ARRAY[0.." + Nested("(", "1", ")", n) + "] OF BYTE;\r\nBEGIN\r\nEND.\r\n"; }},
+    {"Directive", [](int n) { return "PROGRAM P;\r\n{$M 1 + " + Nested("(", "1", ")", n) + ",100}\r\nBEGIN\r\nEND.\r\n"; }},
+    {"VariantParts",
+     [](int n) {
+         return "PROGRAM P;\r\nTYPE T = RECORD " + Nested("CASE BOOLEAN OF TRUE: (", "K: INTEGER", ")", n) +
+                " END;\r\nBEGIN\r\nEND.\r\n";
+     }},
+};
+
+class DeepInput : public ::testing::TestWithParam<DeepCase> {};
+
+TEST_P(DeepInput, EndsWithTooDeeplyNested)
+{
+    const CompileOutcome outcome = CompileSource(GetParam().source(TooDeep));
+    EXPECT_FALSE(outcome.finished);
+    EXPECT_EQ(ErrorNumberIn(outcome.asmText), 98);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depth, DeepInput, ::testing::ValuesIn(deepCases),
+                         [](const ::testing::TestParamInfo<DeepCase>& info) { return std::string(info.param.name); });
+
+// Near the bound, with the walks that take the most stack per level (shift
+// chains, OR chains in jumping code, sums in parentheses), and the deepest
+// statement nesting around such an expression.
+TEST(DeepInput, DeepestAcceptedExpressionsCompile)
+{
+    constexpr int Deep = 2400;
+    const std::string accepted[] = {
+        Program("L := L " + Repeated("SHL X", Deep)),
+        Program("X := " + Nested("X + (", "X", ")", Deep)),
+        Program(Repeated("IF B THEN", 1000) + "B := B " + Repeated("OR C", Deep)),
+    };
+    // An error unwinds the count it left behind.
+    ASSERT_EQ(ErrorNumberIn(CompileSource(deepCases[0].source(TooDeep)).asmText), 98);
+    for (const std::string& source : accepted) {
+        const CompileOutcome outcome = CompileSource(source);
+        EXPECT_TRUE(outcome.finished) << outcome.asmText.substr(outcome.asmText.size() - 300);
+    }
+}
+
+}  // namespace

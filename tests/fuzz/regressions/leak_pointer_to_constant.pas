@@ -1,0 +1,5 @@
+PROGRAM P;
+CONST C = 1;
+TYPE T = ^C;
+BEGIN
+END.
