@@ -258,6 +258,38 @@ void CheckVarArgument(const TTypeDesc* formal, const TTypeDesc* actual, bool at)
         CompileError(ErrTypeMismatch);
 }
 
+bool IsVariableLeaf(const TExprNode* leaf, bool underCast)
+{
+    if (leaf == nullptr || leaf->IsLeaf == 0 || leaf->Pending != 0 || leaf->ExprType == nullptr)
+        return false;
+    switch (leaf->Mode) {
+    case omVariable: case omParameter: case omLabel: case omSymbol: case omRuntime:
+        return true;
+    case omNamedOffset:
+        return !underCast;
+    default:
+        return false;
+    }
+}
+
+// A VAR argument must name a variable: a designator, or casts over one that
+// keep its size.  The routine writes through the address it is given, so a
+// value (a call, a constant, a computed expression) has nothing to write to,
+// and a cast to a larger type would let it write past the variable.
+bool IsVariableArgument(const TExprNode* arg)
+{
+    const TExprNode* leaf = arg;
+    while (leaf != nullptr && leaf->IsLeaf != 0 && leaf->Mode == omTypeCast)
+        leaf = leaf->Inner;
+    if (!IsVariableLeaf(leaf, leaf != arg))
+        return false;
+    for (const TExprNode* cast = arg; cast != leaf; cast = cast->Inner) {
+        if (cast->ExprType == nullptr || cast->ExprType->Size != leaf->ExprType->Size)
+            return false;
+    }
+    return true;
+}
+
 void ParseVarArgument(const TSymbol* param, TExprNode*& arg)
 {
     const bool at = Work.Token == tkAt;
@@ -266,7 +298,7 @@ void ParseVarArgument(const TSymbol* param, TExprNode*& arg)
     if (Work.Token != tkIdentifier)
         CompileError(ErrUndefinedIdentifier);
     ParseExpression(arg);
-    if (arg->IsLeaf == 0)
+    if (!IsVariableArgument(arg))
         CompileError(ErrTypeMismatch);
     arg->AddressWanted = 1;
     arg->SizeCheck = param->Flag;

@@ -74,12 +74,13 @@ bool IsPlainVariable(const TExprNode* operand)
     }
 }
 
-// An array or record view of a structured operand, or of a scalar variable
-// of exactly the view's size (its bytes, most significant first).
+// An array or record view of a structured operand that holds at least the
+// view's bytes (a larger one is read from its start), or of a scalar
+// variable of exactly the view's size (its bytes, most significant first).
 bool StructuredCastAllowed(const TTypeDesc* target, const TTypeDesc* type, const TExprNode* operand)
 {
     if (IsStructured(type->Kind))
-        return true;
+        return type->Size >= target->Size;
     return IsPlainVariable(operand) && type->Size == target->Size;
 }
 

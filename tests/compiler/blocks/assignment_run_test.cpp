@@ -124,9 +124,9 @@ TEST(AssignmentRun, RecordCastsCopyTheVariablesBytes)
          {"G", "(S: [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12])"}, {"GA", "1"}, {"GL", "12"}});
 }
 
-// A record view needs bytes to lay itself over: a variable of the record's
-// size.
-TEST(AssignmentErrors, RecordCastOfAScalarNeedsAVariableOfItsSize)
+// A record view needs bytes to lay itself over: a scalar variable of the
+// record's size, or a structured variable at least that large.
+TEST(AssignmentErrors, RecordCastNeedsAVariableThatHoldsIt)
 {
     const struct {
         const char* statement;
@@ -137,14 +137,20 @@ TEST(AssignmentErrors, RecordCastOfAScalarNeedsAVariableOfItsSize)
         {"R := REC4(-X)", 44},
         {"R := REC4(70000)", 44},
         {"R := REC4(F)", 44},
+        {"R := REC4(Q)", 44},       // a 2-byte record under a 4-byte view
+        {"R := REC4(A2)", 44},      // a 2-byte array under it
+        {"A6 := ARR6(R)", 44},      // a 4-byte record under a 6-byte array
+        {"Q := REC2(R)", 0},        // the first two of four bytes
+        {"Q := REC2(A6)", 0},
     };
     for (const auto& row : rows) {
         const CompileOutcome outcome = CompileSource(
-            std::string("PROGRAM P;\r\nTYPE REC4 = RECORD A, B, C, D: BYTE END;\r\n"
-                        "VAR X: LONGINT; W: INTEGER; R: REC4;\r\n"
+            std::string("PROGRAM P;\r\nTYPE REC4 = RECORD A, B, C, D: BYTE END; REC2 = RECORD H, L: BYTE END;\r\n"
+                        "  ARR6 = ARRAY[1..6] OF BYTE;\r\n"
+                        "VAR X: LONGINT; W: INTEGER; R: REC4; Q: REC2; A2: ARRAY[1..2] OF BYTE; A6: ARR6;\r\n"
                         "FUNCTION F: LONGINT; BEGIN F := 1 END;\r\nBEGIN ") +
             row.statement + " END.\r\n");
-        EXPECT_EQ(ReportedErrorNumber(outcome.messages), row.error) << row.statement;
+        EXPECT_EQ(ReportedErrorNumber(outcome.messages, 0), row.error) << row.statement;
     }
 }
 

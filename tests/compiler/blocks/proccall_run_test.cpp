@@ -270,4 +270,38 @@ TEST(ProcCallRun, VarArgumentsOfAnotherDescriptor)
     }
 }
 
+// A VAR argument is written through its address: it must be a variable, or
+// casts of a variable that keep its size.  A cast to the variable's own size
+// reaches the variable; a call, a constant, a computed value or a cast to
+// another size has no bytes of its own to be written.
+TEST(ProcCallRun, VarArgumentMustBeAVariableOfItsSize)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("VAR I: INTEGER; B: BYTE; C: CHAR;\r\n"
+                        "PROCEDURE VI(VAR X: INTEGER); BEGIN X := X + 1 END;\r\n"
+                        "PROCEDURE VC(VAR X: CHAR); BEGIN X := 'Z' END;",
+                        "I := 5; VI(INTEGER(I)); B := 65; VC(CHAR(B)); C := 'a'; VC(CHAR(BYTE(C)))",
+                        {{"I", "6"}, {"B", "90"}, {"C", "'Z'"}});
+    const struct {
+        const char* call;
+        int error;
+    } rows[] = {
+        {"VI(F)", 44},                 // a function's value
+        {"VI(N)", 44},                 // a constant
+        {"VI(INTEGER(I + 1))", 44},    // a cast of a computed value
+        {"VI(INTEGER(F))", 44},
+        {"VI(INTEGER(C))", 44},        // two bytes written over a CHAR
+        {"VI(INTEGER(BYTE(I)))", 44},  // a one-byte view in between
+        {"VI(INTEGER(I))", 0},
+    };
+    for (const auto& row : rows) {
+        const CompileOutcome outcome =
+            CompileSource(std::string("PROGRAM P;\r\nCONST N = 3;\r\nVAR I: INTEGER; C: CHAR;\r\n"
+                                      "FUNCTION F: INTEGER; BEGIN F := 1 END;\r\n"
+                                      "PROCEDURE VI(VAR X: INTEGER); BEGIN END;\r\nBEGIN ") +
+                          row.call + " END.\r\n");
+        EXPECT_EQ(ReportedErrorNumber(outcome.messages, 0), row.error) << row.call;
+    }
+}
+
 }  // namespace
