@@ -45,6 +45,16 @@ void ParseSubrange(const TConstValue& low, TTypeDesc* lowType, TTypeDesc*& out)
     out->High = high;
 }
 
+// A subrange variable is a 2-byte signed integer: a bound it cannot hold
+// would be stored cut to 16 bits and compared with the wrong sign.
+void RequireIntegerBounds(const TTypeDesc* subrange)
+{
+    constexpr std::int32_t lowest = -32768;
+    constexpr std::int32_t highest = 32767;
+    if (ConstOrdinal(subrange->Low) < lowest || ConstOrdinal(subrange->High) > highest)
+        CompileError(45);
+}
+
 // The forward target of ^name: a type name placeholder of type POINTER until
 // a TYPE declaration of this level completes it.
 TSymbol* NewForwardTarget()
@@ -191,6 +201,7 @@ void ParseNamedType(TTypeDesc*& out)
     NextToken();
     if (name->Kind == skConstant) {
         ParseSubrange(name->Value, name->SymType, out);
+        RequireIntegerBounds(out);
         return;
     }
     out = name->SymType;
@@ -206,6 +217,7 @@ void ParseLiteralSubrange(TTypeDesc*& out)
     TTypeDesc* lowType = nullptr;
     ParseConstExpression(low, lowType);
     ParseSubrange(low, lowType, out);
+    RequireIntegerBounds(out);
 }
 
 // A signed bound: the negation wraps at 32 bits as the target's would.

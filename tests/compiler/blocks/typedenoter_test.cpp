@@ -238,6 +238,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"TYPE T = -5..5;", 30},
                       ErrorCase{"TYPE T = 'A'..'Z';", 30},
                       ErrorCase{"TYPE T = 10..1;", 52},
+                      // a subrange is a 2-byte signed integer
+                      ErrorCase{"TYPE T = 0..70000;", 45},
+                      ErrorCase{"TYPE T = 0..40000;", 45},
+                      ErrorCase{"TYPE T = 0..32768;", 45},
+                      ErrorCase{"TYPE T = 0..32767; BEGIN", 0},
+                      ErrorCase{"TYPE R = RECORD F: 1..65535 END;", 45},
+                      ErrorCase{"TYPE A = ARRAY [0..40000] OF BYTE; BEGIN", 0},
                       ErrorCase{"TYPE T = 1 10;", 11},
                       ErrorCase{"TYPE T = 1..'Z';", 44},
                       ErrorCase{"TYPE T = NOSUCH;", 41},
