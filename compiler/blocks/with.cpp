@@ -81,12 +81,19 @@ bool OpenRecord(std::vector<TWithItem>& items)
 {
     TWithItem item;
     NextToken();
+    // WITH a, b DO means WITH a DO WITH b DO: b may be a field of a, so the
+    // fields opened so far are visible while b is read.
+    const bool afterFirst = !items.empty();
+    if (afterFirst)
+        ++Work.WithCount;
     TSymbol* record = LookupIdentifier(KindsWithRecord);
     if (!record)
         CompileError(41);
     NextToken();
     TExprNode* designator = nullptr;
     ParseDesignator(designator, record, 1);
+    if (afterFirst)
+        --Work.WithCount;
     TTypeDesc* type = designator->ExprType;
     if (!type || type->Kind != tyRecord)
         CompileError(44);

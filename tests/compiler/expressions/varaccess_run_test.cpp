@@ -62,6 +62,22 @@ TEST(VariableAccessRun, FieldsOfAWithRecord)
                  {{"J", "15"}});
 }
 
+// WITH a^, b^ DO is WITH a^ DO WITH b^ DO: the second record of the list
+// may be reached through a field of the first, here across a string call
+// that makes the bases reload.
+TEST(VariableAccessRun, WithListReachesAFieldOfAnEarlierRecord)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("TYPE PN = ^N; N = RECORD NAME: STRING[8]; COUNT: INTEGER END;\r\n"
+                        "  PI = ^INFO; INFO = RECORD TITLE: STRING[8]; HEAD: PN END;\r\n"
+                        "VAR P: PI; T: STRING[20]; K: INTEGER;\r\n"
+                        "FUNCTION UP(X: STRING): STRING; BEGIN UP := X + '!' END;",
+                        "NEW(P); NEW(P^.HEAD); P^.TITLE := 'list'; P^.HEAD^.NAME := 'first';\r\n"
+                        "WITH P^, HEAD^ DO BEGIN COUNT := LENGTH(TITLE); T := UP(TITLE) + NAME; "
+                        "K := COUNT + LENGTH(NAME) END",
+                        {{"T", "'list!first'"}, {"K", "9"}});
+}
+
 // s[0] is the length byte; a register name selects a field of REGISTERS
 // only; IORESULT is read at its run-time cell.
 TEST(VariableAccessRun, StringCharactersRegistersAndNamedVariables)
