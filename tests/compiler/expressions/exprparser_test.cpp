@@ -164,7 +164,9 @@ INSTANTIATE_TEST_SUITE_P(TypeCasts, ExpressionSnippet, ::testing::Values(
     ParseCase{S, "BYTE(RC)", "", 44},
     ParseCase{S, "COLOR(AC)", "", 44},
     ParseCase{S, "PINT(AC)", "", 44},
-    ParseCase{S, "ARR(RC)", "CAST(0:REC):ARR"},
+    // a structured view no larger than its operand
+    ParseCase{S, "ARR(RC)", "", 44},
+    ParseCase{S, "ARRB(RC)", "CAST(0:REC):ARRB"},
     ParseCase{S, "REC(AC)", "CAST(0:ARR):REC"},
     ParseCase{S, "ARR(5)", "", 44},
     // pointers: integers, the same target, or an array of the target
