@@ -72,6 +72,26 @@ def reduce_one(tools, d, scratch, seconds):
     return d, res
 
 
+def pick_for_reduction(kept, most):
+    """At most `most` finding folders, taken in turn from each kind of
+    disagreement (and error number), so that a run with many findings of
+    one fault still reduces the rarer ones; each reduction takes minutes."""
+    groups = collections.OrderedDict()
+    for d in sorted(kept):
+        with open(os.path.join(d, 'result.txt')) as f:
+            head = f.read()
+        key = head.split(':')[0]
+        if 'Error:' in head:
+            key += ' ' + head.split('Error:')[1].split()[0]
+        groups.setdefault(key, []).append(d)
+    out = []
+    while len(out) < most and any(groups.values()):
+        for g in groups.values():
+            if g and len(out) < most:
+                out.append(g.pop(0))
+    return out
+
+
 def write(path, text):
     with open(path, 'w', encoding='utf-8', errors='replace') as f:
         f.write(text)
@@ -85,9 +105,10 @@ def main(argv=None):
     ap.add_argument('--out', default='build-difftest')
     ap.add_argument('--tarvel', default=os.path.join('build', 'compiler', 'tarvel'))
     ap.add_argument('--h8run', default=os.environ.get('H8RUN', os.path.join('..', 'shared', 'tools', 'h8run', 'h8run')))
-    ap.add_argument('--max-steps', type=int, default=20000000)
+    ap.add_argument('--max-steps', type=int, default=1000000)
     ap.add_argument('--reduce-seconds', type=int, default=240)
     ap.add_argument('--no-reduce', action='store_true')
+    ap.add_argument('--reduce-max', type=int, default=24, help='reduce at most this many findings')
     ap.add_argument('--print', type=int, metavar='SEED', help='print the program of SEED and stop')
     args = ap.parse_args(argv)
     if args.print is not None:
@@ -113,8 +134,9 @@ def main(argv=None):
             if n % 100 == 0:
                 print('... %d of %d' % (n, args.n), flush=True)
         if kept and not args.no_reduce:
-            print('reducing %d programs' % len(kept), flush=True)
-            futs = [pool.submit(reduce_one, tools, d, scratch, args.reduce_seconds) for d in kept]
+            chosen = pick_for_reduction(kept, args.reduce_max)
+            print('reducing %d of %d programs' % (len(chosen), len(kept)), flush=True)
+            futs = [pool.submit(reduce_one, tools, d, scratch, args.reduce_seconds) for d in chosen]
             for fut in concurrent.futures.as_completed(futs):
                 d, res = fut.result()
                 print('reduced %s' % d if res else 'not reproduced: %s' % d, flush=True)

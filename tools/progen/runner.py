@@ -8,9 +8,11 @@ A result is one of:
                  a disagreement
 """
 
+import io
 import os
 import re
 import subprocess
+import sys
 
 from pprog import checked_text
 
@@ -19,10 +21,11 @@ DISAGREE = ('differs', 'tarvel error', 'internal error', 'h8run fault', 'step li
 
 
 class Tools:
-    def __init__(self, tarvel, h8run, max_steps=20000000):
+    def __init__(self, tarvel, h8run, max_steps=2000000, inline=True):
         self.tarvel = tarvel
         self.h8run = h8run
         self.max_steps = max_steps
+        self.inline = inline
 
 
 def fpc_build(src_text, work, name, checks):
@@ -87,10 +90,9 @@ def error_number(msg):
     return int(m.group(1)) if m else None
 
 
-def fpc_reference(src_text, work, res, plain=True, timeout=10):
-    """fpc's output of src_text into res['fpc']; False (with res's kind
-    set) when the program is thrown away or refused.  Without plain, the
-    checked build's output stands for the plain build's."""
+def fpc_reference(src_text, work, res, timeout=10):
+    """fpc's checked build's output of src_text into res['fpc']; False
+    (with res's kind set) when the program is thrown away or refused."""
     exe, err = fpc_build(checked_text(src_text), work, 'chk', True)
     if err and 'range check error' in err:
         res.update(kind='discarded', detail='fpc checks at compile time: ' + err)
@@ -102,17 +104,23 @@ def fpc_reference(src_text, work, res, plain=True, timeout=10):
     if why:
         res.update(kind='discarded', detail='fpc checks: ' + why)
         return False
-    if plain:
-        exe, err = fpc_build(src_text, work, 'ref', False)
-        if err:
-            res.update(kind='generator', detail='fpc: ' + err)
-            return False
-        ref, why = run_exe(exe, timeout)
-        if why or ref != chk_out:
-            res.update(kind='discarded', detail='fpc plain build: ' + (why or 'output not that of the checked build'))
-            return False
-        chk_out = ref
     res['fpc'] = chk_out.decode('latin-1')
+    return True
+
+
+def fpc_plain(src_text, work, res, timeout=10):
+    """The plain build's output replaces the checked build's in res['fpc']
+    (the check functions pass REAL values through another precision, so
+    the last digit may differ); False when it differs from the checked
+    one, the program then thrown away."""
+    exe, err = fpc_build(src_text, work, 'ref', False)
+    if err:
+        res.update(kind='generator', detail='fpc: ' + err)
+        return False
+    ref, why = run_exe(exe, timeout)
+    if why or ref.decode('latin-1') != res['fpc']:
+        res.update(kind='discarded', detail='fpc plain build: ' + (why or 'output not that of the checked build'))
+        return False
     return True
 
 
@@ -126,14 +134,53 @@ def tarvel_compile(tools, src_text, work, res):
     return asm
 
 
+def h8run_inline(tools, asm):
+    """(exit status, output, last stderr line) from h8run's modules loaded
+    into this process (no interpreter start per program), or None when
+    they cannot be loaded."""
+    global _h8
+    if _h8 is None:
+        try:
+            sys.path.insert(0, os.path.dirname(os.path.realpath(tools.h8run)))
+            import h8asm
+            from h8machine import Machine
+            _h8 = (h8asm, Machine)
+        except Exception:
+            _h8 = False
+    if not _h8:
+        return None
+    h8asm, Machine = _h8
+    out, err = io.BytesIO(), io.StringIO()
+    try:
+        prog = h8asm.load(asm)
+    except (h8asm.LoadError, OSError) as e:
+        return 4, b'', 'cannot load: %s' % e
+    try:
+        m = Machine(prog, out=out, newline=b'\n', err=err)
+        result = m.run(tools.max_steps)
+    except Exception as e:  # a fault of the simulator itself
+        return 4, out.getvalue(), 'h8run: %s: %s' % (type(e).__name__, e)
+    if result == 'limit':
+        return 3, out.getvalue(), 'h8run: step limit of %d instructions reached at %s' % (tools.max_steps, m.where(m.cpu.pc))
+    if result != 'halt':
+        return 4, out.getvalue(), 'h8run: fault at %s: %s' % (m.where(m.cpu.pc), result[1])
+    return 0, out.getvalue(), ''
+
+
+_h8 = None
+
+
 def simulate(tools, asm, res, timeout=600):
     """Runs the .asm and compares its output with res['fpc']."""
-    try:
-        r = subprocess.run([tools.h8run, '--lf', '--max-steps', str(tools.max_steps), asm],
-                           capture_output=True, timeout=timeout)
-        rc, out, tail = r.returncode, r.stdout, (r.stderr.decode('latin-1').strip().splitlines() or [''])[-1]
-    except subprocess.TimeoutExpired:
-        rc, out, tail = 3, b'', 'h8run time-out'
+    got = h8run_inline(tools, asm) if tools.inline else None
+    if got is None:
+        try:
+            r = subprocess.run([tools.h8run, '--lf', '--max-steps', str(tools.max_steps), asm],
+                               capture_output=True, timeout=timeout)
+            got = r.returncode, r.stdout, (r.stderr.decode('latin-1').strip().splitlines() or [''])[-1]
+        except subprocess.TimeoutExpired:
+            got = 3, b'', 'h8run time-out'
+    rc, out, tail = got
     res['tarvel'] = out.replace(b'\r\n', b'\n').decode('latin-1')
     if rc == 3:
         res.update(kind='step limit', detail=tail)
@@ -148,15 +195,23 @@ def simulate(tools, asm, res, timeout=600):
 
 
 def judge(tools, src_text, work):
-    """Compiles and runs src_text both ways; a dict with 'kind' and details."""
+    """Compiles and runs src_text both ways; a dict with 'kind' and details.
+    The checked build's output is the reference; only a disagreement
+    builds the plain one, which then has the last word."""
     os.makedirs(work, exist_ok=True)
     res = {'kind': None}
     if not fpc_reference(src_text, work, res):
         return res
     asm = tarvel_compile(tools, src_text, work, res)
-    if asm is None:
+    if asm is not None:
+        simulate(tools, asm, res)
+        if res['kind'] == 'same':
+            return res
+    kind = dict(res)
+    if not fpc_plain(src_text, work, res):
         return res
-    return simulate(tools, asm, res)
+    res.update(kind)
+    return res
 
 
 def judge_quick(tools, src_text, work, kind):
@@ -170,11 +225,11 @@ def judge_quick(tools, src_text, work, kind):
             res['kind'] = 'compiles'
             return res
         err = dict(res)
-        if not fpc_reference(src_text, work, res, plain=False, timeout=3):
+        if not fpc_reference(src_text, work, res, timeout=3):
             return res
         res.update(err)
         return res
-    if not fpc_reference(src_text, work, res, plain=False, timeout=3):
+    if not fpc_reference(src_text, work, res, timeout=3):
         return res
     asm = tarvel_compile(tools, src_text, work, res)
     if asm is None:
