@@ -365,7 +365,12 @@ class Expr:
                 return f[0]
         if r < 0.8:
             return '%s + %s' % (self.str_expr(depth - 1), rnd.choice([self.str_expr(depth - 1), self.char_expr(0)]))
-        return 'COPY(%s, %s, %s)' % (self.str_expr(depth - 1), self.small(), self.small())
+        # fpc takes a one-character literal for a CHAR, and its COPY of a
+        # CHAR gives '' for the index 0, where a string's COPY starts at 1.
+        src = self.str_expr(depth - 1)
+        if len(src) == 3 and src[0] == src[2] == "'":
+            src = src[:2] + "a'"
+        return 'COPY(%s, %s, %s)' % (src, self.small(), self.small())
 
     def small(self):
         """A small INTEGER value for string positions and counts."""
@@ -382,7 +387,9 @@ class Expr:
         d = self.pick(lambda t: t.kind == 'real')
         if d and d[0] == text:
             return text
-        return '(%s + 0.0)' % text
+        # An integer above the REAL range kept exact (say a LONGINT masked
+        # with 2147483647) is not written alike by the two: checked.
+        return chk('cR', '(%s + 0.0)' % text)
 
     def real_expr(self, depth):
         rnd = self.rnd

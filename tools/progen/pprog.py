@@ -187,7 +187,7 @@ class Generator:
         if is_func:
             # The reducer keeps the result's first value (see heading).
             body.append('%s := %s; {i:%s}' % (rt.name, Expr(ctx).expr_of(result), rt.name))
-        stmts, w = self.stmts.block(ctx, rnd.randint(2, 6), 40)
+        stmts, w = self.stmts.block(ctx, rnd.randint(2, 4), 40)
         body += stmts
         if is_func and rnd.random() < 0.7:
             body.append('%s := %s;' % (rt.name, Expr(ctx).expr_of(result)))
@@ -222,7 +222,7 @@ class Generator:
         e = Expr(ctx)
         self.call_budget = 2
         step = e.int_expr(1)[0]
-        base = e.int_expr(2)[0]
+        base = e.expr_of(LONG)  # a subrange value is no LONGINT here (error 44)
         if x.type is INT:
             nxt = '{@cI(}(%s + %s){@)}' % (x.name, step)
         else:
@@ -255,8 +255,8 @@ class Generator:
         rnd = self.rnd
         tdecls, self.enums, self.subs, self.records, self.arrays = make_types(rnd, self.names)
         pool = scalar_pool(self.enums, self.subs)
-        globals_ = self.new_vars('g', rnd.randint(6, 12), pool)
-        globals_ += self.new_vars('g', rnd.randint(1, 3), self.records + self.arrays)
+        globals_ = self.new_vars('g', rnd.randint(4, 8), pool)
+        globals_ += self.new_vars('g', rnd.randint(1, 2), self.records + self.arrays)
         # The scalar kinds every program has at least once.
         for t in (BYTE, INT, LONG, CHAR, BOOL, STRING, REAL):
             if not any(v.type is t for v in globals_):
@@ -267,14 +267,14 @@ class Generator:
                   '  IF b THEN bo := 1 ELSE bo := 0; {i:bo}', 'END;']
         lines += ['VAR'] + self.decl_lines(globals_)
         funcs, procs = [], []
-        for _ in range(rnd.randint(1, 5)):
+        for _ in range(rnd.randint(1, 3)):
             rl, rt = self.routine(globals_, funcs, procs, 0)
             lines += rl
             (funcs if rt.is_function else procs).append(rt)
         ctx = Ctx(self, globals_, funcs)
         ctx.procs = procs
         self.call_budget = 30
-        body, w = self.stmts.block(ctx, rnd.randint(8, 20), 3000)
+        body, w = self.stmts.block(ctx, rnd.randint(3, 8), 3000)
         if self.main_loops:
             lines += ['VAR'] + self.decl_lines(self.main_loops)
         lines += ['BEGIN'] + indent([self.init_line(ctx, v) for v in globals_] + body
