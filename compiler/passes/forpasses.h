@@ -23,4 +23,10 @@ void KeepIndirectForVariableInRegister(int first, int start, int z);
 void CountDownForLoop(int load, int step, int branch);
 // s: the first line of the FOR statement.
 void KeepLimitInRegister(int s);
+// The scaling passes, in the order ReduceLoopMultiplications runs them: a
+// word loop whose body uses its register only times a constant, one that
+// only shifts it, and a loop left in memory form that multiplies it.
+void ReduceWordLoopScaling(int s);
+void ReduceLoopShift(int s);
+void ReduceMemoryLoopMultiplication(int s);
 void ReduceLoopMultiplications(int s);

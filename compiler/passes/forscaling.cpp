@@ -1,0 +1,269 @@
+// A loop register that the body only uses scaled (multiplied by a constant,
+// widened, shifted) steps by the scale instead.
+#include "forpasses.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "branches.h"
+#include "buffer.h"
+#include "forshape.h"
+#include "labels.h"
+#include "nops.h"
+#include "operands.h"
+#include "predicates.h"
+#include "regpool.h"
+#include "regtrack.h"
+#include "window.h"
+#include "workdef.h"
+
+using namespace forloop;
+
+namespace {
+
+// The scaled use of the loop register r in the body: the line whose
+// result is r times m as a long (a multiplication by a constant or a
+// widening), which becomes a long move of the stepped register.
+struct TScaledUse {
+    int Product = -1;       // the mulx or extend line
+    int Copy = -1;          // mov.w r,rX in front of it; -1 when none
+    int Constant = -1;      // the load of the multiplier; -1 when none or still needed
+    int ConstantCopy = -1;  // mov.w rC,rX of the multiplier from another register
+    TOperandText Target;    // rX
+    std::int64_t Factor = 1;
+    bool IsUnsigned = false;
+};
+
+// The multiplier of the product line copied into its register from
+// another one that a "mov.w #m" in the body loaded: both loads go, the
+// constant's own only when nothing else reads that register.
+bool MultiplierFromRegister(int top, int last, std::string_view r, TScaledUse& use)
+{
+    const int copy = FindRegisterLoad(use.Target, use.Product - 1);
+    if (copy < top || Line(copy).Opcode != "mov.w" || !IsWorkRegister(Line(copy).Operand1) ||
+        Line(copy).Operand1 == r)
+        return false;
+    for (int n = copy + 1; n < use.Product; ++n)
+        if (MentionsOperand(n, use.Target))
+            return false;
+    const TOperandText c = Line(copy).Operand1;
+    use.Constant = ConstantLoad(c, copy, top, use.Factor);
+    if (use.Constant < 0)
+        return false;
+    use.ConstantCopy = copy;
+    for (int n = copy + 1; n <= last; ++n)
+        if (MentionsOperand(n, c))
+            use.Constant = -1;      // the multiplier is read again: its load stays
+    return true;
+}
+
+bool FindScaledUse(int top, int last, std::string_view r, TScaledUse& use)
+{
+    int k = top;
+    while (k <= last && !MentionsOperand(k, r))
+        ++k;
+    if (k > last)
+        return false;
+    const TAsmLine& line = Line(k);
+    if (IsMultiply(line.Opcode) && line.Operand1 == r && IsWorkRegister(line.Operand2)) {
+        use.Product = k;
+        use.Target = line.Operand2;
+        use.IsUnsigned = line.Opcode == "mulxu.w";
+        use.Constant = ConstantLoad(use.Target, k, top, use.Factor);
+        if (use.Constant >= 0)
+            return true;
+        return MultiplierFromRegister(top, last, r, use);
+    }
+    if (line.Opcode != "mov.w" || line.Operand1 != r || !IsWorkRegister(line.Operand2) || k + 1 > last)
+        return false;
+    use.Copy = k;
+    use.Target = line.Operand2;
+    const TAsmLine& next = Line(k + 1);
+    if ((next.Opcode == "exts.l" || next.Opcode == "extu.l") && next.Operand1 == use.Target) {
+        use.Product = k + 1;
+        use.IsUnsigned = next.Opcode == "extu.l";
+        return true;
+    }
+    // The copy multiplied later by a constant in another register.
+    int q = k + 1;
+    while (q <= last && !MentionsOperand(q, use.Target))
+        ++q;
+    if (q > last || !IsMultiply(Line(q).Opcode) || Line(q).Operand2 != use.Target ||
+        !IsWorkRegister(Line(q).Operand1))
+        return false;
+    const TOperandText c = Line(q).Operand1;
+    use.Product = q;
+    use.IsUnsigned = Line(q).Opcode == "mulxu.w";
+    use.Constant = ConstantLoad(c, q, top, use.Factor);
+    if (use.Constant < 0)
+        return false;
+    for (int n = q + 1; n <= last; ++n)
+        if (MentionsOperand(n, c))
+            use.Constant = -1;      // the multiplier is read again: its load stays
+    return true;
+}
+
+// The shift lines after the copy mov.l r,rX at top: one "shal.l" by n or
+// n shifts by 1, n being 1 to 3; gives the line after them and sets n
+// (0 when the lines are no such shift).
+int TopShift(int top, int last, std::string_view x, int& n)
+{
+    n = 0;
+    int k = top + 1;
+    for (; k <= last && Line(k).Opcode == "shal.l" && Line(k).Operand2 == x && Line(k).Label.empty(); ++k) {
+        std::int64_t count = 0;
+        if (Line(k).Operand1[0] != '#' || !ReadDecimal(Line(k).Operand1.view().substr(1), count) || count < 1 ||
+            count > 3 - n) {
+            n = 0;
+            return k;
+        }
+        n += static_cast<int>(count);
+    }
+    return k;
+}
+
+}  // namespace
+
+// A word loop kept in register r whose body uses r only scaled by a
+// constant m (an array index, a widening to LONGINT) steps r by m as a long
+// register from start x m to limit x m, and the scaling becomes a move.
+void ReduceWordLoopScaling(int s)
+{
+    const int a = Work.LineCount - 1;
+    if (s < 0 || a - 3 < s || Line(a).Opcode != "ble" || Line(a - 1).Opcode != "cmp.w" ||
+        Line(a - 2).Opcode != "inc.w" || Line(a - 2).Operand1 != "#1")
+        return;
+    const TOperandText r = Line(a - 2).Operand2;
+    std::int64_t limit = 0;
+    if (!IsWorkRegister(r) || Line(a - 1).Operand2 != r || Line(a - 1).Operand1[0] != '#' ||
+        !ReadDecimal(Line(a - 1).Operand1.view().substr(1), limit))
+        return;
+    const int top = FindLabelledLine(Line(a).Operand1);
+    if (top <= s || top > a - 3 || CallAmong(top, a))
+        return;
+    TScaledUse use;
+    if (!FindScaledUse(top, a - 3, r, use) || use.Factor < 1 || use.Factor > 32767)
+        return;
+    for (int k = top; k <= a - 3; ++k)
+        if (k != use.Copy && k != use.Product && MentionsOperand(k, r))
+            return;
+    const int j = FindRegisterLoad(r, top - 1);
+    std::int64_t start = 0;
+    if (j < s || !(IsClearRegister(j) || (Line(j).Opcode == "mov.w" && Line(j).Operand1[0] == '#' &&
+                                          ReadDecimal(Line(j).Operand1.view().substr(1), start))))
+        return;
+    if (use.IsUnsigned && (start < 0 || limit < 0))
+        return;   // the unsigned scaling equals the signed one only for values from 0 up
+    if (!ScaledInLongRange(start, use.Factor) || !ScaledInLongRange(limit, use.Factor))
+        return;
+
+    const std::int64_t m = use.Factor;
+    if (start == 0) {
+        Line(j).Opcode = "xor.l";
+        Line(j).Operand1 = r;
+    } else {
+        Line(j).Opcode = "mov.l";
+        Line(j).Operand1 = "#" + std::to_string(start * m);
+    }
+    if (use.Copy >= 0)
+        MakeNop(use.Copy);
+    if (use.Constant >= 0)
+        MakeNop(use.Constant);
+    if (use.ConstantCopy >= 0)
+        MakeNop(use.ConstantCopy);
+    TAsmLine& product = Line(use.Product);
+    product.Opcode = "mov.l";
+    product.Operand1 = r;
+    product.Operand2 = use.Target;
+    Line(a - 2).Opcode = m == 1 ? "inc.l" : "add.l";
+    Line(a - 2).Operand1 = "#" + std::to_string(m);
+    Line(a - 1).Opcode = "cmp.l";
+    Line(a - 1).Operand1 = "#" + std::to_string(limit * m);
+    RemoveNops();
+}
+
+// A long loop kept in register r whose body starts by scaling r with a
+// left shift (an index into words or longs) steps the scaled value: by m
+// from start x m to limit x m, and the shift goes.  When a later "add.l"
+// reads the shifted copy, it reads r itself; when one adds to the copy,
+// the copy stays; with neither, the loop steps the copy's register.
+void ReduceLoopShift(int s)
+{
+    const int a = Work.LineCount - 1;
+    if (s < 0 || a - 4 < s || Line(a).Opcode != "ble" || Line(a - 1).Opcode != "cmp.l" ||
+        Line(a - 2).Opcode != "inc.l" || Line(a - 2).Operand1 != "#1")
+        return;
+    const TOperandText r = Line(a - 2).Operand2;
+    const TOperandText limit = Line(a - 1).Operand1;
+    if (!IsWorkRegister(r) || Line(a - 1).Operand2 != r || limit[0] != '#')
+        return;
+    const int top = FindLabelledLine(Line(a).Operand1);
+    if (top <= s || top > a - 4 || CallAmong(top, a))
+        return;
+    const TAsmLine& copy = Line(top);
+    if (copy.Opcode != "mov.l" || copy.Operand1 != r || !IsWorkRegister(copy.Operand2) || copy.Operand2 == r)
+        return;
+    const TOperandText x = copy.Operand2;
+    int n = 0;
+    const int rest = TopShift(top, a - 3, x, n);
+    if (n == 0)
+        return;
+    for (int k = rest; k <= a - 3; ++k)
+        if (MentionsOperand(k, r))
+            return;
+    int add = -1;
+    for (int k = rest; k <= a - 3 && add < 0; ++k)
+        if (Line(k).Opcode == "add.l" && (Line(k).Operand1 == x || Line(k).Operand2 == x))
+            add = k;
+    const bool readsCopy = add >= 0 && Line(add).Operand1 == x;
+    // The copy's value is read only where the step register takes its place.
+    for (int k = rest; k <= a - 3; ++k) {
+        if (add < 0 ? WritesOperand(k, x) : readsCopy && k != add && MentionsOperand(k, x))
+            return;
+        if (add >= 0 && k >= add)
+            break;
+    }
+    const int j = FindRegisterLoad(r, top - 1);
+    if (j < s || !(IsClearRegister(j) || (Line(j).Opcode == "mov.l" && Line(j).Operand1[0] == '#')))
+        return;
+    const int m = 1 << n;
+    std::string scaledStart = "#0";
+    std::string scaledLimit;
+    if ((!IsClearRegister(j) && !ScaledBound(Line(j).Operand1.view().substr(1), m, scaledStart)) ||
+        !ScaledBound(limit.view().substr(1), m, scaledLimit))
+        return;
+    TOperandText reg = r;
+    if (add < 0) {
+        // Stepped in the copy's register: nothing between the start load and
+        // the loop may hold a value in it.
+        const int xn = RegisterNumber(x);
+        if (xn < 0 || (RegistersUsed(j + 1, top - 1) & ((1u << xn) | (1u << RegisterNumber(r)))) != 0)
+            return;
+        reg = x;
+    }
+
+    const bool clear = IsClearRegister(j);
+    Line(j).Opcode = clear ? "xor.l" : "mov.l";
+    Line(j).Operand1 = clear ? reg.view() : std::string_view(scaledStart);
+    Line(j).Operand2 = reg;
+    for (int k = top + 1; k < rest; ++k)
+        MakeNop(k);
+    if (!(add >= 0 && !readsCopy))
+        MakeNop(top);
+    if (readsCopy)
+        Line(add).Operand1 = r;
+    Line(a - 2).Opcode = "add.l";
+    Line(a - 2).Operand1 = "#" + std::to_string(m);
+    Line(a - 2).Operand2 = reg;
+    Line(a - 1).Operand1 = scaledLimit;
+    Line(a - 1).Operand2 = reg;
+    RemoveNops();
+}
+
+void ReduceLoopMultiplications(int s)
+{
+    ReduceWordLoopScaling(s);
+    ReduceLoopShift(s);
+    ReduceMemoryLoopMultiplication(s);
+}
