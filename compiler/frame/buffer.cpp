@@ -1,11 +1,13 @@
 #include "buffer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
 #include "errors.h"
 #include "flush.h"
 #include "labels.h"
+#include "nops.h"
 #include "operands.h"
 #include "window.h"
 #include "workdef.h"
@@ -261,3 +263,44 @@ void BufferInstruction(std::string_view label, std::string_view opcode, std::str
     ++Work.LineCount;
     RunPeepholeRules();
 }
+
+int NextRealLine(int i)
+{
+    i = std::max(i, 0);
+    while (i < Work.LineCount && ReadLine(i).Opcode == "nop")
+        ++i;
+    return i;
+}
+
+void InsertBufferLine(int i, std::string_view label, std::string_view opcode, std::string_view operand2,
+                      std::string_view operand1)
+{
+    TAsmLine& line = Line(i);
+    line.Label = label;
+    line.Opcode = opcode;
+    line.Operand1 = operand1;
+    line.Operand2 = operand2;
+    line.RawLines = nullptr;
+}
+
+void OpenBufferGap(int i, int n)
+{
+    if (n <= 0)
+        return;
+    if (Work.LineCount + n > BufferCapacity)
+        CompileError(ErrBufferFullOnInsert);
+    for (int k = Work.LineCount - 1; k >= i; --k) {
+        Line(k + n) = Line(k);
+        Line(k).RawLines = nullptr;
+    }
+    Work.LineCount += n;
+}
+
+void DeleteBufferLine(int i)
+{
+    MakeNop(i);
+    if (ReadLine(i).Label[0] != '$')
+        Line(i).Label.clear();
+}
+
+// ------------------------------------------------------------ the statement

@@ -93,3 +93,14 @@ void EmitWholeRawLine(std::string_view text);
 // step): a global label flushes first, a full buffer spills its oldest line.
 void BufferInstruction(std::string_view label, std::string_view opcode, std::string_view operand1,
                        std::string_view operand2);
+
+// Editing of buffered lines by the statement passes.  InsertBufferLine
+// writes a whole line (raw lines emptied, flag cleared); OpenBufferGap moves
+// lines i .. LineCount-1 up by n places; DeleteBufferLine makes line i "nop"
+// and clears its label unless it is a "$" label.
+void InsertBufferLine(int i, std::string_view label, std::string_view opcode, std::string_view operand2,
+                      std::string_view operand1);
+void OpenBufferGap(int i, int n);
+void DeleteBufferLine(int i);
+// The first index at or after i whose opcode is not "nop".
+int NextRealLine(int i);

@@ -5,7 +5,7 @@
 
 #include "branches.h"
 #include "buffer.h"
-#include "ifstmt.h"
+#include "ifpasses.h"
 #include "labels.h"
 #include "predicates.h"
 #include "workdef.h"

@@ -9,7 +9,7 @@
 
 #include "blocks_harness.h"
 #include "buffer.h"
-#include "ifstmt.h"
+#include "ifpasses.h"
 #include "workdef.h"
 
 namespace {
