@@ -19,9 +19,6 @@ void CompileBooleanOp(TExprNode*& slot);
 void BooleanLeafValue(TExprNode*& slot);
 void CompileBooleanBytes(TExprNode*& slot);
 void BooleanToValue(TExprNode*& slot);
-// Lines i (clear and push of a word 0) to j (store of 1 over it): the value
-// kept in a free register instead; the register text, or empty on failure.
-TOperandText KeepBooleanInRegister(int i, int j);
 // The operand text of a BOOLEAN leaf, a pending NOT applied.
 TOperandText BooleanLeafText(TExprNode*& slot);
 // The variable in target := expression for a BOOLEAN expression; consumes both.
