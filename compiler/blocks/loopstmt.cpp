@@ -38,6 +38,7 @@
 #include "regtrack.h"
 #include "scanner.h"
 #include "statement.h"
+#include "switches.h"
 #include "symbols.h"
 #include "typerules.h"
 #include "varaccess.h"
@@ -473,7 +474,7 @@ void CompileForStatement(TSymbol* routine)
         CompileForLoop(routine, loop);
     // A nested statement's nop removal may have merged the top label into
     // another one; the moves are then left as they are.
-    if (const int found = FindLabelledLine(loop.Top.view()); found >= 0) {
+    if (const int found = FindLabelledLine(loop.Top.view()); found >= 0 && !RewriteOff("for", "ForRemoveRegisterMoves")) {
         const int k = ResolveMarkerLine(found);
         for (int i = k; i < Work.LineCount; ++i)
             RemoveRegisterMove(i);

@@ -1,6 +1,8 @@
 #include "workdef.h"
 
 #include "directives.h"
+#include "emitter.h"
+#include "flush.h"
 #include "labels.h"
 #include "regpool.h"
 #include "scanner.h"
@@ -42,6 +44,8 @@ void ResetCompiler()
     Work.NopsFrom = 0;
     ReadRewriteSwitches();
     SwitchWindowRules();
+    SwitchOnEmitRules();
+    SwitchFlushRules();
     SetDefaultSwitches();
     InitScanner();
     Work.EmittedLines = 0;

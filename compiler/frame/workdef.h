@@ -154,6 +154,9 @@ struct TWorkVars {
     std::string RewritesOff;
     bool CheckWindowRuns = false;
     std::array<bool, 32> WindowRuleOff{};
+    bool RepeatedClearOff = false;
+    std::array<bool, 32> OnEmitRuleOff{};
+    std::array<bool, 32> FlushRuleOff{};
     String32 PendingLabel;
     int LabelCounter = 2;
     std::vector<int> LabelRefs;     // reference counts of local labels; grows as labels are made

@@ -14,14 +14,23 @@ void ReadRewriteSwitches()
     Work.CheckWindowRuns = check != nullptr && std::string_view(check) == "1";
 }
 
-bool RewriteOff(std::string_view name)
+namespace {
+
+bool NamedOff(std::string_view name)
 {
-    if (Work.RewritesOff.size() <= 2)
-        return false;
     std::string whole = ",";
     whole += name;
     whole += ',';
     return Work.RewritesOff.find(whole) != std::string::npos;
+}
+
+} // namespace
+
+bool RewriteOff(std::string_view group, std::string_view name)
+{
+    if (Work.RewritesOff.size() <= 2)
+        return false;
+    return NamedOff(name) || NamedOff(group) || NamedOff("all");
 }
 
 bool CheckingWindowRuns() { return Work.CheckWindowRuns; }

@@ -364,7 +364,8 @@ void CheckNoRuleFires()
 void SwitchWindowRules()
 {
     for (std::size_t r = 0; r < RuleCount; ++r)
-        Work.WindowRuleOff[r] = RewriteOff(Rules[r].name);
+        Work.WindowRuleOff[r] = RewriteOff("window", Rules[r].name);
+    Work.RepeatedClearOff = RewriteOff("window", "RemoveRepeatedClear");
 }
 
 void RunPeepholeRules()
@@ -630,7 +631,7 @@ int FindEarlierClear(int a)
 
 void RemoveRepeatedClear(int a)
 {
-    if (a < 1 || a >= Work.LineCount || !IsClearRegister(a) || !LineUnlabelled(a))
+    if (Work.RepeatedClearOff || a < 1 || a >= Work.LineCount || !IsClearRegister(a) || !LineUnlabelled(a))
         return;
     const int j = FindEarlierClear(a);
     if (j < 0)

@@ -6,6 +6,7 @@
 #include "nops.h"
 #include "predicates.h"
 #include "regpool.h"
+#include "switches.h"
 #include "varaccess.h"
 #include "workdef.h"
 
@@ -30,6 +31,8 @@ bool ConditionReadsClear(int i, int j)
 
 TOperandText KeepBooleanInRegister(int i, int j)
 {
+    if (RewriteOff("bool", "KeepBooleanInRegister"))
+        return {};
     // The lines must still be those written: the clear and push at i, the
     // 1 and its store over the pushed word at j.
     if (i < 0 || j < i + 3 || j >= Work.LineCount)

@@ -8,6 +8,7 @@
 #include "ifpasses.h"
 #include "labels.h"
 #include "predicates.h"
+#include "switches.h"
 #include "workdef.h"
 
 namespace {
@@ -91,6 +92,8 @@ void HoistCaseArms(TCaseStatement& cs, std::string_view defaultLabel)
 
 void HoistCommonArmCode(TBranchMarker* markers, int k, int last, int c)
 {
+    if (RewriteOff("case", "HoistCommonArmCode"))
+        return;
     if (CallBetween(k, last))
         return;
     const int n = CommonArmPrefix(markers, k);

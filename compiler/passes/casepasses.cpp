@@ -17,6 +17,7 @@
 #include "labels.h"
 #include "nops.h"
 #include "operands.h"
+#include "switches.h"
 #include "workdef.h"
 
 namespace {
@@ -232,6 +233,8 @@ int LinesAdded(int dispatchLines, const TCaseTable& table)
 
 void OptimizeCaseTable(TCaseArm* arms, std::string_view dispatch, std::string_view defaultLabel)
 {
+    if (RewriteOff("case", "OptimizeCaseTable"))
+        return;
     // The ELSE part counts as one more arm.
     TCaseArm* elseArm = nullptr;
     if (LastLineLabelled(defaultLabel) >= 0) {
@@ -304,6 +307,8 @@ void OptimizeCaseTable(TCaseArm* arms, std::string_view dispatch, std::string_vi
 // later range leaves out its low test because of them.
 void OptimizeCaseChain(std::string_view dispatch, std::string_view defaultLabel)
 {
+    if (RewriteOff("case", "OptimizeCaseChain"))
+        return;
     const int last = Work.LineCount - 1;
     if (last < 0 || ReadLine(last).Opcode != "bra" || ReadLine(last).Operand1 != defaultLabel)
         return;

@@ -15,6 +15,7 @@
 #include "predicates.h"
 #include "regpool.h"
 #include "regtrack.h"
+#include "switches.h"
 #include "window.h"
 #include "workdef.h"
 
@@ -157,6 +158,8 @@ bool MayBecomeMove(int j)
 // value wherever the loop is left and for whatever reads it afterwards.
 void KeepIndirectForVariableInRegister(int first, int p, int z)
 {
+    if (RewriteOff("for", "KeepIndirectForVariableInRegister"))
+        return;
     if (p <= 0 || z <= p || z >= Work.LineCount)
         return;
     const int i0 = BackOverNops(p);

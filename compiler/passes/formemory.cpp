@@ -15,6 +15,7 @@
 #include "predicates.h"
 #include "regpool.h"
 #include "regtrack.h"
+#include "switches.h"
 #include "window.h"
 #include "workdef.h"
 
@@ -200,6 +201,8 @@ bool RegisterHoldsNothing(int n)
 // step left it.
 void ReduceMemoryLoopMultiplication(int s)
 {
+    if (RewriteOff("for", "ReduceMemoryLoopMultiplication"))
+        return;
     TMemoryBottom b;
     if (!MatchMemoryBottom(s, b))
         return;

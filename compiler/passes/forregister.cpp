@@ -16,6 +16,7 @@
 #include "predicates.h"
 #include "regpool.h"
 #include "regtrack.h"
+#include "switches.h"
 #include "window.h"
 #include "workdef.h"
 
@@ -93,6 +94,8 @@ int LowestFreeRegister(int a, int b)
 
 void KeepForVariableInRegister(int first, int p, int z)
 {
+    if (RewriteOff("for", "KeepForVariableInRegister"))
+        return;
     if (p <= 0 || z <= p || z >= Work.LineCount)
         return;
     const int i = BackOverNops(p);
@@ -166,6 +169,8 @@ void KeepForVariableInRegister(int first, int p, int z)
 // way, so that a full range of the type counts from 0.
 void CountDownForLoop(int j, int t, int b)
 {
+    if (RewriteOff("for", "CountDownForLoop"))
+        return;
     const std::string sfx = SizeSuffix(Line(t).Opcode);
     const bool up = Begins(Line(t).Opcode, "inc");
     TAsmLine& load = Line(j);
@@ -204,6 +209,8 @@ void CountDownForLoop(int j, int t, int b)
 // push, the reads of "@sp" before each compare and the final "adds" go.
 void KeepLimitInRegister(int s)
 {
+    if (RewriteOff("for", "KeepLimitInRegister"))
+        return;
     const int last = Work.LineCount - 1;
     if (s < 0 || last <= s)
         return;

@@ -15,6 +15,7 @@
 #include "predicates.h"
 #include "regpool.h"
 #include "regtrack.h"
+#include "switches.h"
 #include "window.h"
 #include "workdef.h"
 
@@ -130,6 +131,8 @@ int TopShift(int top, int last, std::string_view x, int& n)
 // register from start x m to limit x m, and the scaling becomes a move.
 void ReduceWordLoopScaling(int s)
 {
+    if (RewriteOff("for", "ReduceWordLoopScaling"))
+        return;
     const int a = Work.LineCount - 1;
     if (s < 0 || a - 3 < s || Line(a).Opcode != "ble" || Line(a - 1).Opcode != "cmp.w" ||
         Line(a - 2).Opcode != "inc.w" || Line(a - 2).Operand1 != "#1")
@@ -190,6 +193,8 @@ void ReduceWordLoopScaling(int s)
 // the copy stays; with neither, the loop steps the copy's register.
 void ReduceLoopShift(int s)
 {
+    if (RewriteOff("for", "ReduceLoopShift"))
+        return;
     const int a = Work.LineCount - 1;
     if (s < 0 || a - 4 < s || Line(a).Opcode != "ble" || Line(a - 1).Opcode != "cmp.l" ||
         Line(a - 2).Opcode != "inc.l" || Line(a - 2).Operand1 != "#1")

@@ -23,6 +23,7 @@
 #include "scanner.h"
 #include "varaccess.h"
 #include "statement.h"
+#include "switches.h"
 #include "workdef.h"
 #include "ifstmt.h"
 
@@ -345,6 +346,8 @@ bool ReloadCandidate(int i)
 
 void ReplaceThenReloads(int a)
 {
+    if (RewriteOff("if", "ReplaceThenReloads"))
+        return;
     for (int i = a; i < Work.LineCount && ReadLine(i).Label.empty() && ReadLine(i).Opcode != "bsr"; ++i) {
         if (!ReloadCandidate(i))
             continue;
@@ -442,6 +445,8 @@ void MoveCommonPrefix(TBranchMarker* list, int c, int n)
 
 void HoistCommonBranchCode(TBranchMarker* list, int a, int b, int c)
 {
+    if (RewriteOff("if", "HoistCommonBranchCode"))
+        return;
     const int tStart = list->Line;
     const int eStart = list->Next->Line;
     const bool testCalls = CallBetween(a, b);
@@ -469,6 +474,8 @@ void HoistCommonBranchCode(TBranchMarker* list, int a, int b, int c)
 
 void DropEqualLeadOfElse(int a, int b, int eStart)
 {
+    if (RewriteOff("if", "DropEqualLeadOfElse"))
+        return;
     const TPrefix prefix = CommonPrefix(a, eStart);
     if (prefix.Length <= 0)
         return;

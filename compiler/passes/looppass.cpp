@@ -18,6 +18,7 @@
 #include "predicates.h"
 #include "regpool.h"
 #include "tailmerge.h"
+#include "switches.h"
 #include "workdef.h"
 
 namespace {
@@ -165,6 +166,8 @@ bool HoistLine(int i, int& a, int& b)
 
 void HoistLoopLoads(int a, int b)
 {
+    if (RewriteOff("loop", "HoistLoopLoads"))
+        return;
     if (a < 0 || b > Work.LineCount || b - a <= 3 || CallWithin(a, b))
         return;
     bool moved = true;
@@ -184,6 +187,8 @@ void HoistLoopLoads(int a, int b)
 
 void OptimizeJumpsToLabel(std::string_view label)
 {
+    if (RewriteOff("tails", "OptimizeJumpsToLabel"))
+        return;
     const String28 target = label;
     if (target.empty())
         return;
