@@ -52,10 +52,6 @@ std::int64_t CompareChainCost(const TCaseRange* list, int size);
 void EmitCaseCompareChain(TCaseStatement& cs, std::string_view v, int size, std::string_view defaultLabel);
 void EmitCaseJumpTable(TCaseStatement& cs, std::string_view v, std::string_view defaultLabel);
 void EmitCaseTableEntries(TCaseStatement& cs, std::string_view defaultLabel);
-// Moves the lines that all arms and the ELSE part begin with in front of
-// the CASE's jump to its dispatch (a CASE with ELSE, after the dispatch).
-void HoistCaseArms(TCaseStatement& cs, std::string_view defaultLabel);
-void HoistCommonArmCode(TBranchMarker* markers, int k, int last, int c);
 
 void FreeCaseRanges(TCaseRange*& list);
 void AppendBranchMarker(TBranchMarker*& list, std::string_view marker);

@@ -1,7 +1,7 @@
 // Hoisting for a CASE with ELSE: lines with which every arm and the ELSE
 // part begin are moved in front of the CASE's jump to its dispatch, so that
 // they are written once.
-#include "casestmt.h"
+#include "casepasses.h"
 
 #include "branches.h"
 #include "buffer.h"
