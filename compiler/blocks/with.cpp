@@ -1,4 +1,5 @@
 #include "with.h"
+#include "withpass.h"
 
 #include <string>
 #include <vector>
@@ -149,23 +150,6 @@ void ResolveWithMarker(int labelNumber)
         return;
     Line(i).Label.clear();
     MakeNop(i);
-}
-
-void DropUnusedBaseSave(std::string_view baseText, std::string_view slotText)
-{
-    if (baseText.empty() || slotText.empty())
-        return;
-    for (int i = Work.LineCount - 1; i >= 0; --i) {
-        const TAsmLine& line = ReadLine(i);
-        if (line.Opcode != "mov.l")
-            continue;
-        if (line.Operand1 == slotText)
-            return;     // the base is reloaded after a call: the save stays
-        if (line.Operand1 == baseText && line.Operand2 == slotText) {
-            MakeNop(i);
-            return;
-        }
-    }
 }
 
 void CompileWithStatement(TSymbol* routine)

@@ -11,4 +11,3 @@ TOperandText PopWithBase();
 // Buffers the WITH marker line and returns its label number.
 int NewWithMarker();
 void ResolveWithMarker(int labelNumber);
-void DropUnusedBaseSave(std::string_view baseText, std::string_view slotText);

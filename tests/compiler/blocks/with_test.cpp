@@ -8,6 +8,7 @@
 #include "blocks_harness.h"
 #include "emitter.h"
 #include "with.h"
+#include "withpass.h"
 
 namespace {
 
