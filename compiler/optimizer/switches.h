@@ -38,14 +38,16 @@
 //   if      HoistCommonBranchCode, DropEqualLeadOfElse, ReplaceThenReloads
 //   case    HoistCommonArmCode, OptimizeCaseTable, OptimizeCaseChain
 //   bool    KeepBooleanInRegister
+//   with    DropUnusedBaseSave
 // What no switch reaches, because the lines would not assemble or run
-// without it: the resolution of placeholder and marker lines, the label
-// reference counts and register bookkeeping of the emitter
-// (CountLabelReference, ForgetRegistersOnCall, RestoreZeroTest, which only
-// repairs what DropRedundantCompare did, PassOrgLabel), the reload of WITH
-// base registers after a CASE dispatch's call (ReloadWithBases), the
-// removal of an IF's unused final jump, and the nop removal that the
-// statements run between their passes.
+// without it: the resolution of placeholder and marker lines (IF, CASE,
+// loop and WITH markers), the label reference counts and register
+// bookkeeping of the emitter (CountLabelReference, ForgetRegistersOnCall,
+// PassOrgLabel, and RestoreZeroTest, which only repairs what
+// DropRedundantCompare did), the reload of WITH base registers after a
+// CASE dispatch's call (ReloadWithBases), the removal of an IF's unused
+// final jump, and the nop removal that the statements run between their
+// passes.
 
 #include <string_view>
 

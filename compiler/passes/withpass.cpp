@@ -4,10 +4,13 @@
 
 #include "buffer.h"
 #include "nops.h"
+#include "switches.h"
 #include "workdef.h"
 
 void DropUnusedBaseSave(std::string_view baseText, std::string_view slotText)
 {
+    if (RewriteOff("with", "DropUnusedBaseSave"))
+        return;
     if (baseText.empty() || slotText.empty())
         return;
     for (int i = Work.LineCount - 1; i >= 0; --i) {
