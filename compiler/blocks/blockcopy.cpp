@@ -30,7 +30,7 @@ void ReleaseOtherRegisters(std::string_view s, std::string_view t)
     for (int n = 0; n < WorkRegisters; ++n) {
         TOperandText reg;
         RegisterName(n, reg);
-        if (Work.RegPool[n].Locked == 0 && reg != sReg && reg != tReg)
+        if (!IsRegisterLocked(n) && reg != sReg && reg != tReg)
             ReleaseRegister(reg);
     }
 }
@@ -69,7 +69,7 @@ void StepRegister(TOperandText& address, std::string_view other)
 {
     const int n = PoolIndex(address);
     const bool shared = n >= 0 && RegisterOfOperand(other) == RegisterOfOperand(address);
-    if (n >= 0 && address.size() == 2 && Work.RegPool[n].Locked == 0 && !IsWithBaseRegister(n) && !shared)
+    if (n >= 0 && address.size() == 2 && !IsRegisterLocked(n) && !IsWithBaseRegister(n) && !shared)
         return;
     TOperandText r;
     AllocRegister(r);
@@ -89,7 +89,7 @@ void StepRegister(TOperandText& address, std::string_view other)
 void CompileTargetKeepingSource(TExprNode* target, TOperandText& s, TOperandText& t)
 {
     const TOperandText sReg = RegisterOfOperand(s);
-    const bool wasLocked = !sReg.empty() && Work.RegPool[PoolIndex(sReg)].Locked != 0;
+    const bool wasLocked = IsRegisterLocked(PoolIndex(sReg));
     const bool targetCalls = !sReg.empty() && TreeHasCall(target);
     TOperandText marker;
     if (targetCalls)

@@ -113,7 +113,7 @@ struct WithBaseLocks {
     {
         for (int i = 0; i < Work.WithBaseCount && i < MaxWithBases; ++i) {
             const int n = PoolIndex(Work.WithBases[i].BaseText);
-            before[i] = n >= 0 ? Work.RegPool[n].Locked : 0;
+            before[i] = IsRegisterLocked(n) ? 1 : 0;
             LockRegister(Work.WithBases[i].BaseText);
         }
     }

@@ -69,7 +69,7 @@ void StoreIntoItem(std::string_view opcode, std::string_view reg, TExprNode*& it
 void ReadCharacter(const TIoStatement& io)
 {
     EmitFileCall(io, "\\ich");
-    Work.RegPool[0].InUse = 1;
+    MarkRegisterInUse(0);
 }
 
 // r0 and r1 stay out of the loop's registers: "\ich" returns in r0.
@@ -78,15 +78,15 @@ void ReadRecordBytes(const TIoStatement& io, TExprNode*& item)
     const int n = item->ExprType->Size;
     if (n == 0)
         return;
-    const TRegSlot saved[2] = {Work.RegPool[0], Work.RegPool[1]};
-    Work.RegPool[0].InUse = 1;
-    Work.RegPool[1].InUse = 1;
+    const TRegSlot saved[2] = {RegisterSlot(0), RegisterSlot(1)};
+    MarkRegisterInUse(0);
+    MarkRegisterInUse(1);
     TOperandText a;
     RecordLoopAddress(item, a);
     TOperandText c;
     AllocRegister(c);
-    Work.RegPool[0] = saved[0];
-    Work.RegPool[1] = saved[1];
+    RestoreRegisterSlot(0, saved[0]);
+    RestoreRegisterSlot(1, saved[1]);
     // The count takes a long word when it does not fit a word.
     const bool wide = n > 65535;
     const char* mov = wide ? "mov.l" : "mov.w";
@@ -162,7 +162,7 @@ void ReadLineItem(const TIoStatement& io, TExprNode*& item)
     case tySubrange: {
         ReadLine(io);
         EmitInstruction("bsr", "\\val", "");
-        Work.RegPool[0].InUse = 1;
+        MarkRegisterInUse(0);
         const std::string opcode = "mov" + std::string(NodeSizeSuffix(item));
         StoreIntoItem(opcode, "r0", item);
         break;

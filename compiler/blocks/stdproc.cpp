@@ -140,15 +140,15 @@ void CompileVal(TSymbol* routine)
         EmitInstruction("bsr", "\\asc2r", "");
         // "\storer" keeps no work register: the error position in r1 is
         // stored before the real is.
-        Work.RegPool[1].InUse = 1;
+        MarkRegisterInUse(1);
         StoreResult(code, "r1");
         PushAddress(value);
         EmitInstruction("bsr", "\\storer", "");
     } else {
         PushParameters(text);
         EmitInstruction("bsr", "\\val", "");
-        Work.RegPool[0].InUse = 1;
-        Work.RegPool[1].InUse = 1;
+        MarkRegisterInUse(0);
+        MarkRegisterInUse(1);
         // The error position waits too while the value's designator calls.
         TOperandText position = "r1";
         TOperandText marker;
@@ -169,7 +169,7 @@ void CompileNewDispose(TSymbol* routine)
     if (routine->SubCode == stNew) {
         PushSizeWord(size);
         EmitInstruction("bsr", "\\new", "");
-        Work.RegPool[0].InUse = 1;
+        MarkRegisterInUse(0);
         StoreResult(pointer, "r0");
     } else {
         PushAddress(pointer);

@@ -48,7 +48,7 @@ void StoreEmptyString(TExprNode* target, TExprNode* source)
         AllocRegister(z);
         EmitInstruction("xor.w", z, z);
     } else {
-        Work.RegPool[PoolIndex(z)].InUse = 1;
+        MarkRegisterInUse(z);
     }
     AddrCacheInvalidate(target);
     TOperandText t;

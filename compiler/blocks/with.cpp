@@ -38,15 +38,15 @@ bool IsImmediate(std::string_view text) { return !text.empty() && text.front() =
 // slot; r0 is kept out of the way so the base never lands there.
 void CompileRecordBase(TExprNode*& designator, TWithItem& item, TOperandText& base)
 {
-    const TByte r0InUse = Work.RegPool[0].InUse;
+    const bool r0InUse = IsRegisterInUse(0);
     FlushAddressCache();
     ReleaseUnlockedRegisters();
-    Work.RegPool[0].InUse = 1;
+    MarkRegisterInUse(0);
     LockRegister("r0");
     item.Marker = NewWithMarker();
     CompileDesignator(designator, base);
     UnlockRegister("r0");
-    Work.RegPool[0].InUse = r0InUse;
+    SetRegisterInUse(0, r0InUse);
     if (IsImmediate(base))
         return;
     TWithBase& entry = Work.WithBases[Work.WithBaseCount];

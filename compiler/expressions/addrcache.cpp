@@ -367,7 +367,7 @@ void EvictCacheEntry(int i)
     ShiftCacheDown(i);
     // A locked register belongs to a value being computed, not to the cache.
     const int n = PoolIndex(RegisterOfOperand(text));
-    if (n >= 0 && Work.RegPool[n].Locked != 0)
+    if (IsRegisterLocked(n))
         return;
     ReleaseRegister(text);
 }

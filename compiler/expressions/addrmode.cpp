@@ -115,7 +115,7 @@ void SplitOffOverBase(TExprNode*& offset, TOperandText& base, TOperandText& offs
 void ReleaseHeldRegister(std::string_view text)
 {
     const int n = PoolIndex(RegisterOfOperand(text));
-    if (n < 0 || Work.RegPool[n].Locked != 0 || IsWithBaseRegister(n))
+    if (n < 0 || IsRegisterLocked(n) || IsWithBaseRegister(n))
         return;
     ReleaseRegister(text);
 }
@@ -259,9 +259,8 @@ void FindLoadedRegister(std::string_view m, TOperandText& reg)
                                              : line.Operand2 == m ? line.Operand1.view()
                                                                   : std::string_view();
                 const int n = PoolIndex(other);
-                if (n >= 0 && other.size() == 2 && Work.RegPool[n].InUse == 0 &&
-                    Work.RegPool[n].Locked == 0 && !IsWithBaseRegister(n)) {
-                    Work.RegPool[n].InUse = 1;
+                if (other.size() == 2 && IsRegisterFree(n)) {
+                    MarkRegisterInUse(n);
                     reg = other;
                     return;
                 }

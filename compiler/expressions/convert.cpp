@@ -13,6 +13,7 @@
 #include "errors.h"
 #include "exprtree.h"
 #include "real48.h"
+#include "regpool.h"
 #include "workdef.h"
 
 namespace {
@@ -241,7 +242,7 @@ TOperandText ConvertStacked(TTypeDesc* target)
     switch (target->Kind) {
     case tyInteger: case tyByte: case tyLongint: case tyAddress:
         EmitInstruction("bsr", "\\r2int", "");
-        Work.RegPool[0].InUse = 1;
+        MarkRegisterInUse(0);
         return TOperandText("r0");
     default:
         return {};

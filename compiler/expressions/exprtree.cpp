@@ -122,8 +122,8 @@ void MakeRegisterLeaf(TExprNode*& slot, std::string_view regText, TTypeDesc* typ
     leaf->Pending = pending;
     leaf->RegNumber = RegisterNumber(regText);
     leaf->RegSize = type != nullptr ? type->Size : 0;
-    if (IsWorkRegister(regText) && leaf->RegNumber >= 0 && leaf->RegNumber < WorkRegisters)
-        Work.RegPool[leaf->RegNumber].InUse = 1;
+    if (IsWorkRegister(regText))
+        MarkRegisterInUse(leaf->RegNumber);
 }
 
 void MakeStackedLeaf(TExprNode*& slot, TTypeDesc* type)

@@ -172,7 +172,7 @@ void ModByLongDivisor(TExprNode*& slot)
     EmitInstruction("mov.l", "r0", "@-sp");
     EmitInstruction("bsr", "\\mul", "");
     // Stack: x; r0 = (x DIV y) * y.
-    Work.RegPool[0].InUse = 1;
+    MarkRegisterInUse(0);
     TOperandText rest;
     AllocRegister(rest);
     EmitInstruction("mov.l", "@sp+", rest);

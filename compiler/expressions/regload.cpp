@@ -60,15 +60,7 @@ bool ChangedAfter(int first, std::string_view reg)
 bool FreeForReuse(std::string_view reg)
 {
     const int n = PoolIndex(reg);
-    return n >= 0 && reg.size() == 2 && Work.RegPool[n].InUse == 0 && Work.RegPool[n].Locked == 0 &&
-           !IsWithBaseRegister(n);
-}
-
-void MarkInUse(std::string_view reg)
-{
-    const int n = PoolIndex(reg);
-    if (n >= 0)
-        Work.RegPool[n].InUse = 1;
+    return reg.size() == 2 && IsRegisterFree(n);
 }
 
 // The register a buffered "mov" already loaded the immediate into and that
@@ -144,7 +136,7 @@ void LoadImmediateToRegister(int size, std::string_view immediate, TOperandText&
 {
     FindZeroedRegister(immediate, size, reg);
     if (!reg.empty()) {
-        MarkInUse(reg);
+        MarkRegisterInUse(reg);
         return;
     }
     TOperandText value;
@@ -155,7 +147,7 @@ void LoadImmediateToRegister(int size, std::string_view immediate, TOperandText&
         AllocRegister(reg);
         EmitInstruction(opcode, value, reg);
     }
-    MarkInUse(reg);
+    MarkRegisterInUse(reg);
 }
 
 void FindZeroedRegister(std::string_view immediate, int size, TOperandText& reg)

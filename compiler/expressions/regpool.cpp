@@ -138,3 +138,52 @@ void ClearRegisterPool()
     for (TRegSlot& slot : Work.RegPool)
         slot = TRegSlot{};
 }
+
+namespace {
+
+bool IsPoolIndex(int n) { return n >= 0 && n < WorkRegisters; }
+
+} // namespace
+
+bool IsRegisterInUse(int n) { return IsPoolIndex(n) && Work.RegPool[n].InUse != 0; }
+
+bool IsRegisterLocked(int n) { return IsPoolIndex(n) && Work.RegPool[n].Locked != 0; }
+
+bool IsRegisterFree(int n)
+{
+    return IsPoolIndex(n) && Work.RegPool[n].InUse == 0 && Work.RegPool[n].Locked == 0 && !IsWithBaseRegister(n);
+}
+
+void MarkRegisterInUse(int n)
+{
+    if (IsPoolIndex(n))
+        Work.RegPool[n].InUse = 1;
+}
+
+void MarkRegisterInUse(std::string_view reg) { MarkRegisterInUse(PoolIndex(reg)); }
+
+void ClaimRegister(int n)
+{
+    if (IsPoolIndex(n))
+        Work.RegPool[n] = TRegSlot{1, 0};
+}
+
+void SetRegisterInUse(int n, bool inUse)
+{
+    if (IsPoolIndex(n))
+        Work.RegPool[n].InUse = inUse ? 1 : 0;
+}
+
+void ClearRegisterSlot(int n)
+{
+    if (IsPoolIndex(n))
+        Work.RegPool[n] = TRegSlot{};
+}
+
+TRegSlot RegisterSlot(int n) { return IsPoolIndex(n) ? Work.RegPool[n] : TRegSlot{}; }
+
+void RestoreRegisterSlot(int n, TRegSlot slot)
+{
+    if (IsPoolIndex(n))
+        Work.RegPool[n] = slot;
+}

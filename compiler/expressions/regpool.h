@@ -33,3 +33,22 @@ void LockRegister(std::string_view text);
 void UnlockRegister(std::string_view text);
 void ReleaseUnlockedRegisters();
 void ClearRegisterPool();
+
+// Single registers by pool index (0..5); other indexes read as free and
+// are not changed.
+bool IsRegisterInUse(int n);
+bool IsRegisterLocked(int n);
+// Neither in use, locked nor a WITH base: TakeFreeRegister could hand it out.
+bool IsRegisterFree(int n);
+// A value now lives in the register, put there by code the pool did not
+// hand out (a routine's result, a load found in the buffer).
+void MarkRegisterInUse(int n);
+void MarkRegisterInUse(std::string_view reg);
+// In use and no longer locked: the register is taken over for a new value.
+void ClaimRegister(int n);
+void SetRegisterInUse(int n, bool inUse);
+// Neither in use nor locked, whatever the address cache still names.
+void ClearRegisterSlot(int n);
+// Both flags, to be put back after a stretch that claims the register.
+TRegSlot RegisterSlot(int n);
+void RestoreRegisterSlot(int n, TRegSlot slot);

@@ -34,7 +34,7 @@ bool EndsBackwardSearch(const TAsmLine& line)
 bool IsLockedRegister(std::string_view text)
 {
     const int n = PoolIndex(text);
-    return n >= 0 && text.size() == 2 && Work.RegPool[n].Locked != 0;
+    return text.size() == 2 && IsRegisterLocked(n);
 }
 
 // No line from first to the last writes the register (any text that is
@@ -87,13 +87,6 @@ bool ReusableText(std::string_view text)
     if (text[0] != '@' || TextContains(text, ",fp)"))
         return true;
     return text.size() == 3 && text[1] == 'r' && text[2] >= '0' && text[2] <= '5';
-}
-
-void TakeRegister(std::string_view reg)
-{
-    const int n = PoolIndex(reg);
-    if (n >= 0)
-        Work.RegPool[n].InUse = 1;
 }
 
 void LoadIntoNewRegister(std::string_view op, std::string_view text, TOperandText& reg)
@@ -267,7 +260,7 @@ void LoadVariable(TExprNode*& slot, std::string_view moveOpcode, TOperandText& r
     }
     const TAsmLine& line = ReadLine(k);
     reg = line.Operand1 == text ? line.Operand2.view() : line.Operand1.view();
-    TakeRegister(reg);
+    MarkRegisterInUse(reg);
 }
 
 void CompileRegImmOperands(TExprNode*& node, TTypeDesc* type, TOperandText& right, TOperandText& left)
@@ -279,8 +272,7 @@ void CompileRegImmOperands(TExprNode*& node, TTypeDesc* type, TOperandText& righ
         if (k >= 0) {
             right = ReadLine(k).Operand2;
             const int n = PoolIndex(right);
-            Work.RegPool[n].InUse = 1;
-            Work.RegPool[n].Locked = 0;
+            ClaimRegister(n);
             DisposeExpression(node->Right);
             left = CompileToRegister(node->Left, type);
             return;
@@ -311,6 +303,6 @@ void TakeResultFromR0(TExprNode*& slot)
 {
     ReleaseUnlockedRegisters();
     EvictRegisterFromCache(0);
-    Work.RegPool[0] = TRegSlot{};
+    ClearRegisterSlot(0);
     MakeRegisterLeaf(slot, "r0", slot->ExprType);
 }
