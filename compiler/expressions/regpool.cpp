@@ -154,6 +154,15 @@ bool IsRegisterFree(int n)
     return IsPoolIndex(n) && Work.RegPool[n].InUse == 0 && Work.RegPool[n].Locked == 0 && !IsWithBaseRegister(n);
 }
 
+unsigned HeldRegisters()
+{
+    unsigned mask = 0;
+    for (int n = 0; n < WorkRegisters; ++n)
+        if (!IsRegisterFree(n))
+            mask |= 1u << n;
+    return mask;
+}
+
 void MarkRegisterInUse(int n)
 {
     if (IsPoolIndex(n))

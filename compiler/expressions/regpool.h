@@ -40,6 +40,9 @@ bool IsRegisterInUse(int n);
 bool IsRegisterLocked(int n);
 // Neither in use, locked nor a WITH base: TakeFreeRegister could hand it out.
 bool IsRegisterFree(int n);
+// Bit n for every register in use, locked or a WITH base: the ones that
+// TakeFreeRegister would pass over.
+unsigned HeldRegisters();
 // A value now lives in the register, put there by code the pool did not
 // hand out (a routine's result, a load found in the buffer).
 void MarkRegisterInUse(int n);

@@ -50,6 +50,22 @@ bool MentionsOperand(int i, std::string_view s)
            (!line.Operand2.empty() && TextContains(line.Operand2, part));
 }
 
+TOperandText UnnamedWorkRegister(int first, unsigned held)
+{
+    for (char digit = '0'; digit < '0' + WorkRegisters; ++digit) {
+        if (held & (1u << (digit - '0')))
+            continue;
+        const char name[2] = {'r', digit};
+        const std::string_view reg(name, 2);
+        bool named = false;
+        for (int k = first; k < Work.LineCount && !named; ++k)
+            named = MentionsOperand(k, reg);
+        if (!named)
+            return TOperandText(reg);
+    }
+    return {};
+}
+
 bool LineClobbers(int i, std::string_view a, std::string_view b)
 {
     const TAsmLine& line = ReadLine(i);

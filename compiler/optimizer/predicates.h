@@ -41,6 +41,11 @@ bool IsMoveFromWorkRegister(int i);
 // The line's destination (operand 2, or operand 1 when it stands alone) is s.
 bool WritesOperand(int i, std::string_view s);
 bool MentionsOperand(int i, std::string_view s);
+// The lowest work register r0..r5 outside the mask `held` (bit n for rn)
+// that no line from first to the newest names, as "rN"; empty when there
+// is none.  The buffer alone cannot tell which registers the code being
+// compiled still holds (a WITH base loaded further up): the caller says.
+TOperandText UnnamedWorkRegister(int first, unsigned held);
 // A call, or a write of a or of b.
 bool LineClobbers(int i, std::string_view a, std::string_view b);
 

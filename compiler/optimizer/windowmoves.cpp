@@ -22,33 +22,6 @@ bool IsMove(int i) { return TextBegins(Line(i).Opcode, "mov."); }
 // "@sp+" or "@r2+": the line moves the stack or a pointer on.
 bool IsPop(std::string_view operand) { return TextBegins(operand, "@") && operand.ends_with('+'); }
 
-// The nearest register r0..r5 that no line from first to the end of the
-// buffer names, taken from the pool; empty when there is none.  Registers
-// passed over are given back.
-TOperandText TakeRegisterUnnamedFrom(int first)
-{
-    RuleReadsState();
-    TOperandText passed[6];
-    int count = 0;
-    TOperandText reg;
-    for (;;) {
-        TakeFreeRegister(reg);
-        bool named = false;
-        for (int k = first; k < Work.LineCount && !named && !reg.empty(); ++k)
-            named = MentionsOperand(k, reg);
-        if (!named)
-            break;
-        passed[count++] = reg;
-        if (count == 6) {
-            reg.clear();
-            break;
-        }
-    }
-    for (int i = 0; i < count; ++i)
-        ReleaseRegister(passed[i]);
-    return reg;
-}
-
 // The bits an "and." of this size can clear.
 std::uint64_t SizeBits(std::string_view opcode)
 {
@@ -234,13 +207,14 @@ bool RuleSwapMoves(int a)
         TextContains(Line(a - 5).Operand1, x) || TextContains(Line(a - 4).Operand2, x) ||
         TextContains(Line(a - 3).Operand1, x) || Op1EqualsOp1(a - 5, a - 1))
         return false;
-    const TOperandText reg = TakeRegisterUnnamedFrom(a - 5);
+    // The registers the code generator holds live on below the six lines.
+    RuleReadsState();
+    const TOperandText reg = UnnamedWorkRegister(a - 5, HeldRegisters());
     if (reg.empty())
         return false;
     Line(a - 3).Operand2 = reg;
     Line(a - 2).Operand1 = reg;
     MakeNop(a - 1);
-    ReleaseRegister(reg);
     return true;
 }
 

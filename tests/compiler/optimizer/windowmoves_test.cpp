@@ -190,6 +190,18 @@ TEST_F(WindowMovesTest, SwapMovesTakesARegisterNoLineNames)
     EXPECT_EQ(Work.RegPool[0].InUse, 0);
 }
 
+// The base of an open WITH was loaded above the six lines and is read
+// after them: no line of the exchange names it, and still it is not free.
+TEST_F(WindowMovesTest, SwapMovesPassesOverAWithBase)
+{
+    Work.WithBases[0].BaseText = "r1";
+    Work.WithBaseCount = 1;
+    Fill(Swap);
+    EXPECT_TRUE(RuleSwapMoves(5));
+    EXPECT_EQ(Line(2).Operand2, "r2");
+    EXPECT_EQ(Work.RegPool[2].InUse, 0);
+}
+
 TEST_F(WindowMovesTest, SwapMovesGuards)
 {
     const RuleCase rows[] = {
