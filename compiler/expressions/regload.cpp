@@ -9,6 +9,7 @@
 #include "errors.h"
 #include "muldiv.h"
 #include "nesting.h"
+#include "operands.h"
 #include "predicates.h"
 #include "regpool.h"
 #include "workdef.h"
@@ -28,7 +29,7 @@ bool LineChangesRegister(int i, std::string_view reg)
 {
     const TAsmLine& line = ReadLine(i);
     const std::string_view op = line.Opcode;
-    if (op == "bsr" || op == "jsr" || op == "trapa")
+    if (IsCallOpcode(op))
         return true;
     if (op == "nop" || StartsWith(op, "cmp.") || StartsWith(op, "btst"))
         return false;

@@ -424,7 +424,7 @@ int FindFlagSetter(int i)
 bool CallBetween(int a, int b)
 {
     for (int i = std::max(a, 0); i <= b && i < Work.LineCount; ++i)
-        if (ReadLine(i).Opcode == "bsr" || ReadLine(i).Opcode == "jsr")     // a call-table dispatch calls too
+        if (IsCallOpcode(ReadLine(i).Opcode))
             return true;
     return false;
 }

@@ -184,6 +184,8 @@ bool IsKnownEvenAddress(std::string_view operand)
     }
 }
 
+bool IsCallOpcode(std::string_view opcode) { return opcode == "bsr" || opcode == "jsr" || opcode == "trapa"; }
+
 void EmitTrap() { EmitInstruction("trapa", "#0", ""); }
 
 void EmitStackReserve(int n)

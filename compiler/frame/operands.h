@@ -22,6 +22,10 @@ void HexLong(std::int64_t value, TOperandText& text);
 int AlignEven(int n);
 
 void RegisterName(int n, TOperandText& text);
+// The opcode is a call: "bsr", "jsr" (a call-table dispatch) or "trapa"
+// (the I/O check after a run-time call).  Whatever is called may change
+// every work register and the memory.
+bool IsCallOpcode(std::string_view opcode);
 int RegisterNumber(std::string_view text);
 
 int PointerSize();

@@ -69,7 +69,7 @@ TOperandText UnnamedWorkRegister(int first, unsigned held)
 bool LineClobbers(int i, std::string_view a, std::string_view b)
 {
     const TAsmLine& line = ReadLine(i);
-    return line.Opcode == "bsr" || line.Opcode == "trapa" || WritesOperand(i, a) || WritesOperand(i, b);
+    return IsCallOpcode(line.Opcode) || WritesOperand(i, a) || WritesOperand(i, b);
 }
 
 void BaseRegister(std::string_view text, String8& reg)

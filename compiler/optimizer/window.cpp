@@ -443,8 +443,6 @@ void RunPeepholeRulesOnChanges()
 
 void RuleReadsState() { Work.ReadUpTo = AlwaysRetry; }
 
-bool IsCallOpcode(std::string_view opcode) { return opcode == "bsr" || opcode == "jsr" || opcode == "trapa"; }
-
 namespace {
 
 std::uint16_t LookBackFact(std::string_view opcode, bool branch)

@@ -94,5 +94,3 @@ int NextLineNotNop(int i);
 bool FlagsUnreadFrom(int i);
 // The value of an immediate "#n" in decimal; false for any other text.
 bool DecimalImmediate(std::string_view operand, std::int64_t& value);
-// The opcode is a call: "bsr", "jsr" or "trapa".
-bool IsCallOpcode(std::string_view opcode);
