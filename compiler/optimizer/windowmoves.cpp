@@ -129,10 +129,14 @@ bool RuleDeadUnary(int a)
     return true;
 }
 
-// An earlier identical store that line a overwrites.
+// An earlier identical store that line a overwrites.  A push and a store
+// to the stack's top are never dead: the stack pointer may have moved.
 bool RuleDeadStore(int a)
 {
-    if (!IsMoveFromWorkRegister(a) || TextContains("@-sp|@sp", Line(a).Operand2))
+    if (!IsMoveFromWorkRegister(a))
+        return false;
+    const std::string_view target = Line(a).Operand2.view();
+    if (target == "@-sp" || target == "@sp")
         return false;
     const int j = FindEarlierStore(a);
     if (j < 0)
