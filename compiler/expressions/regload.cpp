@@ -16,11 +16,6 @@
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 // Does buffered line i change register reg in any form?  A call or trap
 // destroys every work register; a line whose destination is reg writes it
 // (neg, not, ext and shifts name it alone); an auto-increment or
@@ -31,7 +26,7 @@ bool LineChangesRegister(int i, std::string_view reg)
     const std::string_view op = line.Opcode;
     if (IsCallOpcode(op))
         return true;
-    if (op == "nop" || StartsWith(op, "cmp.") || StartsWith(op, "btst"))
+    if (op == "nop" || TextBegins(op, "cmp.") || TextBegins(op, "btst"))
         return false;
     const std::string_view destination = line.Operand2.empty() ? std::string_view(line.Operand1)
                                                                : std::string_view(line.Operand2);
@@ -40,7 +35,7 @@ bool LineChangesRegister(int i, std::string_view reg)
     for (std::string_view operand : {std::string_view(line.Operand1), std::string_view(line.Operand2)}) {
         if (operand.size() == reg.size() + 2 &&
             ((operand[0] == '@' && operand.substr(1, reg.size()) == reg && operand.back() == '+') ||
-             (StartsWith(operand, "@-") && operand.substr(2) == reg)))
+             (TextBegins(operand, "@-") && operand.substr(2) == reg)))
             return true;
     }
     return false;
@@ -160,7 +155,7 @@ void FindZeroedRegister(std::string_view immediate, int size, TOperandText& reg)
         return;
     int i = Work.LineCount - 1;
     for (; i >= 1; --i) {
-        if (StartsWith(ReadLine(i).Opcode, "xor.") && ReadLine(i).Operand1 == ReadLine(i).Operand2)
+        if (TextBegins(ReadLine(i).Opcode, "xor.") && ReadLine(i).Operand1 == ReadLine(i).Operand2)
             break;
         if (!ReadLine(i).Label.empty())
             return;
@@ -202,8 +197,8 @@ void EmitShiftByConstant(std::string_view opcode, std::string_view reg, std::int
         // The word was just loaded from memory: load its high byte instead.
         TAsmLine& last = Line(Work.LineCount - 1);
         const std::string_view source = last.Operand1;
-        if (last.Opcode == "mov.w" && last.Operand2 == reg && StartsWith(source, "@") &&
-            !StartsWith(source, "@-") && source.back() != '+') {
+        if (last.Opcode == "mov.w" && last.Operand2 == reg && TextBegins(source, "@") &&
+            !TextBegins(source, "@-") && source.back() != '+') {
             last.Opcode = "mov.b";
             EmitInstruction("extu.w", reg, "");
             count -= 8;

@@ -15,14 +15,13 @@
 #include "exprtree.h"
 #include "labels.h"
 #include "nesting.h"
+#include "operands.h"
 #include "predicates.h"
 #include "regload.h"
 #include "regpool.h"
 #include "workdef.h"
 
 namespace {
-
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 // A line after which no search of the buffer may go on backwards: a
 // label of its own (placeholder labels begin with "@") or a call.
@@ -146,11 +145,11 @@ bool LineWritesRegister(int i, std::string_view reg)
     const std::string_view op = line.Opcode;
     if (op == "bsr" || op == "jsr")
         return true;
-    if (StartsWith(op, "btst") || StartsWith(op, "cmp.") || StartsWith(op, "bld") || StartsWith(op, "bild"))
+    if (TextBegins(op, "btst") || TextBegins(op, "cmp.") || TextBegins(op, "bld") || TextBegins(op, "bild"))
         return false;
     // A one-operand instruction (neg, not, ext, shifts) writes its operand.
     const std::string_view dest = line.Operand2.empty() ? line.Operand1.view() : line.Operand2.view();
-    if (StartsWith(op, "extu") && !line.Operand2.empty() && line.Operand1 == reg)
+    if (TextBegins(op, "extu") && !line.Operand2.empty() && line.Operand1 == reg)
         return false;
     return dest == reg;
 }

@@ -15,8 +15,6 @@
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view start) { return text.starts_with(start); }
-
 std::string_view Prefix(int i) { return ReadLine(i).Opcode.view().substr(0, 4); }
 
 bool PrefixIn(int i, std::initializer_list<std::string_view> prefixes)
@@ -28,7 +26,7 @@ bool PrefixIn(int i, std::initializer_list<std::string_view> prefixes)
     return false;
 }
 
-bool IsMoveOrLea(int i) { return StartsWith(ReadLine(i).Opcode, "mov.") || ReadLine(i).Opcode == "lea"; }
+bool IsMoveOrLea(int i) { return TextBegins(ReadLine(i).Opcode, "mov.") || ReadLine(i).Opcode == "lea"; }
 
 bool EndsRegisterWindow(int i)
 {
@@ -219,9 +217,9 @@ bool LoadsRegister(int i, std::string_view reg)
 {
     const String8 r = reg;
     const TAsmLine& line = ReadLine(i);
-    if (StartsWith(line.Opcode, "mov.") || line.Opcode == "lea")
+    if (TextBegins(line.Opcode, "mov.") || line.Opcode == "lea")
         return line.Operand2 == r;
-    return StartsWith(line.Opcode, "xor.") && line.Operand1 == r && line.Operand2 == r;
+    return TextBegins(line.Opcode, "xor.") && line.Operand1 == r && line.Operand2 == r;
 }
 
 int FindRegisterLoad(std::string_view reg, int i)
@@ -279,7 +277,7 @@ bool IsOneOperandWrite(int i) { return PrefixIn(i, {"exts", "extu", "not.", "neg
 bool MoveDestRegister(int i, String8& reg)
 {
     const TAsmLine& line = ReadLine(i);
-    if (!StartsWith(line.Opcode, "mov."))
+    if (!TextBegins(line.Opcode, "mov."))
         return false;
     if (IsWorkRegister(line.Operand2)) {
         reg = line.Operand2;
@@ -311,7 +309,7 @@ void RemoveRegisterMove(int a)
     if (a < 0 || a >= Work.LineCount)
         return;
     const TAsmLine& move = ReadLine(a);
-    if (!StartsWith(move.Opcode, "mov.") || !IsWorkRegister(move.Operand1) || !IsWorkRegister(move.Operand2))
+    if (!TextBegins(move.Opcode, "mov.") || !IsWorkRegister(move.Operand1) || !IsWorkRegister(move.Operand2))
         return;
     if (a + 1 < Work.LineCount && IsBranch(ReadLine(a + 1).Opcode))
         return;
