@@ -57,7 +57,7 @@ TTypeDesc* NewStringType(std::int32_t maxLength)
     return desc;
 }
 
-struct FieldSpec {
+struct FieldEntry {
     std::string_view name;
     TTypeDesc* type;
     std::int32_t offset;
@@ -66,18 +66,18 @@ struct FieldSpec {
 
 // A record whose fields form a list down Right (the same as Next): a valid
 // field tree whose root is the first field.
-TTypeDesc* NewRecordType(std::int32_t size, std::initializer_list<FieldSpec> fields)
+TTypeDesc* NewRecordType(std::int32_t size, std::initializer_list<FieldEntry> fields)
 {
     TTypeDesc* desc = NewType(tyRecord, size);
     TSymbol* last = nullptr;
-    for (const FieldSpec& spec : fields) {
+    for (const FieldEntry& entry : fields) {
         TSymbol* field = nullptr;
         NewSymbol(field);
-        field->Name = spec.name;
+        field->Name = entry.name;
         field->Kind = skField;
-        field->SymType = spec.type;
-        field->Level = spec.offset;
-        field->Offset = spec.size;
+        field->SymType = entry.type;
+        field->Level = entry.offset;
+        field->Offset = entry.size;
         if (last == nullptr)
             desc->FirstField = field;
         else
@@ -128,23 +128,23 @@ TConstValue PiValue()
 
 enum class Pass { Value, Var };
 
-struct ParamSpec {
+struct ParamEntry {
     Pass pass;
     TTypeDesc* type;    // nil: any type
 };
 
-TSymbol* NewParameter(const ParamSpec& spec)
+TSymbol* NewParameter(const ParamEntry& entry)
 {
     TSymbol* param = nullptr;
     NewSymbol(param);
     param->Kind = skParameter;
-    param->SubCode = spec.pass == Pass::Var ? 1 : 0;
-    param->SymType = spec.type;
+    param->SubCode = entry.pass == Pass::Var ? 1 : 0;
+    param->SymType = entry.type;
     return param;
 }
 
 void DeclareRoutine(std::string_view name, TStdRoutine number, TSymbolKind kind, TTypeDesc* result,
-                    bool inputOutput, std::initializer_list<ParamSpec> params)
+                    bool inputOutput, std::initializer_list<ParamEntry> params)
 {
     TSymbol* routine = Declare(name, kind, result);
     routine->SubCode = number;
@@ -152,20 +152,20 @@ void DeclareRoutine(std::string_view name, TStdRoutine number, TSymbolKind kind,
     routine->Level = 0;
     routine->State = rsNormal;
     TSymbol** link = &routine->Params;
-    for (const ParamSpec& spec : params) {
-        *link = NewParameter(spec);
+    for (const ParamEntry& entry : params) {
+        *link = NewParameter(entry);
         link = &(*link)->Next;
     }
 }
 
 void DeclareProcedure(std::string_view name, TStdRoutine number, bool inputOutput,
-                      std::initializer_list<ParamSpec> params = {})
+                      std::initializer_list<ParamEntry> params = {})
 {
     DeclareRoutine(name, number, skProcedure, nullptr, inputOutput, params);
 }
 
 void DeclareFunction(std::string_view name, TStdRoutine number, TTypeDesc* result, bool inputOutput,
-                     std::initializer_list<ParamSpec> params = {})
+                     std::initializer_list<ParamEntry> params = {})
 {
     DeclareRoutine(name, number, skFunction, result, inputOutput, params);
 }
@@ -282,20 +282,20 @@ void DeclareDevices()
 void DeclareStandardRoutines()
 {
     const TWorkVars& w = Work;
-    const ParamSpec anyValue{Pass::Value, nullptr};
-    const ParamSpec anyVar{Pass::Var, nullptr};
-    const ParamSpec byteValue{Pass::Value, w.ByteType};
-    const ParamSpec charValue{Pass::Value, w.CharType};
-    const ParamSpec integerValue{Pass::Value, w.IntegerType};
-    const ParamSpec integerVar{Pass::Var, w.IntegerType};
-    const ParamSpec longintVar{Pass::Var, w.LongintType};
-    const ParamSpec realValue{Pass::Value, w.RealType};
-    const ParamSpec stringValue{Pass::Value, w.StringType};
-    const ParamSpec stringVar{Pass::Var, w.StringType};
-    const ParamSpec pointerVar{Pass::Var, w.PointerType};
-    const ParamSpec textVar{Pass::Var, w.TextType};
-    const ParamSpec searchRecVar{Pass::Var, w.SearchRecType};
-    const ParamSpec byteArrayVar{Pass::Var, w.ByteArrayType};
+    const ParamEntry anyValue{Pass::Value, nullptr};
+    const ParamEntry anyVar{Pass::Var, nullptr};
+    const ParamEntry byteValue{Pass::Value, w.ByteType};
+    const ParamEntry charValue{Pass::Value, w.CharType};
+    const ParamEntry integerValue{Pass::Value, w.IntegerType};
+    const ParamEntry integerVar{Pass::Var, w.IntegerType};
+    const ParamEntry longintVar{Pass::Var, w.LongintType};
+    const ParamEntry realValue{Pass::Value, w.RealType};
+    const ParamEntry stringValue{Pass::Value, w.StringType};
+    const ParamEntry stringVar{Pass::Var, w.StringType};
+    const ParamEntry pointerVar{Pass::Var, w.PointerType};
+    const ParamEntry textVar{Pass::Var, w.TextType};
+    const ParamEntry searchRecVar{Pass::Var, w.SearchRecType};
+    const ParamEntry byteArrayVar{Pass::Var, w.ByteArrayType};
 
     DeclareFunction("ABS", stAbs, nullptr, NoIO, {anyValue});
     DeclareFunction("CHR", stChr, w.CharType, NoIO, {byteValue});
