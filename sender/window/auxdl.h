@@ -30,6 +30,7 @@ private:
     QButtonGroup* buttons_;
 };
 
+// The port-settings dialog ("AUX" is the name of the board's serial line).
 class Taux : public QDialog {
     Q_OBJECT
 public:

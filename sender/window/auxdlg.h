@@ -7,6 +7,7 @@
 #include "auxdl.h"
 #include "comm.h"
 
+// The serial-port component of the window (auxdlg1): a TComm with the settings dialog.
 class Tauxdlg : public TComm {
 public:
     Tauxdlg() : form_(std::make_unique<Taux>()) {}

@@ -9,6 +9,7 @@
 
 class TMainForm;
 
+// The send worker thread; the name is the one the window and its tests know.
 class comend : public QThread {
     Q_OBJECT
 public:

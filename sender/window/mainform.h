@@ -76,6 +76,8 @@ public:
     void ShowSendResult(const std::string& message);
 
 public slots:
+    // The tool bar's buttons, named by their place: open a file, port
+    // settings, about box.
     void SpeedButton1Click();
     void SpeedButton2Click();
     void SpeedButton3Click();
