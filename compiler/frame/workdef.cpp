@@ -43,7 +43,7 @@ void ResetCompiler()
     Work.ChangedFrom = 0;
     Work.NopsFrom = 0;
     ReadRewriteSwitches();
-    SwitchWindowRules();
+    ResetWindowDriver();
     SwitchOnEmitRules();
     SwitchFlushRules();
     SetDefaultSwitches();

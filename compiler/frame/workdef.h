@@ -17,22 +17,7 @@ constexpr int CondStackSize = 16;
 constexpr int MaxWithScopes = 16;
 constexpr int MaxWithBases = 6;
 constexpr int BufferCapacity = 4096;    // lines; one more slot is the sentinel
-constexpr int ReachTreeLeaves = 8192;   // a power of 2 above BufferCapacity
 
-// An opcode text of up to 8 bytes, packed, with its facts.
-struct TOpcodeFactsEntry {
-    std::uint64_t Bytes = 0;
-    std::uint8_t Length = 0xFF;     // no text is that long: an empty entry
-    std::uint16_t Facts = 0;
-};
-
-// The texts of a buffered line that the window rules read.
-struct TLineText {
-    TOperandText Label;
-    String8 Opcode;
-    TOperandText Operand1;
-    TOperandText Operand2;
-};
 constexpr int WorkRegisters = 6;        // r0..r5
 constexpr int ExitStubSizes = 256;
 // Result kinds of the shared exit stubs, by their label letter.
@@ -126,34 +111,15 @@ struct TWorkVars {
     int BufferBase = 0;             // the slot of line 0; a spill moves it on instead of the lines
     // What the window rules need to look at again (see RunPeepholeRules):
     // the lowest line that may have changed since they last found nothing
-    // to do, the highest and lowest lines read while they try one line, and
-    // for every slot how far above and below its line the last fruitless try
-    // read.
+    // to do, and the highest and lowest lines read while they try one line.
     int ChangedFrom = 0;
     int NopsFrom = 0;               // no line below it is a nop: RemoveNops starts there
     int ReadUpTo = -1;
     int ReadDownTo = 0;
-    std::array<int, BufferCapacity + 1> RuleReach{};
-    std::array<int, BufferCapacity + 1> RuleReachDown{};
-    // A max tree over the slots of slot + RuleReach[slot]: the driver finds
-    // the next line to try again without walking every slot below.  Built
-    // from RuleReach on first use, then kept with it.
-    std::array<int, 2 * ReachTreeLeaves> ReachTree{};
-    bool ReachTreeBuilt = false;
-    // The lines as the last run of the window rules left them, by slot:
-    // RunEndCount lines from slot RunEndBase on.  A line that the code
-    // between two runs only read through Line() still matches its copy.
-    std::array<TLineText, BufferCapacity + 1> RunEndText;
-    int RunEndBase = 0;
-    int RunEndCount = 0;
-    // The facts of opcode texts met before (see OpcodeFacts), by a hash of
-    // the text.
-    std::array<TOpcodeFactsEntry, 256> OpcodeFactsMet;
     // The rewrites switched off for this compilation (",Name,Name,") and
     // whether window runs check their result (switches.h).
     std::string RewritesOff;
     bool CheckWindowRuns = false;
-    std::array<bool, 32> WindowRuleOff{};
     bool RepeatedClearOff = false;
     std::array<bool, 32> OnEmitRuleOff{};
     std::array<bool, 32> FlushRuleOff{};

@@ -1,6 +1,7 @@
 #include "window.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,48 @@
 #include "workdef.h"
 
 namespace {
+
+constexpr int ReachTreeLeaves = 8192;   // a power of 2 above BufferCapacity
+
+// An opcode text of up to 8 bytes, packed, with its facts.
+struct TOpcodeFactsEntry {
+    std::uint64_t Bytes = 0;
+    std::uint8_t Length = 0xFF;     // no text is that long: an empty entry
+    std::uint16_t Facts = 0;
+};
+
+// The texts of a buffered line that the window rules read.
+struct TLineText {
+    TOperandText Label;
+    String8 Opcode;
+    TOperandText Operand1;
+    TOperandText Operand2;
+};
+
+// What the driver keeps between its runs: for every slot how far above and
+// below its line the last fruitless try read, the lines as the last run
+// left them, the facts of opcodes met before, and the rules switched off.
+struct TWindowDriver {
+    std::array<int, BufferCapacity + 1> RuleReach{};
+    std::array<int, BufferCapacity + 1> RuleReachDown{};
+    // A max tree over the slots of slot + RuleReach[slot]: the driver finds
+    // the next line to try again without walking every slot below.  Built
+    // from RuleReach on first use, then kept with it.
+    std::array<int, 2 * ReachTreeLeaves> ReachTree{};
+    bool ReachTreeBuilt = false;
+    // The lines as the last run of the window rules left them, by slot:
+    // RunEndCount lines from slot RunEndBase on.  A line that the code
+    // between two runs only read through Line() still matches its copy.
+    std::array<TLineText, BufferCapacity + 1> RunEndText;
+    int RunEndBase = 0;
+    int RunEndCount = 0;
+    // The facts of opcode texts met before (see OpcodeFacts), by a hash of
+    // the text.
+    std::array<TOpcodeFactsEntry, 256> OpcodeFactsMet;
+    std::array<bool, 32> WindowRuleOff{};
+};
+
+TWindowDriver Driver;
 
 std::string_view Cut(std::string_view s, std::size_t n) { return s.substr(0, n); }
 
@@ -65,36 +108,36 @@ constexpr NamedRule Rules[] = {
 #undef WINDOW_RULE
 
 constexpr std::size_t RuleCount = sizeof Rules / sizeof Rules[0];
-static_assert(RuleCount <= std::tuple_size_v<decltype(Work.WindowRuleOff)>, "a switch for every rule");
+static_assert(RuleCount <= std::tuple_size_v<decltype(Driver.WindowRuleOff)>, "a switch for every rule");
 
-bool RuleOn(std::size_t r) { return !Work.WindowRuleOff[r]; }
+bool RuleOn(std::size_t r) { return !Driver.WindowRuleOff[r]; }
 
 // The reach of a line whose rules read state outside the buffer.
 constexpr int AlwaysRetry = 2 * (BufferCapacity + 1);
 
 constexpr int SlotCount = BufferCapacity + 1;
 
-// Work.ReachTree: leaf ReachTreeLeaves + s holds s + RuleReach[s], the slot
+// Driver.ReachTree: leaf ReachTreeLeaves + s holds s + RuleReach[s], the slot
 // up to which the last fruitless try of the line in slot s read (as if the
 // ring did not wrap); every node holds the larger of its two children.
-int& TreeNode(int node) { return Work.ReachTree[static_cast<std::size_t>(node)]; }
+int& TreeNode(int node) { return Driver.ReachTree[static_cast<std::size_t>(node)]; }
 
 int LargerChild(int node) { return std::max(TreeNode(2 * node), TreeNode(2 * node + 1)); }
 
 void BuildReachTree()
 {
     for (int leaf = 0; leaf < ReachTreeLeaves; ++leaf)
-        TreeNode(ReachTreeLeaves + leaf) = leaf < SlotCount ? leaf + Work.RuleReach[static_cast<std::size_t>(leaf)]
+        TreeNode(ReachTreeLeaves + leaf) = leaf < SlotCount ? leaf + Driver.RuleReach[static_cast<std::size_t>(leaf)]
                                                             : std::numeric_limits<int>::min();
     for (int node = ReachTreeLeaves - 1; node >= 1; --node)
         TreeNode(node) = LargerChild(node);
-    Work.ReachTreeBuilt = true;
+    Driver.ReachTreeBuilt = true;
 }
 
 void SetRuleReach(int slot, int reach)
 {
-    Work.RuleReach[static_cast<std::size_t>(slot)] = reach;
-    if (!Work.ReachTreeBuilt) {
+    Driver.RuleReach[static_cast<std::size_t>(slot)] = reach;
+    if (!Driver.ReachTreeBuilt) {
         BuildReachTree();
         return;
     }
@@ -112,7 +155,7 @@ int LastSlotReaching(int lo, int hi, std::int64_t least)
 {
     if (lo > hi)
         return -1;
-    if (!Work.ReachTreeBuilt)
+    if (!Driver.ReachTreeBuilt)
         BuildReachTree();
     int node = ReachTreeLeaves + hi;
     if (TreeNode(node) < least) {
@@ -149,7 +192,7 @@ bool TryRules(int a, int& lowest)
         }
     }
     const int slot = LineSlot(a);
-    Work.RuleReachDown[static_cast<std::size_t>(slot)] = a - Work.ReadDownTo;
+    Driver.RuleReachDown[static_cast<std::size_t>(slot)] = a - Work.ReadDownTo;
     SetRuleReach(slot, Work.ReadUpTo - a);
     return false;
 }
@@ -190,20 +233,20 @@ void NoteRunEndLines(int low)
 {
     for (int i = std::max(low, 0); i < Work.LineCount; ++i) {
         const TAsmLine& line = ReadLine(i);
-        TLineText& text = Work.RunEndText[static_cast<std::size_t>(LineSlot(i))];
+        TLineText& text = Driver.RunEndText[static_cast<std::size_t>(LineSlot(i))];
         text.Label = line.Label;
         text.Opcode = line.Opcode;
         text.Operand1 = line.Operand1;
         text.Operand2 = line.Operand2;
     }
-    Work.RunEndBase = Work.BufferBase;
-    Work.RunEndCount = Work.LineCount;
+    Driver.RunEndBase = Work.BufferBase;
+    Driver.RunEndCount = Work.LineCount;
 }
 
 // Line i has the texts that the last run left in the slot of line j.
 bool SameAsRunEnd(int i, int j)
 {
-    const TLineText& text = Work.RunEndText[static_cast<std::size_t>(LineSlot(j))];
+    const TLineText& text = Driver.RunEndText[static_cast<std::size_t>(LineSlot(j))];
     const TAsmLine& line = ReadLine(i);
     return SameText(line.Opcode, text.Opcode) && SameText(line.Operand1, text.Operand1) &&
            SameText(line.Operand2, text.Operand2) && SameText(line.Label, text.Label);
@@ -212,10 +255,10 @@ bool SameAsRunEnd(int i, int j)
 bool LeftAsRunEnded(int i)
 {
     const int slot = LineSlot(i);
-    int k = slot - Work.RunEndBase;
+    int k = slot - Driver.RunEndBase;
     if (k < 0)
         k += SlotCount;
-    if (k >= Work.RunEndCount)
+    if (k >= Driver.RunEndCount)
         return false;
     return SameAsRunEnd(i, i);
 }
@@ -256,8 +299,8 @@ void RetryLinesReading(int first, int last)
 {
     for (int a = 1; a < Work.LineCount; ++a) {
         const int slot = LineSlot(a);
-        const int reach = Work.RuleReach[static_cast<std::size_t>(slot)];
-        if (reach <= BufferCapacity && a - Work.RuleReachDown[static_cast<std::size_t>(slot)] <= last && a + reach >= first)
+        const int reach = Driver.RuleReach[static_cast<std::size_t>(slot)];
+        if (reach <= BufferCapacity && a - Driver.RuleReachDown[static_cast<std::size_t>(slot)] <= last && a + reach >= first)
             SetRuleReach(slot, AlwaysRetry);
     }
 }
@@ -298,7 +341,7 @@ constexpr int MatchLookahead = 4;
 std::vector<int> MatchRunEndLines()
 {
     const int count = Work.LineCount;
-    const int oldCount = Work.RunEndCount;
+    const int oldCount = Driver.RunEndCount;
     std::vector<int> match(static_cast<std::size_t>(count), -1);
     int i = 0;
     int j = 0;
@@ -361,10 +404,16 @@ void CheckNoRuleFires()
 
 } // namespace
 
-void SwitchWindowRules()
+void ResetWindowDriver()
 {
+    Driver.RuleReach.fill(0);
+    Driver.RuleReachDown.fill(0);
+    Driver.ReachTreeBuilt = false;
+    Driver.RunEndBase = 0;
+    Driver.RunEndCount = 0;
+    Driver.OpcodeFactsMet.fill(TOpcodeFactsEntry{});
     for (std::size_t r = 0; r < RuleCount; ++r)
-        Work.WindowRuleOff[r] = RewriteOff("window", Rules[r].name);
+        Driver.WindowRuleOff[r] = RewriteOff("window", Rules[r].name);
     Work.RepeatedClearOff = RewriteOff("window", "RemoveRepeatedClear");
 }
 
@@ -380,22 +429,22 @@ void RunPeepholeRules()
 
 void RunPeepholeRulesOnChanges()
 {
-    if (Work.BufferBase != Work.RunEndBase) {
+    if (Work.BufferBase != Driver.RunEndBase) {
         // A spill since the last run: every line is tried again.
         Work.ChangedFrom = 0;
         RunPeepholeRules();
         return;
     }
     const int count = Work.LineCount;
-    const int oldCount = Work.RunEndCount;
+    const int oldCount = Driver.RunEndCount;
     const std::vector<int> match = MatchRunEndLines();
     // The reaches of the last run's lines, by their index then; the slots
     // are about to be given those of the lines that now stand there.
     std::vector<int> oldUp(static_cast<std::size_t>(oldCount));
     std::vector<int> oldDown(static_cast<std::size_t>(oldCount));
     for (int j = 0; j < oldCount; ++j) {
-        oldUp[static_cast<std::size_t>(j)] = Work.RuleReach[static_cast<std::size_t>(LineSlot(j))];
-        oldDown[static_cast<std::size_t>(j)] = Work.RuleReachDown[static_cast<std::size_t>(LineSlot(j))];
+        oldUp[static_cast<std::size_t>(j)] = Driver.RuleReach[static_cast<std::size_t>(LineSlot(j))];
+        oldDown[static_cast<std::size_t>(j)] = Driver.RuleReachDown[static_cast<std::size_t>(LineSlot(j))];
     }
     // sameFrom[k]: the lowest line from which every line up to k is matched
     // at the same distance as line k.
@@ -430,8 +479,8 @@ void RunPeepholeRulesOnChanges()
                           (!nearEnd || count - a == oldCount - j);
         if (!same)
             up = AlwaysRetry;
-        Work.RuleReachDown[static_cast<std::size_t>(slot)] = down;
-        if (Work.RuleReach[static_cast<std::size_t>(slot)] != up)
+        Driver.RuleReachDown[static_cast<std::size_t>(slot)] = down;
+        if (Driver.RuleReach[static_cast<std::size_t>(slot)] != up)
             SetRuleReach(slot, up);
     }
     const int low = TryLinesMarked();
@@ -499,7 +548,7 @@ std::uint16_t WorkOutOpcodeFacts(const TOpcodeText& opcode)
     std::uint64_t bytes = 0;
     std::memcpy(&bytes, text.data(), text.size());
     const std::uint64_t hash = (bytes + text.size()) * 0x9E3779B97F4A7C15u;
-    TOpcodeFactsEntry& entry = Work.OpcodeFactsMet[static_cast<std::size_t>(hash >> 56)];
+    TOpcodeFactsEntry& entry = Driver.OpcodeFactsMet[static_cast<std::size_t>(hash >> 56)];
     if (entry.Length != text.size() || entry.Bytes != bytes) {
         entry.Bytes = bytes;
         entry.Length = static_cast<std::uint8_t>(text.size());
