@@ -223,7 +223,13 @@ void CompileIntegerComparison(TExprNode*& slot, TCompareResult& result)
         SwapOperands(node);
     result.ResultKind = omFlags;
     result.BranchOp = node->Op;
+    // The node's TargetType is the type its BOOLEAN value is wanted in (a
+    // BOOLEAN formal, the operand of an AND): it says nothing of the width
+    // the operands are compared at, which is theirs alone.
+    TTypeDesc* wanted = node->TargetType;
+    node->TargetType = nullptr;
     TTypeDesc* type = OperationType(node);
+    node->TargetType = wanted;
     const bool rightCalls = TreeHasCall(node->Right);
     TOperandText left;
     TOperandText right;

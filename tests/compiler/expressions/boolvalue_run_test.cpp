@@ -182,4 +182,29 @@ TEST(BooleanValueRun, OrderingRelationsBetweenBooleans)
     EXPECT_EQ(run.output, expected) << run.compile.asmText;
 }
 
+// Relations passed straight to a BOOLEAN value parameter are compared at
+// their operands' width, not at the one byte of the BOOLEAN they make: a
+// BYTE quotient or remainder against a constant, against another BYTE,
+// inside AND/OR and NOT, beside wider operands, and two such arguments in
+// one call.  Each character of the output is one argument.
+TEST(BooleanValueRun, RelationsPassedAsBooleanArguments)
+{
+    SKIP_WITHOUT_H8RUN();
+    const RunOutcome run = CompileAndRun(
+        "PROGRAM P;\r\nTYPE TS = 1..10;\r\n"
+        "VAR G4, G6, G10: BYTE; I: INTEGER; W: WORD; L: LONGINT; S: TS; F: BOOLEAN;\r\n"
+        "PROCEDURE SHOW(B: BOOLEAN);\r\nBEGIN IF B THEN WRITE('T') ELSE WRITE('F') END;\r\n"
+        "PROCEDURE TWO(A: BOOLEAN; B: BOOLEAN);\r\nBEGIN SHOW(A); SHOW(B) END;\r\n"
+        "BEGIN\r\n  G4 := 7; G6 := 14; G10 := 3; I := -5; W := 40000; L := 100000; S := 4; F := TRUE;\r\n"
+        "  SHOW((G4 DIV 100) <> 255); SHOW(G10 > (G6 MOD 7)); SHOW(G6 DIV 7 = 0); SHOW((3 DIV G6) > 7);\r\n"
+        "  SHOW(200 < (5 DIV G6)); SHOW(NOT (G6 DIV 7 = 0)); SHOW((G6 SHR 1) = 7); SHOW((G6 AND 6) = 6);\r\n"
+        "  SHOW((G6 DIV 7 = 2) AND (G10 MOD 2 = 1)); SHOW((G6 DIV 7 = 3) OR (G10 MOD 2 = 1));\r\n"
+        "  SHOW(F AND (G6 MOD 5 = 4)); SHOW((I DIV 2) < -1); SHOW((W DIV 3) > 13000);\r\n"
+        "  SHOW((L DIV 7) = 14285); SHOW((S DIV 2) = 2); SHOW(ODD(G6 DIV 7));\r\n"
+        "  TWO(G6 DIV 7 = 2, (G10 MOD 3) <> 0); TWO((G6 MOD 3) < (G10 DIV 2), F); WRITELN\r\nEND.\r\n");
+    ASSERT_TRUE(run.ran) << run.compile.asmText;
+    EXPECT_EQ(run.status, 0) << run.diagnostics;
+    EXPECT_EQ(run.output, "TTFFFTTTTTTTTTTFTFFT\r\n") << run.compile.asmText;
+}
+
 } // namespace
