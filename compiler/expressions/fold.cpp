@@ -38,21 +38,53 @@ void CastOperand(TExprNode*& operand, TTypeDesc* type)
     operand->Inner = inner;
 }
 
-// The node is replaced by one operand, negated when the dropped operand is
-// the unit -1.  The negation is the operand's own, below the node's pending
-// flags.  A BYTE or WORD negated into a signed node (w DIV -1 is INTEGER,
-// b * -1 INTEGER, w * -1 LONGINT) is first cast to the node's type: its
-// negative values exist only there, and the compares, NOT and the
-// conversions that follow read the type.
+// An identity (x * 1, x DIV 1, x OR 0, x AND x) drops the operator but not
+// its type: the kept operand is cast to the node's type where its own
+// would be read otherwise.  A subrange is refused where the node's INTEGER
+// is taken (a LONGINT target, NOT, a minus); a BYTE in an INTEGER node or
+// a WORD in a LONGINT one would be negated or inverted at its own width.
+// An INTEGER in a LONGINT node (i * -1) keeps its own type, as a WORD in
+// an INTEGER node does: an operation on a WORD keeps its values above
+// 32767 in a wider target, and so does the WORD itself.  A node narrower
+// than the operand (a LONGINT subrange in an INTEGER node) keeps the
+// operand, which a cast would cut.
+bool NeedsNodeType(const TExprNode* keep, const TTypeDesc* nodeType)
+{
+    if (IsConstLeaf(keep) || keep->ExprType == nullptr || nodeType == nullptr || keep->ExprType == nodeType)
+        return false;
+    if (nodeType->Size < keep->ExprType->Size)
+        return false;
+    return keep->ExprType->Kind == tySubrange ||
+           (IsUnsignedKind(keep->ExprType) && nodeType->Size > keep->ExprType->Size);
+}
+
+// The node is replaced by one operand in the node's type, negated when the
+// dropped operand is the unit -1.  The negation is the operand's own, below
+// the node's pending flags.  A BYTE or WORD negated into a signed node
+// (w DIV -1 is INTEGER, b * -1 INTEGER, w * -1 LONGINT) is cast to the
+// node's type also when it is as wide: its negative values exist only
+// there, and the compares, NOT and the conversions that follow read the
+// type.
 void KeepScaled(TExprNode*& slot, bool keepLeft, const TExprNode* unit)
 {
-    if (IsIntegerValue(unit, -1)) {
-        TExprNode*& keep = keepLeft ? slot->Left : slot->Right;
-        if (!IsConstLeaf(keep) && IsUnsignedKind(keep->ExprType) && keep->ExprType != slot->ExprType &&
-            slot->ExprType != nullptr && !IsUnsignedKind(slot->ExprType))
-            CastOperand(keep, slot->ExprType);
+    TExprNode*& keep = keepLeft ? slot->Left : slot->Right;
+    const bool negate = IsIntegerValue(unit, -1);
+    const bool signedNegation = negate && !IsConstLeaf(keep) && IsUnsignedKind(keep->ExprType) &&
+                                keep->ExprType != slot->ExprType && slot->ExprType != nullptr &&
+                                !IsUnsignedKind(slot->ExprType);
+    if (signedNegation || NeedsNodeType(keep, slot->ExprType))
+        CastOperand(keep, slot->ExprType);
+    if (negate)
         CombineUnaryFlags(keep, ufNegate * 4 + keep->Pending);
-    }
+    KeepOperand(slot, keepLeft, 0);
+}
+
+// x AND x, x OR 0 and the like: the operand in the node's type.
+void KeepInNodeType(TExprNode*& slot, bool keepLeft)
+{
+    TExprNode*& keep = keepLeft ? slot->Left : slot->Right;
+    if (NeedsNodeType(keep, slot->ExprType))
+        CastOperand(keep, slot->ExprType);
     KeepOperand(slot, keepLeft, 0);
 }
 
@@ -106,13 +138,13 @@ void FoldIntegerLogic(TExprNode*& slot)
     const std::int32_t absorbing = isAnd ? 0 : -1;     // x AND 0, x OR -1
     const std::int32_t neutral = isAnd ? -1 : 0;       // x AND -1, x OR 0
     if (same)
-        ReplaceByRight(slot);
+        KeepInNodeType(slot, false);
     else if (complementary)
         MakeIntegerConst(slot, absorbing);
     else if (IsIntegerValue(left, absorbing) || IsIntegerValue(right, neutral))
-        ReplaceByLeft(slot);
+        KeepInNodeType(slot, true);
     else if (IsIntegerValue(left, neutral) || IsIntegerValue(right, absorbing))
-        ReplaceByRight(slot);
+        KeepInNodeType(slot, false);
     else
         FoldIntegerConsts(slot);
 }
