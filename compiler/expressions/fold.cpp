@@ -222,11 +222,14 @@ void FoldRealNode(TExprNode*& slot)
         FoldRealConsts(slot);
 }
 
+// An empty string is dropped only beside a STRING: '' + 'm' and c + '' are
+// strings, which a CHAR left alone is not (a CHAR is not ordered against a
+// STRING).  Two constants join into one string constant.
 void FoldStringSum(TExprNode*& slot)
 {
-    if (IsEmptyStringConst(slot->Left))
+    if (IsEmptyStringConst(slot->Left) && HasTypeKind(slot->Right, tyString))
         ReplaceByRight(slot);
-    else if (IsEmptyStringConst(slot->Right))
+    else if (IsEmptyStringConst(slot->Right) && HasTypeKind(slot->Left, tyString))
         ReplaceByLeft(slot);
     else
         ConcatStringConsts(slot);

@@ -123,7 +123,8 @@ void StringTailRule(TExprNode*& slot)
     TExprNode* left = slot->Left;
     TExprNode* q = left->Right;
     const TExprNode* c = slot->Right;
-    if (IsEmptyStringConst(q) && IsEmptyStringConst(c)) {
+    // p alone only when it is a STRING: (c + x) + '' stays a string.
+    if (IsEmptyStringConst(q) && IsEmptyStringConst(c) && HasTypeKind(left->Left, tyString)) {
         ReplaceByLeft(slot);
         ReplaceByLeft(slot);
     } else if (IsEmptyStringConst(c)) {

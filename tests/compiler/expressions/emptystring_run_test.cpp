@@ -44,4 +44,31 @@ TEST(EmptyStringRun, EveryRelationAtEveryLength)
     }
 }
 
+// A CHAR joined with the empty string is a STRING: it may be ordered
+// against a STRING, assigned, measured, passed and written; two constants
+// are joined into one.  The output is what fpc prints for the same lines.
+TEST(EmptyStringRun, CharJoinedWithTheEmptyStringIsAString)
+{
+    SKIP_WITHOUT_H8RUN();
+    const RunOutcome run = CompileAndRun(
+        "PROGRAM P;\r\nVAR G2, ST: STRING[8]; C: CHAR;\r\n"
+        "PROCEDURE SHOW(S: STRING); BEGIN WRITE('[', S, ']') END;\r\n"
+        "BEGIN\r\n  G2 := 'c2bXbc'; C := 'a';\r\n"
+        "  IF ('' + 'm' <= G2) THEN WRITE('le ') ELSE WRITE('gt ');\r\n"
+        "  IF ('m' + '' > G2) THEN WRITE('gt ') ELSE WRITE('le ');\r\n"
+        "  IF ('' + C < G2) THEN WRITE('lt ') ELSE WRITE('ge ');\r\n"
+        "  IF (C + '' >= G2) THEN WRITE('ge ') ELSE WRITE('lt ');\r\n"
+        "  IF (('' + C) + '' < G2) THEN WRITE('lt ') ELSE WRITE('ge ');\r\n"
+        "  IF (C + '' + '' < G2) THEN WRITE('lt ') ELSE WRITE('ge ');\r\n"
+        "  IF (G2 > '' + C) THEN WRITE('gt ') ELSE WRITE('le ');\r\n"
+        "  IF ('' + C = 'a') THEN WRITE('eq ') ELSE WRITE('ne ');\r\n"
+        "  IF ('' + '' = '') THEN WRITE('eq ') ELSE WRITE('ne ');\r\n"
+        "  ST := '' + C; WRITE(ST, LENGTH('' + C), ' ');\r\n"
+        "  ST := C + '' + 'z'; WRITE(ST, ' '); ST := '' + C + ''; WRITE(ST, ' ');\r\n"
+        "  SHOW('' + C); SHOW(C + ''); SHOW('' + 'q' + ''); WRITELN('' + C, C + '')\r\nEND.\r\n");
+    ASSERT_TRUE(run.ran) << run.compile.asmText;
+    EXPECT_EQ(run.status, 0) << run.diagnostics;
+    EXPECT_EQ(run.output, "gt gt lt lt lt lt gt eq eq a1 az a [a][a][q]aa\r\n") << run.compile.asmText;
+}
+
 } // namespace
