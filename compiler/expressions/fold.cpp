@@ -64,15 +64,17 @@ bool NeedsNodeType(const TExprNode* keep, const TTypeDesc* nodeType)
 // (w DIV -1 is INTEGER, b * -1 INTEGER, w * -1 LONGINT) is cast to the
 // node's type also when it is as wide: its negative values exist only
 // there, and the compares, NOT and the conversions that follow read the
-// type.
+// type.  An INTEGER negated into a LONGINT node (i * -1) is cast too: the
+// negation of -32768 is 32768, a LONGINT only.
 void KeepScaled(TExprNode*& slot, bool keepLeft, const TExprNode* unit)
 {
     TExprNode*& keep = keepLeft ? slot->Left : slot->Right;
+    const TTypeDesc* nodeType = slot->ExprType;
     const bool negate = IsIntegerValue(unit, -1);
-    const bool signedNegation = negate && !IsConstLeaf(keep) && IsUnsignedKind(keep->ExprType) &&
-                                keep->ExprType != slot->ExprType && slot->ExprType != nullptr &&
-                                !IsUnsignedKind(slot->ExprType);
-    if (signedNegation || NeedsNodeType(keep, slot->ExprType))
+    const bool cast = negate && !IsConstLeaf(keep) && keep->ExprType != nodeType && nodeType != nullptr &&
+                      ((IsUnsignedKind(keep->ExprType) && !IsUnsignedKind(nodeType)) ||
+                       (HasTypeKind(keep, tyInteger) && nodeType->Kind == tyLongint));
+    if (cast || NeedsNodeType(keep, slot->ExprType))
         CastOperand(keep, slot->ExprType);
     if (negate)
         CombineUnaryFlags(keep, ufNegate * 4 + keep->Pending);

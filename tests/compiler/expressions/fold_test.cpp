@@ -65,8 +65,10 @@ TEST_F(FoldNodeTest, IntegerIdentities)
         {"(i DIV 300)", "(i DIV 300)", "INTEGER"},
         {"(0 * f)", "0", "BYTE"},
         {"(f * 0)", "0", "BYTE"},
-        {"(i * -1)", "-i", "INTEGER"},
-        {"(-1 * i)", "-i", "INTEGER"},
+        // INTEGER * INTEGER is a LONGINT: i is cast to it (the cast leaf
+        // prints as "dummy") so that -(-32768) is 32768.
+        {"(i * -1)", "-dummy", "LONGINT"},
+        {"(-1 * i)", "-dummy", "LONGINT"},
         {"(1 * l)", "l", "LONGINT"},
         {"(i AND i)", "i", "INTEGER"},
         {"(i AND NOT i)", "0", "INTEGER"},

@@ -73,20 +73,23 @@ TEST(IntegerOperatorsRun, RealVariableWithAMinus)
 
 // An identity that drops its operator keeps the operator's type: a
 // subrange times 1 is an INTEGER that a LONGINT takes, and a BYTE or WORD
-// kept in a wider node is negated and inverted at that node's width.
+// kept in a wider node is negated and inverted at that node's width, as
+// an INTEGER negated into a LONGINT product is.
 TEST(IntegerOperatorsRun, IdentitiesKeepTheOperatorsType)
 {
     SKIP_WITHOUT_H8RUN();
-    ExpectProgramValues("TYPE TS = 1..10;\r\nVAR S: TS; B: BYTE; W: WORD; I1, I2, I3: INTEGER;\r\n"
-                        "L1, L2, L3, L4, L5, L6, L7, L8, L9, L10, L11, L12: LONGINT;",
+    ExpectProgramValues("TYPE TS = 1..10;\r\nVAR S: TS; B: BYTE; W: WORD; I1, I2, I3, I4: INTEGER;\r\n"
+                        "L1, L2, L3, L4, L5, L6, L7, L8, L9, L10, L11, L12, L13, L14: LONGINT;",
                         "S := 5; B := 5; W := 40000;\r\n"
                         "L1 := S * 1; L2 := S OR 0; L3 := (-1) * S; L4 := S AND S; L5 := S DIV 1;\r\n"
                         "L6 := S DIV (-1); L7 := 1 * S; L8 := S AND (-1); L9 := S OR S;\r\n"
                         "I1 := NOT (B * 1); I2 := -(B * 1); I3 := NOT (B OR 0);\r\n"
-                        "L10 := W * 1; L11 := -(W * 1); L12 := W DIV 1;",
+                        "L10 := W * 1; L11 := -(W * 1); L12 := W DIV 1;\r\n"
+                        "I4 := -32768; L13 := I4 * (-1); L14 := (-1) * I4;",
                         {{"L1", "5"}, {"L2", "5"}, {"L3", "-5"}, {"L4", "5"}, {"L5", "5"}, {"L6", "-5"},
                          {"L7", "5"}, {"L8", "5"}, {"L9", "5"}, {"I1", "-6"}, {"I2", "-5"}, {"I3", "-6"},
-                         {"L10", "40000"}, {"L11", "-40000"}, {"L12", "40000"}});
+                         {"L10", "40000"}, {"L11", "-40000"}, {"L12", "40000"}, {"L13", "32768"},
+                         {"L14", "32768"}});
 }
 
 } // namespace
