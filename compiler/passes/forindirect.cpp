@@ -248,7 +248,7 @@ void KeepIndirectForVariableInRegister(int first, int p, int z)
         Line(k).Operand1 = r;
     for (const int k : reloads)
         MakeNop(k);
-    MakeNop(b.Load);
+    ReplaceStepLoad(b, r, var.Sfx);
     Line(b.Step).Operand2 = r;
     Line(b.Store).Operand1 = r;
     if (b.Compare >= 0)

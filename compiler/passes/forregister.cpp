@@ -140,7 +140,7 @@ void KeepForVariableInRegister(int first, int p, int z)
         j = i;
     }
     const bool bodyUsesVariable = RenameOperands(i + 1, z - 1, var, r);
-    MakeNop(b.Load);
+    ReplaceStepLoad(b, r, sfx);
     Line(b.Step).Operand2 = r;
     if (b.Compare >= 0)
         Line(b.Compare).Operand2 = r;

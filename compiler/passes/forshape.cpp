@@ -122,6 +122,18 @@ bool RenameOperands(int a, int b, std::string_view from, std::string_view to)
     return renamed;
 }
 
+void ReplaceStepLoad(const TForBottom& b, std::string_view r, const std::string& sfx)
+{
+    if (b.Exit < 0 || b.Compare >= 0) {
+        MakeNop(b.Load);
+        return;
+    }
+    TAsmLine& load = Line(b.Load);
+    load.Opcode = "cmp" + sfx;
+    load.Operand1 = "#0";
+    load.Operand2 = r;
+}
+
 bool MatchForBottom(int z, std::string_view var, const std::string& sfx, TForBottom& b)
 {
     if (z >= Work.LineCount)

@@ -65,6 +65,12 @@ struct TForBottom {
 
 bool MatchForBottom(int z, std::string_view var, const std::string& sfx, TForBottom& b);
 
+// The step's load of the variable goes once the variable lives in r.  In
+// the exact shape without a compare that load also set the flags its "beq"
+// reads (the compare with 0 was left out as redundant): r is then tested in
+// its place.
+void ReplaceStepLoad(const TForBottom& b, std::string_view r, const std::string& sfx);
+
 // Lines a..b read reg before they load it again (a label ends its value).
 bool ReadBeforeLoad(int a, int b, std::string_view reg);
 

@@ -42,6 +42,45 @@ TEST(LoopRun, ForCountsOverEveryControlType)
          {"N19", "2"}, {"N20", "2"}});
 }
 
+TEST(LoopRun, ByteLoopsDownToZeroFromAVariableStart)
+{
+    SKIP_WITHOUT_H8RUN();
+    // The exit test compares with 0 before the step; the loop variable in a
+    // register must still be what that test reads, whatever the body's last
+    // line sets the flags from.
+    ExpectProgramValues(
+        "TYPE E = (E0, E1, E2, E3); VAR B, G, X: BYTE; K, F: E; W: WORD; L: LONGINT; C: CHAR;\r\n"
+        "  N1, N2, N3, N4, N5, N6, N7, N8: INTEGER;",
+        "G := 2; F := E2; X := 0;\r\n"
+        "N1 := 0; FOR B := G DOWNTO 0 DO N1 := N1 + 1;\r\n"
+        "N2 := 0; FOR K := F DOWNTO E0 DO N2 := N2 + 1;\r\n"
+        "N3 := 0; FOR B := G DOWNTO 0 DO BEGIN N3 := N3 + B; W := 5 END;\r\n"
+        "N4 := 0; FOR B := G DOWNTO 0 DO BEGIN N4 := N4 + 1; C := CHR(65 + B) END;\r\n"
+        "N5 := 0; FOR B := G DOWNTO 0 DO FOR K := F DOWNTO E0 DO N5 := N5 + 1;\r\n"
+        "N6 := 0; G := 0; FOR B := G DOWNTO 0 DO N6 := N6 + 1;\r\n"
+        "N7 := 0; G := 253; FOR B := G TO 255 DO BEGIN N7 := N7 + 1; L := B END;\r\n"
+        "N8 := 0; FOR K := F DOWNTO E0 DO BEGIN N8 := N8 + ORD(K); X := X + 1 END;",
+        {{"N1", "3"}, {"N2", "3"}, {"N3", "3"}, {"W", "5"}, {"N4", "3"}, {"C", "'A'"}, {"N5", "9"},
+         {"N6", "1"}, {"N7", "3"}, {"L", "255"}, {"N8", "3"}, {"X", "3"}});
+    // The same loops on an outer routine's variables, reached through the
+    // saved frame pointer.
+    const RunOutcome run = CompileAndRun(
+        "PROGRAM P;\r\n"
+        "TYPE E = (E0, E1, E2);\r\n"
+        "PROCEDURE OUTER;\r\n"
+        "VAR B, G, X: BYTE; K, F: E; N: INTEGER;\r\n"
+        "  PROCEDURE INNER;\r\n"
+        "  BEGIN\r\n"
+        "    N := 0; FOR B := G DOWNTO 0 DO N := N + 1; WRITE(N, ' ');\r\n"
+        "    X := 0; FOR K := F DOWNTO E0 DO X := X + 1; WRITELN(X)\r\n"
+        "  END;\r\n"
+        "BEGIN G := 3; F := E2; INNER END;\r\n"
+        "BEGIN OUTER END.\r\n");
+    ASSERT_TRUE(run.ran);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "4 3\r\n");
+}
+
 TEST(LoopRun, WhileRepeatAndNestedLoops)
 {
     SKIP_WITHOUT_H8RUN();
