@@ -44,11 +44,12 @@ void CompileRealAbs(TExprNode*& slot)
     MakeStackedLeaf(slot, Work.RealType);
 }
 
-// The argument compiled at the call's type: its register then holds the
-// call's value.
+// The argument compiled into a register at the call's type: the register
+// then holds the call's value.  A LENGTH that becomes known only when its
+// concatenation is compiled comes back as a constant and is loaded.
 TOperandText ArgumentAsResult(TExprNode*& slot)
 {
-    return CompileExpression(slot->Args, slot->ExprType);
+    return CompileToRegister(slot->Args, slot->ExprType);
 }
 
 } // namespace

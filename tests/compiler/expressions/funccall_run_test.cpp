@@ -61,6 +61,21 @@ TEST(FunctionCallRun, LengthOfConcatenations)
                         {{"M", "5"}, {"N2", "8"}, {"N3", "3"}, {"N4", "8"}, {"N5", "7"}, {"I", "-2"}, {"B", "10"}, {"N", "9"}});
 }
 
+// A LENGTH whose concatenation has a length known in advance ('' + C) is a
+// constant only once the concatenation is compiled; a function around it
+// then has a constant argument and loads it.
+TEST(FunctionCallRun, FunctionsOfALengthKnownInAdvance)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(Declarations,
+                        "C := 'q';\r\n"
+                        "I := PRED(LENGTH('' + C)); J := SUCC(LENGTH('ab' + C)); K := ABS(LENGTH('' + C));\r\n"
+                        "M := 3 + PRED(LENGTH(C + '')); Q := -SUCC(LENGTH('' + C) + 2);\r\n"
+                        "D := CHR(LENGTH('ab' + C) + 64); B := SUCC(PRED(LENGTH('' + C)));\r\n",
+                        {{"I", "0"}, {"J", "4"}, {"K", "1"}, {"M", "3"}, {"Q", "-4"}, {"D", "'C'"},
+                         {"B", "1"}});
+}
+
 TEST(FunctionCallRun, FunctionsOfTheProgram)
 {
     SKIP_WITHOUT_H8RUN();
