@@ -49,7 +49,7 @@ TOperandText KeepBooleanInRegister(int i, int j)
 
     bool taken[WorkRegisters] = {};
     for (int k = 0; k < WorkRegisters; ++k)
-        taken[k] = Work.RegPool[k].InUse != 0 || Work.RegPool[k].Locked != 0 || IsWithBaseRegister(k);
+        taken[k] = !IsRegisterFree(k);
     const auto allTaken = [&taken] {
         for (bool t : taken)
             if (!t)
@@ -94,6 +94,6 @@ TOperandText KeepBooleanInRegister(int i, int j)
     TAsmLine& inc = Line(j - 1);
     inc.Opcode = "inc.w";
     inc.Operand2 = reg;
-    Work.RegPool[k].InUse = 1;
+    MarkRegisterInUse(k);
     return reg;
 }

@@ -186,8 +186,7 @@ bool DeadAfter(int from, int last, std::string_view reg)
 
 bool RegisterHoldsNothing(int n)
 {
-    const TRegSlot& slot = Work.RegPool[n];
-    return !slot.InUse && !slot.Locked && !IsWithBaseRegister(n);
+    return IsRegisterFree(n);
 }
 
 }  // namespace

@@ -85,8 +85,7 @@ int LowestFreeRegister(int a, int b)
 {
     const unsigned used = RegistersUsed(a, b);
     for (int n = 0; n < WorkRegisters; ++n) {
-        const TRegSlot& slot = Work.RegPool[n];
-        if ((used & (1u << n)) == 0 && !slot.InUse && !slot.Locked && !IsWithBaseRegister(n))
+        if ((used & (1u << n)) == 0 && IsRegisterFree(n))
             return n;
     }
     return -1;

@@ -302,7 +302,7 @@ unsigned LockedRegisters()
 {
     unsigned mask = 0;
     for (int i = 0; i < WorkRegisters; ++i)
-        if (Work.RegPool[i].Locked || IsWithBaseRegister(i))
+        if (IsRegisterLocked(i) || IsWithBaseRegister(i))
             mask |= 1u << i;
     return mask;
 }

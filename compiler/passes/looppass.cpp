@@ -84,7 +84,7 @@ bool IsHoistCandidate(int i)
     if (!IsWorkRegister(line.Operand2.view()))
         return false;
     const int n = RegisterNumber(line.Operand2.view());
-    if (n < 0 || n >= WorkRegisters || Work.RegPool[n].Locked != 0 || IsWithBaseRegister(n))
+    if (n < 0 || n >= WorkRegisters || IsRegisterLocked(n) || IsWithBaseRegister(n))
         return false;
     const TOperandClass kind = OperandKind(line.Operand1.view());
     const bool load = line.Opcode.view().substr(0, 4) == "mov." && (kind == ocImmediate || kind == ocFrameDisp);
