@@ -10,10 +10,6 @@
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view part) { return text.starts_with(part); }
-
-bool IsCallLine(int i) { return Line(i).Opcode == "bsr" || Line(i).Opcode == "jsr"; }
-
 // An operand 1 beginning with "#" together with operand 2 "sp".
 bool IsStackReservation(int i) { return Line(i).Operand1[0] == '#' && Line(i).Operand2 == "sp"; }
 
@@ -27,7 +23,7 @@ bool NamesFramePointer(std::string_view op)
 bool AddressesFrame(int i)
 {
     const TAsmLine& line = Line(i);
-    return StartsWith(line.Operand1, "@(") || StartsWith(line.Operand2, "@(") ||
+    return TextBegins(line.Operand1, "@(") || TextBegins(line.Operand2, "@(") ||
            NamesFramePointer(line.Operand1) || NamesFramePointer(line.Operand2);
 }
 
@@ -43,9 +39,10 @@ bool FrameUnused(int skipA, int skipB)
 {
     for (int i = 0; i < Work.LineCount; ++i) {
         const TAsmLine& line = Line(i);
-        if (IsCallLine(i) && line.Operand1[0] != '\\')
+        // A trap calls no routine of the program.
+        if (IsCallOpcode(line.Opcode) && line.Opcode != "trapa" && line.Operand1[0] != '\\')
             return false;
-        if (StartsWith(line.Operand1, "@(") || StartsWith(line.Operand2, "@("))
+        if (TextBegins(line.Operand1, "@(") || TextBegins(line.Operand2, "@("))
             return false;
         if (i >= 2 && i != skipA && i != skipB && AddressesFrame(i))
             return false;
@@ -90,7 +87,7 @@ TResultStore FindResultStore(int from, int bodyStart, bool byteSlotToo)
             s = i;
             continue;
         }
-        if (StartsWith(line.Operand1, "@(") || StartsWith(line.Operand2, "@("))
+        if (TextBegins(line.Operand1, "@(") || TextBegins(line.Operand2, "@("))
             return found;
         if (i >= bodyStart && AddressesFrame(i))
             return found;
@@ -299,7 +296,7 @@ void DropUnusedSavedFrame()
     if (!IsFrameRelease(L - 4) || !LineIs(L - 3, "mov.l", "@sp+", "fp") || !LineIs(L - 2, "mov.w", "@sp+", "r0") ||
         !LineIs(L - 1, "rts", "", ""))
         return;
-    const bool reserve = StartsWith(Line(3).Opcode, "sub") && IsStackReservation(3);
+    const bool reserve = TextBegins(Line(3).Opcode, "sub") && IsStackReservation(3);
     const TResultStore r = FindResultStore(3, reserve ? 4 : 3, false);
     // The release found must be the exit's; a label can only move onto an
     // unlabelled return.

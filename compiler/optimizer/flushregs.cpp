@@ -108,12 +108,6 @@ int OpcodeWidth(std::string_view opcode)
     return opcode.ends_with(".l") ? 4 : opcode.ends_with(".w") ? 2 : 1;
 }
 
-bool IsCallLine(int i)
-{
-    const std::string_view opcode = Line(i).Opcode;
-    return opcode == "bsr" || opcode == "jsr" || opcode == "trapa";
-}
-
 bool BranchFollows(int i)
 {
     int j = i + 1;

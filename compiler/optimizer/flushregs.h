@@ -30,9 +30,6 @@ int FindLoadOfStored(int s, std::string_view reg);
 
 // The operand size of an opcode by its suffix: 1, 2 or 4 bytes.
 int OpcodeWidth(std::string_view opcode);
-// Line i is a call: "bsr", "jsr" or "trapa" may change every register
-// and every variable.
-bool IsCallLine(int i);
 // The first line after i that is not a nop is a branch: flags set by
 // line i are read there.
 bool BranchFollows(int i);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "buffer.h"
+#include "operands.h"
 #include "typedef.h"
 
 // Equal texts.  The rules compare short operands all the time: the first
@@ -23,6 +24,8 @@ inline bool Op1EqualsOp1(int a, int b) { return SameText(ReadLine(a).Operand1, R
 inline bool Op2EqualsOp2(int a, int b) { return SameText(ReadLine(a).Operand2, ReadLine(b).Operand2); }
 // Line b branches to line a.
 inline bool LabelEqualsOp1(int a, int b) { return SameText(ReadLine(a).Label, ReadLine(b).Operand1); }
+// A bsr, jsr or trapa: it may change every register and every variable.
+inline bool IsCallLine(int i) { return IsCallOpcode(ReadLine(i).Opcode); }
 inline bool SameOpcode(int a, int b) { return SameText(ReadLine(a).Opcode, ReadLine(b).Opcode); }
 // Opcode and both operands equal; labels are not compared.
 inline bool SameInstruction(int a, int b)

@@ -18,12 +18,6 @@ namespace {
 
 bool Exhausted(const TTailSegment* s) { return s->LastLine < s->FirstLine; }
 
-bool IsCallLine(int i)
-{
-    const std::string_view op = Line(i).Opcode.view();
-    return op == "bsr" || op == "trapa";
-}
-
 // Cuts the piece at its latest jump to target: the lines above that jump
 // become a piece of their own, right after s.
 void SplitSegment(TTailSegment* s, std::string_view target)

@@ -166,7 +166,7 @@ void KeepIndirectForVariableInRegister(int first, int p, int z)
     const TAsmLine& store = Line(i0);
     TFrameVariable var;
     int base = -1;
-    if (!Begins(store.Opcode, "mov.") || !IsWorkRegister(store.Operand1) ||
+    if (!TextBegins(store.Opcode, "mov.") || !IsWorkRegister(store.Operand1) ||
         !RegisterDisplacement(store.Operand2, var.Offset, base) || i0 < 1)
         return;
     var.Sfx = SizeSuffix(store.Opcode);

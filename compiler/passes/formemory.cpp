@@ -128,7 +128,7 @@ bool StoresThroughPointer(int k, std::string_view x, std::int64_t d)
 {
     std::int64_t at = 0;
     int reg = -1;
-    if (!Begins(Line(k).Opcode, "mov.") || !RegisterDisplacement(Line(k).Operand2, at, reg) || at != d)
+    if (!TextBegins(Line(k).Opcode, "mov.") || !RegisterDisplacement(Line(k).Operand2, at, reg) || at != d)
         return false;
     TOperandText name;
     RegisterName(reg, name);

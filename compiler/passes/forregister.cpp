@@ -65,7 +65,7 @@ bool RenameKeepsMoves(int a, int b, std::string_view var)
         const TAsmLine& line = Line(k);
         if (line.Operand2 == var)
             return false;
-        if (Begins(line.Opcode, "mov.") && line.Operand1 == var && IsWorkRegister(line.Operand2) &&
+        if (TextBegins(line.Opcode, "mov.") && line.Operand1 == var && IsWorkRegister(line.Operand2) &&
             !MoveSurvivesRegisterRules(k, line.Operand2))
             return false;
     }
@@ -74,7 +74,7 @@ bool RenameKeepsMoves(int a, int b, std::string_view var)
 
 bool IsImmediateLoad(int j)
 {
-    return IsClearRegister(j) || (Begins(Line(j).Opcode, "mov.") && Line(j).Operand1[0] == '#');
+    return IsClearRegister(j) || (TextBegins(Line(j).Opcode, "mov.") && Line(j).Operand1[0] == '#');
 }
 
 std::uint64_t SizeMask(int bytes) { return bytes == 1 ? 0xFFu : bytes == 2 ? 0xFFFFu : 0xFFFFFFFFu; }
@@ -99,7 +99,7 @@ void KeepForVariableInRegister(int first, int p, int z)
         return;
     const int i = BackOverNops(p);
     const TAsmLine& start = Line(i);
-    if (!Begins(start.Opcode, "mov.") || start.Operand2.view().find(",fp)") == std::string_view::npos ||
+    if (!TextBegins(start.Opcode, "mov.") || start.Operand2.view().find(",fp)") == std::string_view::npos ||
         !IsWorkRegister(start.Operand1))
         return;
     const std::string sfx = SizeSuffix(start.Opcode);
@@ -171,7 +171,7 @@ void CountDownForLoop(int j, int t, int b)
     if (RewriteOff("for", "CountDownForLoop"))
         return;
     const std::string sfx = SizeSuffix(Line(t).Opcode);
-    const bool up = Begins(Line(t).Opcode, "inc");
+    const bool up = TextBegins(Line(t).Opcode, "inc");
     TAsmLine& load = Line(j);
     if (IsClearRegister(j)) {
         load.Opcode = "mov" + sfx;
@@ -181,7 +181,7 @@ void CountDownForLoop(int j, int t, int b)
         return;
     const std::string start(load.Operand1.view().substr(1));
     std::string limit = "0";
-    if (Begins(Line(b - 1).Opcode, "cmp.")) {
+    if (TextBegins(Line(b - 1).Opcode, "cmp.")) {
         if (Line(b - 1).Operand1[0] != '#')
             return;
         limit = Line(b - 1).Operand1.view().substr(1);
@@ -198,7 +198,7 @@ void CountDownForLoop(int j, int t, int b)
     } else {
         load.Operand1 = up ? "#" + limit + "-" + start + "+1" : "#" + start + "-" + limit + "+1";
     }
-    if (Begins(Line(b - 1).Opcode, "cmp."))
+    if (TextBegins(Line(b - 1).Opcode, "cmp."))
         MakeNop(b - 1);
     Line(t).Opcode = "dec" + sfx;
     Line(b).Opcode = "bne";
@@ -220,7 +220,7 @@ void KeepLimitInRegister(int s)
     for (int k = last - 1; k >= s && push < 0; --k) {
         if (IsCallLine(k))
             return;
-        if (Begins(Line(k).Opcode, "mov.") && Line(k).Operand2 == "@-sp")
+        if (TextBegins(Line(k).Opcode, "mov.") && Line(k).Operand2 == "@-sp")
             push = k;
     }
     if (push < 0 || CallAmong(push, last))
@@ -234,8 +234,8 @@ void KeepLimitInRegister(int s)
         if (!MentionsOperand(k, "sp"))
             continue;
         const int cmp = NextReal(k);
-        if (!(Begins(line.Opcode, "mov.") && line.Operand1 == "@sp" && IsWorkRegister(line.Operand2)) ||
-            cmp >= last || !Begins(Line(cmp).Opcode, "cmp.") || Line(cmp).Operand1 != line.Operand2)
+        if (!(TextBegins(line.Opcode, "mov.") && line.Operand1 == "@sp" && IsWorkRegister(line.Operand2)) ||
+            cmp >= last || !TextBegins(Line(cmp).Opcode, "cmp.") || Line(cmp).Operand1 != line.Operand2)
             return;
     }
     const int j = FindLoadBeforeCall(limit, push, s);

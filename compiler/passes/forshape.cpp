@@ -28,11 +28,6 @@ bool IsPlainNumber(std::string_view text)
 
 bool IsNopLine(int i) { return Line(i).Opcode == "nop"; }
 
-bool Begins(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 int BackOverNops(int i)
 {
     while (i > 0 && IsNopLine(i))
@@ -48,8 +43,6 @@ int NextReal(int i)
         ++i;
     return i;
 }
-
-bool IsCallLine(int i) { return IsCallOpcode(ReadLine(i).Opcode); }
 
 // A call or trap among lines a..b.
 bool CallAmong(int a, int b)
@@ -99,7 +92,7 @@ bool OnlyWholeUses(int a, int b, std::string_view reg)
 // The displacement of a frame operand @(d,fp).
 bool FrameOffset(std::string_view op, std::int64_t& d)
 {
-    if (!Begins(op, "@(") || op.size() < 7 || op.substr(op.size() - 4) != ",fp)")
+    if (!TextBegins(op, "@(") || op.size() < 7 || op.substr(op.size() - 4) != ",fp)")
         return false;
     return ReadDecimal(op.substr(2, op.size() - 6), d);
 }
@@ -160,7 +153,7 @@ bool MatchForBottom(int z, std::string_view var, const std::string& sfx, TForBot
             b.Store = i = store;
         } else if (op == "cmp" + sfx && line.Operand2 == b.Reg && b.Compare < 0) {
             b.Compare = i;
-        } else if (Begins(op, "mov.") && line.Operand1 == "@sp" && IsWorkRegister(line.Operand2) &&
+        } else if (TextBegins(op, "mov.") && line.Operand1 == "@sp" && IsWorkRegister(line.Operand2) &&
                    line.Operand2 != b.Reg && b.Compare < 0) {
             const int cmp = NextReal(i);
             if (cmp >= Work.LineCount || Line(cmp).Operand1 != line.Operand2)
@@ -237,7 +230,7 @@ bool ScaledInLongRange(std::int64_t v, std::int64_t m)
 // An operand @(d,rN) through work register rN.
 bool RegisterDisplacement(std::string_view op, std::int64_t& d, int& reg)
 {
-    if (!Begins(op, "@(") || op.size() < 7 || op.back() != ')')
+    if (!TextBegins(op, "@(") || op.size() < 7 || op.back() != ')')
         return false;
     const std::size_t comma = op.rfind(',');
     if (comma == std::string_view::npos || comma < 3)

@@ -18,16 +18,12 @@
 
 namespace forloop {
 
-bool Begins(std::string_view text, std::string_view prefix);
-
 bool IsNopLine(int i);
 
 int BackOverNops(int i);
 
 // The next line after i that is not a nop; LineCount when none.
 int NextReal(int i);
-
-bool IsCallLine(int i);
 
 // A call or trap among lines a..b.
 bool CallAmong(int a, int b);

@@ -30,11 +30,6 @@
 namespace {
 
 bool IsNop(int i) { return ReadLine(i).Opcode == "nop"; }
-bool IsCallLine(int i)
-{
-    const std::string_view op = ReadLine(i).Opcode.view();
-    return op == "bsr" || op == "jsr" || op == "trapa";
-}
 bool IsMovLine(int i) { return ReadLine(i).Opcode.view().substr(0, 4) == "mov."; }
 
 bool IsWorkOrFrameRegister(std::string_view text)

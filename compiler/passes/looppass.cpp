@@ -23,8 +23,6 @@
 
 namespace {
 
-bool IsCallOpcode(std::string_view op) { return op == "bsr" || op == "jsr" || op == "trapa"; }
-
 bool CallWithin(int a, int b)
 {
     for (int i = a; i < b && i < Work.LineCount; ++i)
