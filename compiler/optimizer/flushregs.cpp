@@ -118,11 +118,6 @@ bool BranchFollows(int i)
 
 // ------------------------------------------------------------ searches
 
-int FindNextSameLine(int a)
-{
-    return FirstBeforeLabel(a, [a](int j) { return SameInstruction(j, a); });
-}
-
 int FindLaterClear(int a)
 {
     return FirstBeforeLabel(a, [a](int j) { return IsClearOf(j, a); });
@@ -208,16 +203,6 @@ bool EndsLoadedValue(int j, TLoadSource& source)
 }
 
 } // namespace
-
-bool IsChangedBetween(int first, int last, int a)
-{
-    TLoadSource source(Line(a));
-    last = std::min(last, LastLine());
-    for (int j = first; j <= last; ++j)
-        if (EndsLoadedValue(j, source))
-            return true;
-    return false;
-}
 
 bool BlocksRegisterBetween(int first, int last, std::string_view reg)
 {

@@ -15,11 +15,9 @@ void RemoveLaterClears(int a);
 void RemoveRepeatedLoad(int a);
 
 // Forward searches; -1 stands for "no such line".
-int FindNextSameLine(int a);
 int FindLaterClear(int a);
 int FindNextSameLoad(int a);
 int LastUseOfRegister(int x, std::string_view reg);
-bool IsChangedBetween(int first, int last, int a);
 bool BlocksRegisterBetween(int first, int last, std::string_view reg);
 bool MentionedBetween(int first, int last, std::string_view reg);
 bool LabelOrCallBetween(int first, int last);

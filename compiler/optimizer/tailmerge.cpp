@@ -167,15 +167,6 @@ TTailSegment** AppendTailSegment(TTailSegment** end, int firstLine, int lastLine
     return &(*end)->Next;
 }
 
-void FreeTailSegments(TTailSegment*& list)
-{
-    while (list != nullptr) {
-        TTailSegment* next = list->Next;
-        delete list;
-        list = next;
-    }
-}
-
 void MergeTails(TTailSegment*& list)
 {
     PrepareSegments(list);

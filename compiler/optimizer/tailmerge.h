@@ -18,7 +18,6 @@ struct TTailSegment {
 // Appends a piece at *end, the link at the end of a list; returns the new
 // end link.
 TTailSegment** AppendTailSegment(TTailSegment** end, int firstLine, int lastLine);
-void FreeTailSegments(TTailSegment*& list);
 
 // Rewrites the buffer so that equal tails share one copy; frees every
 // record and leaves the list empty.
