@@ -16,8 +16,6 @@
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
-
 int LastLine() { return Work.LineCount - 1; }
 
 bool IsBra(int i) { return Line(i).Opcode == "bra"; }
@@ -41,10 +39,10 @@ bool OtherConstants(const std::string& value, const std::vector<std::string>& ke
 {
     if (kept.empty())
         return true;
-    if (!StartsWith(value, "#"))
+    if (!TextBegins(value, "#"))
         return false;
     for (const std::string& other : kept)
-        if (!StartsWith(other, "#") || other == value)
+        if (!TextBegins(other, "#") || other == value)
             return false;
     return true;
 }
@@ -118,7 +116,7 @@ void DropBranchBeforeJump(int a)
     if (!cond.Label.empty())
         RetargetLabel(TOperandText(cond.Label), jump.Operand1);
     MakeNop(a - 1);
-    if (StartsWith(Line(a - 2).Opcode, "cmp."))
+    if (TextBegins(Line(a - 2).Opcode, "cmp."))
         MakeNop(a - 2);
 }
 
@@ -136,7 +134,7 @@ void DropComparesBeforeJump(int a)
     std::vector<std::string> kept;
     for (int b = a - 1; b >= 1 && Line(b).Opcode == "beq"; b -= 2) {
         const TAsmLine& compare = Line(b - 1);
-        if (!LineUnlabelled(b) || !LineUnlabelled(b - 1) || !StartsWith(compare.Opcode, "cmp.") ||
+        if (!LineUnlabelled(b) || !LineUnlabelled(b - 1) || !TextBegins(compare.Opcode, "cmp.") ||
             compare.Operand2 != reg)
             return;
         const std::string value = compare.Operand1.str();
@@ -165,7 +163,7 @@ void LoadConstantDirect(int a)
     if (!UnreadUntilReload(a + 1, reg))
         return;
     load.Operand2 = move.Operand2;
-    if (StartsWith(load.Opcode, "xor."))
+    if (TextBegins(load.Opcode, "xor."))
         load.Operand1 = move.Operand2;
     MakeNop(a);
 }
@@ -180,7 +178,7 @@ void PushLoadedValue(int a)
     TAsmLine& first = Line(a - 3);
     TAsmLine& push = Line(a - 2);
     const TAsmLine& second = Line(a - 1);
-    if (!StartsWith(first.Opcode, "mov.") || !SameOpcode(a - 3, a - 2) ||
+    if (!TextBegins(first.Opcode, "mov.") || !SameOpcode(a - 3, a - 2) ||
         !SameOpcode(a - 3, a - 1) || first.Operand1 != second.Operand1 || push.Operand2 != "@-sp" ||
         push.Operand1 != first.Operand2 || !LineUnlabelled(a - 2) || !LineUnlabelled(a - 1) ||
         TextContains(first.Operand1, first.Operand2) || !IsWorkRegister(second.Operand2) ||

@@ -14,8 +14,6 @@
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
-
 // Register texts compare cut to 8 characters.
 std::string_view Reg(std::string_view text) { return text.substr(0, 8); }
 
@@ -238,7 +236,7 @@ int FindStoreToSlot(int a)
     const std::string_view reg = Reg(load.Operand2);
     for (int n = a - 1; n >= 0; --n) {
         const TAsmLine& line = Line(n);
-        if (line.Label.empty() && StartsWith(line.Opcode, "mov.") && line.Opcode == load.Opcode &&
+        if (line.Label.empty() && TextBegins(line.Opcode, "mov.") && line.Opcode == load.Opcode &&
             line.Operand2 == slot)
             return n;
         if (!line.Label.empty() || IsBranchLine(n) || IsCallLine(n) || line.Operand1 == slot ||
@@ -254,7 +252,7 @@ int FindLoadOfStored(int s, std::string_view reg)
     reg = Reg(reg);
     for (int n = s - 1; n >= 0; --n) {
         const TAsmLine& line = Line(n);
-        if (StartsWith(line.Opcode, "mov.") && line.Operand2 == stored)
+        if (TextBegins(line.Opcode, "mov.") && line.Operand2 == stored)
             return n;
         if (!line.Label.empty() || IsBranchLine(n) || IsCallLine(n) || Contains(line.Operand1, reg) ||
             Contains(line.Operand2, reg))
@@ -269,7 +267,7 @@ int FindLoadOfStored(int s, std::string_view reg)
 void MergeSlotLoads(int a)
 {
     const TAsmLine& load = Line(a);
-    if (!StartsWith(load.Opcode, "mov.") || !TextContains(load.Operand1, ",fp)") || !IsWorkRegister(load.Operand2))
+    if (!TextBegins(load.Opcode, "mov.") || !TextContains(load.Operand1, ",fp)") || !IsWorkRegister(load.Operand2))
         return;
     // Without a later load of the slot there is nothing to merge, and that
     // search ends sooner than the one for the register's last use.
@@ -316,7 +314,7 @@ void MergeSlotLoads(int a)
 void ForwardStoredRegister(int a)
 {
     const TAsmLine& load = Line(a);
-    if (!load.Label.empty() || !StartsWith(load.Opcode, "mov.") || !TextContains(load.Operand1, ",fp)") ||
+    if (!load.Label.empty() || !TextBegins(load.Opcode, "mov.") || !TextContains(load.Operand1, ",fp)") ||
         !IsWorkRegister(load.Operand2))
         return;
     const String8 reg = load.Operand2;

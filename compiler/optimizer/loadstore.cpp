@@ -18,15 +18,12 @@
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view part) { return text.starts_with(part); }
-
 std::string_view Cut8(std::string_view s) { return s.substr(0, 8); }
 
 // Calls and traps: neither work registers nor memory are known after them.
 bool IsCallOrTrap(int i)
 {
-    const TAsmLine& line = Line(i);
-    return line.Opcode == "bsr" || line.Opcode == "jsr" || line.Opcode == "trapa";
+    return IsCallOpcode(Line(i).Opcode);
 }
 
 // The first line after i that is not a nop; -1 when none.
@@ -64,7 +61,7 @@ bool IsPortOperand(std::string_view op)
 bool WritesRegister(int i, std::string_view reg)
 {
     const TAsmLine& line = Line(i);
-    if (StartsWith(line.Opcode, "cmp.") || line.Opcode == "btst" || line.Opcode == "nop")
+    if (TextBegins(line.Opcode, "cmp.") || line.Opcode == "btst" || line.Opcode == "nop")
         return false;
     if (line.Operand2 == reg || RegisterWrittenBy(i) == reg)
         return true;
@@ -102,7 +99,7 @@ unsigned RunInputs(int d, int a)
     unsigned loaded = 0;
     for (int k = d; k <= a; ++k) {
         const TAsmLine& line = ReadLine(k);
-        const bool move = StartsWith(line.Opcode, "mov.") && IsWorkRegister(line.Operand2);
+        const bool move = TextBegins(line.Opcode, "mov.") && IsWorkRegister(line.Operand2);
         const unsigned read = RegisterMask(line.Operand1) | (move ? 0u : RegisterMask(line.Operand2));
         inputs |= read & ~loaded;
         if (move)
@@ -115,10 +112,10 @@ unsigned RunInputs(int d, int a)
 // addition of work registers or a zero extension.
 bool CanEndRun(const TAsmLine& line)
 {
-    const bool load = StartsWith(line.Opcode, "mov.") && line.Operand1[0] == '@' && line.Operand1 != "@sp+" &&
+    const bool load = TextBegins(line.Opcode, "mov.") && line.Operand1[0] == '@' && line.Operand1 != "@sp+" &&
                       IsWorkRegister(line.Operand2);
-    const bool add = StartsWith(line.Opcode, "add.") && IsWorkRegister(line.Operand1) && IsWorkRegister(line.Operand2);
-    return load || add || StartsWith(line.Opcode, "extu.");
+    const bool add = TextBegins(line.Opcode, "add.") && IsWorkRegister(line.Operand1) && IsWorkRegister(line.Operand2);
+    return load || add || TextBegins(line.Opcode, "extu.");
 }
 
 bool IsRunEnd(int a)
@@ -205,7 +202,7 @@ void RepeatedLoadRunAt(int a, const TEarlierRuns& runs)
         c = j;
     }
     const TAsmLine& first = Line(d);
-    if (!StartsWith(first.Opcode, "mov.") || !StartsWith(first.Operand1, "@(") || !TextContains(first.Operand1, ",fp)"))
+    if (!TextBegins(first.Opcode, "mov.") || !TextBegins(first.Operand1, "@(") || !TextContains(first.Operand1, ",fp)"))
         return;
     for (int k = c + 1; k <= b; ++k)
         if (IsPlaceholderLine(k))
@@ -219,8 +216,8 @@ void RepeatedLoadRunAt(int a, const TEarlierRuns& runs)
         const TAsmLine& line = Line(k);
         if (IsCallOrTrap(k) || line.Opcode == "bra")
             return;
-        const bool negNot = (StartsWith(line.Opcode, "neg.") || StartsWith(line.Opcode, "not.")) && line.Operand1 == r;
-        if (negNot || (!StartsWith(line.Opcode, "cmp.") && line.Operand2 == r))
+        const bool negNot = (TextBegins(line.Opcode, "neg.") || TextBegins(line.Opcode, "not.")) && line.Operand1 == r;
+        if (negNot || (!TextBegins(line.Opcode, "cmp.") && line.Operand2 == r))
             return;
     }
     const String48 slot = first.Operand1;
@@ -254,9 +251,11 @@ void LoadBeforeCallAt(int a)
             MakeNop(a);
             return;
         }
-        // A jump through a register or a trap may read any register; past
-        // a branch the value may be used where the branch goes.
-        if (Line(k).Opcode == "jsr" || Line(k).Opcode == "trapa" || LeavesCode(k))
+        // A bsr has ended the search above: what it calls takes its
+        // arguments on the stack or in the data after the call, not in a
+        // work register.  A jump through a register or a trap may read any
+        // register; past a branch the value may be used where the branch goes.
+        if (IsCallOpcode(Line(k).Opcode) || LeavesCode(k))
             return;
     }
 }
@@ -338,7 +337,7 @@ void StoreBranchAt(int a)
 void ReuseLoadAt(int a)
 {
     const TAsmLine& first = Line(a);
-    if (!SameOpcode(a, a + 1) || !StartsWith(first.Opcode, "mov.") || !Op1EqualsOp1(a, a + 1))
+    if (!SameOpcode(a, a + 1) || !TextBegins(first.Opcode, "mov.") || !Op1EqualsOp1(a, a + 1))
         return;
     const std::string_view src = first.Operand1;
     if (src.size() == 4 && src[0] == '@' && src[3] == '+')
@@ -356,7 +355,7 @@ void ReuseLoadAt(int a)
 // temporary, dead once the frame goes.
 bool IsLocalSlot(std::string_view op)
 {
-    if (!StartsWith(op, "@(") || op.size() < 6 || op.substr(op.size() - 4) != ",fp)")
+    if (!TextBegins(op, "@(") || op.size() < 6 || op.substr(op.size() - 4) != ",fp)")
         return false;
     std::int64_t d = 0;
     return ReadDecimal(op.substr(2, op.size() - 6), d) && d <= 0;
@@ -436,8 +435,8 @@ int FindLoadIn(int i, int j, std::string_view reg)
     const std::string_view r = Cut8(reg);
     for (int k = std::max(i, 0); k <= j && k < Work.LineCount; ++k) {
         const TAsmLine& line = Line(k);
-        if ((StartsWith(line.Opcode, "mov") && line.Operand2 == r) ||
-            (StartsWith(line.Opcode, "xor") && line.Operand1 == r && line.Operand2 == r))
+        if ((TextBegins(line.Opcode, "mov") && line.Operand2 == r) ||
+            (TextBegins(line.Opcode, "xor") && line.Operand1 == r && line.Operand2 == r))
             return k;
     }
     return -1;

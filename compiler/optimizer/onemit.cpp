@@ -23,14 +23,12 @@ bool HasLines(int n) { return Work.LineCount >= n; }
 
 bool LabelPending() { return !Work.PendingLabel.empty(); }
 
-inline bool StartsWith(std::string_view text, std::string_view prefix) { return TextBegins(text, prefix); }
-
 std::string_view Prefix(std::string_view opcode) { return opcode.substr(0, 4); }
 
 // The opcode is stem and size together ("mov" ".w").
 bool IsSizedOpcode(std::string_view opcode, std::string_view stem, std::string_view size)
 {
-    return opcode.size() == stem.size() + size.size() && StartsWith(opcode, stem) && opcode.substr(stem.size()) == size;
+    return opcode.size() == stem.size() + size.size() && TextBegins(opcode, stem) && opcode.substr(stem.size()) == size;
 }
 
 // The letter after the opcode's last "." ('b', 'w', 'l'); NUL when none.
@@ -50,14 +48,14 @@ int ExtendedFromBits(std::string_view opcode) { return BitsOfSize(SizeLetter(opc
 bool MaskFitsBits(std::string_view immediate, int bits)
 {
     std::int64_t value = 0;
-    return StartsWith(immediate, "#") && ReadDecimal(immediate.substr(1), value) && value >= 0 &&
+    return TextBegins(immediate, "#") && ReadDecimal(immediate.substr(1), value) && value >= 0 &&
            bits > 0 && bits < 63 && value < (std::int64_t{1} << bits);
 }
 
 // The decimal value of an immediate "#n".
 bool ImmediateValue(std::string_view immediate, std::int64_t& value)
 {
-    return StartsWith(immediate, "#") && ReadDecimal(immediate.substr(1), value);
+    return TextBegins(immediate, "#") && ReadDecimal(immediate.substr(1), value);
 }
 
 // The displacement d of a frame operand "@(d,fp)".
@@ -65,7 +63,7 @@ bool FrameDisplacement(std::string_view operand, std::int64_t& d)
 {
     constexpr std::string_view Open = "@(";
     constexpr std::string_view Close = ",fp)";
-    if (!StartsWith(operand, Open) || operand.size() < Open.size() + Close.size() ||
+    if (!TextBegins(operand, Open) || operand.size() < Open.size() + Close.size() ||
         operand.substr(operand.size() - Close.size()) != Close)
         return false;
     return ReadDecimal(operand.substr(Open.size(), operand.size() - Open.size() - Close.size()), d);
@@ -191,7 +189,7 @@ void ForgetRegistersOnCall(TNewInstruction& n)
 
 void UseXorClear(TNewInstruction& n)
 {
-    if (!StartsWith(n.Opcode, "mov") || n.Operand1 != "#0")
+    if (!TextBegins(n.Opcode, "mov") || n.Operand1 != "#0")
         return;
     n.Opcode = n.Opcode == "mov.l" ? "xor.l" : "xor.w";
     n.Operand1 = n.Operand2;
@@ -220,7 +218,7 @@ void UseIncDec(TNewInstruction& n)
 void UseBitSet(TNewInstruction& n)
 {
     const int bit = BitNumberOfMask(n.Operand1);
-    if (!StartsWith(n.Opcode, "or.") || bit < 0)
+    if (!TextBegins(n.Opcode, "or.") || bit < 0)
         return;
     n.Opcode = "bset";
     n.Operand1 = "#" + std::to_string(bit);
@@ -230,7 +228,7 @@ void UseBitSet(TNewInstruction& n)
 // or the value changes without the extension.
 void DropExtendBeforeMask(TNewInstruction& n)
 {
-    if (LabelPending() || !HasLines(1) || Prefix(n.Opcode) != "and." || !StartsWith(n.Operand1, "#"))
+    if (LabelPending() || !HasLines(1) || Prefix(n.Opcode) != "and." || !TextBegins(n.Operand1, "#"))
         return;
     const TAsmLine& last = Back(0);
     const std::string_view p = Prefix(last.Opcode);
@@ -342,7 +340,7 @@ bool CancelIncDec(TNewInstruction& n)
     if (last.Operand1.view() != n.Operand1.view() || last.Operand2.view() != n.Operand2.view())
         return false;
     const std::string_view a = last.Opcode, b = n.Opcode;
-    const bool pair = (StartsWith(a, "inc.") && StartsWith(b, "dec.")) || (StartsWith(a, "dec.") && StartsWith(b, "inc."));
+    const bool pair = (TextBegins(a, "inc.") && TextBegins(b, "dec.")) || (TextBegins(a, "dec.") && TextBegins(b, "inc."));
     if (!pair || a.size() != 5 || a.substr(3) != b.substr(3))
         return false;
     MakeNop(Work.LineCount - 1);
@@ -353,7 +351,7 @@ bool CancelIncDec(TNewInstruction& n)
 // on the compare, or a setter of another size, keeps it.
 bool DropRedundantCompare(TNewInstruction& n)
 {
-    if (!StartsWith(n.Opcode, "cmp") || n.Operand1 != "#0" || LabelPending())
+    if (!TextBegins(n.Opcode, "cmp") || n.Operand1 != "#0" || LabelPending())
         return false;
     const int k = FlagSetter();
     if (k < 0)
@@ -412,7 +410,7 @@ bool WidenMaskBeforeExtend(TNewInstruction& n)
     if (LabelPending() || !HasLines(1) || Prefix(n.Opcode) != "extu")
         return false;
     TAsmLine& last = Back(0);
-    if (Prefix(last.Opcode) != "and." || !StartsWith(last.Operand1, "#") ||
+    if (Prefix(last.Opcode) != "and." || !TextBegins(last.Operand1, "#") ||
         last.Operand2.view() != n.Operand1.view())
         return false;
     const int from = ExtendedFromBits(n.Opcode);
@@ -471,8 +469,8 @@ bool MergeConstantPushes(TNewInstruction& n)
     TAsmLine& push = Back(1);
     TAsmLine& firstLoad = Back(2);
     if (n.Opcode != "mov.w" || n.Operand2 != "@-sp" || load.Opcode != "mov.w" ||
-        !StartsWith(load.Operand1, "#") || load.Operand2.view() != n.Operand1.view() || push.Opcode != "mov.w" ||
-        push.Operand2 != "@-sp" || firstLoad.Opcode != "mov.w" || !StartsWith(firstLoad.Operand1, "#") ||
+        !TextBegins(load.Operand1, "#") || load.Operand2.view() != n.Operand1.view() || push.Opcode != "mov.w" ||
+        push.Operand2 != "@-sp" || firstLoad.Opcode != "mov.w" || !TextBegins(firstLoad.Operand1, "#") ||
         firstLoad.Operand2.view() != push.Operand1.view() || load.Operand1 == firstLoad.Operand1)
         return false;
     std::int64_t a = 0, b = 0;
@@ -545,12 +543,12 @@ bool WidenEarlierMask(TNewInstruction& n)
     const std::string_view reg = n.Operand1;
     for (int i = Work.LineCount - 1; i >= FirstExamined; --i) {
         TAsmLine& line = Slot(i);
-        if (!line.Label.empty() || line.Opcode == "bsr" || line.Opcode == "jsr" || line.Opcode == "trapa")
+        if (!line.Label.empty() || IsCallOpcode(line.Opcode))
             return false;
         if ((line.Opcode == "mov.b" || line.Opcode == "mov.w" || line.Opcode == "mov.l") &&
             line.Operand2.view() == reg)
             return false;
-        if (line.Opcode == "and.b" && StartsWith(line.Operand1, "#") && line.Operand2.view() == reg) {
+        if (line.Opcode == "and.b" && TextBegins(line.Operand1, "#") && line.Operand2.view() == reg) {
             if (!MaskFitsBits(line.Operand1, 8))
                 return false;
             line.Opcode = "and.w";
