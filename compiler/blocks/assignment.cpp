@@ -34,7 +34,7 @@
 namespace {
 
 // Ends the compilation with error n, the trees freed first.
-[[noreturn]] void RefuseAssignment(int n, TExprNode*& target, TExprNode*& source)
+[[noreturn]] void RefuseAssignment(TErrorCode n, TExprNode*& target, TExprNode*& source)
 {
     DisposeExpression(target);
     DisposeExpression(source);
@@ -57,9 +57,9 @@ void CompileIdentifierStatement(TSymbol* routine)
 {
     TSymbol* symbol = LookupIdentifier(KindsStatementStart);
     if (symbol == nullptr)
-        CompileError(41);
+        CompileError(ecUndefinedIdentifier);
     if (symbol->Kind == skInterruptProc)
-        CompileError(66);
+        CompileError(ecInvalidFunctionCall);
     NextToken();
     if (symbol->Kind == skProcedure) {
         CompileProcedureCall(symbol);
@@ -81,7 +81,7 @@ void CheckResultAssignment(TSymbol* symbol, TSymbol* routine)
     if (level < Work.ScopeLevel && level >= 0 && level < MaxScopeLevels &&
         Work.OpenRoutines[level] == symbol)
         return;
-    CompileError(66);
+    CompileError(ecInvalidFunctionCall);
 }
 
 void CompileAssignment(TSymbol* symbol)
@@ -94,14 +94,14 @@ void CompileAssignment(TSymbol* symbol)
     TExprNode* source = nullptr;
     ParseDesignator(target, symbol, 0);
     if (target->Mode == omLabel)
-        RefuseAssignment(27, target, source);
+        RefuseAssignment(ecIntegerOrRealVariableNeeded, target, source);
     if (Work.Token != tkAssign)
-        RefuseAssignment(7, target, source);
+        RefuseAssignment(ecAssignNeeded, target, source);
     NextToken();
     ParseExpression(source);
     TTypeDesc* type = target->ExprType;
     if (type == nullptr || !CheckAssignCompatible(type, source))
-        RefuseAssignment(44, target, source);
+        RefuseAssignment(ecTypeMismatch, target, source);
     if (source->ExprType != nullptr && source->ExprType->Size < type->Size && type->Kind != tyString)
         SetOperatorTypes(source, type);
     switch (type->Kind) {
@@ -119,7 +119,7 @@ void CompileAssignment(TSymbol* symbol)
     case tyString: CompileStringAssignment(target, source); break;
     case tyArray:
     case tyRecord: CompileBlockAssignment(target, source); break;
-    default: RefuseAssignment(44, target, source);
+    default: RefuseAssignment(ecTypeMismatch, target, source);
     }
 }
 
@@ -257,7 +257,7 @@ void CompileBooleanAssignment(TExprNode* target, TExprNode* source)
 void CompileEnumAssignment(TExprNode* target, TExprNode* source)
 {
     if (source->IsLeaf == 0)
-        RefuseAssignment(44, target, source);
+        RefuseAssignment(ecTypeMismatch, target, source);
     CompileScalarAssignment(target, source);
 }
 
@@ -273,7 +273,7 @@ void CompileRealAssignment(TExprNode* target, TExprNode* source)
 void CompilePointerAssignment(TExprNode* target, TExprNode* source)
 {
     if (source->IsLeaf == 0)
-        RefuseAssignment(44, target, source);
+        RefuseAssignment(ecTypeMismatch, target, source);
     TOperandText v;
     TOperandText t;
     if (TreeHasCall(target)) {

@@ -24,7 +24,7 @@ void ParseDeclarationPart(std::int32_t& frameCounter)
         case tkConst: ParseConstSection(); break;
         case tkProcedure:
         case tkFunction: ParseProcDeclaration(section); break;
-        default: CompileError(12);
+        default: CompileError(ecBeginNeeded);
         }
     }
 }

@@ -162,7 +162,7 @@ void CompileBlockAssignment(TExprNode* target, TExprNode* source)
     if (source->IsLeaf == 0) {
         DisposeExpression(target);
         DisposeExpression(source);
-        CompileError(44);
+        CompileError(ecTypeMismatch);
     }
     const std::int32_t size = target->ExprType->Size;
     TExprNode* changed = nullptr;

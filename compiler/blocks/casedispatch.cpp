@@ -53,7 +53,7 @@ TOperandText CompileSelector(TCaseStatement& cs, TTypeDesc* type)
 {
     const TOperandText v = CompileExpression(cs.Selector, type);
     if (OperandKind(v) == ocImmediate)
-        CompileError(24);
+        CompileError(ecIntegerVariableNeeded);
     return v;
 }
 

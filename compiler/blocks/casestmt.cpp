@@ -84,11 +84,11 @@ std::int32_t ParseCaseLabel(TCaseStatement& cs)
     ParseExpression(label);
     if (!CheckAssignCompatible(cs.SelectorType, label)) {
         DisposeExpression(label);
-        CompileError(44);
+        CompileError(ecTypeMismatch);
     }
     if (!IsConstLeaf(label)) {
         DisposeExpression(label);
-        CompileError(22);
+        CompileError(ecIntegerConstantNeeded);
     }
     if (label->Value.Kind == ckChar)
         CharConstToInteger(label);
@@ -100,7 +100,7 @@ std::int32_t ParseCaseLabel(TCaseStatement& cs)
     std::int64_t high = 0;
     SelectorValues(cs.SelectorType, low, high);
     if (value < low || value > high)
-        CompileError(45);
+        CompileError(ecConstantOutOfRange);
     return value;
 }
 
@@ -174,13 +174,13 @@ void CompileCaseStatement(TSymbol* routine)
     NextToken();
     ParseExpression(cs.Selector);
     if (IsConstLeaf(cs.Selector))
-        CompileError(24);
+        CompileError(ecIntegerVariableNeeded);
     cs.SelectorType = cs.Selector->ExprType;
     if (Work.Token != tkOf)
-        CompileError(15);
+        CompileError(ecOfNeeded);
     NextToken();
     if (Work.Token == tkEnd || Work.Token == tkElse)
-        CompileError(19);
+        CompileError(ecCaseSelectorNeeded);
     while (Work.Token != tkEnd && Work.Token != tkElse)
         CompileCaseArm(cs, cs.End);
     ReleaseUnlockedRegisters();
@@ -195,7 +195,7 @@ void CompileCaseStatement(TSymbol* routine)
         if (Work.Token == tkSemicolon)
             NextToken();
         else if (Work.Token != tkEnd)
-            CompileError(14);
+            CompileError(ecEndOrSemicolonNeeded);
         const WithBaseLocks locks;
         EmitCaseDispatch(cs, defaultLabel, cs.End);
         HoistCaseArms(cs, defaultLabel);
@@ -214,7 +214,7 @@ void CompileCaseStatement(TSymbol* routine)
     ReloadWithBases(cs.Dispatch);
 
     if (Work.Token != tkEnd)
-        CompileError(14);
+        CompileError(ecEndOrSemicolonNeeded);
     NextToken();
     DefineLabel(true, cs.End);
 }
@@ -234,7 +234,7 @@ void CompileCaseArm(TCaseStatement& cs, std::string_view e)
         AddCaseRange(cs, low, high, arm);
     }
     if (Work.Token != tkColon)
-        CompileError(2);
+        CompileError(ecColonNeeded);
     TOperandText marker;
     EmitPlaceholder('@', marker);
     AppendBranchMarker(cs.Markers, marker);
@@ -246,7 +246,7 @@ void CompileCaseArm(TCaseStatement& cs, std::string_view e)
     if (Work.Token == tkSemicolon)
         NextToken();
     else if (Work.Token != tkEnd && Work.Token != tkElse)
-        CompileError(14);
+        CompileError(ecEndOrSemicolonNeeded);
     EmitInstruction("bra", e, "");
 }
 
@@ -258,7 +258,7 @@ void ParseCaseLabelRange(TCaseStatement& cs, std::int32_t& low, std::int32_t& hi
     NextToken();
     high = ParseCaseLabel(cs);
     if (high <= low)
-        CompileError(45);
+        CompileError(ecConstantOutOfRange);
 }
 
 // Ranges are compared in 64 bits: labels at both ends of LONGINT are
@@ -285,7 +285,7 @@ void AddCaseRange(TCaseStatement& cs, std::int32_t low, std::int32_t high, std::
             // it reaches is an overlap unless it just touches with the same arm.
             TCaseRange* next = n->Next;
             if (next && std::int64_t{next->Low} <= high)
-                CompileError(51);
+                CompileError(ecCaseTagsOverlap);
             n->High = high;
             if (next && std::int64_t{next->Low} - high == 1 && next->ArmLabel == arm) {
                 next->Low = n->Low;
@@ -295,7 +295,7 @@ void AddCaseRange(TCaseStatement& cs, std::int32_t low, std::int32_t high, std::
             return;
         }
         if (low <= n->High)
-            CompileError(51);
+            CompileError(ecCaseTagsOverlap);
         at = &n->Next;
     }
     insertBefore(at);

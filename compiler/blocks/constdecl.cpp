@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int ErrNeitherCharNorString = 99;
 
 void NewConstSymbol(TSymbol*& symbol, std::string_view name, std::int32_t declNumber, TSymbolKind kind)
 {
@@ -64,7 +63,7 @@ std::int32_t EmitRealItem(const TExprNode* leaf)
 {
     TReal48 real = leaf->Value.RealValue;
     if (leaf->Value.Kind != ckReal && !RoundToReal48(ConstOrdinal(leaf->Value), real))
-        CompileError(45);
+        CompileError(ecConstantOutOfRange);
     const bool padded = FlushOddByte();
     EmitRealData(real);
     return 6 + padded;
@@ -77,9 +76,9 @@ TExprNode* ParseConstValue(TTypeDesc* type)
     TExprNode* tree = nullptr;
     ParseExpression(tree);
     if (!CheckAssignCompatible(type, tree))
-        CompileError(44);
+        CompileError(ecTypeMismatch);
     if (!tree->IsLeaf)
-        CompileError(25);
+        CompileError(ecIntegerOrRealConstantNeeded);
     return tree;
 }
 
@@ -99,7 +98,7 @@ std::int32_t EmitScalarConst(TTypeDesc* type)
         bytes = EmitLongItem(operand.view());
     } else {
         if (tree->Mode != omConstant)
-            CompileError(25);
+            CompileError(ecIntegerOrRealConstantNeeded);
         switch (type->Kind) {
         case tyInteger: bytes = EmitWordItem(ConstOrdinal(tree->Value)); break;
         case tyLongint:
@@ -130,11 +129,11 @@ std::int32_t EmitPointerConst(TTypeDesc* type)
     TExprNode* tree = nullptr;
     ParseExpression(tree);
     if (!IsPointerValue(type, tree))
-        CompileError(78);
+        CompileError(ecPointerNotAllowed);
     if (!CheckAssignCompatible(type, tree))
-        CompileError(44);
+        CompileError(ecTypeMismatch);
     if (!tree->IsLeaf)
-        CompileError(25);
+        CompileError(ecIntegerOrRealConstantNeeded);
     std::int32_t bytes = 0;
     if (tree->Mode == omConstant) {
         bytes = EmitLongValue(tree->Value.IntValue);
@@ -152,11 +151,11 @@ std::int32_t EmitStringConst(TTypeDesc* type)
     TExprNode* tree = nullptr;
     ParseExpression(tree);
     if (!TypesCompatible(type, tree->ExprType))
-        CompileError(33);
+        CompileError(ecStringExpressionNeeded);
     if (!IsConstLeaf(tree))
-        CompileError(32);
+        CompileError(ecStringConstantNotAllowed);
     if (tree->Value.Kind != ckChar && tree->Value.Kind != ckString)
-        CompileError(ErrNeitherCharNorString);
+        CompileError(ecNeitherCharNorString);
     const std::size_t n = static_cast<std::size_t>(type->Size - 1);
     std::string text = StringConstText(tree->Value, static_cast<int>(n));
     DisposeExpression(tree);
@@ -170,7 +169,7 @@ std::int32_t EmitStringConst(TTypeDesc* type)
 
 std::int32_t EmitArrayConst(TTypeDesc* type)
 {
-    Expect(tkLParen, 4);
+    Expect(tkLParen, ecLeftParenNeeded);
     std::int32_t bytes = FlushOddByte();
     std::int32_t low = 0;
     std::int32_t high = 0;
@@ -179,9 +178,9 @@ std::int32_t EmitArrayConst(TTypeDesc* type)
         NextToken();
         bytes += EmitTypedConstData(type->BaseType);
         if (i != high)
-            Expect(tkComma, 3);
+            Expect(tkComma, ecCommaNeeded);
     }
-    Expect(tkRParen, 5);
+    Expect(tkRParen, ecRightParenNeeded);
     NextToken();
     return bytes;
 }
@@ -192,7 +191,7 @@ std::int32_t EmitArrayConst(TTypeDesc* type)
 // part have no data).
 std::int32_t EmitRecordConst(TTypeDesc* type)
 {
-    Expect(tkLParen, 4);
+    Expect(tkLParen, ecLeftParenNeeded);
     const std::int32_t pad = FlushOddByte();
     std::int32_t bytes = 0;
     const TSymbol* field = type->FirstField;
@@ -201,9 +200,9 @@ std::int32_t EmitRecordConst(TTypeDesc* type)
     while (field) {
         NextToken();
         if (Work.Token != tkIdentifier || Work.TokenName != field->Name)
-            CompileError(69);
+            CompileError(ecFieldOrderWrong);
         NextToken();
-        Expect(tkColon, 2);
+        Expect(tkColon, ecColonNeeded);
         NextToken();
         bytes += EmitTypedConstData(field->SymType);
         field = field->Next;
@@ -211,8 +210,8 @@ std::int32_t EmitRecordConst(TTypeDesc* type)
             break;
     }
     if (field)
-        CompileError(1);
-    Expect(tkRParen, 5);
+        CompileError(ecSemicolonNeeded);
+    Expect(tkRParen, ecRightParenNeeded);
     NextToken();
     for (; bytes < type->Size; ++bytes)
         EmitByteItem(0);
@@ -225,7 +224,7 @@ std::string Decimal(std::int32_t value) { return std::to_string(value); }
 
 void ParseConstSection()
 {
-    Expect(tkIdentifier, 58);
+    Expect(tkIdentifier, ecInvalidCharacter);
     do {
         const String28 name = Work.TokenName;
         const std::int32_t declNumber = Work.SourceLineCount;
@@ -235,8 +234,8 @@ void ParseConstSection()
         else if (Work.Token == tkColon)
             ParseTypedConst(name, declNumber);
         else
-            CompileError(6);
-        Expect(tkSemicolon, 1);
+            CompileError(ecEqualsNeeded);
+        Expect(tkSemicolon, ecSemicolonNeeded);
         NextToken();
     } while (Work.Token == tkIdentifier);
 }
@@ -250,7 +249,7 @@ void ParseUntypedConst(std::string_view name, std::int32_t declNumber)
     ParseConstExpression(symbol->Value, symbol->SymType);
     if (symbol->Value.Kind == ckString) {
         DisposeStringPieces(symbol->Value.Pieces);
-        CompileError(32);
+        CompileError(ecStringConstantNotAllowed);
     }
     // Inserted only now: the value cannot name the constant itself.
     InsertSymbol(CurrentScopeTree(), symbol);
@@ -273,21 +272,21 @@ void ParseTypedConst(std::string_view name, std::int32_t declNumber)
         TypedConstLabel(symbol, label);
         // The main program's block already has the label "\" and its name.
         if (label == Work.ProgramLabel)
-            CompileError(43);
+            CompileError(ecDuplicateIdentifier);
         NextToken();
         DefineLabel(true, label.view());
         EmitTypedConstData(symbol->SymType);
     } else if (Work.Token == tkSemicolon) {
         NextToken();
-        Expect(tkExternal, 6);
+        Expect(tkExternal, ecEqualsNeeded);
         if (LookupScopeLevels(KindsExternalConst, name))
-            CompileError(43);
+            CompileError(ecDuplicateIdentifier);
         symbol->Kind = skExternalConst;
         InsertSymbol(CurrentScopeTree(), symbol);
         owner.release();
         NextToken();
     } else {
-        CompileError(6);
+        CompileError(ecEqualsNeeded);
     }
 }
 
@@ -301,7 +300,7 @@ std::int32_t EmitTypedConstData(TTypeDesc* type)
     case tyString: return EmitStringConst(type);
     case tyArray: return EmitArrayConst(type);
     case tyRecord: return EmitRecordConst(type);
-    default: CompileError(1);     // WORD, subranges and files take no data
+    default: CompileError(ecSemicolonNeeded);     // WORD, subranges and files take no data
     }
 }
 
@@ -322,7 +321,7 @@ void AddressDataOperand(TExprNode* leaf, String48& operand)
         // A variable is reached by name only at level 1 of a program with
         // a {$M} stack, through its equate.
         if (leaf->Mode != omVariable || leaf->Level != 1 || Work.StackText.empty())
-            CompileError(25);
+            CompileError(ecIntegerOrRealConstantNeeded);
         name = leaf->Name;
     }
     std::string text = name.str();

@@ -88,7 +88,7 @@ int ResolveBranchMarker(std::string_view marker)
     if (k < 0 && MarkerSpilled(marker))
         return Work.LineCount;
     if (k < 0)
-        CompileError(ErrMarkerGone);
+        CompileError(ecMarkerGone);
     return ResolveMarkerLine(k);
 }
 
@@ -174,7 +174,7 @@ void CompileIfStatement(TSymbol* routine)
     st.FalseLabel = NewLocalLabel();
     CompileJumpIfFalse(cond, st.FalseLabel.view());
     if (Work.Token != tkThen)
-        CompileError(17);
+        CompileError(ecThenNeeded);
     TOperandText thenMarker;
     EmitPlaceholder('#', thenMarker);
     AppendMarker(st.Markers, thenMarker.view());

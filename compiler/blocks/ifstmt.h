@@ -7,7 +7,6 @@
 #include "typedef.h"
 
 // A marker line that is no longer buffered when it is resolved.
-constexpr int ErrMarkerGone = 934;
 
 // One node of an IF statement's marker list: the THEN marker, then the
 // ELSE marker.  Line is the first non-"nop" line at or after the marker,

@@ -38,7 +38,7 @@ void ParseWidth(TExprNode*& slot)
     ParseExpression(slot);
     if (slot->ExprType == nullptr || !IsIntegerKind(slot->ExprType)) {
         DisposeExpression(slot);
-        CompileError(ErrIoType);
+        CompileError(ecTypeMismatch);
     }
     slot->TargetType = Work.IntegerType;
 }

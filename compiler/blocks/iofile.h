@@ -7,10 +7,6 @@
 #include "typedef.h"
 
 // Errors of the I/O statements.
-constexpr int ErrFileCommaMissing = 3;      // "," after the file argument
-constexpr int ErrLParenMissing = 4;
-constexpr int ErrSeparatorMissing = 5;      // "," or ")" after an item
-constexpr int ErrIoType = 44;               // a type that cannot be written or read by line
 
 // The console: a leaf "con" in the run-time mode, of type CHDEVP.
 TExprNode* MakeConsoleFileNode();

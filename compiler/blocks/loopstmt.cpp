@@ -79,9 +79,9 @@ bool IsForType(const TTypeDesc* type)
 void CheckForHeader(const TForLoop& loop)
 {
     if (!IsForType(loop.Type))
-        CompileError(24);
+        CompileError(ecIntegerVariableNeeded);
     if (Work.Token != tkDo)
-        CompileError(13);
+        CompileError(ecDoNeeded);
 }
 
 std::int64_t ConstOrdinal(const TExprNode* leaf)
@@ -116,7 +116,7 @@ void CheckConstBound(const TForLoop& loop, const TExprNode* bound)
     const int size = loop.Type->Size;
     const std::int64_t value = ConstOrdinal(bound);
     if (value < TypeMin(size) || value > TypeMax(size))
-        CompileError(45);
+        CompileError(ecConstantOutOfRange);
 }
 
 // Does the signed test after the step end the loop right for these bounds?
@@ -395,7 +395,7 @@ void CompileWhileStatement(TSymbol* routine)
     const std::string exit = NewLocalLabel();
     CompileJumpIfFalse(cond, exit);
     if (Work.Token != tkDo)
-        CompileError(13);
+        CompileError(ecDoNeeded);
     NextToken();
     CompileStatement(routine);
     EmitInstruction("bra", top, "");
@@ -415,7 +415,7 @@ void CompileRepeatStatement(TSymbol* routine)
         CompileStatement(routine);
     } while (Work.Token == tkSemicolon);
     if (Work.Token != tkUntil)
-        CompileError(16);
+        CompileError(ecUntilNeeded);
     NextToken();
     TExprNode* cond = nullptr;
     ParseExpression(cond);
@@ -426,7 +426,7 @@ void CompileRepeatStatement(TSymbol* routine)
         const bool isFalse = cond->Value.Ord == 0;
         DisposeExpression(cond);
         if (!isBoolean)
-            CompileError(20);
+            CompileError(ecBooleanExpressionNeeded);
         if (isFalse)
             EmitInstruction("bra", top, "");
     }
@@ -444,29 +444,29 @@ void CompileForStatement(TSymbol* routine)
     loop.First = s;
     loop.Variable = LookupIdentifier(KindsVariableTarget);
     if (loop.Variable == nullptr)
-        CompileError(41);
+        CompileError(ecUndefinedIdentifier);
     loop.Type = loop.Variable->SymType;
     if (!IsForType(loop.Type))
-        CompileError(24);
+        CompileError(ecIntegerVariableNeeded);
     NextToken();
     ParseDesignator(loop.Designator, loop.Variable, 0);
     if (loop.Designator->Mode == omLabel)
-        CompileError(27);
+        CompileError(ecIntegerOrRealVariableNeeded);
     if (Work.Token != tkAssign)
-        CompileError(7);
+        CompileError(ecAssignNeeded);
     NextToken();
     ParseExpression(loop.Start);
     if (!CheckAssignCompatible(loop.Type, loop.Start))
-        CompileError(44);
+        CompileError(ecTypeMismatch);
     CheckConstBound(loop, loop.Start);
     if (Work.Token != tkTo && Work.Token != tkDownto)
-        CompileError(18);
+        CompileError(ecToOrDowntoNeeded);
     loop.Up = Work.Token == tkTo;
     loop.Sfx = loop.Type->Size == 1 ? ".b" : loop.Type->Size == 2 ? ".w" : ".l";
     NextToken();
     ParseExpression(loop.Limit);
     if (!CheckAssignCompatible(loop.Type, loop.Limit))
-        CompileError(44);
+        CompileError(ecTypeMismatch);
     CheckConstBound(loop, loop.Limit);
     if (IsConstLeaf(loop.Start) && IsConstLeaf(loop.Limit) && !StartPastLimit(loop))
         CompileConstForLoop(routine, loop);

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int ErrResultKind = 917;
 
 // Any reserved word but VAR and IMPLEMENTATION cannot name a parameter.
 bool IsReservedParamName(TToken token)
@@ -36,12 +35,12 @@ void AppendParameter(TSymbol**& tail, bool isVar)
 // ":" and a type name; the token stays at the name.
 TTypeDesc* TypeAfterColon()
 {
-    Expect(tkColon, 2);
+    Expect(tkColon, ecColonNeeded);
     NextToken();
-    Expect(tkIdentifier, 41);
+    Expect(tkIdentifier, ecUndefinedIdentifier);
     TSymbol* typeName = LookupIdentifier(KindsTypeName);
     if (!typeName)
-        CompileError(41);
+        CompileError(ecUndefinedIdentifier);
     return typeName->SymType;
 }
 
@@ -50,14 +49,14 @@ TTypeDesc* TypeAfterColon()
 void ParseParameterGroup(TSymbol*& list, TSymbol**& tail)
 {
     if (IsReservedParamName(Work.Token))
-        CompileError(53);
+        CompileError(ecReservedWord);
     if (Work.Token != tkIdentifier && Work.Token != tkVar)
-        CompileError(58);
+        CompileError(ecInvalidCharacter);
     const bool isVar = Work.Token == tkVar;
     if (isVar)
         NextToken();
     for (;;) {
-        Expect(tkIdentifier, 41);
+        Expect(tkIdentifier, ecUndefinedIdentifier);
         AppendParameter(tail, isVar);
         NextToken();
         if (Work.Token != tkComma)
@@ -86,7 +85,7 @@ std::int32_t ResultSlotSize(const TTypeDesc* result)
     case tyPointer: return 4;
     case tyReal:
     case tyString: return 0;
-    default: CompileError(ErrResultKind);
+    default: CompileError(ecResultKind);
     }
 }
 
@@ -116,7 +115,7 @@ void ParseParameterList(TSymbol*& list)
         NextToken();
         ParseParameterGroup(list, tail);
     } while (Work.Token == tkSemicolon);
-    Expect(tkRParen, 5);
+    Expect(tkRParen, ecRightParenNeeded);
     NextToken();
     AssignParamOffsets(list);
 }
@@ -150,7 +149,7 @@ void ParseResultType(TSymbol* routine)
 {
     TTypeDesc* result = TypeAfterColon();
     if (!IsResultKind(result->Kind))
-        CompileError(48);
+        CompileError(ecResultTypeUndefined);
     routine->SymType = result;
     const std::int32_t slot = ResultSlotSize(result);
     for (TSymbol* param = routine->Params; param; param = param->Next)

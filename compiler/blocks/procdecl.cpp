@@ -27,7 +27,7 @@ private:
     TSymbol* list_ = nullptr;
 };
 
-void ExpectAndSkip(TToken token, int error)
+void ExpectAndSkip(TToken token, TErrorCode error)
 {
     Expect(token, error);
     NextToken();
@@ -42,7 +42,7 @@ bool IsFunctionKeyword(TToken keyword)
 void CheckRepeatedKeyword(const TSymbol* routine, TToken keyword)
 {
     if (IsFunctionKeyword(keyword) != (routine->Kind == skFunction))
-        CompileError(37);
+        CompileError(ecDiffersFromEarlierDeclaration);
 }
 
 // A repeated heading must give the first one's parameter list; a FORWARD
@@ -55,10 +55,10 @@ void ParseRepeatedHeading(const TSymbol* routine, bool resultMustMatch)
     if (routine->Kind == skFunction) {
         const TTypeDesc* result = ParseResultTypeName();
         if (resultMustMatch && result != routine->SymType)
-            CompileError(37);
+            CompileError(ecDiffersFromEarlierDeclaration);
     }
     if (!SameParameterLists(routine->Params, scratch.List()))
-        CompileError(37);
+        CompileError(ecDiffersFromEarlierDeclaration);
 }
 
 // An interrupt procedure repeats INTERRUPT after its heading's ";".
@@ -66,9 +66,9 @@ void ParseRepeatedInterrupt(const TSymbol* routine)
 {
     if (routine->Kind != skInterruptProc)
         return;
-    Expect(tkInterrupt, 37);
+    Expect(tkInterrupt, ecDiffersFromEarlierDeclaration);
     NextToken();
-    ExpectAndSkip(tkSemicolon, 1);
+    ExpectAndSkip(tkSemicolon, ecSemicolonNeeded);
 }
 
 // The body of a FORWARD routine; the state stays rsForward until the entry
@@ -79,7 +79,7 @@ void CompleteForwardRoutine(TSymbol* routine, TToken keyword)
     NextToken();
     ParseRepeatedHeading(routine, true);
     EnterParameters(routine);
-    ExpectAndSkip(tkSemicolon, 1);
+    ExpectAndSkip(tkSemicolon, ecSemicolonNeeded);
     ParseRepeatedInterrupt(routine);
     CompileBlock(routine);
 }
@@ -91,7 +91,7 @@ void CompleteInterfaceRoutine(TSymbol* routine, TToken keyword)
     routine->State = rsBodyPending;
     NextToken();
     ParseRepeatedHeading(routine, false);
-    ExpectAndSkip(tkSemicolon, 1);
+    ExpectAndSkip(tkSemicolon, ecSemicolonNeeded);
     ParseRepeatedInterrupt(routine);
     EnterParameters(routine);
     CompileBlock(routine);
@@ -104,10 +104,10 @@ void DeclareNewRoutine(TToken keyword)
     if (IsFunctionKeyword(keyword))
         ParseResultType(routine);
     routine->Offset = ParamListSize(routine->Params);
-    ExpectAndSkip(tkSemicolon, 1);
+    ExpectAndSkip(tkSemicolon, ecSemicolonNeeded);
     if (Work.Token == tkInterrupt) {
         MarkInterruptProc(routine);
-        ExpectAndSkip(tkSemicolon, 1);
+        ExpectAndSkip(tkSemicolon, ecSemicolonNeeded);
     }
     switch (Work.Token) {
     case tkForward: EmitForwardStub(routine); break;
@@ -128,7 +128,7 @@ void DeclareNewRoutine(TToken keyword)
 
 void ParseProcDeclaration(TToken keyword)
 {
-    Expect(tkIdentifier, 41);
+    Expect(tkIdentifier, ecUndefinedIdentifier);
     EnterScopeLevel();
     TSymbol* earlier = LookupIdentifier(KindsAnyRoutine);
     if (earlier && earlier->Level == Work.ScopeLevel) {
@@ -137,11 +137,11 @@ void ParseProcDeclaration(TToken keyword)
         else if (earlier->State == rsInterface)
             CompleteInterfaceRoutine(earlier, keyword);
         else
-            CompileError(43);
+            CompileError(ecDuplicateIdentifier);
     } else {
         DeclareNewRoutine(keyword);
     }
-    ExpectAndSkip(tkSemicolon, 1);
+    ExpectAndSkip(tkSemicolon, ecSemicolonNeeded);
     CloseScope();
 }
 

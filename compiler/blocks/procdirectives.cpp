@@ -24,7 +24,7 @@ std::string DeclNumberText(std::int32_t number)
     return text;
 }
 
-[[noreturn]] void RefuseAddress(TExprNode*& address, int error)
+[[noreturn]] void RefuseAddress(TExprNode*& address, TErrorCode error)
 {
     DisposeExpression(address);
     CompileError(error);
@@ -51,7 +51,7 @@ void EmitConstantAddress(TSymbol* routine, TExprNode*& address, const TOperandTe
 {
     const bool fits = IsAddressConstantType(address->ExprType);
     if (!fits)
-        RefuseAddress(address, 22);
+        RefuseAddress(address, ecIntegerConstantNeeded);
     const std::int32_t value = address->Value.IntValue;
     DisposeExpression(address);
     routine->Offset = value;
@@ -80,14 +80,14 @@ void EmitObjectAddress(TExprNode*& address, bool nextOf, const TOperandText& cal
 void MarkInterruptProc(TSymbol* routine)
 {
     if (routine->Kind == skFunction)
-        CompileError(95);
+        CompileError(ecProcedureOnly);
     if (TSymbol* param = routine->Params) {
         if (param->Next || param->SymType != Work.RegistersType)
-            CompileError(97);
+            CompileError(ecParametersNotAllowed);
         param->Offset = 4;
     }
     if (routine->Level != 2)
-        CompileError(96);
+        CompileError(ecTooManyProcedureLevels);
     routine->Kind = skInterruptProc;
     NextToken();
 }
@@ -101,24 +101,24 @@ void ParseAbsoluteProc(TSymbol* routine)
     TExprNode* address = nullptr;
     ParseAbsoluteAddress(address);
     if (Work.Token != tkSemicolon)
-        RefuseAddress(address, 1);
+        RefuseAddress(address, ecSemicolonNeeded);
     if (!address->IsLeaf)
-        RefuseAddress(address, 22);
+        RefuseAddress(address, ecIntegerConstantNeeded);
     TOperandText callLabel;
     SymbolAsmName(routine, callLabel);
     switch (address->Mode) {
     case omConstant:
         if (nextOf)
-            RefuseAddress(address, 92);
+            RefuseAddress(address, ecNextofNotAllowedHere);
         EmitConstantAddress(routine, address, callLabel);
         break;
     case omLabel:
         if (nextOf)
-            RefuseAddress(address, 92);
+            RefuseAddress(address, ecNextofNotAllowedHere);
         EmitObjectAddress(address, false, callLabel);
         break;
     case omSymbol: EmitObjectAddress(address, nextOf, callLabel); break;
-    default: RefuseAddress(address, 22);
+    default: RefuseAddress(address, ecIntegerConstantNeeded);
     }
 }
 
@@ -133,7 +133,7 @@ void EmitJumpToBody(const TSymbol* routine)
 void EmitForwardStub(TSymbol* routine)
 {
     if (Work.ScopeLevel > 2)
-        CompileError(60);
+        CompileError(ecForwardCannotNest);
     EmitJumpToBody(routine);
     routine->State = rsForward;
     NextToken();

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int ErrResultSlotKind = 918;
-constexpr int ErrResultExitKind = 919;
 constexpr int SaveSlotBytes = 24;       // six 4-byte slots for WITH bases
 constexpr std::string_view ExitLabel = "$00";
 
@@ -37,13 +35,13 @@ void EmitResultSlot(const TSymbol* function)
 {
     const TTypeDesc* result = function->SymType;
     if (!result)
-        CompileError(ErrResultSlotKind);
+        CompileError(ecResultSlotKind);
     if (IsWordResult(result->Kind) || result->Kind == tyBoolean)
         Emit("mov.w", "r0", "@-sp");
     else if (IsLongResult(result->Kind))
         Emit("mov.l", "r0", "@-sp");
     else if (result->Kind != tyReal && result->Kind != tyString)
-        CompileError(ErrResultSlotKind);
+        CompileError(ecResultSlotKind);
 }
 
 // The main program keeps the caller's \ram+12 and puts its own fp there.
@@ -123,7 +121,7 @@ char ResultLetter(const TSymbol* function)
 {
     const TTypeDesc* result = function->SymType;
     if (!result)
-        CompileError(ErrResultExitKind);
+        CompileError(ecResultExitKind);
     if (IsWordResult(result->Kind))
         return 'w';
     if (result->Kind == tyBoolean)
@@ -134,7 +132,7 @@ char ResultLetter(const TSymbol* function)
         return 'r';
     if (result->Kind == tyString)
         return 's';
-    CompileError(ErrResultExitKind);
+    CompileError(ecResultExitKind);
 }
 
 // The result lines between the fp pop and the return-address pop.
@@ -225,7 +223,7 @@ void ProcLabel(TSymbol* routine, TOperandText& label)
         text += "." + std::to_string(routine->DeclNumber);
     // A cut label would no longer match the jump lines that name it in full.
     if (text.size() > TOperandText::Capacity)
-        CompileError(ErrTextWouldBeCut);
+        CompileError(ecTextWouldBeCut);
     label = text;
 }
 

@@ -24,13 +24,10 @@
 
 namespace {
 
-constexpr int ErrNotReadable = 24;
-constexpr int ErrNotAVariable = 27;
-constexpr int ErrRecordInReadln = 41;
 
 using TReadItem = void (*)(const TIoStatement& io, TExprNode*& item);
 
-[[noreturn]] void RefuseItem(TExprNode*& item, int error)
+[[noreturn]] void RefuseItem(TExprNode*& item, TErrorCode error)
 {
     DisposeExpression(item);
     CompileError(error);
@@ -127,7 +124,7 @@ void ReadItem(const TIoStatement& io, TExprNode*& item)
         StoreIntoItem("mov.l", "r0", item);
         break;
     case tyRecord: ReadRecordBytes(io, item); break;
-    default: RefuseItem(item, ErrNotReadable);
+    default: RefuseItem(item, ecIntegerVariableNeeded);
     }
 }
 
@@ -180,8 +177,8 @@ void ReadLineItem(const TIoStatement& io, TExprNode*& item)
         PushAddress(item);
         EmitInstruction("bsr", "\\saves", "");
         break;
-    case tyRecord: RefuseItem(item, ErrRecordInReadln);
-    default: RefuseItem(item, ErrIoType);
+    case tyRecord: RefuseItem(item, ecUndefinedIdentifier);
+    default: RefuseItem(item, ecTypeMismatch);
     }
 }
 
@@ -189,7 +186,7 @@ void ReadLineItem(const TIoStatement& io, TExprNode*& item)
 void CompileReadItem(const TIoStatement& io, TExprNode*& item, TReadItem readItem)
 {
     if (!IsVariableLeaf(item) || item->ExprType == nullptr)
-        RefuseItem(item, ErrNotAVariable);
+        RefuseItem(item, ecIntegerOrRealVariableNeeded);
     readItem(io, item);
     DisposeExpression(item);
     ReleaseUnlockedRegisters();
@@ -200,7 +197,7 @@ void CompileReadItem(const TIoStatement& io, TExprNode*& item, TReadItem readIte
 void CompileReadArguments(TSymbol* routine, bool line)
 {
     if (Work.Token != tkLParen)
-        CompileError(ErrLParenMissing);
+        CompileError(ecLeftParenNeeded);
     NextToken();
     TIoStatement io;
     io.Trap = routine->IoCheck != 0;
@@ -209,12 +206,12 @@ void CompileReadArguments(TSymbol* routine, bool line)
     if (IsFileArgument(item)) {
         if (line && item->ExprType != nullptr && item->ExprType->Kind == tyFileOf) {
             DisposeExpression(item);
-            CompileError(ErrIoType);
+            CompileError(ecTypeMismatch);
         }
         io.File = item;
         item = nullptr;
         if (Work.Token != tkComma)
-            CompileError(ErrFileCommaMissing);
+            CompileError(ecCommaNeeded);
         NextToken();
         ParseExpression(item);
     } else {
@@ -226,7 +223,7 @@ void CompileReadArguments(TSymbol* routine, bool line)
         if (Work.Token == tkRParen)
             break;
         if (Work.Token != tkComma)
-            CompileError(ErrSeparatorMissing);
+            CompileError(ecRightParenNeeded);
         NextToken();
         ParseExpression(item);
     }

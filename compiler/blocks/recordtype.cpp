@@ -79,14 +79,14 @@ std::int32_t VariantsSize(const TTypeDesc* record)
 void ParseFieldGroup(const TFieldListLayout& list, TRecordContext& context)
 {
     for (;;) {
-        Expect(tkIdentifier, 41);
+        Expect(tkIdentifier, ecUndefinedIdentifier);
         AppendField(list.Record, context, Work.TokenName);
         NextToken();
         if (Work.Token != tkComma)
             break;
         NextToken();
     }
-    Expect(tkColon, 2);
+    Expect(tkColon, ecColonNeeded);
     NextToken();
     TTypeDesc* type = nullptr;
     ParseTypeDenoter(type);
@@ -100,7 +100,7 @@ void EndOfListItem()
     if (Work.Token == tkSemicolon)
         NextToken();
     else if (Work.Token != tkRParen && Work.Token != tkEnd)
-        CompileError(14);
+        CompileError(ecEndOrSemicolonNeeded);
 }
 
 bool EndsFieldList(TToken token) { return token == tkRParen || token == tkEnd; }
@@ -117,13 +117,13 @@ void ParseAlternative(TTypeDesc*& alt, std::int32_t start, TRecordContext& conte
         NextToken();
         ParseConstExpression(label, labelType);
     }
-    Expect(tkColon, 2);
+    Expect(tkColon, ecColonNeeded);
     NextToken();
-    Expect(tkLParen, 4);
+    Expect(tkLParen, ecLeftParenNeeded);
     NextToken();
     if (Work.Token != tkRParen)
         ParseFieldList(alt->IndexType, start, context);
-    Expect(tkRParen, 5);
+    Expect(tkRParen, ecRightParenNeeded);
     NextToken();
 }
 
@@ -134,7 +134,7 @@ void ParseRecordType(TTypeDesc*& out)
     NextToken();
     TRecordContext context;
     ParseFieldList(out, 0, context);
-    Expect(tkEnd, 14);
+    Expect(tkEnd, ecEndOrSemicolonNeeded);
     NextToken();
 }
 
@@ -146,13 +146,13 @@ void ParseFieldList(TTypeDesc*& out, std::int32_t start, TRecordContext& context
     // error ends the list.
     record->Kind = tyRecord;
     if (Work.Token != tkIdentifier && Work.Token != tkCase)
-        CompileError(41);
+        CompileError(ecUndefinedIdentifier);
     const TFieldListLayout list{record, start};
     while (Work.Token == tkIdentifier) {
         ParseFieldGroup(list, context);
         EndOfListItem();
         if (Work.Token != tkIdentifier && Work.Token != tkCase && !EndsFieldList(Work.Token))
-            CompileError(14);
+            CompileError(ecEndOrSemicolonNeeded);
     }
     const std::int32_t outerStart = context.ListStart;
     context.ListStart = start;
@@ -169,28 +169,28 @@ void ParseVariantPart(TTypeDesc* record, TRecordContext& context)
     if (Work.Token != tkCase)
         return;
     NextToken();
-    Expect(tkIdentifier, 41);
+    Expect(tkIdentifier, ecUndefinedIdentifier);
     const String28 name = Work.TokenName;
     NextToken();
     if (Work.Token == tkColon) {
         AppendField(record, context, name);
         NextToken();
-        Expect(tkIdentifier, 41);
+        Expect(tkIdentifier, ecUndefinedIdentifier);
         const TSymbol* tagType = LookupIdentifier(KindsTypeName);
         if (!tagType)
-            CompileError(41);
+            CompileError(ecUndefinedIdentifier);
         LayOutFields(TFieldListLayout{record, context.ListStart}, tagType->SymType);
         NextToken();
     } else if (!LookupScopeLevels(KindsTypeName, name)) {
-        CompileError(41);
+        CompileError(ecUndefinedIdentifier);
     }
-    Expect(tkOf, 15);
+    Expect(tkOf, ecOfNeeded);
     const std::int32_t altStart = TargetSize(std::int64_t{context.ListStart} + FixedPartSize(record));
     NextToken();
     TTypeDesc** end = &record->Variants;
     for (;;) {
         if (Work.Token != tkIdentifier && Work.Token != tkInteger)
-            CompileError(41);
+            CompileError(ecUndefinedIdentifier);
         ParseAlternative(*end, altStart, context);
         end = &(*end)->BaseType;
         EndOfListItem();

@@ -47,7 +47,7 @@ void CheckRoutineHasBody(const TSymbol* routine)
     if (releasingAfterError || Work.ScopeLevel == 0 || routine->SubCode != stNone)
         return;
     if (routine->State == rsForward || routine->State == rsInterface)
-        CompileErrorWithName(59, " ( " + routine->Name.str() + " )");
+        CompileErrorWithName(ecForwardBodyMissing, " ( " + routine->Name.str() + " )");
 }
 
 void FreeSymbol(TSymbol* symbol)

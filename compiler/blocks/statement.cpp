@@ -35,6 +35,6 @@ void CompileCompoundStatement(TSymbol* routine)
         CompileStatement(routine);
     } while (Work.Token == tkSemicolon);
     if (Work.Token != tkEnd)
-        CompileError(14);
+        CompileError(ecEndOrSemicolonNeeded);
     NextToken();
 }

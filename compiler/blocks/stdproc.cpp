@@ -23,15 +23,9 @@
 
 namespace {
 
-constexpr int ErrCommaExpected = 3;
-constexpr int ErrLParenExpected = 4;
-constexpr int ErrRParenExpected = 5;
-constexpr int ErrSemicolonExpected = 1;     // an argument too many
-constexpr int ErrUndefinedIdentifier = 41;
-constexpr int ErrTypeMismatch = 44;
 constexpr int LargestBlock = 65535;
 
-[[noreturn]] void Refuse(int n, TExprNode*& tree)
+[[noreturn]] void Refuse(TErrorCode n, TExprNode*& tree)
 {
     DisposeExpression(tree);
     CompileError(n);
@@ -82,23 +76,23 @@ bool IsTextValueType(const TTypeDesc* type)
 void ParsePointerArgument(TExprNode*& slot)
 {
     if (Work.Token != tkLParen)
-        CompileError(ErrLParenExpected);
+        CompileError(ecLeftParenNeeded);
     NextToken();
     if (Work.Token != tkIdentifier)
-        CompileError(ErrUndefinedIdentifier);
+        CompileError(ecUndefinedIdentifier);
     ParseExpression(slot);
     slot->AddressWanted = 1;
     const TTypeDesc* type = slot->ExprType;
     if (!IsAddressArgument(slot) || slot->Mode == omTypeCast || type == nullptr || type->Kind != tyPointer)
-        Refuse(ErrTypeMismatch, slot);
+        Refuse(ecTypeMismatch, slot);
     if (type->BaseSymbol == nullptr || type->BaseSymbol->SymType == nullptr)
-        Refuse(ErrUntypedPointer, slot);
+        Refuse(ecInvalidPointer, slot);
     if (type->BaseSymbol->SymType->Size > LargestBlock)
-        Refuse(ErrBlockTooLarge, slot);
+        Refuse(ecConstantOutOfRange, slot);
     if (Work.Token == tkComma)
-        Refuse(ErrSemicolonExpected, slot);
+        Refuse(ecSemicolonNeeded, slot);
     if (Work.Token != tkRParen)
-        Refuse(ErrRParenExpected, slot);
+        Refuse(ecRightParenNeeded, slot);
     NextToken();
 }
 
@@ -107,7 +101,7 @@ void ParsePointerArgument(TExprNode*& slot)
 void CompileStr(TSymbol* routine)
 {
     if (Work.Token != tkLParen)
-        CompileError(ErrLParenExpected);
+        CompileError(ecLeftParenNeeded);
     NextToken();
     TExprNode* value = nullptr;
     ParseExpression(value);
@@ -116,9 +110,9 @@ void CompileStr(TSymbol* routine)
     else if (value->ExprType != nullptr && value->ExprType->Kind == tyReal)
         PushRealText(value);
     else
-        Refuse(ErrStrValueType, value);
+        Refuse(ecTypeMismatch, value);
     if (Work.Token != tkComma)
-        CompileError(ErrCommaExpected);
+        CompileError(ecCommaNeeded);
     TExprNode* target = nullptr;
     ParseArgumentList(routine->Params->Next, target);
     EmitPushMaxLength(target->ExprType->Size);

@@ -6,11 +6,8 @@
 #include "typedef.h"
 
 // STR of a value that has no text form here.
-constexpr int ErrStrValueType = 44;
 // NEW or DISPOSE of a block larger than the size word can give.
-constexpr int ErrBlockTooLarge = 45;
 // NEW or DISPOSE of a pointer without a target type.
-constexpr int ErrUntypedPointer = 81;
 
 // STR(value [:width [:decimals]], s).
 void CompileStr(TSymbol* routine);

@@ -100,7 +100,7 @@ void CompileStringAssignment(TExprNode* target, TExprNode* source)
     } else if (source->Mode == omTypeCast) {
         DisposeExpression(target);
         DisposeExpression(source);
-        CompileError(997);
+        CompileError(ecStringAssignTypeCast);
     } else {
         EmitPushMaxLength(n);
         PushAddress(source);

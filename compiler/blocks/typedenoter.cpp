@@ -33,15 +33,15 @@ void ParseSubrange(const TConstValue& low, TTypeDesc* lowType, TTypeDesc*& out)
     out->Size = 2;
     out->BaseType = lowType;
     out->Low = low;
-    Expect(tkDotDot, 11);
+    Expect(tkDotDot, ecDotDotNeeded);
     NextToken();
     TConstValue high;
     TTypeDesc* highType = nullptr;
     ParseConstExpression(high, highType);
     if (!TypesCompatible(out->BaseType, highType))
-        CompileError(44);
+        CompileError(ecTypeMismatch);
     if (ConstOrdinal(low) > ConstOrdinal(high))
-        CompileError(52);
+        CompileError(ecBoundsReversed);
     out->High = high;
 }
 
@@ -52,7 +52,7 @@ void RequireIntegerBounds(const TTypeDesc* subrange)
     constexpr std::int32_t lowest = -32768;
     constexpr std::int32_t highest = 32767;
     if (ConstOrdinal(subrange->Low) < lowest || ConstOrdinal(subrange->High) > highest)
-        CompileError(45);
+        CompileError(ecConstantOutOfRange);
 }
 
 // The forward target of ^name: a type name placeholder of type POINTER until
@@ -70,7 +70,7 @@ TSymbol* NewForwardTarget()
 void ParsePointerType(TTypeDesc*& out)
 {
     NextToken();
-    Expect(tkIdentifier, 41);
+    Expect(tkIdentifier, ecUndefinedIdentifier);
     NewTypeDesc(out);
     out->Kind = tyPointer;
     out->Size = 4;
@@ -90,9 +90,9 @@ void ParseEnumeration(TTypeDesc*& out)
     int count = 0;
     do {
         NextToken();
-        Expect(tkIdentifier, 41);
+        Expect(tkIdentifier, ecUndefinedIdentifier);
         if (count == MaxEnumMembers)
-            CompileError(45);
+            CompileError(ecConstantOutOfRange);
         TSymbol* member = nullptr;
         NewNamedSymbol(member, skConstant);
         member->SymType = out;
@@ -103,7 +103,7 @@ void ParseEnumeration(TTypeDesc*& out)
         previous = member;
         NextToken();
     } while (Work.Token == tkComma);
-    Expect(tkRParen, 5);
+    Expect(tkRParen, ecRightParenNeeded);
     out->BaseSymbol = previous;
     NextToken();
 }
@@ -117,7 +117,7 @@ void ParseStringLength(TTypeDesc*& out)
 {
     if (Work.Token == tkSemicolon || Work.Token == tkExternal)
         return;
-    Expect(tkLBracket, 8);
+    Expect(tkLBracket, ecLeftBracketNeeded);
     NewTypeDesc(out);
     out->Kind = tyString;
     out->BaseType = Work.CharType;
@@ -126,9 +126,9 @@ void ParseStringLength(TTypeDesc*& out)
     TTypeDesc* lengthType = nullptr;
     ParseConstExpression(length, lengthType);
     if (!TypesCompatible(Work.IntegerType, lengthType))
-        CompileError(44);
+        CompileError(ecTypeMismatch);
     if (length.IntValue < 0 || length.IntValue > MaxStringLength)
-        CompileError(45);
+        CompileError(ecConstantOutOfRange);
     TTypeDesc* index = nullptr;
     NewTypeDesc(index);
     index->Kind = tySubrange;
@@ -139,7 +139,7 @@ void ParseStringLength(TTypeDesc*& out)
     index->High = length;
     out->IndexType = index;
     out->Size = length.IntValue + 1;
-    Expect(tkRBracket, 9);
+    Expect(tkRBracket, ecRightBracketNeeded);
     NextToken();
 }
 
@@ -158,10 +158,10 @@ TTypeDesc* ParseFileComponentName()
 {
     TSymbol* name = LookupIdentifier(KindsTypeName);
     if (!name)
-        CompileError(41);
+        CompileError(ecUndefinedIdentifier);
     TTypeDesc* type = name->SymType;
     if (!type || !IsFileComponentKind(type->Kind))
-        CompileError(30);
+        CompileError(ecSimpleTypeNeeded);
     NextToken();
     return type->Kind == tyChar ? Work.TextType : type;
 }
@@ -179,9 +179,9 @@ void ParseFileComponent(TTypeDesc*& out)
         else if (Work.Token == tkIdentifier)
             component = ParseFileComponentName();
         else
-            CompileError(30);
+            CompileError(ecSimpleTypeNeeded);
     } else {
-        CompileError(15);
+        CompileError(ecOfNeeded);
     }
     if (component == Work.TextType) {
         out = Work.TextType;
@@ -197,7 +197,7 @@ void ParseNamedType(TTypeDesc*& out)
 {
     TSymbol* name = LookupIdentifier(KindsTypeOrConstant);
     if (!name)
-        CompileError(41);
+        CompileError(ecUndefinedIdentifier);
     NextToken();
     if (name->Kind == skConstant) {
         ParseSubrange(name->Value, name->SymType, out);
@@ -239,14 +239,14 @@ TTypeDesc* ParseIndexType()
     if (Work.Token == tkIdentifier) {
         TSymbol* name = LookupIdentifier(KindsTypeOrConstant);
         if (!name)
-            CompileError(41);
+            CompileError(ecUndefinedIdentifier);
         NextToken();
         if (name->Kind == skType) {
             if (sign)
-                CompileError(30);
+                CompileError(ecSimpleTypeNeeded);
             index = name->SymType;
             if (!index || (index->Kind != tyEnum && index->Kind != tySubrange))
-                CompileError(30);
+                CompileError(ecSimpleTypeNeeded);
             return index;
         }
         TConstValue low = name->Value;
@@ -259,7 +259,7 @@ TTypeDesc* ParseIndexType()
         Negate(low, negate);
         ParseSubrange(low, lowType, index);
     } else {
-        CompileError(30);
+        CompileError(ecSimpleTypeNeeded);
     }
     return index;
 }
@@ -287,7 +287,7 @@ std::int32_t ArraySize(std::int32_t low, std::int32_t high, std::int32_t element
 void ParseArrayType(TTypeDesc*& out)
 {
     NextToken();
-    Expect(tkLBracket, 8);
+    Expect(tkLBracket, ecLeftBracketNeeded);
     std::vector<TTypeDesc*> dimensions;
     do {
         NextToken();
@@ -300,9 +300,9 @@ void ParseArrayType(TTypeDesc*& out)
             dimensions.back()->BaseType = array;
         dimensions.push_back(array);
     } while (Work.Token == tkComma);
-    Expect(tkRBracket, 9);
+    Expect(tkRBracket, ecRightBracketNeeded);
     NextToken();
-    Expect(tkOf, 15);
+    Expect(tkOf, ecOfNeeded);
     NextToken();
     TTypeDesc* element = nullptr;
     ParseTypeDenoter(element);
@@ -323,7 +323,7 @@ void ParseArrayType(TTypeDesc*& out)
 std::int32_t TargetSize(std::int64_t bytes)
 {
     if (bytes < 0 || bytes > TargetAddressSpace)
-        CompileError(45);
+        CompileError(ecConstantOutOfRange);
     return static_cast<std::int32_t>(bytes);
 }
 
@@ -333,7 +333,7 @@ void ParseConstExpression(TConstValue& value, TTypeDesc*& type)
     ParseExpression(tree);
     if (!IsConstLeaf(tree)) {
         DisposeExpression(tree);
-        CompileError(25);
+        CompileError(ecIntegerOrRealConstantNeeded);
     }
     value = tree->Value;
     type = tree->ExprType;
@@ -352,31 +352,31 @@ void ParseTypeDenoter(TTypeDesc*& out)
     case tkLParen: ParseEnumeration(out); break;
     case tkArray: ParseArrayType(out); break;
     case tkRecord: ParseRecordType(out); break;
-    default: CompileError(30);
+    default: CompileError(ecSimpleTypeNeeded);
     }
     if (!out)
-        CompileError(31);
+        CompileError(ecSimpleExpressionNeeded);
 }
 
 void ParseTypeSection()
 {
-    Expect(tkIdentifier, 58);
+    Expect(tkIdentifier, ecInvalidCharacter);
     do {
         TSymbol* name = nullptr;
         FindSymbolInTree(CurrentScopeTree(), name, skType);
         if (name) {
             if (name->SubCode != 1)
-                CompileError(43);
+                CompileError(ecDuplicateIdentifier);
         } else {
             NewNamedSymbol(name, skType);
             InsertNewSymbol(CurrentScopeTree(), name);
         }
         name->SubCode = 0;
         NextToken();
-        Expect(tkEqual, 6);
+        Expect(tkEqual, ecEqualsNeeded);
         NextToken();
         ParseTypeDenoter(name->SymType);
-        Expect(tkSemicolon, 1);
+        Expect(tkSemicolon, ecSemicolonNeeded);
         NextToken();
     } while (Work.Token == tkIdentifier);
 }

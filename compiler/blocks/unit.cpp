@@ -17,7 +17,7 @@
 
 namespace {
 
-void ExpectAndSkip(TToken token, int error)
+void ExpectAndSkip(TToken token, TErrorCode error)
 {
     Expect(token, error);
     NextToken();
@@ -50,12 +50,12 @@ bool ParseHeadingDirective(TSymbol* routine)
 {
     if (Work.Token == tkAbsolute) {
         ParseAbsoluteProc(routine);
-        ExpectAndSkip(tkSemicolon, 1);
+        ExpectAndSkip(tkSemicolon, ecSemicolonNeeded);
         return true;
     }
     if (Work.Token == tkInterrupt) {
         MarkInterruptProc(routine);
-        ExpectAndSkip(tkSemicolon, 1);
+        ExpectAndSkip(tkSemicolon, ecSemicolonNeeded);
     }
     return false;
 }
@@ -65,11 +65,11 @@ bool ParseHeadingDirective(TSymbol* routine)
 void ParseUnitHeading()
 {
     NextToken();
-    Expect(tkIdentifier, 41);
+    Expect(tkIdentifier, ecUndefinedIdentifier);
     Work.ProgramName = Work.TokenName;
     NextToken();
     Work.PendingLabel.clear();
-    ExpectAndSkip(tkSemicolon, 1);
+    ExpectAndSkip(tkSemicolon, ecSemicolonNeeded);
 }
 
 void ParseInterfacePart()
@@ -79,16 +79,16 @@ void ParseInterfacePart()
 
 void ParseInterfaceProcHeading(TToken keyword)
 {
-    Expect(tkIdentifier, 41);
+    Expect(tkIdentifier, ecUndefinedIdentifier);
     EnterScopeLevel();
     if (LookupIdentifier(KindsProcOrFunc))
-        CompileError(43);
+        CompileError(ecDuplicateIdentifier);
     TSymbol* routine = NewProcSymbol(keyword);
     ParseParameterList(routine->Params);
     if (keyword == tkFunction)
         ParseResultType(routine);
     routine->Offset = ParamListSize(routine->Params);
-    ExpectAndSkip(tkSemicolon, 1);
+    ExpectAndSkip(tkSemicolon, ecSemicolonNeeded);
     const bool absolute = ParseHeadingDirective(routine);
     // The parameters live in the routine's own list, not in this level.
     CloseScope();
@@ -104,6 +104,6 @@ void EmitInterfaceStub(TSymbol* routine)
 
 void ParseImplementationPart()
 {
-    ExpectAndSkip(tkImplementation, 71);
+    ExpectAndSkip(tkImplementation, ecImplementationNeeded);
     ParseUnitSections(ParseProcDeclaration);
 }

@@ -47,7 +47,7 @@ TSymbol* ParseNameList()
     TSymbol** tail = &first;
     for (;;) {
         if (Work.Token != tkIdentifier)
-            CompileError(58);
+            CompileError(ecInvalidCharacter);
         TSymbol* symbol = nullptr;
         NewSymbol(symbol);
         symbol->Kind = skVariable;
@@ -72,13 +72,13 @@ void RemoveEquLines(int n)
         return;
     // Lines written while the buffer was empty are already in the file.
     if (Work.LineCount == 0)
-        CompileErrorWithName(53, "EXTERNAL");
+        CompileErrorWithName(ecReservedWord, "EXTERNAL");
     TRawLine*& list = Line(Work.LineCount - 1).RawLines;
     int count = 0;
     for (const TRawLine* raw = list; raw != nullptr; raw = raw->Next)
         ++count;
     if (count < n)
-        CompileErrorWithName(53, "EXTERNAL");
+        CompileErrorWithName(ecReservedWord, "EXTERNAL");
     TRawLine** cut = &list;
     TRawLine* kept = nullptr;
     for (int k = 0; k < count - n; ++k) {
@@ -130,12 +130,12 @@ struct TPlacement {
 void PlaceAtConstant(TExprNode* leaf, TTypeDesc* type, bool nextOf, TPlacement& place)
 {
     if (nextOf)
-        CompileError(92);
+        CompileError(ecNextofNotAllowedHere);
     const TTypeDesc* constType = leaf->ExprType;
     if (leaf->Value.Kind != ckInteger || constType == nullptr ||
         (constType->Kind != tyInteger && constType->Kind != tyByte && constType->Kind != tyLongint &&
          constType->Kind != tyAddress))
-        CompileError(22);
+        CompileError(ecIntegerConstantNeeded);
     std::int32_t address = leaf->Value.IntValue;
     if (type->Size != 1)
         address = AlignEven(address);
@@ -171,16 +171,16 @@ void PlaceAtFrameVar(const TExprNode* leaf, bool nextOf, TPlacement& place)
 {
     const TSymbol* named = LookupScopeLevels(KindsVariableTarget, leaf->Name.view());
     if (named == nullptr)
-        CompileError(41);
+        CompileError(ecUndefinedIdentifier);
     const bool global = named->Level <= 1;
     if (global && Work.StackText.empty())
-        CompileError(82);
+        CompileError(ecStackNotDefined);
     std::int32_t displacement = 0;
     if (nextOf) {
         if (named->Level != 1)
-            CompileError(92);
+            CompileError(ecNextofNotAllowedHere);
         if (Work.StackText.empty())
-            CompileError(93);
+            CompileError(ecDataAddressUndefined);
         const std::int32_t size = named->SymType != nullptr ? named->SymType->Size : 0;
         displacement = -AlignEven(size);
     }
@@ -200,10 +200,10 @@ void PlaceAtFrameVar(const TExprNode* leaf, bool nextOf, TPlacement& place)
 void PlaceAtParameter(const TExprNode* leaf, bool nextOf, TPlacement& place)
 {
     if (nextOf)
-        CompileError(92);
+        CompileError(ecNextofNotAllowedHere);
     const TSymbol* named = LookupScopeLevels(KindsVariableTarget, leaf->Name.view());
     if (named == nullptr)
-        CompileError(41);
+        CompileError(ecUndefinedIdentifier);
     // Over a VAR parameter the alias is the variable passed: it is reached
     // through the same address slot.
     place.Kind = skParameter;
@@ -218,11 +218,11 @@ void PlaceAtParameter(const TExprNode* leaf, bool nextOf, TPlacement& place)
 void ParseVarSection(std::int32_t& offset, bool stackFrame)
 {
     if (Work.Token != tkIdentifier)
-        CompileError(58);
+        CompileError(ecInvalidCharacter);
     do {
         TSymbol* list = ParseNameList();
         if (Work.Token != tkColon)
-            CompileError(2);
+            CompileError(ecColonNeeded);
         NextToken();
         TTypeDesc* type = nullptr;
         ParseTypeDenoter(type);
@@ -236,7 +236,7 @@ void ParseVarSection(std::int32_t& offset, bool stackFrame)
                 AllocateWorkVars(list, type, offset);
             equLinesHeld = false;
             if (Work.Token == tkAbsolute)
-                CompileError(53);
+                CompileError(ecReservedWord);
             if (Work.Token == tkExternal) {
                 // The counter goes back to exactly where it stood, so that no
                 // later variable shares a slot with one declared before.
@@ -246,7 +246,7 @@ void ParseVarSection(std::int32_t& offset, bool stackFrame)
         } else if (Work.Token == tkAbsolute) {
             ParseAbsoluteVar(list, type);
         } else {
-            CompileError(1);
+            CompileError(ecSemicolonNeeded);
         }
     } while (Work.Token == tkIdentifier);
 }
@@ -299,22 +299,22 @@ void ParseAbsoluteVar(TSymbol* list, TTypeDesc* type)
     }
     if (Work.Token != tkSemicolon) {
         DisposeExpression(leaf);
-        CompileError(1);
+        CompileError(ecSemicolonNeeded);
     }
     if (leaf == nullptr || leaf->IsLeaf == 0)
-        CompileError(22);
+        CompileError(ecIntegerConstantNeeded);
     TPlacement place;
     switch (leaf->Mode) {
     case omConstant: PlaceAtConstant(leaf, type, nextOf, place); break;
     case omLabel:
         if (nextOf)
-            CompileError(92);
+            CompileError(ecNextofNotAllowedHere);
         place.EquValue = DesignatorName(leaf);
         break;
     case omSymbol: PlaceAtNamedVar(leaf, type, nextOf, place); break;
     case omVariable: PlaceAtFrameVar(leaf, nextOf, place); break;
     case omParameter: PlaceAtParameter(leaf, nextOf, place); break;
-    default: CompileError(22);
+    default: CompileError(ecIntegerConstantNeeded);
     }
     DisposeExpression(leaf);
     // Every name of the list takes the type and the place: they are aliases.
@@ -335,7 +335,7 @@ void ParseExternalVars(TSymbol* list)
 {
     NextToken();
     if (Work.Token != tkSemicolon)
-        CompileError(1);
+        CompileError(ecSemicolonNeeded);
     RemoveEquLines(equLinesWritten);
     equLinesWritten = 0;
     for (TSymbol* v = list; v != nullptr; v = v->Next) {

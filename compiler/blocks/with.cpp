@@ -21,7 +21,6 @@
 namespace {
 
 // Too many WITH bases or WITH scopes at once.
-constexpr int ErrWithNesting = 98;
 constexpr int MaxRegisterBases = 2;
 
 // One record of a WITH list, kept until the statement ends.
@@ -89,7 +88,7 @@ bool OpenRecord(std::vector<TWithItem>& items)
         ++Work.WithCount;
     TSymbol* record = LookupIdentifier(KindsWithRecord);
     if (!record)
-        CompileError(41);
+        CompileError(ecUndefinedIdentifier);
     NextToken();
     TExprNode* designator = nullptr;
     ParseDesignator(designator, record, 1);
@@ -97,7 +96,7 @@ bool OpenRecord(std::vector<TWithItem>& items)
         --Work.WithCount;
     TTypeDesc* type = designator->ExprType;
     if (!type || type->Kind != tyRecord)
-        CompileError(44);
+        CompileError(ecTypeMismatch);
     designator->AddressWanted = 1;
     TOperandText base;
     CompileRecordBase(designator, item, base);
@@ -121,7 +120,7 @@ void CloseRecord(const TWithItem& item)
 void PushWithBase(std::string_view baseText)
 {
     if (Work.WithBaseCount >= MaxRegisterBases)
-        CompileError(ErrWithNesting);
+        CompileError(ecNestingTooDeep);
     if (IsImmediate(baseText))
         return;
     Work.WithBases[Work.WithBaseCount].BaseText = baseText;
@@ -155,14 +154,14 @@ void ResolveWithMarker(int labelNumber)
 void CompileWithStatement(TSymbol* routine)
 {
     if (Work.WithCount >= MaxWithScopes)
-        CompileError(ErrWithNesting);
+        CompileError(ecNestingTooDeep);
     std::vector<TWithItem> items;
     bool registers = false;
     do {
         registers = OpenRecord(items);
     } while (Work.Token == tkComma);
     if (Work.Token != tkDo)
-        CompileError(13);
+        CompileError(ecDoNeeded);
     ++Work.WithCount;
     NextToken();
     Work.AllowRegisterNames = registers;

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int ErrRecordInWriteln = 41;
 
 struct TWriteStatement : TIoStatement {
     bool Newline = false;       // WRITELN with arguments
@@ -92,7 +91,7 @@ void WriteRawInteger(const TWriteStatement& io, TExprNode*& item)
     const int size = io.File->ExprType->BaseType->Size;
     if (size != 1 && size != 2 && size != 4) {
         DisposeExpression(item);
-        CompileError(ErrIoType);
+        CompileError(ecTypeMismatch);
     }
     // A 4-byte component takes the whole LONGINT: a shorter item is
     // extended, so that no undefined upper word goes out.
@@ -149,7 +148,7 @@ void CompileWriteItem(const TWriteStatement& io, TExprNode*& item)
     const TTypeDesc* type = item->ExprType;
     if (type == nullptr) {
         DisposeExpression(item);
-        CompileError(ErrIoType);
+        CompileError(ecTypeMismatch);
     }
     switch (type->Kind) {
     case tyChar:
@@ -185,13 +184,13 @@ void CompileWriteItem(const TWriteStatement& io, TExprNode*& item)
     case tyRecord:
         if (io.Newline) {
             DisposeExpression(item);
-            CompileError(ErrRecordInWriteln);
+            CompileError(ecUndefinedIdentifier);
         }
         WriteRecordBytes(io, item);
         break;
     default:
         DisposeExpression(item);
-        CompileError(ErrIoType);
+        CompileError(ecTypeMismatch);
     }
     DisposeExpression(item);
 }
@@ -203,7 +202,7 @@ TFirstArgument CompileFirstWriteArgument(TWriteStatement& io, TExprNode*& argume
     const bool isFile = IsFileArgument(argument);
     if (io.Newline && isFile && argument->ExprType != nullptr && argument->ExprType->Kind == tyFileOf) {
         DisposeExpression(argument);
-        CompileError(ErrIoType);
+        CompileError(ecTypeMismatch);
     }
     if (!isFile) {
         io.File = MakeConsoleFileNode();
@@ -216,9 +215,9 @@ TFirstArgument CompileFirstWriteArgument(TWriteStatement& io, TExprNode*& argume
         return TFirstArgument::File;
     }
     if (!io.Newline)
-        CompileError(ErrFileCommaMissing);
+        CompileError(ecCommaNeeded);
     if (Work.Token != tkRParen)
-        CompileError(ErrSeparatorMissing);
+        CompileError(ecRightParenNeeded);
     EmitFileCall(io, "\\crlf");
     return TFirstArgument::LineEnded;
 }
@@ -237,7 +236,7 @@ void CompileWriteArgumentList(TWriteStatement& io)
         if (Work.Token == tkRParen)
             return;
         if (Work.Token != tkComma)
-            CompileError(ErrSeparatorMissing);
+            CompileError(ecRightParenNeeded);
         NextToken();
         ParseExpression(argument);
     }
@@ -246,7 +245,7 @@ void CompileWriteArgumentList(TWriteStatement& io)
 void CompileWriteArguments(TSymbol* routine, bool newline)
 {
     if (Work.Token != tkLParen)
-        CompileError(ErrLParenMissing);
+        CompileError(ecLeftParenNeeded);
     NextToken();
     TWriteStatement io;
     io.Trap = routine->IoCheck != 0;

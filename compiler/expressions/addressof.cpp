@@ -10,10 +10,6 @@
 
 namespace {
 
-constexpr int ErrUndefinedIdentifier = 41;
-constexpr int ErrTypeMismatch = 44;
-constexpr int ErrRoutineNotLevelOne = 79;
-constexpr int ErrRoutineHasArguments = 80;
 
 bool IsRoutine(const TSymbol* symbol)
 {
@@ -40,9 +36,9 @@ private:
 void CheckAddressableRoutine(const TSymbol* routine)
 {
     if (routine->Level != 1 && routine->Level != 2)
-        CompileError(ErrRoutineNotLevelOne);
+        CompileError(ecAddressOfLevelOneRoutineOnly);
     if (Work.Token == tkLParen)
-        CompileError(ErrRoutineHasArguments);
+        CompileError(ecAddressOfRoutineWithoutParametersOnly);
 }
 
 void ParseAddressOperand(TExprNode*& slot, TSymbol* symbol)
@@ -74,7 +70,7 @@ void StripCastToVariable(TExprNode*& slot)
                           (slot->Mode == omVariable || slot->Mode == omParameter ||
                            slot->Mode == omLabel || slot->Mode == omSymbol);
     if (!variable || slot->ExprType == nullptr || slot->ExprType->Size != view->Size)
-        CompileError(ErrTypeMismatch);
+        CompileError(ecTypeMismatch);
     slot->ExprType = view;
 }
 
@@ -99,7 +95,7 @@ void MakeAddressLeaf(TExprNode* leaf, const TSymbol* symbol)
         leaf->DeclNumber = 0;
         break;
     default:
-        CompileError(ErrTypeMismatch);
+        CompileError(ecTypeMismatch);
     }
 }
 
@@ -136,7 +132,7 @@ void ParseAddressOf(TExprNode*& slot)
     NextToken();
     TSymbol* symbol = LookupIdentifier(KindsAddressOf);
     if (!symbol)
-        CompileError(ErrUndefinedIdentifier);
+        CompileError(ecUndefinedIdentifier);
     NextToken();
     ParseAddressOperand(slot, symbol);
     StripCastToVariable(slot);

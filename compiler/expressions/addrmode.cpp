@@ -19,14 +19,13 @@
 
 namespace {
 
-constexpr int ErrBothConstant = 999;
 
 // A text that does not fit an operand would name another place when cut:
 // it is refused instead.
 void StoreWhole(TOperandText& target, const std::string& text)
 {
     if (text.size() > TOperandText::Capacity)
-        CompileError(ErrTextWouldBeCut);
+        CompileError(ecTextWouldBeCut);
     target = text;
 }
 
@@ -144,8 +143,8 @@ void CompileVariableAccess(TExprNode*& slot, TOperandText& text)
 void BaseAddressText(TExprNode* leaf, TOperandText& text)
 {
     switch (leaf->Mode) {
-    case omConstant: CompileError(ErrConstantAsVariable);
-    case omRegister: CompileError(ErrRegisterAsDesignator);
+    case omConstant: CompileError(ecStringConstantNotAllowed);
+    case omRegister: CompileError(ecRegisterAsDesignator);
     case omLabel: OperandSymbolName(leaf, text); break;
     case omSymbol:
         ReloadWithBase(leaf->Name);
@@ -196,7 +195,7 @@ bool ExtractConstantTerm(TExprNode* tree, std::int32_t& c)
     const bool leftConstant = IsIntegerConst(tree->Left);
     const bool rightConstant = IsIntegerConst(tree->Right);
     if (leftConstant && rightConstant)
-        CompileError(ErrBothConstant);
+        CompileError(ecBothConstant);
     if (leftConstant || rightConstant) {
         TExprNode* constant = leftConstant ? tree->Left : tree->Right;
         if (constant->Value.IntValue != 0) {

@@ -176,7 +176,7 @@ void BooleanLeafValue(TExprNode*& slot)
             Invert(r);
         }
         return;
-    case omTypeCast: CompileError(ErrBooleanTypeCast);
+    case omTypeCast: CompileError(ecBooleanTypeCast);
     default: {
         slot->Pending = 0;
         TOperandText r;
@@ -204,7 +204,7 @@ void CompileBooleanBytes(TExprNode*& slot)
         EmitInstruction("xor.b", a, b);
         Invert(b);
         break;
-    default: CompileError(ErrBooleanByteOp);
+    default: CompileError(ecBooleanByteOp);
     }
     ReleaseRegister(a);
     MakeRegisterLeaf(slot, b, Work.BooleanType);
@@ -259,7 +259,7 @@ TOperandText BooleanLeafText(TExprNode*& slot)
     }
     case omFlags: FlagsToRegister(slot); break;
     case omRegister: break;
-    default: CompileError(ErrBooleanLeafMode);
+    default: CompileError(ecBooleanLeafMode);
     }
     TOperandText r;
     RegisterName(slot->RegNumber, r);

@@ -7,11 +7,8 @@
 #include "typedef.h"
 
 // A BOOLEAN byte operator other than = <> AND OR XOR.
-constexpr int ErrBooleanByteOp = 925;
 // A BOOLEAN leaf whose mode has no operand text.
-constexpr int ErrBooleanLeafMode = 926;
 // A type cast met as a BOOLEAN leaf value.
-constexpr int ErrBooleanTypeCast = 997;
 
 // The slot becomes a BOOLEAN register leaf holding 0 or 1 (or stays a
 // constant leaf).

@@ -211,7 +211,7 @@ void CompileComparison(TExprNode*& slot, TCompareResult& result)
         StringComparison(slot, result);
         break;
     default:
-        CompileError(ErrNotComparable);
+        CompileError(ecUndefinedIdentifier);
     }
     DisposeExpression(slot);
 }
@@ -280,7 +280,7 @@ TOperandText RealCompareRoutine(const TExprNode* node)
     case tkLessEqual: return "\\xley";
     case tkGreater: return "\\xgty";
     case tkGreaterEqual: return "\\xgey";
-    default: CompileError(ErrNoRealCompare);
+    default: CompileError(ecNoRealCompare);
     }
 }
 
@@ -408,7 +408,7 @@ void TestLeaf(TExprNode*& slot)
         break;
     }
     case omTypeCast:
-        CompileError(ErrTestTypeCast);
+        CompileError(ecTestTypeCast);
     default: {
         const std::string suffix(NodeSizeSuffix(slot));
         TOperandText r;

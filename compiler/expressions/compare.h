@@ -10,11 +10,8 @@
 #include "typedef.h"
 
 // A comparison whose left operand is an array, record, variant or file.
-constexpr int ErrNotComparable = 41;
 // A relation without a real compare routine.
-constexpr int ErrNoRealCompare = 923;
 // A type cast tested as a BOOLEAN leaf.
-constexpr int ErrTestTypeCast = 997;
 
 struct TCompareResult {
     TOperandMode ResultKind = omFlags;  // always omFlags: the outcome is in the flags

@@ -64,7 +64,7 @@ void PruneAndTerms(TExprNode*& slot, const TExprNode* operand)
 TToken NegateRelation(TToken op)
 {
     if (!IsRelation(op) && op != tkAnd && op != tkOr)
-        CompileError(ErrNoRelation);
+        CompileError(ecNoRelation);
     return NegateComparison(op);
 }
 
@@ -80,7 +80,7 @@ TToken MirrorComparison(TToken op)
     case tkLessEqual: return tkGreaterEqual;
     case tkGreaterEqual: return tkLessEqual;
     default:
-        CompileError(ErrNoRelation);
+        CompileError(ecNoRelation);
     }
 }
 

@@ -82,7 +82,7 @@ String8 BranchMnemonic(TToken relation, bool isUnsigned)
     case tkLessEqual: return String8(isUnsigned ? "bls" : "ble");
     case tkGreater: return String8(isUnsigned ? "bhi" : "bgt");
     case tkGreaterEqual: return String8(isUnsigned ? "bcc" : "bge");
-    default: CompileError(ErrNoBranchMnemonic);
+    default: CompileError(ecNoBranchMnemonic);
     }
 }
 
@@ -92,7 +92,7 @@ String8 InverseBranchMnemonic(TToken relation, bool isUnsigned)
     case tkEqual: case tkNotEqual: case tkXor:
     case tkLess: case tkLessEqual: case tkGreater: case tkGreaterEqual:
         return BranchMnemonic(NegateComparison(relation), isUnsigned);
-    default: CompileError(ErrNoBranchMnemonic);
+    default: CompileError(ecNoBranchMnemonic);
     }
 }
 
@@ -100,7 +100,7 @@ void CompileCondition(TExprNode*& slot, std::string_view trueLabel, std::string_
 {
     const ExpressionLevel level;
     if (slot == nullptr || slot->ExprType == nullptr || slot->ExprType->Kind != tyBoolean)
-        CompileError(ErrBooleanExpected);
+        CompileError(ecBooleanExpressionNeeded);
     FoldExpression(slot);
     DropComplementTerms(slot);
     TBranchInfo info;

@@ -11,9 +11,7 @@
 #include "typedef.h"
 
 // The condition is not a BOOLEAN expression.
-constexpr int ErrBooleanExpected = 20;
 // A relation without a branch mnemonic.
-constexpr int ErrNoBranchMnemonic = 924;
 
 // Filled on the way down the jumping code, read by whoever emits the last
 // branch.

@@ -81,7 +81,7 @@ void ByteRow(const TRegisterConversion& c, TSizeClass to)
     case scPointer: c.And255(); return;        // a cast to a pointer
     case scReal: c.And255(); c.Pending(".l"); c.PushReal(); return;
     case scOther: c.Pending(".b"); return;     // a cast to an enumeration
-    default: CompileError(ErrNoConversion);
+    default: CompileError(ecNoConversion);
     }
 }
 
@@ -108,7 +108,7 @@ void WordRow(const TRegisterConversion& c, TSizeClass to)
 void LongintRow(const TRegisterConversion& c, TSizeClass to)
 {
     if (to == scOther)
-        CompileError(ErrNoConversion);
+        CompileError(ecNoConversion);
     c.Pending(".l");
     if (to == scReal)
         c.PushReal();
@@ -117,13 +117,13 @@ void LongintRow(const TRegisterConversion& c, TSizeClass to)
 void AddressRow(TSizeClass to)
 {
     if (to == scReal || to == scOther)
-        CompileError(ErrNoConversion);
+        CompileError(ecNoConversion);
 }
 
 void PointerRow(TSizeClass to)
 {
     if (to == scByte || to == scAddress || to == scReal || to == scOther)
-        CompileError(ErrNoConversion);
+        CompileError(ecNoConversion);
 }
 
 // Enumerations (one byte) and 2-byte values of other kinds, widened to
@@ -131,7 +131,7 @@ void PointerRow(TSizeClass to)
 void OtherRow(const TRegisterConversion& c, TSizeClass to)
 {
     switch (to) {
-    case scPointer: case scReal: CompileError(ErrNoConversion);
+    case scPointer: case scReal: CompileError(ecNoConversion);
     case scInteger: case scWord: c.ExtendUnlessWord(); return;
     case scLongint: case scAddress:
         if (c.leaf->RegSize == 2)
@@ -176,7 +176,7 @@ TOperandText ConstantOperandText(TExprNode* leaf)
         if (IsLongTarget(type))
             return Immediate(v);
         if (v > HighestWordConstant || v < LowestWordConstant)
-            CompileError(ErrConstantRange);
+            CompileError(ecConstantOutOfRange);
         const std::int32_t low = static_cast<std::int32_t>(static_cast<std::uint32_t>(v) & 0xFFFFu);
         if (type == Work.WordType)
             return Immediate(low);
@@ -188,7 +188,7 @@ TOperandText ConstantOperandText(TExprNode* leaf)
         return {};
     case ckBoolean: return Immediate(value.Ord != 0 ? 1 : 0);
     case ckChar: return Immediate(value.Ord);
-    default: CompileError(ErrNoImmediate);
+    default: CompileError(ecNoImmediate);
     }
 }
 
@@ -206,7 +206,7 @@ TOperandText ConvertRegister(TExprNode* leaf, TTypeDesc* target)
     case scLongint: LongintRow(c, to); break;
     case scAddress: AddressRow(to); break;
     case scPointer: PointerRow(to); break;
-    case scReal: if (to != scReal) CompileError(ErrNoConversion); break;
+    case scReal: if (to != scReal) CompileError(ecNoConversion); break;
     case scOther: OtherRow(c, to); break;
     }
     if (to == scReal)
@@ -267,7 +267,7 @@ TOperandText ConvertOperand(TExprNode*& slot, TTypeDesc* target)
     case omRegister: text = ConvertRegister(leaf, target); break;
     case omStacked: text = ConvertStacked(target); break;
     case omLabel: text = leaf->Name; break;
-    default: CompileError(ErrUnfinishedLeaf);
+    default: CompileError(ecUnfinishedLeaf);
     }
     DisposeExpression(slot);
     return text;

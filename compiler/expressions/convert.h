@@ -9,10 +9,6 @@
 #include "typedef.h"
 
 // Errors of the conversion.
-constexpr int ErrConstantRange = 45;        // an integer constant too large for 2 bytes
-constexpr int ErrNoImmediate = 199;         // a constant kind without an immediate form
-constexpr int ErrNoConversion = 929;        // a pair of size classes without a conversion
-constexpr int ErrUnfinishedLeaf = 932;      // a leaf mode ConvertOperand cannot finish
 
 // The conversion classes of the type kinds, the rows and columns of the
 // register conversion table.

@@ -18,19 +18,6 @@
 
 namespace {
 
-constexpr int ErrSemicolonExpected = 1;
-constexpr int ErrCommaExpected = 3;
-constexpr int ErrLParenExpected = 4;
-constexpr int ErrRParenExpected = 5;
-constexpr int ErrRBracketExpected = 9;
-constexpr int ErrEndExpected = 14;
-constexpr int ErrUndefinedIdentifier = 41;
-constexpr int ErrTypeMismatch = 44;
-constexpr int ErrConstantRange = 45;
-constexpr int ErrInvalidFunctionCall = 66;
-constexpr int ErrSuperfluousAt = 76;
-constexpr int ErrInvalidPointer = 81;
-constexpr int ErrNotADesignator = 937;
 
 void AddConstantOffset(TExprNode*& offset, std::int32_t value)
 {
@@ -88,7 +75,7 @@ void WithField(TExprNode* leaf, const TSymbol* symbol)
     if (!base.empty() && base.front() == '#')
         base.remove_prefix(1);
     if (base.empty())
-        CompileError(ErrNotADesignator);
+        CompileError(ecNotADesignator);
     leaf->Mode = omSymbol;
     leaf->Name = base;
     MakeIntegerConst(leaf->Offset, symbol->Level);
@@ -99,7 +86,7 @@ void FunctionResult(TExprNode* leaf, const TSymbol* function)
 {
     const TTypeDesc* type = function->SymType;
     if (type == nullptr)
-        CompileError(ErrInvalidFunctionCall);
+        CompileError(ecInvalidFunctionCall);
     const std::int32_t beyondParams = ParamListSize(function->Params) + ParamOffset();
     std::int32_t x = beyondParams;
     if (type->Kind != tyString) {
@@ -139,11 +126,11 @@ void CheckIndex(const TTypeDesc* indexType, const TExprNode* index, std::int32_t
 {
     if (indexType->Kind == tyEnum) {
         if (index->ExprType != indexType)
-            CompileError(ErrTypeMismatch);
+            CompileError(ecTypeMismatch);
         return;
     }
     if (indexType->Kind != tySubrange)
-        CompileError(ErrTypeMismatch);
+        CompileError(ecTypeMismatch);
     const TTypeDesc* base = indexType->BaseType;
     // A subrange-typed index is taken by the type it is a range of.
     const TTypeDesc* given = index->ExprType;
@@ -153,7 +140,7 @@ void CheckIndex(const TTypeDesc* indexType, const TExprNode* index, std::int32_t
         if (IsConstLeaf(index)) {
             const std::int32_t value = ConstOrdinal(index->Value);
             if (value < low || value > high)
-                CompileError(ErrConstantRange);
+                CompileError(ecConstantOutOfRange);
         }
         return;
     }
@@ -162,7 +149,7 @@ void CheckIndex(const TTypeDesc* indexType, const TExprNode* index, std::int32_t
     const bool integerIndex =
         given == Work.ByteType || given == Work.IntegerType || given == Work.LongintType;
     if (!integerBase || !integerIndex)
-        CompileError(ErrTypeMismatch);
+        CompileError(ecTypeMismatch);
 }
 
 // One index of the list; T is the type being indexed, r the last link.
@@ -174,9 +161,9 @@ void ParseOneIndex(TExprNode* r, TTypeDesc*& type)
     std::int32_t c = 0;
     SplitConstantAddend(index, c);
     if (type == nullptr)
-        CompileError(ErrSemicolonExpected);
+        CompileError(ecSemicolonNeeded);
     if (type->Kind != tyArray && type->Kind != tyString)
-        CompileError(ErrCommaExpected);
+        CompileError(ecCommaNeeded);
     std::int32_t low = 0;
     std::int32_t high = 0;
     OrdinalBounds(type->IndexType, low, high);
@@ -234,28 +221,28 @@ void CheckVarArgument(const TTypeDesc* formal, const TTypeDesc* actual, bool at)
                                        actual->Kind == tyWord || actual->Kind == tyLongint ||
                                        actual->Kind == tyReal);
         if (!simple)
-            CompileError(ErrTypeMismatch);
+            CompileError(ecTypeMismatch);
         return;
     }
     if (actual == nullptr)
-        CompileError(ErrTypeMismatch);
+        CompileError(ecTypeMismatch);
     if (actual == formal) {
         if (at)
-            CompileError(ErrSuperfluousAt);
+            CompileError(ecSuperfluousAt);
         return;
     }
     const bool match = VarTypesMatch(formal, actual);
     if (!at) {
         if (!match)
-            CompileError(ErrTypeMismatch);
+            CompileError(ecTypeMismatch);
         return;
     }
     if (match)
-        CompileError(ErrSuperfluousAt);
+        CompileError(ecSuperfluousAt);
     if (formal->Kind == tyPointer)
-        CompileError(ErrTypeMismatch);
+        CompileError(ecTypeMismatch);
     if (formal->Kind == tyArray && actual != formal->BaseType)
-        CompileError(ErrTypeMismatch);
+        CompileError(ecTypeMismatch);
 }
 
 bool IsVariableLeaf(const TExprNode* leaf, bool underCast)
@@ -296,10 +283,10 @@ void ParseVarArgument(const TSymbol* param, TExprNode*& arg)
     if (at)
         NextToken();
     if (Work.Token != tkIdentifier)
-        CompileError(ErrUndefinedIdentifier);
+        CompileError(ecUndefinedIdentifier);
     ParseExpression(arg);
     if (!IsVariableArgument(arg))
-        CompileError(ErrTypeMismatch);
+        CompileError(ecTypeMismatch);
     arg->AddressWanted = 1;
     arg->SizeCheck = param->Flag;
     CheckVarArgument(param->SymType, arg->ExprType, at);
@@ -315,7 +302,7 @@ void ParseOneArgument(const TSymbol* param, TExprNode*& args)
     } else {
         ParseExpression(*tail);
         if (!CheckAssignCompatible(param->SymType, *tail))
-            CompileError(ErrTypeMismatch);
+            CompileError(ecTypeMismatch);
     }
     (*tail)->TargetType = param->SymType;
 }
@@ -362,7 +349,7 @@ void ParseDesignator(TExprNode*& slot, TSymbol* symbol, TByte addressWanted)
         leaf->Name = LowerCase(symbol->Name);
         MakeIntegerConst(leaf->Offset, 0);
         break;
-    default: CompileError(ErrNotADesignator);
+    default: CompileError(ecNotADesignator);
     }
     // Every selector deepens the designator's tree, which the walks over it
     // descend.
@@ -370,7 +357,7 @@ void ParseDesignator(TExprNode*& slot, TSymbol* symbol, TByte addressWanted)
     while (Work.Token == tkPeriod || Work.Token == tkCaret || Work.Token == tkLBracket) {
         CheckExpressionLevels(++selectors);
         if (slot->ExprType == nullptr)
-            CompileError(ErrTypeMismatch);
+            CompileError(ecTypeMismatch);
         if (Work.Token == tkPeriod)
             ParseFieldSelector(slot);
         else if (Work.Token == tkCaret)
@@ -384,16 +371,16 @@ void ParseFieldSelector(TExprNode*& slot)
 {
     TTypeDesc* type = slot->ExprType;
     if (type == nullptr || type->Kind != tyRecord)
-        CompileError(ErrTypeMismatch);
+        CompileError(ecTypeMismatch);
     Work.AllowRegisterNames = type == Work.RegistersType;
     NextToken();
     Work.AllowRegisterNames = false;
     if (Work.Token != tkIdentifier)
-        CompileError(ErrUndefinedIdentifier);
+        CompileError(ecUndefinedIdentifier);
     TSymbol* field = nullptr;
     FindSymbolInTree(type->BaseSymbol, field, skField);
     if (field == nullptr)
-        CompileError(ErrUndefinedIdentifier);
+        CompileError(ecUndefinedIdentifier);
     slot->ExprType = field->SymType;
     AddConstantOffset(LastLink(slot)->Offset, field->Level);
     NextToken();
@@ -403,10 +390,10 @@ void ParseDerefSelector(TExprNode*& slot)
 {
     const TTypeDesc* type = slot->ExprType;
     if (type == nullptr || type->Kind != tyPointer)
-        CompileError(ErrTypeMismatch);
+        CompileError(ecTypeMismatch);
     NextToken();
     if (type->BaseSymbol == nullptr)
-        CompileError(ErrInvalidPointer);
+        CompileError(ecInvalidPointer);
     slot->ExprType = type->BaseSymbol->SymType;
     AppendIndirectLink(LastLink(slot)->Indirect);
 }
@@ -415,14 +402,14 @@ void ParseIndexSelector(TExprNode*& slot)
 {
     TTypeDesc* type = slot->ExprType;
     if (type == nullptr || (type->Kind != tyArray && type->Kind != tyString))
-        CompileError(ErrTypeMismatch);
+        CompileError(ecTypeMismatch);
     TExprNode* r = LastLink(slot);
     do
         ParseOneIndex(r, type);
     while (Work.Token == tkComma);
     slot->ExprType = type;
     if (Work.Token != tkRBracket)
-        CompileError(ErrRBracketExpected);
+        CompileError(ecRightBracketNeeded);
     NextToken();
 }
 
@@ -465,10 +452,10 @@ void ParseOptionalArguments(TSymbol* param, TExprNode*& args)
 {
     if (param != nullptr) {
         if (Work.Token != tkLParen)
-            CompileError(ErrLParenExpected);
+            CompileError(ecLeftParenNeeded);
         ParseArgumentList(param, args);
     } else if (Work.Token == tkLParen) {
-        CompileError(ErrEndExpected);
+        CompileError(ecEndOrSemicolonNeeded);
     }
 }
 
@@ -477,14 +464,14 @@ void ParseArgumentList(TSymbol* param, TExprNode*& args)
     do {
         NextToken();
         if (param == nullptr)
-            CompileError(ErrSemicolonExpected);
+            CompileError(ecSemicolonNeeded);
         ParseOneArgument(param, args);
         param = param->Next;
     } while (Work.Token == tkComma);
     if (param != nullptr)
-        CompileError(ErrCommaExpected);
+        CompileError(ecCommaNeeded);
     if (Work.Token != tkRParen)
-        CompileError(ErrRParenExpected);
+        CompileError(ecRightParenNeeded);
     NextToken();
 }
 

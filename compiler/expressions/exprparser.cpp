@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int ErrTypeMismatch = 44;
 
 // The pending-flag codes of CombineUnaryFlags: four times the parent's
 // flags (minus, NOT) plus the operand's own.
@@ -101,7 +100,7 @@ void ApplyUnaryPrefix(TExprNode*& slot, bool present, int parentCode, std::initi
         return;
     }
     if (!KindIsOneOf(slot, allowed))
-        CompileError(ErrTypeMismatch);
+        CompileError(ecTypeMismatch);
     CombineUnaryFlags(slot, parentCode + slot->Pending);
 }
 

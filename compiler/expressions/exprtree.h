@@ -11,8 +11,6 @@
 #include "typedef.h"
 
 // Internal errors of the tree operations.
-constexpr int ErrNoComplement = 901;        // NegateComparison
-constexpr int ErrUnaryCombination = 902;    // CombineUnaryFlags
 
 // ------------------------------------------------ allocation and leaves
 

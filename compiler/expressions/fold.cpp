@@ -110,7 +110,7 @@ void FoldIntegerDivision(TExprNode*& slot)
     const TExprNode* node = slot;
     const TExprNode* right = node->Right;
     if (IsIntegerValue(right, 0))
-        CompileError(ErrDivisionByZero);
+        CompileError(ecDivisionByZero);
     if (node->Op == tkMod) {
         FoldIntegerConsts(slot);
     } else if (IsUnit(right)) {
@@ -216,7 +216,7 @@ void FoldRealNode(TExprNode*& slot)
         break;
     default:
         if (IsRealZero(right))
-            CompileError(ErrDivisionByZero);
+            CompileError(ecDivisionByZero);
         done = IsRealUnit(right) && KeepRealOperand(slot, true, IsNegativeUnit(right));
         break;
     }

@@ -10,17 +10,6 @@
 #include "typedef.h"
 
 // Errors of the folder.
-constexpr int ErrDivisionByZero = 54;       // DIV, MOD or / by a constant zero
-constexpr int ErrFoldInteger = 904;         // FoldIntegerConsts: operator
-constexpr int ErrFoldBoolean = 906;         // FoldBooleanConsts: operator
-constexpr int ErrBooleanWithConst = 907;    // SimplifyBooleanWithConst: operator
-constexpr int ErrFoldReal = 908;            // FoldRealConsts: operator
-constexpr int ErrCompareInteger = 909;      // comparison of two integer constants
-constexpr int ErrByteRange = 910;           // FoldByteRangeCompare: operator
-constexpr int ErrCompareReal = 911;         // comparison of two real constants
-constexpr int ErrCompareString = 912;       // comparison of two string constants
-constexpr int ErrInvertOperator = 913;      // InvertOperator: operator
-constexpr int ErrNoRelation = 990;          // NegateRelation, MirrorComparison
 
 // Folds or simplifies the operator node in the slot, whose operands are
 // already folded; a leaf is left alone.

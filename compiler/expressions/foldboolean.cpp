@@ -101,7 +101,7 @@ void SimplifyBooleanWithConst(TExprNode*& slot)
         SimplifyAndOr(slot);
         break;
     default:
-        CompileError(ErrBooleanWithConst);
+        CompileError(ecBooleanWithConst);
     }
 }
 

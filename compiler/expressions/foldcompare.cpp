@@ -12,7 +12,7 @@
 namespace {
 
 template <typename T>
-bool Compare(TToken op, const T& a, const T& b, int error)
+bool Compare(TToken op, const T& a, const T& b, TErrorCode error)
 {
     switch (op) {
     case tkEqual: return a == b;
@@ -31,7 +31,7 @@ void FoldRealComparison(TExprNode*& slot)
     const TExprNode* node = slot;
     if (IsNumericConst(node->Left) && IsNumericConst(node->Right))
         MakeBooleanConst(slot, Compare(node->Op, NumericValue(node->Left),
-                                       NumericValue(node->Right), ErrCompareReal));
+                                       NumericValue(node->Right), ecCompareReal));
 }
 
 // Character by character by code; a prefix is the smaller string.
@@ -46,7 +46,7 @@ void FoldStringComparison(TExprNode*& slot)
     FlattenStringConst(node->Left->Value.Pieces, a);
     FlattenStringConst(node->Right->Value.Pieces, b);
     // char_traits<char> compares bytes as unsigned values.
-    MakeBooleanConst(slot, Compare(node->Op, a.view(), b.view(), ErrCompareString));
+    MakeBooleanConst(slot, Compare(node->Op, a.view(), b.view(), ecCompareString));
 }
 
 } // namespace
@@ -68,7 +68,7 @@ void FoldComparison(TExprNode*& slot)
     }
     if (IsIntegerConst(node->Left) && IsIntegerConst(node->Right)) {
         MakeBooleanConst(slot, Compare(node->Op, node->Left->Value.IntValue,
-                                       node->Right->Value.IntValue, ErrCompareInteger));
+                                       node->Right->Value.IntValue, ecCompareInteger));
     } else if (IsIntegerConst(node->Right) && HasTypeKind(node->Left, tyByte)) {
         FoldByteRangeCompare(slot);
     } else if (IsIntegerConst(node->Left) && HasTypeKind(node->Right, tyByte)) {
@@ -110,7 +110,7 @@ void FoldByteRangeCompare(TExprNode*& slot)
         result = b <= 0;
         break;
     default:
-        CompileError(ErrByteRange);
+        CompileError(ecByteRange);
     }
     if (folds)
         MakeBooleanConst(slot, result ? 1 : 0);

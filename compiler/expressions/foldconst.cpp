@@ -27,10 +27,10 @@ std::int32_t IntegerResult(TToken op, std::int32_t a, std::int32_t b)
     case tkDiv:
     case tkMod:
         if (b == 0)
-            CompileError(ErrDivisionByZero);
+            CompileError(ecDivisionByZero);
         return op == tkDiv ? DivWrap(a, b) : ModWrap(a, b);
     default:
-        CompileError(ErrFoldInteger);
+        CompileError(ecFoldInteger);
     }
 }
 
@@ -47,7 +47,7 @@ int BooleanResult(TToken op, int b, int c)
     case tkAnd: return b & c;
     case tkXor: return b ^ c;
     default:
-        CompileError(ErrFoldBoolean);
+        CompileError(ecFoldBoolean);
     }
 }
 
@@ -140,11 +140,11 @@ void FoldRealConsts(TExprNode*& slot)
     case tkStar: MakeRealConstOf(slot, a * b); break;
     case tkSlash:
         if (b == 0)
-            CompileError(ErrDivisionByZero);
+            CompileError(ecDivisionByZero);
         MakeRealConstOf(slot, a / b);
         break;
     default:
-        CompileError(ErrFoldReal);
+        CompileError(ecFoldReal);
     }
 }
 

@@ -7,9 +7,7 @@
 #include "typedef.h"
 
 // ABS of a type that has no absolute value.
-constexpr int ErrAbsType = 44;
 // A type cast of another type than CHAR inside the argument of LENGTH.
-constexpr int ErrLengthTypeCast = 997;
 
 // The slot holds an omCall leaf; afterwards the leaf of its result.
 void CompileFunctionCall(TExprNode*& slot);

@@ -181,7 +181,7 @@ void CompileIntegerOp(TExprNode*& slot)
     case tkMod: CompileMod(slot); return;
     case tkShl: CompileShift("shll", slot); return;
     case tkShr: CompileShift("shlr", slot); return;
-    default: CompileError(ErrNoIntegerOperator);
+    default: CompileError(ecNoIntegerOperator);
     }
 }
 

@@ -9,7 +9,6 @@
 #include "typedef.h"
 
 // An operator without integer code.
-constexpr int ErrNoIntegerOperator = 927;
 
 // Compiles the integer operator node in place; the slot becomes a register leaf.
 void CompileIntegerOp(TExprNode*& slot);

@@ -48,7 +48,7 @@ void CompileLeaf(TExprNode*& slot)
     if (IsCompiledLeaf(leaf))
         return;
     if (leaf->ExprType == nullptr)
-        CompileError(990);      // a function call without a type comes with the calls
+        CompileError(ecLeafWithoutType);      // a function call without a type comes with the calls
     const TTypeKind kind = leaf->ExprType->Kind;
     if (kind <= tySubrange || kind == tyPointer) {
         switch (leaf->Mode) {
@@ -71,7 +71,7 @@ void CompileLeaf(TExprNode*& slot)
     case tyArray:
     case tyRecord: PushStructuredValue(slot); return;
     case tyString: LoadStringLeaf(slot); return;
-    default: CompileError(ErrNoLeafLoader);
+    default: CompileError(ecNoLeafLoader);
     }
 }
 
@@ -132,7 +132,7 @@ void LoadVariableValue(TExprNode*& slot)
 {
     TTypeDesc* type = slot->ExprType;
     if (type->Size == 1 && slot->WordResult != 0)
-        CompileError(ErrByteWordResult);
+        CompileError(ecByteWordResult);
     String8 opcode = "mov";
     opcode += NodeSizeSuffix(slot);
     TOperandText reg;
@@ -154,7 +154,7 @@ void LoadStringLeaf(TExprNode*& slot)
     switch (slot->Mode) {
     case omConstant: StringConstToTemp(slot, FullStringTemp); break;
     case omCall: CallStringFunction(slot); return;
-    case omTypeCast: CompileError(ErrStringTypeCast);
+    case omTypeCast: CompileError(ecStringTypeCast);
     default: StringVarToTemp(slot, FullStringTemp); break;
     }
     MakeStackedLeaf(slot, type);

@@ -6,11 +6,8 @@
 #include "typedef.h"
 
 // A leaf whose type kind has no loader.
-constexpr int ErrNoLeafLoader = 99;
 // A one-byte leaf marked as a word result reached the value load.
-constexpr int ErrByteWordResult = 901;
 // A string type cast as a string operand.
-constexpr int ErrStringTypeCast = 997;
 
 // Compiles the leaf in the slot in place.
 void CompileLeaf(TExprNode*& slot);

@@ -51,7 +51,7 @@ TLengthClass ClassifyLength(TExprNode* leaf, std::int32_t& k)
         return TLengthClass::Known;
     }
     if (leaf->Mode == omTypeCast)
-        CompileError(ErrLengthTypeCast);
+        CompileError(ecLengthTypeCast);
     return leaf->Mode == omCall ? TLengthClass::Call : TLengthClass::Variable;
 }
 
@@ -199,7 +199,7 @@ void OperandLength(TExprNode*& leaf)
     switch (leaf->Mode) {
     case omRegister: return;
     case omCall: StringCallLength(leaf); return;
-    case omTypeCast: CompileError(ErrLengthTypeCast);
+    case omTypeCast: CompileError(ecLengthTypeCast);
     default: LoadLengthByte(leaf); return;
     }
 }

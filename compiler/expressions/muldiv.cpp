@@ -329,7 +329,7 @@ void CallDivRoutine(TExprNode*& slot)
     const bool zero = IsIntegerConst(slot->Right) && slot->Right->Value.IntValue == 0;
     CallLongRoutine(slot, "\\div");
     if (zero)
-        CompileError(ErrDivisionByZero);
+        CompileError(ecDivisionByZero);
     FinishCall(slot);
 }
 
@@ -378,7 +378,7 @@ void CallModRoutine(TExprNode*& slot)
     ReleaseRegister(divisor);
     EmitInstruction("bsr", "\\mod", "");
     if (zero)
-        CompileError(ErrDivisionByZero);
+        CompileError(ecDivisionByZero);
     FinishCall(slot);
 }
 

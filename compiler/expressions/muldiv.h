@@ -9,7 +9,6 @@
 #include "typedef.h"
 
 // A constant divisor that is zero (or a MOD divisor whose low word is zero).
-constexpr int ErrDivisionByZero = 54;
 
 void CompileMultiply(TExprNode*& slot);
 void CompileDiv(TExprNode*& slot);

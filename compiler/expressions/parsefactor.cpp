@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int ErrRParenExpected = 5;
-constexpr int ErrUndefinedIdentifier = 41;
 
 TStringPiece* CopyStringPieces(const TStringPiece* source)
 {
@@ -43,7 +41,7 @@ void ParseParenthesised(TExprNode*& slot)
     NextToken();
     ParseExpression(slot);
     if (Work.Token != tkRParen)
-        CompileError(ErrRParenExpected);
+        CompileError(ecRightParenNeeded);
     NextToken();
 }
 
@@ -71,7 +69,7 @@ void ParseFactor(TExprNode*& slot)
     case tkIdentifier: {
         TSymbol* symbol = LookupIdentifier(KindsFactor);
         if (!symbol)
-            CompileError(ErrUndefinedIdentifier);
+            CompileError(ecUndefinedIdentifier);
         NextToken();
         ParseIdentifierFactor(slot, symbol);
         return;
@@ -84,7 +82,7 @@ void ParseFactor(TExprNode*& slot)
     case tkLParen: ParseParenthesised(slot); return;
     case tkLBracket: ParseSetConstructor(slot); return;
     case tkAt: ParseAddressOf(slot); return;
-    default: CompileError(ErrUndefinedIdentifier);
+    default: CompileError(ecUndefinedIdentifier);
     }
     NextToken();
 }

@@ -189,7 +189,7 @@ void PushStringArgument(TExprNode*& slot)
     }
     if (slot->SizeCheck != 0 && Work.SwitchV && slot->ExprType != nullptr &&
         formal->Size != slot->ExprType->Size)
-        CompileError(ErrStringSizeMismatch);
+        CompileError(ecTypeMismatch);
     PushArgument(slot);
 }
 

@@ -7,7 +7,6 @@
 #include "typedef.h"
 
 // A VAR string argument of another size than its formal under {$V+}.
-constexpr int ErrStringSizeMismatch = 44;
 
 // Pushes every argument of the list, first to last.
 void PushParameters(TExprNode*& args);

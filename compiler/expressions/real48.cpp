@@ -232,7 +232,7 @@ bool RoundToReal48(long double value, TReal48& real)
 void StoreFoldedReal(long double value, TReal48& real)
 {
     if (!RoundToReal48(value, real))
-        CompileError(45);
+        CompileError(ecConstantOutOfRange);
 }
 
 TReal48 IntegerToReal48(std::int32_t value)

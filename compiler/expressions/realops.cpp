@@ -67,7 +67,7 @@ void CompileRealOp(TExprNode*& slot)
     case tkMinus: EmitInstruction("bsr", "\\sub40", ""); break;
     case tkStar: EmitInstruction("bsr", "\\mul40", ""); break;
     case tkSlash: case tkDiv: EmitInstruction("bsr", "\\div40", ""); break;
-    default: CompileError(ErrNoRealOperator);
+    default: CompileError(ecNoRealOperator);
     }
     MakeStackedLeaf(slot, Work.RealType);
     if (negate)

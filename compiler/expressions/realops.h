@@ -5,7 +5,6 @@
 #include "typedef.h"
 
 // An operator without a REAL routine.
-constexpr int ErrNoRealOperator = 928;
 
 // Compiles a REAL operator node; the slot becomes a stacked REAL leaf.
 void CompileRealOp(TExprNode*& slot);

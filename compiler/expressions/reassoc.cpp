@@ -148,7 +148,7 @@ void ProductDivisionRule(TExprNode*& slot, TExprNode*& k, TExprNode*& x)
     const std::int32_t kv = k->Value.IntValue;
     const std::int32_t cv = c->Value.IntValue;
     if (cv == 0)
-        CompileError(ErrDivisionByZero);
+        CompileError(ecDivisionByZero);
     std::int32_t factor = 0;
     if (Divides(cv, kv)) {
         factor = DivWrap(kv, cv);
@@ -294,7 +294,7 @@ void ConstantLeafRules(TExprNode*& slot, bool constantLeft)
             if (!IsIntegerConst(k) || !IsIntegerConst(node->Right))
                 break;
             if (node->Right->Value.IntValue == 0)
-                CompileError(ErrDivisionByZero);
+                CompileError(ecDivisionByZero);
             if (!Divides(node->Right->Value.IntValue, k->Value.IntValue))
                 break;
         } else if (!ConstantsMeet(left, k, node->Right)) {
@@ -400,7 +400,7 @@ void InvertOperator(TExprNode* node)
     case tkSlash:
     case tkDiv: node->Op = tkStar; break;
     default:
-        CompileError(ErrInvertOperator);
+        CompileError(ecInvertOperator);
     }
 }
 

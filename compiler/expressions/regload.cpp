@@ -122,7 +122,7 @@ TOperandText CompileToRegister(TExprNode*& slot, TTypeDesc* type)
         return text;
     const int size = type->Size;
     if (size != 1 && size != 2 && size != 4)
-        CompileError(ErrNoRegisterSize);
+        CompileError(ecNoRegisterSize);
     TOperandText reg;
     LoadImmediateToRegister(size, text, reg);
     return reg;

@@ -11,7 +11,6 @@
 #include "typedef.h"
 
 // A constant for a type whose size has no register load.
-constexpr int ErrNoRegisterSize = 99;
 
 // The text of CompileExpression(slot, type); an immediate is replaced by a
 // register holding it.  Any other text comes back unchanged.

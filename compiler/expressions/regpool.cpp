@@ -88,7 +88,7 @@ void AllocRegister(TOperandText& text)
         TakeFreeRegister(text);
     }
     if (text.empty())
-        CompileError(ErrNoFreeRegister);
+        CompileError(ecNestingTooDeep);
 }
 
 namespace {

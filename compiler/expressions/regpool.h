@@ -10,7 +10,6 @@
 #include "typedef.h"
 
 // No work register is free, locked or not, and the cache holds none to give back.
-constexpr int ErrNoFreeRegister = 98;
 
 // The pool index of a text that begins with a work register ("r" and 0..5:
 // r3, r3l, r3h), or -1 for any other text (fp, sp, labels, immediates).

@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr int ErrRBracketExpected = 9;
-constexpr int ErrIntegerConstExpected = 22;
-constexpr int ErrTypeMismatch = 44;
-constexpr int ErrOutOfRange = 45;
 
 // One element: a constant of the set's element type from 0 to 255.  The
 // first element gives the set its type.
@@ -25,7 +21,7 @@ std::int32_t ParseSetElement(TExprNode* set)
     ParseExpression(element);
     if (!IsConstLeaf(element) || (element->Value.Kind != ckInteger && element->Value.Kind != ckChar)) {
         DisposeExpression(element);
-        CompileError(ErrIntegerConstExpected);
+        CompileError(ecIntegerConstantNeeded);
     }
     CharConstToInteger(element);
     FoldExpression(element);
@@ -37,9 +33,9 @@ std::int32_t ParseSetElement(TExprNode* set)
     if (!set->ExprType)
         set->ExprType = type;
     else if (set->ExprType != type)
-        CompileError(ErrTypeMismatch);
+        CompileError(ecTypeMismatch);
     if (value < 0 || value > 255)
-        CompileError(ErrOutOfRange);
+        CompileError(ecConstantOutOfRange);
     return value;
 }
 
@@ -60,7 +56,7 @@ void ParseSetItem(TExprNode* set)
     NextToken();
     const std::int32_t high = ParseSetElement(set);
     if (low >= high)
-        CompileError(ErrOutOfRange);
+        CompileError(ecConstantOutOfRange);
     AddMembers(set, low, high);
 }
 
@@ -78,6 +74,6 @@ void ParseSetConstructor(TExprNode*& slot)
         }
     }
     if (Work.Token != tkRBracket)
-        CompileError(ErrRBracketExpected);
+        CompileError(ecRightBracketNeeded);
     NextToken();
 }

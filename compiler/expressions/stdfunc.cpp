@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int ErrRParenExpected = 5;
 
 // The first argument taken out of the call, which is disposed.
 TExprNode* TakeArgumentForCall(TExprNode*& slot)
@@ -40,7 +39,7 @@ void FoldAbs(TExprNode*& slot, TExprNode* arg)
     switch (arg->Value.Kind) {
     case ckInteger: arg->Value.IntValue = AbsWrap(arg->Value.IntValue); break;
     case ckReal: arg->Value.RealValue[5] &= 0x7F; break;
-    default: CompileError(ErrFoldArgumentKind);
+    default: CompileError(ecTypeMismatch);
     }
     arg->Pending = 0;
     slot = TakeArgumentForCall(slot);
@@ -55,7 +54,7 @@ void FoldSuccPred(TExprNode*& slot, TExprNode* arg, int step)
         break;
     case ckChar:
     case ckBoolean: arg->Value.Ord = static_cast<TByte>(arg->Value.Ord + step); break;
-    default: CompileError(ErrFoldArgumentKind);
+    default: CompileError(ecTypeMismatch);
     }
     slot = TakeArgumentForCall(slot);
 }
@@ -74,7 +73,7 @@ std::int32_t ConstOrd(const TExprNode* arg)
     switch (arg->Value.Kind) {
     case ckInteger: return arg->Value.IntValue;
     case ckChar: return arg->Value.Ord;
-    default: CompileError(ErrFoldArgumentKind);
+    default: CompileError(ecTypeMismatch);
     }
 }
 
@@ -83,7 +82,7 @@ std::int32_t ConstTrunc(const TExprNode* arg)
     switch (arg->Value.Kind) {
     case ckInteger: return arg->Value.IntValue;
     case ckReal: return TruncWrap(Real48ToFloat(arg->Value.RealValue));
-    default: CompileError(ErrFoldArgumentKind);
+    default: CompileError(ecTypeMismatch);
     }
 }
 
@@ -100,7 +99,7 @@ TReal48 FoldRealFunction(TStdRoutine routine, const TExprNode* arg)
     switch (arg->Value.Kind) {
     case ckInteger: real = IntegerToReal48(arg->Value.IntValue); break;
     case ckReal: real = arg->Value.RealValue; break;
-    default: CompileError(ErrFoldArgumentKind);
+    default: CompileError(ecTypeMismatch);
     }
     const long double x = Real48ToFloat(real);
     // Beyond 2^63 the host's sine and cosine instructions give no result.
@@ -139,17 +138,17 @@ void ParseSizeOf(TExprNode*& slot)
 {
     NextToken();        // "(": not examined
     if (Work.Token != tkIdentifier)
-        CompileError(ErrSizeOfName);
+        CompileError(ecVariableOrTypeNameNeeded);
     const TSymbol* symbol = LookupIdentifier(KindsSizeOfArgument);
     if (symbol == nullptr)
-        CompileError(ErrSizeOfName);
+        CompileError(ecVariableOrTypeNameNeeded);
     // An untyped VAR parameter has no size to give.
     if (symbol->SymType == nullptr)
-        CompileError(ErrFoldArgumentKind);
+        CompileError(ecTypeMismatch);
     NewConstLeaf(slot, ckInteger, Work.IntegerType)->Value.IntValue = symbol->SymType->Size;
     NextToken();
     if (Work.Token != tkRParen)
-        CompileError(ErrRParenExpected);
+        CompileError(ecRightParenNeeded);
     NextToken();
 }
 
@@ -174,6 +173,6 @@ void FoldStandardFunction(TSymbol* routine, TExprNode*& slot)
     case stSin:
     case stCos:
     case stSqrt: MakeRealConst(slot, FoldRealFunction(slot->StdRoutine, arg)); break;
-    default: CompileError(ErrNoFold);
+    default: CompileError(ecNoFold);
     }
 }

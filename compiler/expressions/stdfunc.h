@@ -6,11 +6,8 @@
 #include "typedef.h"
 
 // A standard function whose constant argument has a kind it cannot fold.
-constexpr int ErrFoldArgumentKind = 44;
 // SIZEOF without a variable or type name.
-constexpr int ErrSizeOfName = 63;
 // A standard number without a constant fold.
-constexpr int ErrNoFold = 940;
 
 // The routine's name has been consumed; the slot receives the call leaf, a
 // SIZEOF constant or the folded result of a standard function.

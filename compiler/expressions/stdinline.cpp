@@ -71,7 +71,7 @@ void CompileAbs(TExprNode*& slot)
             MakeRegisterLeaf(slot, ArgumentAsResult(slot), type);
         break;
     case tyReal: CompileRealAbs(slot); break;
-    default: CompileError(ErrAbsType);
+    default: CompileError(ecTypeMismatch);
     }
 }
 

@@ -176,7 +176,7 @@ void LoadStringOperand(TExprNode*& slot)
     switch (slot->Mode) {
     case omConstant: StringConstToTemp(slot, n); return;
     case omCall: StringCallToTemp(slot, n); return;
-    case omTypeCast: CompileError(ErrStringTypeCast);
+    case omTypeCast: CompileError(ecStringTypeCast);
     default: StringVarToTemp(slot, n); return;
     }
 }

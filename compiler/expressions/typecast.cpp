@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr int ErrLParenExpected = 4;
-constexpr int ErrRParenExpected = 5;
-constexpr int ErrTypeMismatch = 44;
-constexpr int ErrOutOfRange = 45;
 
 bool IsCastableKind(TTypeKind kind)
 {
@@ -57,7 +53,7 @@ void CheckEnumConstant(const TTypeDesc* target, const TExprNode* operand)
     OrdinalBounds(target, low, high);
     const std::int32_t value = ConstOrdinal(operand->Value);
     if (value < low || value > high)
-        CompileError(ErrOutOfRange);
+        CompileError(ecConstantOutOfRange);
 }
 
 // A variable as it stands, with no sign or NOT pending: it has bytes in
@@ -89,34 +85,34 @@ void CheckCast(const TTypeDesc* target, const TExprNode* operand)
 {
     const TTypeDesc* type = OperandType(operand);
     if (!type || !IsCastableKind(type->Kind))
-        CompileError(ErrTypeMismatch);
+        CompileError(ecTypeMismatch);
     switch (target->Kind) {
     case tyChar:
     case tyInteger:
     case tyByte:
         if (IsStructured(type->Kind))
-            CompileError(ErrTypeMismatch);
+            CompileError(ecTypeMismatch);
         break;
     case tyEnum:
         // Of the scalars only those of one or two bytes other than a WORD
         // become an enumeration.
         if (IsStructured(type->Kind) || type->Kind == tyLongint || type->Kind == tyPointer)
-            CompileError(ErrTypeMismatch);
+            CompileError(ecTypeMismatch);
         CheckEnumConstant(target, operand);
         break;
     case tyPointer:
         if (type->Kind == tyInteger || type->Kind == tyByte || type->Kind == tyLongint)
             break;
         if (type->Kind != tyPointer || !PointerCastAllowed(target, type))
-            CompileError(ErrTypeMismatch);
+            CompileError(ecTypeMismatch);
         break;
     case tyArray:
     case tyRecord:
         if (!StructuredCastAllowed(target, type, operand))
-            CompileError(ErrTypeMismatch);
+            CompileError(ecTypeMismatch);
         break;
     default:
-        CompileError(ErrTypeMismatch);
+        CompileError(ecTypeMismatch);
     }
 }
 
@@ -125,7 +121,7 @@ void CheckCast(const TTypeDesc* target, const TExprNode* operand)
 void ParseTypeCast(TSymbol* symbol, TExprNode*& slot)
 {
     if (Work.Token != tkLParen)
-        CompileError(ErrLParenExpected);
+        CompileError(ecLeftParenNeeded);
     DisposeExpression(slot);
     NewExprNode(slot);
     slot->IsLeaf = 1;
@@ -136,6 +132,6 @@ void ParseTypeCast(TSymbol* symbol, TExprNode*& slot)
     ParseExpression(slot->Inner);
     CheckCast(symbol->SymType, slot->Inner);
     if (Work.Token != tkRParen)
-        CompileError(ErrRParenExpected);
+        CompileError(ecRightParenNeeded);
     NextToken();
 }

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int ErrTypeMismatch = 44;
-constexpr int ErrOutOfRange = 45;
 
 // Result codes of OpResultTypes: the predefined type each stands for, or
 // "-" for an operator the operand classes do not take.
@@ -200,10 +198,10 @@ TTypeDesc* BinaryResultType(const TExprNode* left, const TExprNode* right, TToke
     const TTypeClass l = TypeClassOf(OperandType(left));
     const TTypeClass r = TypeClassOf(OperandType(right));
     if (l > tcLongint || r > tcLongint)
-        CompileError(ErrTypeMismatch);
+        CompileError(ecTypeMismatch);
     const signed char code = OpResultTypes[OperatorGroup(op)][l][r];
     if (code == X)
-        CompileError(ErrTypeMismatch);
+        CompileError(ecTypeMismatch);
     return ResultTypeOfCode(code);
 }
 
@@ -216,7 +214,7 @@ void CheckComparison(TExprNode*& slot)
             return;
         }
         if (!IsSetConstant(node->Right))
-            CompileError(ErrTypeMismatch);
+            CompileError(ecTypeMismatch);
     }
     const TTypeDesc* leftType = OperandType(node->Left);
     // The right of IN is the set constructor: its element type is compared.
@@ -225,11 +223,11 @@ void CheckComparison(TExprNode*& slot)
     const TTypeClass r = TypeClassOf(rightType);
     if (l == tcEnum && r == tcEnum) {
         if (leftType != rightType)
-            CompileError(ErrTypeMismatch);
+            CompileError(ecTypeMismatch);
         return;
     }
     if (l > tcPointer || r > tcPointer || !CompareRules[ComparisonGroup(node->Op)][l][r])
-        CompileError(ErrTypeMismatch);
+        CompileError(ecTypeMismatch);
 }
 
 bool CheckAssignCompatible(const TTypeDesc* target, const TExprNode* value)
@@ -241,7 +239,7 @@ bool CheckAssignCompatible(const TTypeDesc* target, const TExprNode* value)
         if (IsConstLeaf(value)) {
             const std::int32_t v = value->Value.IntValue;
             if (v < ConstOrdinal(target->Low) || v > ConstOrdinal(target->High))
-                CompileError(ErrOutOfRange);
+                CompileError(ecConstantOutOfRange);
         }
         return true;
     }

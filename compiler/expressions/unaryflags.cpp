@@ -80,7 +80,7 @@ TToken NegateComparison(int op)
     case tkGreaterEqual: return tkLess;
     case tkOr: return tkAnd;
     case tkAnd: return tkOr;
-    default: CompileError(ErrNoComplement);
+    default: CompileError(ecNoComplement);
     }
 }
 
@@ -109,7 +109,7 @@ void CombineUnaryFlags(TExprNode*& slot, int code)
     case 2: case 8: slot->Pending = ufNot; break;
     case 6: WrapWithUnit(slot, tkPlus); break;     // -(NOT x) = x + 1
     case 9: WrapWithUnit(slot, tkMinus); break;    // NOT (-x) = x - 1
-    default: CompileError(ErrUnaryCombination);
+    default: CompileError(ecUnaryCombination);
     }
     if (slot->IsLeaf != 0)
         ApplyPendingUnary(slot);

@@ -223,7 +223,7 @@ void ReloadWithBase(std::string_view text)
             return;
         }
     }
-    CompileError(ErrNoWithBase);
+    CompileError(ecNoWithBase);
 }
 
 int FindReusableLoad(std::string_view text, std::string_view op)

@@ -11,9 +11,6 @@
 #include "typedef.h"
 
 // Internal errors of the variable access.
-constexpr int ErrConstantAsVariable = 32;
-constexpr int ErrRegisterAsDesignator = 900;
-constexpr int ErrNoWithBase = 999;
 
 // The operand text of the designator in the slot (its address when
 // AddressWanted is 1), with the code emitted; the tree is consumed.

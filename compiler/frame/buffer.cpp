@@ -55,7 +55,7 @@ TAsmLine& Slot(int i) { return Work.InstrBuffer[static_cast<std::size_t>(LineSlo
 
 void ReportLineOutsideBuffer()
 {
-    CompileError(ErrLineOutsideBuffer);
+    CompileError(ecLineOutsideBuffer);
 }
 
 void WriteOutputLine(std::string_view text)
@@ -130,7 +130,7 @@ void RemoveLine(int i)
 void InsertEmptyLine(int i)
 {
     if (Work.LineCount >= BufferCapacity)
-        CompileError(ErrBufferFullOnInsert);
+        CompileError(ecBufferFullOnInsert);
     const bool linesFollow = i < Work.LineCount;
     for (int k = Work.LineCount; k > i; --k)
         Line(k) = Line(k - 1);
@@ -238,7 +238,7 @@ void EmitRawLine(std::string_view text)
 void EmitWholeRawLine(std::string_view text)
 {
     if (text.size() > String255::Capacity)
-        CompileError(ErrTextWouldBeCut);
+        CompileError(ecTextWouldBeCut);
     if (Work.LineCount == 0)
         WriteOutputLine(text);
     else
@@ -249,7 +249,7 @@ void BufferInstruction(std::string_view label, std::string_view opcode, std::str
                        std::string_view operand2)
 {
     if (label.size() > TOperandText::Capacity || operand2.size() > TOperandText::Capacity)
-        CompileError(ErrTextWouldBeCut);
+        CompileError(ecTextWouldBeCut);
     if (IsGlobalLabel(label))
         FlushLines();
     if (Work.LineCount == BufferCapacity)
@@ -288,7 +288,7 @@ void OpenBufferGap(int i, int n)
     if (n <= 0)
         return;
     if (Work.LineCount + n > BufferCapacity)
-        CompileError(ErrBufferFullOnInsert);
+        CompileError(ecBufferFullOnInsert);
     for (int k = Work.LineCount - 1; k >= i; --k) {
         Line(k + n) = Line(k);
         Line(k).RawLines = nullptr;

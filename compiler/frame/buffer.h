@@ -12,9 +12,7 @@
 
 // A label or second operand that would be cut to fit its field: the cut
 // text would no longer match the label's other uses.
-constexpr int ErrTextWouldBeCut = 950;
 // A line inserted into a buffer that already holds every line it can.
-constexpr int ErrBufferFullOnInsert = 952;
 
 // Line i of the buffer (0 to BufferCapacity; index LineCount is the empty
 // slot after the last line).  The buffer is a ring of slots that starts at
@@ -26,7 +24,6 @@ constexpr int ErrBufferFullOnInsert = 952;
 
 // A line index outside the buffer, a fault of the code that asked for it:
 // internal error 953 (the slots of the work area would not show it).
-constexpr int ErrLineOutsideBuffer = 953;
 [[noreturn]] void ReportLineOutsideBuffer();
 
 // The slot of Work.InstrBuffer that holds line i.

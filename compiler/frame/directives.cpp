@@ -20,10 +20,6 @@
 
 namespace {
 
-constexpr int ErrNestingTooDeep = 98;
-constexpr int ErrInvalidDirective = 64;
-constexpr int ErrOutOfRange = 45;
-constexpr int ErrOddAddress = 62;
 
 bool IsWordChar(char c)
 {
@@ -104,7 +100,7 @@ void DirectiveCpu()
     Work.CpuIs300L = word == "300L";
     Work.CpuIs2000 = word == "2000";
     if (!Work.CpuIs300H && !Work.CpuIs300L && !Work.CpuIs2000)
-        CompileError(65);
+        CompileError(ecUnsupportedCpu);
 }
 
 // "+" or "-" after the letter sets the switch; true when there was one.
@@ -156,7 +152,7 @@ void DirectiveElseEndif()
         return;
     // Every open conditional holds two entries above the base entry.
     if (Work.CondCount < 3)
-        CompileError(ErrInvalidDirective);
+        CompileError(ecInvalidDirective);
     if (word == "ENDIF") {
         PopCond();
         PopCond();
@@ -174,7 +170,7 @@ void DirectiveIfdef()
 {
     const std::string word = ReadDirectiveWord();
     if (word != "FDEF" && word != "FNDEF")
-        CompileError(ErrInvalidDirective);
+        CompileError(ecInvalidDirective);
     std::string name = ReadDirectiveWord();
     if (name.size() > SignificantLength)
         name.resize(SignificantLength);
@@ -207,9 +203,9 @@ void CheckMemoryAddress(std::int32_t value)
 {
     constexpr std::int32_t HighestAddress = 0xFFFFFF;
     if (value < 0 || value > HighestAddress)
-        CompileError(ErrOutOfRange);
+        CompileError(ecConstantOutOfRange);
     if (value % 2 != 0)
-        CompileError(ErrOddAddress);
+        CompileError(ecOddAddress);
 }
 
 void DirectiveMemory()
@@ -307,14 +303,14 @@ void InitCondStack()
 void PushCond(bool flag)
 {
     if (Work.CondCount >= CondStackSize)
-        CompileError(ErrNestingTooDeep);
+        CompileError(ecNestingTooDeep);
     Work.CondStack[Work.CondCount++] = flag;
 }
 
 bool PopCond()
 {
     if (Work.CondCount <= 0)
-        CompileError(ErrInvalidDirective);
+        CompileError(ecInvalidDirective);
     return Work.CondStack[--Work.CondCount];
 }
 
@@ -360,7 +356,7 @@ void ReadDirectiveFileName()
     Work.DirectiveNameAsWritten = name;
     name = AsciiUpper(name);
     if (!IsSwitchName(name) && IsEmptyFileName(name))
-        CompileError(ErrInvalidDirective);
+        CompileError(ecInvalidDirective);
     Work.DirectiveFileName = name;
 }
 

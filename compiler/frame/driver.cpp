@@ -49,7 +49,7 @@ void CompileUnit()
     Work.ScopeLevel = 1;
     Work.ProgramLabel = Work.ProgramName;
     if (Work.Token != tkInterface)
-        CompileError(73);
+        CompileError(ecInterfaceNeeded);
     if (!Work.HeapText.empty())
         EmitRawLine("\\ram\tequ\t" + Work.HeapText);
     if (!Work.StackText.empty())
@@ -66,7 +66,7 @@ void CompileUnit()
         EmitRawLine(Work.ProgramLabel + ".WORK\tequ\t\\stack");
     ParseImplementationPart();
     if (Work.Token != tkEnd)
-        CompileError(14);
+        CompileError(ecEndOrSemicolonNeeded);
     NextToken();
 }
 
@@ -75,7 +75,7 @@ void CompileProgram()
     ParseProgramHeading();
     NewProgramSymbol(Work.ProgramSymbol, Work.ProgramLabel);
     if (Work.Token == tkUses)
-        CompileError(70);
+        CompileError(ecUsesNotAllowed);
     CompileBlock(Work.ProgramSymbol);
     FreeSymbolTree(Work.ProgramSymbol);
 }
@@ -118,13 +118,13 @@ void CompileSourceFile(const std::string& fileName)
     else if (Work.FirstToken == tkProgram)
         CompileProgram();
     else
-        CompileError(77);
+        CompileError(ecProgramNeeded);
     FlushLines();
     CloseScope();
     CloseScope();
     FlushAddressCache();
     if (Work.Token != tkPeriod)
-        CompileError(10);
+        CompileError(ecPeriodNeeded);
     WriteClosingLines();
     CloseFinishedFiles();
 }
@@ -142,7 +142,7 @@ void OpenSourceFile(const std::string& fileName)
     std::string name = fileName;
     if (name.size() > MaxFileName) {
         NameErrorFile(name);
-        CompileError(101);
+        CompileError(ecInvalidFileName);
     }
     Work.MainFolder = FolderOf(name);
     if (ExtensionStart(name) == std::string::npos)
@@ -150,7 +150,7 @@ void OpenSourceFile(const std::string& fileName)
     const size_t dot = ExtensionStart(name);
     if (AsciiUpper(name.substr(dot)) != ".PAS" || name.size() > MaxFileName) {
         NameErrorFile(name);
-        CompileError(101);
+        CompileError(ecInvalidFileName);
     }
     PushSourceFile(name);
     Work.OutputPath = name.substr(0, dot) + ".asm";

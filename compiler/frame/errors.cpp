@@ -225,7 +225,7 @@ void WriteErrorPosition(int column, std::string_view line)
         RaiseInOutError("cannot write", Work.OutputPath);
 }
 
-void RaiseCompileError(int n)
+void RaiseCompileError(TErrorCode n)
 {
     std::string text = "Error:" + std::to_string(n) + "  ";
     text.append(ErrorMessage(n)).append(Work.ErrorDetail);
@@ -245,7 +245,7 @@ void RaiseCompileError(int n)
     throw tokeninvalid();
 }
 
-void CompileError(int n)
+void CompileError(TErrorCode n)
 {
     // Before the output file is open there is nothing to write to.
     if (Work.OutputFile != nullptr)
@@ -261,7 +261,7 @@ void CompileError(int n)
     RaiseCompileError(n);
 }
 
-void CompileErrorWithName(int n, std::string_view text)
+void CompileErrorWithName(TErrorCode n, std::string_view text)
 {
     Work.ErrorDetail = " " + std::string(text) + " ";
     CompileError(n);

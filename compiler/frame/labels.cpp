@@ -245,7 +245,7 @@ void DropSingleRefLabel(int i)
 void DefineLabel(bool flush, std::string_view label)
 {
     if (label.size() > Work.PendingLabel.Capacity)
-        CompileError(ErrTextWouldBeCut);
+        CompileError(ecTextWouldBeCut);
     PadOddAddress();
     if (!Work.PendingLabel.empty()) {
         EmitInstruction("nop", "", "");     // carries the label already pending
@@ -361,7 +361,7 @@ void ResolvePlaceholder(std::string_view marker, TOperandText& operand, bool isL
         !CallBetween(0, Work.LineCount - 1))
         return;     // spilled, and no call since: it would have become a nop
     if (k < 0)
-        CompileError(ErrPlaceholderGone);
+        CompileError(ecPlaceholderGone);
     TAsmLine& line = Line(k);
     line.Label.clear();
     if (!CallBetween(k, Work.LineCount - 1)) {

@@ -8,7 +8,6 @@
 #include "typedef.h"
 
 // A placeholder that is no longer buffered cannot be resolved.
-constexpr int ErrPlaceholderGone = 951;
 
 void ResetLabels();
 int NewLabelNumber();

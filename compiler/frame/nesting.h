@@ -14,14 +14,13 @@ public:
     explicit NestingGuard(int& depth, int maxDepth = MaxDepth) : depth_(depth)
     {
         if (depth_ >= maxDepth)
-            CompileError(TooDeepError);
+            CompileError(ecNestingTooDeep);
         ++depth_;
     }
     ~NestingGuard() { --depth_; }
     NestingGuard(const NestingGuard&) = delete;
     NestingGuard& operator=(const NestingGuard&) = delete;
 
-    static constexpr int TooDeepError = 98;
 
 private:
     int& depth_;
@@ -48,5 +47,5 @@ inline bool ExpressionLevelFits() { return Work.ExpressionDepth < MaxExpressionD
 inline void CheckExpressionLevels(int levels)
 {
     if (levels > MaxExpressionDepth - Work.ExpressionDepth)
-        CompileError(NestingGuard::TooDeepError);
+        CompileError(ecNestingTooDeep);
 }

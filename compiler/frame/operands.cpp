@@ -17,7 +17,7 @@ namespace {
 void StoreWhole(TOperandText& target, const std::string& text)
 {
     if (text.size() > TOperandText::Capacity)
-        CompileError(ErrTextWouldBeCut);
+        CompileError(ecTextWouldBeCut);
     target = text;
 }
 
@@ -132,12 +132,12 @@ void DisplaceOperand(std::string_view operand, int n, TOperandText& result)
     case ocRegDisp: {
         const std::size_t comma = operand.find(',');
         if (comma == std::string_view::npos)
-            CompileError(ErrCannotDisplace);
+            CompileError(ecCannotDisplace);
         text = std::string(operand.substr(0, comma)) + d + std::string(operand.substr(comma));
         break;
     }
     default:
-        CompileError(ErrCannotDisplace);
+        CompileError(ecCannotDisplace);
     }
     StoreWhole(result, text);
 }

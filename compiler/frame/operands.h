@@ -15,7 +15,6 @@ enum TOperandClass : TByte {
 };
 
 // An operand that cannot be displaced (a register, an immediate).
-constexpr int ErrCannotDisplace = 933;
 
 void HexWord(std::int64_t value, TOperandText& text);
 void HexLong(std::int64_t value, TOperandText& text);

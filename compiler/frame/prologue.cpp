@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int SemicolonExpected = 1;
-constexpr int ParenthesisExpected = 4;
-constexpr int IdentifierExpected = 41;
 
 constexpr std::string_view DefaultHeapText = "(\\eoc+1)/2*2";   // first even address after the code
 
@@ -69,7 +66,7 @@ void EmitStartupCode()
 void ParseProgramHeading()
 {
     NextToken();
-    Expect(tkIdentifier, IdentifierExpected);
+    Expect(tkIdentifier, ecUndefinedIdentifier);
     Work.ProgramLabel = "\\" + Work.TokenName;
     NextToken();
     Work.ScopeLevel = 1;
@@ -79,7 +76,7 @@ void ParseProgramHeading()
     EmitStartup();
     EmitBanner(true);
     if (Work.Token != tkSemicolon)
-        CompileError(SemicolonExpected);
+        CompileError(ecSemicolonNeeded);
     NextToken();
 }
 
@@ -87,11 +84,11 @@ void SkipProgramParameters()
 {
     do {
         NextToken();
-        Expect(tkIdentifier, IdentifierExpected);
+        Expect(tkIdentifier, ecUndefinedIdentifier);
         NextToken();
     } while (Work.Token == tkComma);
     if (Work.Token != tkRParen)
-        CompileError(ParenthesisExpected);
+        CompileError(ecLeftParenNeeded);
     NextToken();
 }
 

@@ -57,7 +57,7 @@ void CheckRegisterName()
     static constexpr std::string_view Names[] = {"R0", "R1", "R2", "R3", "R4", "R5", "R6", "R7", "FP", "SP"};
     for (std::string_view name : Names)
         if (Work.TokenName == name)
-            CompileError(68);
+            CompileError(ecRegisterNameNotAllowed);
 }
 
 void LookupReservedWord()
@@ -93,7 +93,7 @@ void ScanIdentifier()
 void AppendNumberChar(std::string& text)
 {
     if (text.size() == NumberBufferSize)
-        CompileError(45);
+        CompileError(ecConstantOutOfRange);
     text += Work.CurChar;
     NextChar();
 }
@@ -142,7 +142,7 @@ void ScanExponent(std::string& text)
     AppendNumberChar(exponent);
     const char c = Work.CurChar;
     if (c != '+' && c != '-' && !IsDigit(c))
-        CompileError(45);
+        CompileError(ecConstantOutOfRange);
     AppendNumberChar(exponent);
     ScanDigits(exponent);
     const bool hasFraction = text.find('.') != std::string::npos;
@@ -150,7 +150,7 @@ void ScanExponent(std::string& text)
            CanDropFractionDigit(std::string_view(text).substr(0, text.size() - 1)))
         text.pop_back();
     if (text.size() + exponent.size() > NumberBufferSize)
-        CompileError(45);
+        CompileError(ecConstantOutOfRange);
     text += exponent;
 }
 
@@ -175,7 +175,7 @@ void ConvertNumber(const std::string& text)
     // Read exactly, whatever locale the window's toolkit set, and rounded
     // once to the nearest REAL.
     if (!DecimalToReal48(text, Work.TokenReal))
-        CompileError(45);
+        CompileError(ecConstantOutOfRange);
     Work.Token = tkReal;
 }
 
@@ -196,11 +196,11 @@ void ScanHexNumber()
     Work.TokenInt = 0;
     Work.Token = tkInteger;
     if (HexValue(Work.CurChar) < 0)
-        CompileError(45);
+        CompileError(ecConstantOutOfRange);
     std::uint32_t value = 0;
     for (int digits = 1; HexValue(Work.CurChar) >= 0; ++digits) {
         if (digits > MaxHexDigits)
-            CompileError(45);
+            CompileError(ecConstantOutOfRange);
         value = value * 16 + static_cast<std::uint32_t>(HexValue(Work.CurChar));
         Work.TokenInt = static_cast<std::int32_t>(value);
         NextChar();
@@ -390,7 +390,7 @@ void ScanToken()
     }
     const TToken single = SingleCharToken(c);
     if (single == tkNone)
-        CompileError(102);
+        CompileError(ecInvalidDoubleByteCharacter);
     SetTokenAndAdvance(single);
 }
 
@@ -420,7 +420,7 @@ void SetTokenAndAdvance(TToken code)
     NextChar();
 }
 
-void Expect(TToken token, int n)
+void Expect(TToken token, TErrorCode n)
 {
     if (Work.Token != token)
         CompileError(n);

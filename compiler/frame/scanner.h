@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "errors.h"
 #include "typedef.h"
 
 void InitScanner();
@@ -11,7 +12,7 @@ void NextToken();
 void NextChar();
 void SetTokenAndAdvance(TToken code);
 // Error n unless the current token is the given one.
-void Expect(TToken token, int n);
+void Expect(TToken token, TErrorCode n);
 
 // Identifiers keep this many significant characters.
 constexpr int SignificantLength = 23;

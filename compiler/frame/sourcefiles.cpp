@@ -16,8 +16,6 @@ namespace {
 
 constexpr char EndMarker = '\0';
 constexpr std::string_view BlankAndEnd(" \0", 2);
-constexpr int ErrNestingTooDeep = 98;
-constexpr int ErrFileNotFound = 100;
 
 // Opens the named file as entry d with its size, folder and path; false
 // when it is no regular file or cannot be opened.
@@ -121,7 +119,7 @@ TSourceFile& CurrentSource()
 void PushSourceFile(const std::string& name)
 {
     if (Work.FileDepth + 1 >= MaxSourceFiles)
-        CompileError(ErrNestingTooDeep);
+        CompileError(ecNestingTooDeep);
     ++Work.FileDepth;
     DropSourceLine();
     CurrentSource().Line.clear();
@@ -129,7 +127,7 @@ void PushSourceFile(const std::string& name)
     if (!OpenSourceEntry(Work.FileDepth, name)) {
         --Work.FileDepth;
         NameErrorFile(name);
-        CompileError(ErrFileNotFound);
+        CompileError(ecFileNotFound);
     }
     ShowFileProgress(Work.FileDepth, WithoutFolder(name));
 }
@@ -150,7 +148,7 @@ void ReadSourceLine()
     if (source.Rest[source.Scanned] != EndMarker)
         return;
     if (Work.InStringLiteral)
-        CompileError(55);
+        CompileError(ecStringExceedsLine);
     source.Rest.clear();
     source.Scanned = 0;
     ++Work.SourceLineCount;
@@ -162,7 +160,7 @@ void ReadSourceLine()
         return;
     }
     if (Work.FileDepth == 0)
-        CompileError(91);
+        CompileError(ecEndPeriodNotAtFileEnd);
     // The including file goes on after the directive, or with its next line.
     EndIncludeFile();
     ReadSourceLine();

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int TooManyLevelsError = 96;
-constexpr int DuplicateIdentifierError = 43;
 constexpr std::size_t SignificantNameBytes = 28;
 
 // The tables hold MaxScopeLevels levels; a level outside them is reported
@@ -17,7 +15,7 @@ constexpr std::size_t SignificantNameBytes = 28;
 void CheckScopeLevel(int level)
 {
     if (level < 0 || level >= MaxScopeLevels)
-        CompileError(TooManyLevelsError);
+        CompileError(ecTooManyProcedureLevels);
 }
 
 // Walks one tree for the name; nil when it does not hold it.
@@ -95,7 +93,7 @@ void InsertBalanced(TSymbol*& link, TSymbol* symbol)
     }
     const int order = CompareNames(symbol->Name, link->Name);
     if (order == 0)
-        CompileError(DuplicateIdentifierError);
+        CompileError(ecDuplicateIdentifier);
     InsertBalanced(order < 0 ? link->Left : link->Right, symbol);
     Rebalance(link);
 }
@@ -171,7 +169,7 @@ TSymbol* LookupScopeLevels(TSymbolKinds kinds, std::string_view name)
 {
     // Below level 0 (after the last scope closed) nothing is found.
     if (Work.ScopeLevel >= MaxScopeLevels)
-        CompileError(TooManyLevelsError);
+        CompileError(ecTooManyProcedureLevels);
     for (int level = Work.ScopeLevel; level >= 0; --level) {
         TSymbol* symbol = FindInTree(Work.SymbolTrees[level], name);
         if (symbol == nullptr)

@@ -288,7 +288,7 @@ bool MoveDestRegister(int i, String8& reg)
         return true;
     }
     if (line.Operand1.size() == 4 && TextContains("@r0+|@r1+|@r2+|@r3+|@r4+|@r5+|@fp+", line.Operand1))
-        CompileError(ErrPostIncrementMove);
+        CompileError(ecPostIncrementMove);
     return false;
 }
 

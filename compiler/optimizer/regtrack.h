@@ -9,7 +9,6 @@
 
 // A move whose source is a post-incremented register and whose destination
 // is neither a work register nor a pre-decrement: no code makes one.
-constexpr int ErrPostIncrementMove = 999;
 
 // Line i loads register reg: a "mov." or "lea" into it, or a clear of it.
 bool LoadsRegister(int i, std::string_view reg);

@@ -23,7 +23,6 @@
 namespace {
 
 // A table entry that names no arm when the entries are rewritten.
-constexpr int ErrEntryNamesNoArm = 999;
 
 std::string_view Trim(std::string_view text)
 {
@@ -211,7 +210,7 @@ void WriteRoutineEntries(TCaseArm* arms, int first)
         for (std::size_t k = items.size(); k-- > 0;) {
             const TCaseArm* arm = FindArm(index, items[k]);
             if (arm == nullptr)
-                CompileError(ErrEntryNamesNoArm);
+                CompileError(ecEntryNamesNoArm);
             if (k > 0)
                 InsertLine(i + 1, "", "dl", arm->RoutineName.view());
             else

@@ -54,7 +54,7 @@ TEST(BufferEditing, MarkersResolveToTheFirstRealLineAndHandOnTheirLabels)
     SetLines({{"", "mov.w", "#1", "r0"}, {"@5", "bcx", "@5", ""}});
     EXPECT_EQ(ResolveBranchMarker("@5"), 2);
     // A marker that is no longer buffered.
-    EXPECT_EQ(session.Run([] { ResolveBranchMarker("@8"); }), ErrMarkerGone);
+    EXPECT_EQ(session.Run([] { ResolveBranchMarker("@8"); }), ecMarkerGone);
 }
 
 TEST(BufferEditing, GapsNeedRoom)
@@ -68,7 +68,7 @@ TEST(BufferEditing, GapsNeedRoom)
     DeleteBufferLine(2);
     EXPECT_EQ(Line(2).Label, "$1");     // a local label stays on its nop
     Work.LineCount = BufferCapacity;
-    EXPECT_EQ(session.Run([] { OpenBufferGap(0, 1); }), ErrBufferFullOnInsert);
+    EXPECT_EQ(session.Run([] { OpenBufferGap(0, 1); }), ecBufferFullOnInsert);
     Work.LineCount = 0;
 }
 

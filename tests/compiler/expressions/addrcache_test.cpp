@@ -349,7 +349,7 @@ TEST_F(AddrCacheTest, EvictionLeavesALockedRegisterAlone)
         Work.RegPool[n].InUse = 1;
     Enter(Deref("P", 4), "@(4,r3)");
     TOperandText reg;
-    EXPECT_EQ(ErrorOf([&] { AllocRegister(reg); }), ErrNoFreeRegister);
+    EXPECT_EQ(ErrorOf([&] { AllocRegister(reg); }), ecNestingTooDeep);
     EXPECT_EQ(Work.RegPool[3].Locked, 1);
 }
 

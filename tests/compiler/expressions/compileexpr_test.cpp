@@ -142,7 +142,7 @@ TEST(CompileRealOp, AnOperatorWithoutARealRoutineIsInternalError928)
 {
     ExprSession s;
     EXPECT_EQ(Compile(s, Node(tkAnd, RealConstant(3), RealConstant(2), Work.RealType), Work.RealType).error,
-              ErrNoRealOperator);
+              ecNoRealOperator);
 }
 
 TEST(CompileRealOp, IntegerOperatorsWidenedToRealGetTheirOwnTypesBack)

@@ -47,8 +47,8 @@ TEST(BranchMnemonic, EachRelationSignedAndUnsignedWithItsInverse)
 TEST(BranchMnemonic, AnOperatorThatIsNoRelationIsAnInternalError)
 {
     ExprSession s;
-    EXPECT_EQ(s.Session().Run([] { BranchMnemonic(tkPlus, false); }), ErrNoBranchMnemonic);
-    EXPECT_EQ(s.Session().Run([] { InverseBranchMnemonic(tkAnd, true); }), ErrNoBranchMnemonic);
+    EXPECT_EQ(s.Session().Run([] { BranchMnemonic(tkPlus, false); }), ecNoBranchMnemonic);
+    EXPECT_EQ(s.Session().Run([] { InverseBranchMnemonic(tkAnd, true); }), ecNoBranchMnemonic);
 }
 
 TEST(CompileCondition, AConditionThatIsNotBooleanIsRefused)
@@ -56,7 +56,7 @@ TEST(CompileCondition, AConditionThatIsNotBooleanIsRefused)
     ExprSession s;
     TExprNode* tree = nullptr;
     MakeIntegerConst(tree, 1);
-    EXPECT_EQ(s.Session().Run([&] { CompileCondition(tree, "$1", "$2"); }), ErrBooleanExpected);
+    EXPECT_EQ(s.Session().Run([&] { CompileCondition(tree, "$1", "$2"); }), ecBooleanExpressionNeeded);
     DisposeExpression(tree);
 }
 

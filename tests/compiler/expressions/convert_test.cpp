@@ -80,7 +80,7 @@ TEST(ConvertOperand, IntegerConstantsGiveImmediatesOfTheTargetsWidth)
         const Converted got = Convert(s, IntegerConstant(s, "INTEGER", c.value, c.pending), c.target);
         SCOPED_TRACE(std::to_string(c.value) + " for " + c.target);
         if (*c.text == 0) {
-            EXPECT_EQ(got.error, ErrConstantRange);
+            EXPECT_EQ(got.error, ecConstantOutOfRange);
         } else {
             EXPECT_EQ(got.error, 0);
             EXPECT_EQ(got.text, c.text);
@@ -104,7 +104,7 @@ TEST(ConvertOperand, OtherConstantKinds)
     DisposeExpression(leaf);
 
     NewConstLeaf(leaf, ckSet, s.Type("INTEGER"));
-    EXPECT_EQ(Convert(s, leaf, "INTEGER").error, ErrNoImmediate);
+    EXPECT_EQ(Convert(s, leaf, "INTEGER").error, ecNoImmediate);
 }
 
 TEST(ConvertOperand, AnIntegerConstantForARealIsLoadedOntoTheStack)
@@ -189,7 +189,7 @@ TEST(ConvertOperand, PairsWithoutAConversionAreInternalError929)
     for (const auto& pair : pairs) {
         ExprSession s;
         SCOPED_TRACE(std::string(pair[0]) + " -> " + pair[1]);
-        EXPECT_EQ(Convert(s, RegisterOperand(s, pair[0], 2), pair[1]).error, ErrNoConversion);
+        EXPECT_EQ(Convert(s, RegisterOperand(s, pair[0], 2), pair[1]).error, ecNoConversion);
     }
 }
 
@@ -221,7 +221,7 @@ TEST(ConvertOperand, ValuesOnTheStackLabelsAndOtherLeaves)
     }
     {
         ExprSession s;
-        EXPECT_EQ(Convert(s, VariableOperand(s.Type("INTEGER")), "INTEGER").error, ErrUnfinishedLeaf);
+        EXPECT_EQ(Convert(s, VariableOperand(s.Type("INTEGER")), "INTEGER").error, ecUnfinishedLeaf);
     }
 }
 

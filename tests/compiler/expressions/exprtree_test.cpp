@@ -301,7 +301,7 @@ TEST_F(ExprTreeTest, CombinationsOutsideTheTableAreInternalError902)
 {
     for (int code : {3, 7, 11, 12, 15}) {
         TExprNode*& slot = owned_.emplace_back(Var(-2));
-        EXPECT_EQ(ErrorOf([&] { CombineUnaryFlags(slot, code); }), ErrUnaryCombination) << code;
+        EXPECT_EQ(ErrorOf([&] { CombineUnaryFlags(slot, code); }), ecUnaryCombination) << code;
     }
 }
 
@@ -318,7 +318,7 @@ TEST_F(ExprTreeTest, ComparisonComplements)
     for (const auto& c : cases)
         EXPECT_EQ(NegateComparison(c.op), c.complement) << c.op;
     for (int op : {int(tkPlus), int(tkIn), int(tkDiv)})
-        EXPECT_EQ(ErrorOf([&] { NegateComparison(op); }), ErrNoComplement) << op;
+        EXPECT_EQ(ErrorOf([&] { NegateComparison(op); }), ecNoComplement) << op;
 }
 
 TEST_F(ExprTreeTest, SwapOperandsMirrorsOrderComparisons)

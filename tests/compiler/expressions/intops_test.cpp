@@ -345,23 +345,23 @@ TEST(IntegerOperatorErrors, InternalErrorsEndTheCompilation)
              node->ExprType = Work.IntegerType;
              return node;
          }(),
-         ErrNoIntegerOperator},
-        {"a leaf without a loader", CompileLeaf, leafOf(omVariable, &variant), ErrNoLeafLoader},
-        {"a string type cast", CompileLeaf, leafOf(omTypeCast, Work.StringType), ErrStringTypeCast},
+         ecNoIntegerOperator},
+        {"a leaf without a loader", CompileLeaf, leafOf(omVariable, &variant), ecNoLeafLoader},
+        {"a string type cast", CompileLeaf, leafOf(omTypeCast, Work.StringType), ecStringTypeCast},
         {"a byte marked as a word result", CompileLeaf,
          [&] {
              TExprNode* leaf = leafOf(omVariable, Work.ByteType);
              leaf->WordResult = 1;
              return leaf;
          }(),
-         ErrByteWordResult},
+         ecByteWordResult},
         {"an immediate of three bytes", [&](TExprNode*& slot) { CompileToRegister(slot, &odd); },
          [&] {
              TExprNode* leaf = nullptr;
              NewConstLeaf(leaf, ckInteger, &odd)->Value.IntValue = 5;
              return leaf;
          }(),
-         ErrNoRegisterSize},
+         ecNoRegisterSize},
     };
     for (const auto& c : cases) {
         TExprNode* tree = c.tree;

@@ -60,7 +60,7 @@ TEST_F(RegPoolTest, NoFreeRegisterAndNoCacheIsError98)
     for (int n = 0; n < WorkRegisters; ++n)
         LockRegister("r" + std::to_string(n));
     TOperandText reg;
-    EXPECT_EQ(ErrorOf([&] { AllocRegister(reg); }), ErrNoFreeRegister);
+    EXPECT_EQ(ErrorOf([&] { AllocRegister(reg); }), ecNestingTooDeep);
     EXPECT_TRUE(reg.empty());
 }
 

@@ -45,7 +45,7 @@ public:
                 NextToken();
             TSymbol* symbol = LookupIdentifier(AnyKind);
             if (!symbol)
-                CompileError(41);
+                CompileError(ecUndefinedIdentifier);
             NextToken();
             ParseDesignator(leaf, symbol, addressWanted);
         });
@@ -155,9 +155,9 @@ TEST(DesignatorAccess, ConstantAndRegisterLeavesAreRefused)
     TExprNode* leaf = nullptr;
     MakeIntegerConst(leaf, 5);
     TOperandText text;
-    EXPECT_EQ(s.Run([&] { CompileVariableAccess(leaf, text); }), ErrConstantAsVariable);
+    EXPECT_EQ(s.Run([&] { CompileVariableAccess(leaf, text); }), ecStringConstantNotAllowed);
     MakeRegisterLeaf(leaf, "r1", Work.IntegerType);
-    EXPECT_EQ(s.Run([&] { CompileVariableAccess(leaf, text); }), ErrRegisterAsDesignator);
+    EXPECT_EQ(s.Run([&] { CompileVariableAccess(leaf, text); }), ecRegisterAsDesignator);
     DisposeExpression(leaf);
     TExprNode* none = nullptr;
     text = "x";
@@ -462,7 +462,7 @@ TEST(ReloadWithBase, AfterACallTheBaseComesBackFromItsSlot)
     EXPECT_EQ(BufferedLines(), (Lines{"|mov.l|r4|@(-12,fp)", "|bsr|P.3|", "|mov.l|@(-12,fp)|r4",
                                       "|mov.l|@(-16,fp)|r5"}));
     Emit({"mov.l|r3|@-sp", "bsr|P.3|"});
-    EXPECT_EQ(s.Run([] { ReloadWithBase("r3"); }), ErrNoWithBase);
+    EXPECT_EQ(s.Run([] { ReloadWithBase("r3"); }), ecNoWithBase);
     Work.LineCount = 0;
     Emit({"mov.l|r4|@-sp"});
     ReloadWithBase("r4");

@@ -47,8 +47,8 @@ TEST_F(BufferTest, ALabelOrSecondOperandThatWouldBeCutIsAnError)
     Store("ABCDEFGHIJKLMNOPQRSTUVW.12345678", "mov.l", "r0", longest);
     EXPECT_EQ(Line(0).Label, "ABCDEFGHIJKLMNOPQRSTUVW.12345678");
     EXPECT_EQ(Line(0).Operand2, longest);
-    EXPECT_EQ(ErrorOf([&] { Store("", "mov.l", "r0", std::string(49, 'A')); }), ErrTextWouldBeCut);
-    EXPECT_EQ(ErrorOf([&] { Store("$" + std::string(48, '1'), "rts"); }), ErrTextWouldBeCut);
+    EXPECT_EQ(ErrorOf([&] { Store("", "mov.l", "r0", std::string(49, 'A')); }), ecTextWouldBeCut);
+    EXPECT_EQ(ErrorOf([&] { Store("$" + std::string(48, '1'), "rts"); }), ecTextWouldBeCut);
 }
 
 TEST_F(BufferTest, RawLinesGoOutAtOnceOnAnEmptyBufferAndAfterTheirInstructionOtherwise)
@@ -229,7 +229,7 @@ TEST_F(BufferTest, InsertingIntoAFullBufferIsAnError)
 {
     for (int i = 0; i < BufferCapacity; ++i)
         Store("", "mov.w", "r0", "r1");
-    EXPECT_EQ(ErrorOf([] { InsertEmptyLine(0); }), ErrBufferFullOnInsert);
+    EXPECT_EQ(ErrorOf([] { InsertEmptyLine(0); }), ecBufferFullOnInsert);
 }
 
 } // namespace

@@ -95,7 +95,7 @@ struct NoFileOpen : ::testing::Test {
 TEST_F(NoFileOpen, NameDetailFollowsTheMessage)
 {
     MessageRecorder recorder;
-    EXPECT_THROW(CompileErrorWithName(59, " ( P )"), tokeninvalid);
+    EXPECT_THROW(CompileErrorWithName(ecForwardBodyMissing, " ( P )"), tokeninvalid);
     ASSERT_EQ(recorder.messages().size(), 1u);
     EXPECT_EQ(recorder.messages()[0].text, "Error:59  Forward proc/func本体がありません  ( P ) ");
     Work.ErrorDetail.clear();
@@ -104,8 +104,8 @@ TEST_F(NoFileOpen, NameDetailFollowsTheMessage)
 TEST_F(NoFileOpen, DetailShowsWithItsOwnMessageOnly)
 {
     MessageRecorder recorder;
-    EXPECT_THROW(CompileErrorWithName(59, " ( P )"), tokeninvalid);
-    EXPECT_THROW(CompileError(100), tokeninvalid);
+    EXPECT_THROW(CompileErrorWithName(ecForwardBodyMissing, " ( P )"), tokeninvalid);
+    EXPECT_THROW(CompileError(ecFileNotFound), tokeninvalid);
     ASSERT_EQ(recorder.messages().size(), 2u);
     EXPECT_EQ(recorder.messages()[1].text, "Error:100  ファイルが見つかりません");
 }
@@ -113,7 +113,7 @@ TEST_F(NoFileOpen, DetailShowsWithItsOwnMessageOnly)
 TEST_F(NoFileOpen, InternalErrorsNeedMoreDebug)
 {
     MessageRecorder recorder;
-    EXPECT_THROW(CompileError(906), tokeninvalid);
+    EXPECT_THROW(CompileError(static_cast<TErrorCode>(906)), tokeninvalid);
     ASSERT_EQ(recorder.messages().size(), 1u);
     EXPECT_EQ(recorder.messages()[0].text, "Error:906  Need more debug");
 }

@@ -106,7 +106,7 @@ TEST_F(LabelsTest, ALabelThatWouldBeCutIsAnError)
     DefineLabel(false, "ABCDEFGHIJKLMNOPQRSTUVW.12345678");
     EXPECT_EQ(Work.PendingLabel, "ABCDEFGHIJKLMNOPQRSTUVW.12345678");
     Work.PendingLabel.clear();
-    EXPECT_EQ(ErrorOf([] { DefineLabel(false, std::string(33, 'A')); }), ErrTextWouldBeCut);
+    EXPECT_EQ(ErrorOf([] { DefineLabel(false, std::string(33, 'A')); }), ecTextWouldBeCut);
 }
 
 TEST_F(LabelsTest, AnOddAddressIsPaddedBeforeALabelAndTheRawLinesFollowThePad)
@@ -176,7 +176,7 @@ TEST_F(LabelsTest, APlaceholderWithACallAfterItSavesTheRegister)
 TEST_F(LabelsTest, APlaceholderThatIsNoLongerBufferedIsAnError)
 {
     TOperandText reg = "r0";
-    EXPECT_EQ(ErrorOf([&] { ResolvePlaceholder("@5", reg, false); }), ErrPlaceholderGone);
+    EXPECT_EQ(ErrorOf([&] { ResolvePlaceholder("@5", reg, false); }), ecPlaceholderGone);
 }
 
 TEST_F(LabelsTest, SkipConditionalExitStepsOverABranchToTheExit)

@@ -100,9 +100,9 @@ TEST_F(OperandsTest, DisplaceOperandReachesFurtherBytes)
 TEST_F(OperandsTest, DisplaceOperandRefusesRegistersImmediatesAndCutTexts)
 {
     TOperandText result;
-    EXPECT_EQ(ErrorOf([&] { DisplaceOperand("r4", 2, result); }), ErrCannotDisplace);
-    EXPECT_EQ(ErrorOf([&] { DisplaceOperand("#1", 2, result); }), ErrCannotDisplace);
-    EXPECT_EQ(ErrorOf([&] { DisplaceOperand(std::string(47, 'A'), 2, result); }), ErrTextWouldBeCut);
+    EXPECT_EQ(ErrorOf([&] { DisplaceOperand("r4", 2, result); }), ecCannotDisplace);
+    EXPECT_EQ(ErrorOf([&] { DisplaceOperand("#1", 2, result); }), ecCannotDisplace);
+    EXPECT_EQ(ErrorOf([&] { DisplaceOperand(std::string(47, 'A'), 2, result); }), ecTextWouldBeCut);
 }
 
 TEST_F(OperandsTest, StackReserveAndReleaseInstructions)

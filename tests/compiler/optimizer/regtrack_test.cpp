@@ -141,7 +141,7 @@ TEST_F(RegTrackTest, RegisterWrittenByALine)
 TEST_F(RegTrackTest, APostIncrementMoveIntoMemoryIsAnInternalError)
 {
     Fill("|mov.w|@r1+|@x\n");
-    EXPECT_EQ(ErrorOf([] { RegisterWrittenBy(0); }), ErrPostIncrementMove);
+    EXPECT_EQ(ErrorOf([] { RegisterWrittenBy(0); }), ecPostIncrementMove);
     Fill("|mov.w|@r1+|@-r2\n");
     EXPECT_EQ(RegisterWrittenBy(0), "r2");
 }
