@@ -42,6 +42,20 @@ bool IsCharTyped(const TExprNode* node)
 
 void StoreEmptyString(TExprNode* target, TExprNode* source)
 {
+    if (TreeHasCall(target)) {
+        // A run-time routine in the index would overwrite a zero loaded
+        // before it, so the address comes first.
+        AddrCacheInvalidate(target);
+        TOperandText t;
+        CompileDesignator(target, t);
+        TOperandText z;
+        AllocRegister(z);
+        EmitInstruction("xor.w", z, z);
+        EmitInstruction("mov.b", z, t);
+        ReleaseRegister(z);
+        DisposeExpression(source);
+        return;
+    }
     TOperandText z;
     FindZeroedRegister("#0", 2, z);
     if (z.empty()) {
