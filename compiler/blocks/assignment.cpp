@@ -142,7 +142,10 @@ void CompileScalarAssignment(TExprNode* target, TExprNode* source)
     } else if (!TreeHasCall(source)) {
         AddrCacheInvalidate(target);
         CompileDesignator(target, t);
+        const TOperandText base = RegisterOfOperand(t);
+        LockRegister(base);
         v = CompileToRegister(source, type);
+        UnlockRegister(base);
         DropExtensionBeforeByteStore(sfx, v);
     } else {
         // The target's calls would destroy the value: it waits on the stack.

@@ -169,3 +169,20 @@ TEST(AssignmentRun, AbsoluteOverAVarParameterIsTheVariablePassed)
 }
 
 }  // namespace
+
+TEST(AssignmentRun, TargetsIndexedByALongintKeepTheirValue)
+{
+    // A LONGINT index may call the multiply routine or take registers the
+    // value was loaded into: the address and the value must stay apart.
+    ExpectProgramValues(
+        "TYPE R8 = RECORD W1, W2: WORD; C: CHAR; B: BYTE; W3: WORD END;\r\n"
+        "  R20 = RECORD L: LONGINT; S: STRING[8]; Q: LONGINT END;\r\n"
+        "VAR A: ARRAY [1..3] OF R8; B: ARRAY [1..2] OF R20; G: LONGINT; K: INTEGER;\r\n"
+        "PROCEDURE P(VAR X: LONGINT); BEGIN A[1 + (X AND 1)].C := A[1 + (K AND 1)].C END;",
+        "A[1].C := 'Q'; A[2].C := '0'; A[3].C := 'x'; B[1].S := 'ab'; B[2].S := 'xyz';\r\n"
+        "G := -1; K := -2; P(G);\r\n"
+        "G := 2; B[1 + (G AND 1)].S := ''; K := 0;",
+        {{"A", "[(W1: 0; W2: 0; C: 'Q'; B: 0; W3: 0), (W1: 0; W2: 0; C: 'Q'; B: 0; W3: 0), "
+               "(W1: 0; W2: 0; C: 'x'; B: 0; W3: 0)]"},
+         {"B", "[(L: 0; S: ''; Q: 0), (L: 0; S: 'xyz'; Q: 0)]"}});
+}
