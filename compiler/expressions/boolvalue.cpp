@@ -59,7 +59,11 @@ void CompileByteOperands(TExprNode* node, TOperandText& a, TOperandText& b)
         a = CompileToRegister(node->Left, Work.BooleanType);
         TOperandText marker;
         EmitRegisterSave(marker, a);
+        // Without a call in between the value stays in its register: a
+        // BOOLEAN built from a condition must not take that register.
+        LockRegister(a);
         b = CompileToRegister(node->Right, Work.BooleanType);
+        UnlockRegister(a);
         ResolvePlaceholder(marker, a, false);
     } else if (rightCalls) {
         a = CompileExpression(node->Right, Work.BooleanType);

@@ -237,7 +237,11 @@ void CompileIntegerComparison(TExprNode*& slot, TCompareResult& result)
         left = CompileToRegister(node->Left, type);
         TOperandText marker;
         EmitRegisterSave(marker, left);
+        // Without a call in between the value stays in its register: a
+        // BOOLEAN built from a condition must not take that register.
+        LockRegister(left);
         right = CompileExpression(node->Right, type);
+        UnlockRegister(left);
         // The saved value is the left operand at the comparison's width.
         ResolvePlaceholder(marker, left, type->Size == 4);
     } else if (rightCalls) {

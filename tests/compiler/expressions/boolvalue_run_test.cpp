@@ -207,4 +207,21 @@ TEST(BooleanValueRun, RelationsPassedAsBooleanArguments)
     EXPECT_EQ(run.output, "TTFFFTTTTTTTTTTFTFFT\r\n") << run.compile.asmText;
 }
 
+// Both operands are inline standard functions, so nothing saves the first
+// value: the BOOLEAN the second one builds from its condition must leave the
+// first value's register alone.  W is even and S empty.
+TEST(BooleanValueRun, FirstOperandSurvivesConditionValue)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("VAR S: STRING[8]; W: WORD; V0, V1, V2, V3, V4, V5, V6, V7: BOOLEAN;",
+                        "S := ''; W := 140;\r\n"
+                        "V0 := ODD(W) <> (9 <> LENGTH(S)); V1 := ODD(W) = (9 <> LENGTH(S));\r\n"
+                        "V2 := ODD(W) AND (9 <> LENGTH(S)); V3 := ODD(W) OR (9 <> LENGTH(S));\r\n"
+                        "V4 := (LENGTH(S) = 0) XOR (9 <> LENGTH(S));\r\n"
+                        "V5 := (LENGTH(S) = 0) = (9 <> LENGTH(S)); V6 := ODD(W) < (9 <> LENGTH(S));\r\n"
+                        "V7 := (W <> TRUNC(1.5)) = (2 <= LENGTH('XZe' + S));",
+                        {{"V0", "TRUE"}, {"V1", "FALSE"}, {"V2", "FALSE"}, {"V3", "TRUE"},
+                         {"V4", "FALSE"}, {"V5", "TRUE"}, {"V6", "TRUE"}, {"V7", "TRUE"}});
+}
+
 } // namespace
