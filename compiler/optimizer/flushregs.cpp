@@ -133,9 +133,12 @@ int FindNextSameLoad(int a)
     return -1;
 }
 
+// The last line from x on that reads the value reg holds before x; x - 1
+// when none does.  A line that loads reg anew is not a use: renaming it
+// would move the new value, which later lines read, away from reg.
 int LastUseOfRegister(int x, std::string_view reg)
 {
-    int use = x;
+    int use = x - 1;
     for (int j = x; j <= LastLine(); ++j) {
         if (IsCallLine(j))
             break;

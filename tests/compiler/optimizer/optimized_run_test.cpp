@@ -95,4 +95,15 @@ TEST(OptimizedRun, EvenTestAfterClearingTheLowestBit)
                         {{"Y", "1"}, {"Z", "0"}});
 }
 
+// G XOR G clears the register that a second load of G would have filled:
+// that load goes, but the clear keeps its own register, which the compare
+// after it reads (G itself stays in the register the first load filled).
+TEST(OptimizedRun, ClearAfterADroppedReloadKeepsItsRegister)
+{
+    ExpectProgramValues("VAR N: INTEGER;\r\nPROCEDURE P; BEGIN N := N + 1 END;\r\nVAR G: BOOLEAN;",
+                        "G := FALSE; N := 0; P;\r\n"
+                        "IF NOT G THEN BEGIN IF G = (G XOR G) THEN P END ELSE",
+                        {{"N", "2"}, {"G", "FALSE"}});
+}
+
 } // namespace
