@@ -479,8 +479,10 @@ void DropEqualLeadOfElse(int a, int b, int eStart)
     for (int i = a; i < prefix.XEnd && i < Work.LineCount; ++i)
         if (!IsNop(i) && (IsCallLine(i) || !IsWorkRegister(ReadLine(i).Operand2)))
             return;
+    // A clear sets its register as a load does, and the test may change it
+    // again just the same.
     for (int i = a; i <= a + prefix.Length && i < Work.LineCount; ++i) {
-        if (!IsMovLine(i) || !IsWorkRegister(ReadLine(i).Operand2))
+        if (!(IsMovLine(i) || IsClearRegister(i)) || !IsWorkRegister(ReadLine(i).Operand2))
             continue;
         for (int j = i + 1; j <= b && j < Work.LineCount; ++j)
             if (!IsNop(j) && LineClobbers(j, ReadLine(i).Operand1.view(), ReadLine(i).Operand2.view()))

@@ -106,4 +106,15 @@ TEST(OptimizedRun, ClearAfterADroppedReloadKeepsItsRegister)
                         {{"N", "2"}, {"G", "FALSE"}});
 }
 
+// The test of an IF with an empty THEN starts with the clear of r0 that the
+// ELSE starts with too, but the test puts its own value into r0: the ELSE
+// keeps its clear.
+TEST(OptimizedRun, ElseKeepsAClearThatTheTestOverwrote)
+{
+    ExpectProgramValues("VAR G: BOOLEAN; X: REAL;",
+                        "G := TRUE; X := 0.0;\r\n"
+                        "IF G <> (X = X + 0.0) THEN ELSE G := ODD(ORD(UPCASE('A')) MOD 1)",
+                        {{"G", "FALSE"}});
+}
+
 } // namespace
