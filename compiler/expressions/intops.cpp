@@ -67,6 +67,14 @@ bool LeftNarrowsTo(const TExprNode* node, const TTypeDesc* type)
     return left->IsLeaf != 0 || SizeOf(left->ExprType) <= type->Size;
 }
 
+// A subrange operand's type handed on as the operation type would not be
+// taken as a target by the operands below it, which would then work at
+// their own, narrower width: the operation is an INTEGER one.
+TTypeDesc* AsIntegerWidth(TTypeDesc* type)
+{
+    return type != nullptr && type->Kind == tySubrange ? Work.IntegerType : type;
+}
+
 String8 SizedOpcode(std::string_view stem, const TTypeDesc* type)
 {
     String8 opcode = stem.substr(0, 8);
@@ -102,7 +110,7 @@ TTypeDesc* RegRegType(TExprNode* node)
     }
     TTypeDesc* a = SizeOf(node->Left->ExprType) < g->Size ? g : node->Left->ExprType;
     TTypeDesc* b = g->Size > SizeOf(node->Right->ExprType) ? g : node->Right->ExprType;
-    return a->Size >= b->Size ? b : a;
+    return AsIntegerWidth(a->Size >= b->Size ? b : a);
 }
 
 // After the left-first order: when the left operand's first line overwrote

@@ -92,4 +92,16 @@ TEST(IntegerOperatorsRun, IdentitiesKeepTheOperatorsType)
                          {"L14", "32768"}});
 }
 
+// A constant minus a sum over a subrange and a BYTE is regrouped as
+// (c - b) - s: the BYTE difference works at the subrange's INTEGER width.
+TEST(IntegerOperatorsRun, ConstantMinusSubrangeSumAtIntegerWidth)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("TYPE TS = 1..21;\r\nVAR S: TS; B: BYTE; T: STRING; W: WORD; I1, I2, I3, I4: INTEGER;",
+                        "S := 20; B := 14; T := 'ybX  1X';\r\n"
+                        "W := ABS(0 - (S + LENGTH(T + T))); I1 := 0 - (S + B); I2 := 0 - (B + S);\r\n"
+                        "I3 := 5 - (S + B) + 1; I4 := ABS(0 - (S + B));",
+                        {{"W", "34"}, {"I1", "-34"}, {"I2", "-34"}, {"I3", "-28"}, {"I4", "34"}});
+}
+
 } // namespace
