@@ -95,13 +95,16 @@ void LoadIntoNewRegister(std::string_view op, std::string_view text, TOperandTex
 }
 
 // The buffered "mov" of the immediate that is still valid; -1 for none.
+// Its register must be free: one that an enclosing operator already took
+// over holds that operator's operand, and the inner operator would release
+// it for other values before the enclosing one reads it.
 int FindImmediateLoad(std::string_view op, std::string_view immediate)
 {
     for (int k = Work.LineCount - 1; k > 0; --k) {
         const TAsmLine& line = ReadLine(k);
         if (line.Opcode == op && line.Operand1 == immediate && PoolIndex(line.Operand2) >= 0 &&
             line.Operand2.size() == 2)
-            return CandidateUsable(k, line.Operand2) ? k : -1;
+            return IsRegisterFree(PoolIndex(line.Operand2)) && CandidateUsable(k, line.Operand2) ? k : -1;
         if (EndsBackwardSearch(line))
             return -1;
     }
