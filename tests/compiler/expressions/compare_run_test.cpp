@@ -292,4 +292,19 @@ TEST(ComparisonFormsRun, LongStringAgainstTheEmptyString)
                         {{"N1", "1"}, {"N2", "0"}, {"N3", "1"}, {"N4", "0"}});
 }
 
+// CHR counts as a call, so both operands of these relations do: the left
+// one's save goes when the right one's code calls nothing, and the left
+// value must still be in its register after the BOOLEAN value on the right.
+TEST(ComparisonFormsRun, BooleanValueBesideAnOperandThatOnlySeemsToCall)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("VAR X: INTEGER; B: BYTE; N1, N2, N3, N4: BYTE;",
+                        "X := 4; B := 3;\r\n"
+                        "IF ODD(X) = (ORD(CHR(B)) <> X) THEN N1 := 1 ELSE N1 := 2;\r\n"
+                        "IF ODD(X) XOR (ORD(CHR(B)) <> X) THEN N2 := 1 ELSE N2 := 2;\r\n"
+                        "IF ODD(X) <> (ORD(CHR(B)) <> X) THEN N3 := 1 ELSE N3 := 2;\r\n"
+                        "X := 5; IF ODD(X) = (ORD(CHR(B + 32)) <> X) THEN N4 := 1 ELSE N4 := 2",
+                        {{"N1", "2"}, {"N2", "1"}, {"N3", "1"}, {"N4", "1"}});
+}
+
 } // namespace
