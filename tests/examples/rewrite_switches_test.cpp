@@ -15,37 +15,23 @@
 #include <vector>
 
 #include "compile_helper.h"
+#include "program_files.h"
 #include "run_helper.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string WithoutCarriageReturns(std::string text)
-{
-    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-    return text;
-}
+using namespace programfiles;
 
 // The programs with an expected output beside them.
 std::vector<fs::path> ProgramsWithOutput()
 {
     std::vector<fs::path> sources;
     for (const char* folder : {EXAMPLES_DIR, PROGRAMS_DIR})
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            fs::path expected = entry.path();
-            expected.replace_extension(".out");
-            if (entry.path().extension() == ".pas" && fs::exists(expected))
-                sources.push_back(entry.path());
-        }
+        for (const fs::path& source : SourcesIn(folder))
+            if (HasExpectedOutput(source))
+                sources.push_back(source);
     std::sort(sources.begin(), sources.end());
     return sources;
 }
@@ -67,17 +53,7 @@ TEST_P(RewritesOffRun, EveryProgramPrintsItsExpectedOutput)
     ASSERT_GE(sources.size(), 10u);
     for (const fs::path& source : sources) {
         SCOPED_TRACE(source.filename().string());
-        fs::path input = source;
-        input.replace_extension(".in");
-        RunOptions options;
-        if (fs::exists(input))
-            options.input = ReadFile(input);
-        const RunOutcome run = CompileAndRun(ReadFile(source), options);
-        ASSERT_TRUE(run.compile.finished) << run.compile.asmText;
-        EXPECT_EQ(run.status, 0) << run.diagnostics;
-        fs::path expected = source;
-        expected.replace_extension(".out");
-        EXPECT_EQ(WithoutCarriageReturns(run.output), ReadFile(expected));
+        ExpectProgramPrintsItsOutput(source);
     }
 }
 
