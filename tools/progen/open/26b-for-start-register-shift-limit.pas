@@ -3,7 +3,8 @@
   Cause: KeepForVariableInRegister renamed the start constant's register (#3 in r0) to the loop
   register, because ReadBeforeLoad stopped at the label of the SHR loop inside the limit
   expression and took the register as no longer read; the limit's "3 +" then read r0 (no longer 3).
-  Fault; mended in ReadBeforeLoad (a load covers reads only up to the next label). }
+  Fault, not mended yet: the likely mend is that a load covers reads only up to the next label
+  (tried, it changes chains, recursion and readin; readin not yet explained). }
 PROGRAM prog;
 VAR S, K: LONGINT; I: INTEGER; N1, N2, N3: INTEGER;
 BEGIN
