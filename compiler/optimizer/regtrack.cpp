@@ -183,6 +183,11 @@ void RenameMovedRegister(int a)
     const int iD = FirstLine(a + 1, e, [&](int i) { return LoadsRegister(i, d); });
     if (iD == e && LiveAfterWindow(e, d))
         return;   // the lines after the label read the moved value
+    // Without the move D never gets the value: a branch taken before D is
+    // loaded again must not lead to a read of it.
+    for (int i = a + 1; i < iD; ++i)
+        if (IsBranch(ReadLine(i).Opcode) && LiveAfterWindow(FindLabelledLine(ReadLine(i).Operand1), d))
+            return;
     if (iD > iS) {
         // D's old value must not be read once S has changed, the reload of
         // D included.

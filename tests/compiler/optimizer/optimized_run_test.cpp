@@ -117,4 +117,18 @@ TEST(OptimizedRun, ElseKeepsAClearThatTheTestOverwrote)
                         {{"G", "FALSE"}});
 }
 
+// The inner test reads its field through a copy of the outer test's base
+// register, and the ELSE reads the base through that copy as well: the copy
+// stays, though the test's own line no longer needs it.
+TEST(OptimizedRun, CopyOfTheBaseStaysForTheElseOfAnInnerIf)
+{
+    ExpectProgramValues("TYPE TR = RECORD F1: BOOLEAN; F2: LONGINT END;\r\n"
+                        "VAR G7, G8: TR; G9: BYTE; G10: INTEGER; G11: LONGINT;\r\n"
+                        "PROCEDURE P;\r\nBEGIN\r\n"
+                        "G10 := -((TRUNC(G7.F2) + G10) AND 32767);\r\n"
+                        "IF G8.F1 THEN BEGIN IF G7.F1 THEN WRITELN('T') ELSE G11 := G9 END\r\nEND;",
+                        "G7.F1 := FALSE; G8.F1 := TRUE; G9 := 234; G10 := 0; G11 := -7; G7.F2 := 9; P",
+                        {{"G11", "234"}, {"G10", "-9"}});
+}
+
 } // namespace
