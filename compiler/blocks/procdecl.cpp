@@ -27,12 +27,6 @@ private:
     TSymbol* list_ = nullptr;
 };
 
-void ExpectAndSkip(TToken token, TErrorCode error)
-{
-    Expect(token, error);
-    NextToken();
-}
-
 bool IsFunctionKeyword(TToken keyword)
 {
     return keyword == tkFunction;

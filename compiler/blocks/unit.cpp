@@ -17,12 +17,6 @@
 
 namespace {
 
-void ExpectAndSkip(TToken token, TErrorCode error)
-{
-    Expect(token, error);
-    NextToken();
-}
-
 bool IsSectionKeyword(TToken token)
 {
     return token == tkVar || token == tkType || token == tkConst || token == tkProcedure ||

@@ -426,6 +426,12 @@ void Expect(TToken token, TErrorCode n)
         CompileError(n);
 }
 
+void ExpectAndSkip(TToken token, TErrorCode n)
+{
+    Expect(token, n);
+    NextToken();
+}
+
 void NextToken()
 {
     for (;;) {

@@ -13,6 +13,8 @@ void NextChar();
 void SetTokenAndAdvance(TToken code);
 // Error n unless the current token is the given one.
 void Expect(TToken token, TErrorCode n);
+// The same, and the token is passed over.
+void ExpectAndSkip(TToken token, TErrorCode n);
 
 // Identifiers keep this many significant characters.
 constexpr int SignificantLength = 23;
