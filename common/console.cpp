@@ -58,11 +58,8 @@ int RunWindowModule(const char* moduleFile, int argc, char** argv)
     // RTLD_NOW: a module that does not fit this executable fails here, with
     // the missing name, and not in the middle of the window's work.
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-        std::fprintf(stderr, "%s: cannot load the window: %s\n", ProgramName().c_str(), ::dlerror());
-        return 1;
-    }
-    auto* entry = reinterpret_cast<int (*)(int, char**)>(::dlsym(module, WindowFaceEntry));
+    auto* entry =
+        module != nullptr ? reinterpret_cast<int (*)(int, char**)>(::dlsym(module, WindowFaceEntry)) : nullptr;
     if (entry == nullptr) {
         std::fprintf(stderr, "%s: cannot load the window: %s\n", ProgramName().c_str(), ::dlerror());
         return 1;
