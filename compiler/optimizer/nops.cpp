@@ -64,19 +64,6 @@ bool IsRemovableNop(int i)
     return true;
 }
 
-namespace {
-
-// The lowest nop at or after line i (a nop kept for its label), else the
-// line count; read without marking the lines changed.
-int FirstNopFrom(int i)
-{
-    while (i < Work.LineCount && ReadLine(i).Opcode != "nop")
-        ++i;
-    return i;
-}
-
-} // namespace
-
 // One pass: kept lines move down over the deleted ones.  A deleted line
 // becomes an empty slot at once, which neither the label search above nor
 // a retargeting sees, so every test reads the lines as deleting them one by
@@ -89,6 +76,7 @@ void RemoveNops()
         ++first;
     // The lines before the first nop stay where they are, untouched.
     int kept = first;
+    int firstKeptNop = -1;   // a nop kept for its label
     for (int i = first; i < count; ++i) {
         TAsmLine& line = Line(i);
         if (IsRemovableNop(i)) {
@@ -100,6 +88,8 @@ void RemoveNops()
             ++Work.RemovedLines;
             continue;
         }
+        if (firstKeptNop < 0 && line.Opcode == "nop")
+            firstKeptNop = kept;
         if (kept != i) {
             Line(kept) = line;
             line = TAsmLine{};
@@ -107,5 +97,5 @@ void RemoveNops()
         ++kept;
     }
     Work.LineCount = kept;
-    Work.NopsFrom = FirstNopFrom(first);
+    Work.NopsFrom = firstKeptNop >= 0 ? firstKeptNop : kept;
 }
