@@ -129,18 +129,6 @@ bool ReadsVariable(const TExprNode* node, const TExprNode* target, bool root)
     return ReadsVariable(node->Offset, target, false) || ReadsVariable(node->Indirect, target, false);
 }
 
-// A cast to an array or record type only views its operand's bytes: the
-// copy reads the variable under the casts.
-void StripTypeCasts(TExprNode*& source)
-{
-    while (source->IsLeaf != 0 && source->Mode == omTypeCast) {
-        TExprNode* inner = source->Inner;
-        source->Inner = nullptr;
-        DisposeExpression(source);
-        source = inner;
-    }
-}
-
 }  // namespace
 
 void DropCacheAfterBlockStore(const TExprNode* target)
@@ -158,7 +146,9 @@ void DropCacheAfterBlockStore(const TExprNode* target)
 
 void CompileBlockAssignment(TExprNode* target, TExprNode* source)
 {
-    StripTypeCasts(source);
+    // A cast to an array or record type only views its operand's bytes: the
+    // copy reads the variable under the casts.
+    StripTypeCast(source);
     if (source->IsLeaf == 0) {
         DisposeExpression(target);
         DisposeExpression(source);

@@ -234,3 +234,13 @@ void DisposeStringPieces(TStringPiece*& slot)
         FreeStringPiece(piece);
     }
 }
+
+void StripTypeCast(TExprNode*& slot)
+{
+    while (slot->IsLeaf != 0 && slot->Mode == omTypeCast) {
+        TExprNode* inner = slot->Inner;
+        slot->Inner = nullptr;
+        DisposeExpression(slot);
+        slot = inner;
+    }
+}

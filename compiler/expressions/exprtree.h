@@ -99,6 +99,8 @@ void FlattenStringConst(TStringPiece*& pieces, String255& result);
 
 // Frees the tree with everything it owns; an empty slot is allowed.
 void DisposeExpression(TExprNode*& slot);
+// The slot takes the operand under its type casts; the cast leaves are freed.
+void StripTypeCast(TExprNode*& slot);
 // Disposes every node of an argument list, last first.
 void DisposeNodeChain(TExprNode*& slot);
 // Frees every piece, last first.

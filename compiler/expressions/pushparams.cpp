@@ -38,18 +38,6 @@ bool IsDesignatorMode(TOperandMode mode, bool namedOffset)
     }
 }
 
-// Removes the type casts around a designator: the innermost operand takes
-// the slot.
-void StripTypeCast(TExprNode*& slot)
-{
-    while (slot->IsLeaf != 0 && slot->Mode == omTypeCast) {
-        TExprNode* inner = slot->Inner;
-        slot->Inner = nullptr;
-        DisposeExpression(slot);
-        slot = inner;
-    }
-}
-
 // The text of a copied piece at offset d from the address register.
 std::string PieceSource(std::string_view a, int d)
 {
