@@ -13,9 +13,11 @@ intermediate value fits its type in both compilers are compared.
 import re
 
 from ptypes import BYTE, INT, WORD, LONG, CHAR, BOOL, REAL
+from pfold import value, is_int, ByteInt
 
 CHECK = {'B': 'cB', 'I': 'cI', 'L': 'cL', 'S': 'cI'}
 MASK = {'B': 255, 'I': 32767, 'L': 2147483647}
+RANGE = {'B': (0, 255), 'I': (-32768, 32767), 'S': (-32768, 32767), 'L': (-2147483648, 2147483647)}
 
 
 def chk(fn, text):
@@ -74,9 +76,14 @@ class Ctx:
 class Expr:
     """Expression generation over one context."""
 
+    # An expression with more computed indexes of arrays of records than
+    # this may need more work registers than there are (error 98).
+    RECORD_INDEXES = 2
+
     def __init__(self, ctx):
         self.c = ctx
         self.rnd = ctx.rnd
+        self.record_indexes = 0   # computed indexes of arrays of records made
 
     # ---- designators ----------------------------------------------------
 
@@ -105,7 +112,7 @@ class Expr:
     def _walk(self, path, t, pred, out, level):
         if t.kind == 'array':
             if level < 2:
-                self._walk(path + [t.index], t.elem, pred, out, level + 1)
+                self._walk(path + [(t.index, t.elem)], t.elem, pred, out, level + 1)
         elif t.kind == 'record':
             if level < 2:
                 for fname, ft in t.fields:
@@ -116,10 +123,22 @@ class Expr:
     def render(self, path):
         text = path[0]
         for step in path[1:]:
-            text += step if isinstance(step, str) else '[%s]' % self.index(step)
+            text += step if isinstance(step, str) else '[%s]' % self.index(*step)
         return text
 
-    def index(self, idx):
+    def index(self, idx, elem):
+        """An index of type idx into an array of elem."""
+        rnd = self.rnd
+        if elem.kind != 'record':
+            return self.any_index(idx)
+        if self.record_indexes >= self.RECORD_INDEXES:
+            return lit(rnd.randint(idx.lo, idx.hi)) if idx.kind != 'enum' else rnd.choice(idx.members)
+        text = self.any_index(idx)
+        if text not in idx.members and value(text) is None:
+            self.record_indexes += 1
+        return text
+
+    def any_index(self, idx):
         rnd = self.rnd
         same = [p[0] for p, t in self.designators(lambda t: t is idx, simple=True)]
         if idx.kind == 'enum':
@@ -179,7 +198,8 @@ class Expr:
         if r < 0.89:
             return 'LENGTH(%s)' % self.str_expr(1), 'B'
         if r < 0.91:
-            return 'POS(%s, %s)' % (self.str_expr(1), self.str_expr(1)), 'I'
+            # fpc finds no POS for a CHAR in a CHAR (a one-character literal).
+            return 'POS(%s, %s)' % (self.str_expr(1), self.as_string(self.str_expr(1))), 'I'
         if r < 0.94:
             d = self.pick(lambda t: t.kind == 'enum')
             if d:
@@ -189,7 +209,32 @@ class Expr:
             return wrap('I', 'TRUNC(%s)' % self.real_expr(1)), 'I'
         return lit(rnd.randint(0, 9)), 'B'
 
+    def settle(self, text, cls):
+        """(text, class) with the class that tarvel's folder gives text: a
+        constant of 0..255 is a BYTE there, so BYTE operations with it are
+        masked or checked as they are for a BYTE variable.  None for a
+        constant outside the range of cls: fpc's check would throw the
+        program away if the statement ran, and tarvel refuses a LONGINT
+        constant where it narrows one (error 45) even if it never runs;
+        also for a LONGINT constant of 32768..65535, an INTEGER there."""
+        v = value(text, self.c.gen.enums)
+        if not is_int(v):
+            return text, cls
+        lo, hi = RANGE[cls]
+        if not lo <= v <= hi or 32767 < v <= 65535 or isinstance(v, ByteInt) and not 0 <= v <= 255:
+            return None
+        return text, 'B' if 0 <= v <= 255 else 'I' if -32768 <= v <= 32767 else 'L'
+
     def int_expr(self, depth):
+        """An integer expression and its class; a constant one that would
+        leave its class (see settle) is made again."""
+        for _ in range(4):
+            got = self.settle(*self.any_int_expr(depth))
+            if got:
+                return got
+        return lit(self.rnd.randint(0, 9)), 'B'
+
+    def any_int_expr(self, depth):
         rnd = self.rnd
         if depth <= 0 or rnd.random() < 0.3:
             return self.int_leaf()
@@ -285,7 +330,8 @@ class Expr:
         a, ca = self.int_expr(depth)
         if ca == 'S':
             return a, ca
-        return '(%s AND %d)' % (a, rnd.choice([3, 7, 15])), 'B' if ca == 'B' else 'I'
+        # A masked constant folds to a BYTE (settle): I * B is an INTEGER.
+        return self.settle('(%s AND %d)' % (a, rnd.choice([3, 7, 15])), 'B' if ca == 'B' else 'I')
 
     def unary_operand(self, depth):
         """An operand for minus, NOT, ABS, SUCC, PRED and STR: these take no
@@ -312,8 +358,7 @@ class Expr:
         if for_mod and ca == 'L':
             # A MOD divisor that folds to a constant above 65535 is refused here.
             return lit(rnd.choice([3, 7, 100])), 'B'
-        cls = ca if ca != 'B' else 'B'
-        text = wrap(cls, '(%s OR 1)' % a)
+        text, cls = self.settle(wrap(ca, '(%s OR 1)' % a), ca)
         if for_mod:
             text = chk('cM', text)
         return text, cls
@@ -341,7 +386,10 @@ class Expr:
                     if rnd.random() < 0.4:
                         i = 'LENGTH(%s)' % d[0]
                     else:
-                        i = '(1 + (%s AND %d))' % (self.int_expr(depth - 1)[0], rnd.choice([0, 1, 3]))
+                        # A constant index past the declared length is error 45
+                        # here even where it never runs: the mask keeps within it.
+                        m = rnd.choice([m for m in (0, 1, 2, 3) if m < d[1].length])
+                        i = '(1 + (%s AND %d))' % (self.int_expr(depth - 1)[0], m)
                     return '%s[%s]' % (d[0], chk('cS', i + '{@, LENGTH(%s)}' % d[0]))
             if r < 0.95:
                 f = self.call(lambda t: t.kind == 'char')
@@ -365,12 +413,17 @@ class Expr:
                 return f[0]
         if r < 0.8:
             return '%s + %s' % (self.str_expr(depth - 1), rnd.choice([self.str_expr(depth - 1), self.char_expr(0)]))
-        # fpc takes a one-character literal for a CHAR, and its COPY of a
-        # CHAR gives '' for the index 0, where a string's COPY starts at 1.
-        src = self.str_expr(depth - 1)
+        # fpc's COPY of a CHAR gives '' for the index 0, where a string's
+        # COPY starts at 1.
+        return 'COPY(%s, %s, %s)' % (self.as_string(self.str_expr(depth - 1)), self.small(), self.small())
+
+    @staticmethod
+    def as_string(src):
+        """fpc takes a one-character literal for a CHAR: it is made two
+        characters long where a CHAR would be taken otherwise."""
         if len(src) == 3 and src[0] == src[2] == "'":
-            src = src[:2] + "a'"
-        return 'COPY(%s, %s, %s)' % (src, self.small(), self.small())
+            return src[:2] + "a'"
+        return src
 
     def small(self):
         """A small INTEGER value for string positions and counts."""
