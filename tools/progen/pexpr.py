@@ -359,6 +359,8 @@ class Expr:
             # A MOD divisor that folds to a constant above 65535 is refused here.
             return lit(rnd.choice([3, 7, 100])), 'B'
         text, cls = self.settle(wrap(ca, '(%s OR 1)' % a), ca)
+        if dividend == 'S' and value(text) in (1, -1):
+            return lit(rnd.choice([2, 3, 4, 7, 10])), 'B'
         if for_mod:
             text = chk('cM', text)
         return text, cls
