@@ -51,6 +51,27 @@ bool IsStringLoadCall(int i)
     return ReadLine(i).Opcode == "bsr" && (ReadLine(i).Operand1 == "\\lodsl" || ReadLine(i).Operand1 == "\\lods");
 }
 
+// A run-time routine that only builds a value on the stack from what is
+// pushed for it: it reads no variable that a test could change and writes
+// nothing but its result.
+bool IsStackValueCall(int i)
+{
+    if (ReadLine(i).Opcode != "bsr")
+        return false;
+    const std::string_view target = ReadLine(i).Operand1.view();
+    return target == "\\lods" || target == "\\lodsl" || target == "\\lodc" || target == "\\str";
+}
+
+// A call of a routine of the program (not of the run-time library) in
+// lines a..b: it may read and change any variable and write output.
+bool CallsProgramRoutine(int a, int b)
+{
+    for (int i = a; i <= b && i < Work.LineCount; ++i)
+        if ((ReadLine(i).Opcode == "bsr" || ReadLine(i).Opcode == "jsr") && !TextBegins(ReadLine(i).Operand1, "\\"))
+            return true;
+    return false;
+}
+
 // The common runs compared by CommonPrefixLength: where each ends.
 struct TPrefix {
     int Length = 0;     // buffer lines from x
@@ -371,6 +392,61 @@ void ReplaceThenReloads(int a)
 
 int CommonPrefixLength(int x, int y) { return CommonPrefix(x, y).Length; }
 
+namespace {
+
+// Lines tStart .. tStart+n-1 can run before a test that calls: the call
+// destroys every work register, so neither branch may read a register that
+// those lines set; and as the lines now run before the test, they may write
+// nothing the test could read (only the stack above it) and call nothing
+// but the routines that build a value on the stack.
+bool PrefixSurvivesCall(int tStart, int eStart, int n)
+{
+    unsigned written = 0;
+    for (int i = tStart; i < tStart + n; ++i) {
+        if (IsNop(i))
+            continue;
+        if (IsCallLine(i)) {
+            if (!IsStackValueCall(i))
+                return false;
+            written |= RegisterMask("r0");     // where a call leaves its result
+            continue;
+        }
+        const std::string_view dest = WrittenOperand(i);
+        String8 base;
+        BaseRegister(dest, base);
+        if (!IsWorkRegister(dest) && dest != "sp" && base != "sp")
+            return false;
+        written |= RegisterMask(RegisterWrittenBy(i).view());
+    }
+    const int thenRest = tStart + n;
+    const int elseRest = AfterRealLines(eStart, RealLinesBetween(tStart, tStart + n));
+    for (int r = 0; r < WorkRegisters; ++r)
+        if ((written & (1u << r)) && (ReadFromLabel(thenRest, RegName(r)) || ReadFromLabel(elseRest, RegName(r))))
+            return false;
+    return true;
+}
+
+// The common part that may move in front of a test a..b that calls a
+// routine: it ends in a push or a string load (so that what it leaves is on
+// the stack, where the test's call does not reach), and nothing moves when
+// the test calls a routine of the program, which may change what the part
+// reads or write output before it.
+int PrefixAcrossCallingTest(int a, int b, int tStart, int eStart, int n)
+{
+    if (CallsProgramRoutine(a, b))
+        return 0;
+    while (n > 0) {
+        while (n > 0 && !IsPush(tStart + n - 1) && !IsStringLoadCall(tStart + n - 1))
+            --n;
+        if (n == 0 || PrefixSurvivesCall(tStart, eStart, n))
+            break;
+        --n;
+    }
+    return n;
+}
+
+}  // namespace
+
 bool HoistBlocked(int a, int b, int h1, int h2)
 {
     b = std::min(b, Work.LineCount - 1);
@@ -456,9 +532,7 @@ void HoistCommonBranchCode(TBranchMarker* list, int a, int b, int c)
     if (Work.LineCount + n > BufferCapacity)
         return;     // the move is optional: a full buffer keeps the code as it is
     if (testCalls) {
-        while (n > 0 && !IsPush(tStart + n - 1) && !IsStringLoadCall(tStart + n - 1))
-            --n;
-        MoveCommonPrefix(list, c, n);
+        MoveCommonPrefix(list, c, PrefixAcrossCallingTest(a, b, tStart, eStart, n));
         return;
     }
     if (n == 1 && SingleLineCheck(a, b, tStart, eStart))
