@@ -26,6 +26,7 @@ function cK(x: int64): int64; begin if (x < 0) or (x > 7) then fail('cK', x); cK
 function cM(x: int64): int64; begin if (x < -32768) or (x > 32767) or (x = 0) then fail('cM', x); cM := x end;
 function cC(x: int64): int64; begin if (x < 32) or (x > 126) then fail('cC', x); cC := x end;
 function cS(i, n: int64): int64; begin if (i < 1) or (i > n) then fail('cS', i); cS := i end;
+function cT(n, total: int64): int64; begin if total > 255 then fail('cT', total); cT := n end;
 function cR(x: real): real; begin if (abs(x) > 1000000.0) or (x * 16 <> int(x * 16)) then fail('cR', x); cR := x end;
 function cZ(x: real): real; var q: int64 absolute x; begin if (x = 0) and (q <> 0) then fail('cZ', x); cZ := x end;
 """
@@ -36,7 +37,68 @@ TAG = re.compile(r'\{([di]):(\w+)\}')
 
 def checked_text(src):
     """The text for fpc's checked build: every marker becomes its call."""
-    return MARK.sub(lambda m: CHECKS if m.group(1) == 'CHECKS' else m.group(1), src)
+    return guard_concat_lengths(MARK.sub(lambda m: CHECKS if m.group(1) == 'CHECKS' else m.group(1), src))
+
+
+LENGTH_CALL = re.compile(r'\bLENGTH\(')
+
+
+def closing_parenthesis(text, i):
+    """The index of the ")" that closes the "(" before text[i]."""
+    depth, quoted = 1, False
+    for j in range(i, len(text)):
+        ch = text[j]
+        if quoted:
+            quoted = ch != "'"
+        elif ch == "'":
+            quoted = True
+        elif ch in '([':
+            depth += 1
+        elif ch in ')]':
+            depth -= 1
+            if depth == 0:
+                return j
+    raise ValueError('unbalanced LENGTH( in the checked text')
+
+
+def concat_pieces(text):
+    """The operands of a string concatenation written without parentheses
+    around its parts (every other + of an expression is inside them)."""
+    pieces, depth, quoted, start = [], 0, False, 0
+    for j, ch in enumerate(text):
+        if quoted:
+            quoted = ch != "'"
+        elif ch == "'":
+            quoted = True
+        elif ch in '([':
+            depth += 1
+        elif ch in ')]':
+            depth -= 1
+        elif ch == '+' and depth == 0:
+            pieces.append(text[start:j].strip())
+            start = j + 1
+    return pieces + [text[start:].strip()]
+
+
+def guard_concat_lengths(text):
+    """LENGTH of a concatenation adds the pieces' length bytes in one byte in
+    this dialect (past 255 characters the sum wraps around), while fpc
+    measures the concatenation, which it cuts at 255: in the checked text
+    cT stops the program when the pieces add up to more than 255."""
+    out, i = [], 0
+    for m in LENGTH_CALL.finditer(text):
+        if m.start() < i:
+            continue        # inside an argument already rewritten
+        end = closing_parenthesis(text, m.end())
+        arg = guard_concat_lengths(text[m.end():end])
+        pieces = concat_pieces(arg)
+        out.append(text[i:m.start()])
+        if len(pieces) > 1:
+            out.append('cT(LENGTH(%s), %s)' % (arg, ' + '.join('LENGTH(%s)' % p for p in pieces)))
+        else:
+            out.append('LENGTH(%s)' % arg)
+        i = end + 1
+    return ''.join(out) + text[i:]
 
 
 def plain_text(src):

@@ -61,6 +61,18 @@ TEST(FunctionCallRun, LengthOfConcatenations)
                         {{"M", "5"}, {"N2", "8"}, {"N3", "3"}, {"N4", "8"}, {"N5", "7"}, {"I", "-2"}, {"B", "10"}, {"N", "9"}});
 }
 
+// LENGTH adds the operands' length bytes in one byte, so past 255
+// characters the sum wraps, while the concatenation itself is cut at 255.
+TEST(FunctionCallRun, LengthOfAConcatenationPastTheLongestString)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("VAR G, H: STRING; C: CHAR; I, N, N2, N3, N4: BYTE;",
+                        "G := 'ccbX'; FOR I := 1 TO 5 DO G := G + G + G; C := 'y';\r\n"
+                        "N := LENGTH(G); N2 := LENGTH(G + C); N3 := LENGTH(G + G);\r\n"
+                        "H := G + C; N4 := LENGTH(H);\r\n",
+                        {{"N", "255"}, {"N2", "0"}, {"N3", "254"}, {"N4", "255"}});
+}
+
 // A LENGTH whose concatenation has a length known in advance ('' + C) is a
 // constant only once the concatenation is compiled; a function around it
 // then has a constant argument and loads it.
