@@ -276,7 +276,12 @@ void CompileRegImmOperands(TExprNode*& node, TTypeDesc* type, TOperandText& righ
             const int n = PoolIndex(right);
             ClaimRegister(n);
             DisposeExpression(node->Right);
+            // Locked while the left operand is compiled: a load of a variable
+            // that this register was stored into would take it over and the
+            // operation on the left would overwrite the constant.
+            LockRegister(right);
             left = CompileToRegister(node->Left, type);
+            UnlockRegister(right);
             return;
         }
     }

@@ -143,18 +143,23 @@ TEST(VariableAccessRun, TypeCastsInIndexes)
 // A register that an earlier line loaded with a constant serves one
 // operator of a nest only: the operand 3 of the outer "+" and of the inner
 // AND or "-" in an index, where the element's address then needs a
-// register, also as a FOR limit.
+// register, also as a FOR limit.  Once the outer operator holds it, the
+// inner ones do not take it either as the value of a variable it was
+// stored into (V := 7 leaves 7 in it, the outer AND 7 holds it, and the
+// inner AND with V must not overwrite it).
 TEST(VariableAccessRun, LoadedConstantServesOneOperatorOfANest)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues("TYPE R = RECORD S: STRING[8]; W: WORD END;\r\n"
-                        "VAR RS: ARRAY [1..4] OF R; A: ARRAY [1..4] OF INTEGER; I, J, K, L, M, N: INTEGER;",
+                        "VAR RS: ARRAY [1..4] OF R; A: ARRAY [1..4] OF INTEGER; I, J, K, L, M, N: INTEGER;\r\n"
+                        "  V: LONGINT; T: 0..9;",
                         "RS[2].W := 64; A[2] := 7; I := 33;\r\n"
                         "J := 3; K := 3 + (RS[1 + (I AND 3)].W AND 2);\r\n"
                         "J := 3; L := (A[1 + (I AND 3)] AND 2) + 3;\r\n"
                         "J := 3; M := A[1 + (I AND 3)] - 3;\r\n"
-                        "N := 0; FOR J := 3 TO 3 + (RS[1 + (I AND 3)].W AND 2) DO N := N + J",
-                        {{"K", "3"}, {"L", "5"}, {"M", "4"}, {"N", "3"}});
+                        "N := 0; FOR J := 3 TO 3 + (RS[1 + (I AND 3)].W AND 2) DO N := N + J;\r\n"
+                        "V := 7; T := (((-255) AND V) + 32767) AND 7",
+                        {{"K", "3"}, {"L", "5"}, {"M", "4"}, {"N", "3"}, {"T", "0"}});
 }
 
 // "@" on a cast of a variable is the variable's address under the cast's
