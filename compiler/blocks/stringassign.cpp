@@ -64,9 +64,13 @@ void StoreEmptyString(TExprNode* target, TExprNode* source)
     } else {
         MarkRegisterInUse(z);
     }
+    // Locked while the target's index is computed: a load of an index that
+    // this register was stored into would take it over and change it.
+    LockRegister(z);
     AddrCacheInvalidate(target);
     TOperandText t;
     CompileDesignator(target, t);
+    UnlockRegister(z);
     EmitInstruction("mov.b", z, t);
     ReleaseRegister(z);
     DisposeExpression(source);

@@ -55,12 +55,17 @@ TEST(AssignmentRun, CachedAddressesThroughACopiedRecordAreReloaded)
                         {{"Y1", "11"}, {"Y2", "22"}});
 }
 
+// The empty string into an element whose index was just stored from the
+// zeroed register the length byte comes from: the index is computed in
+// another register (A[J OR 1] with J := 0 empties A[1]).
 TEST(AssignmentRun, StringsFromLiteralsCharactersAndAppends)
 {
-    ExpectProgramValues("VAR S, T, E: STRING[10]; U: STRING[3]; CH: CHAR; Z: INTEGER;",
+    ExpectProgramValues("VAR S, T, E: STRING[10]; U: STRING[3]; CH: CHAR; Z, J, N: INTEGER;\r\n"
+                        "  A: ARRAY [0..3] OF STRING[4];",
                         "S := 'abc'; S := S + 'de'; CH := 'q'; S := S + CH; T := S; U := S;\r\n"
-                        "E := 'x'; E := ''; CH := 'k'; Z := 0;",
-                        {{"S", "'abcdeq'"}, {"T", "'abcdeq'"}, {"U", "'abc'"}, {"E", "''"}});
+                        "E := 'x'; E := ''; CH := 'k';\r\n"
+                        "A[1] := 'ab'; J := 0; A[J OR 1] := ''; N := LENGTH(A[1]); Z := 0;",
+                        {{"S", "'abcdeq'"}, {"T", "'abcdeq'"}, {"U", "'abc'"}, {"E", "''"}, {"N", "0"}});
     ExpectProgramValues("VAR S: STRING[10]; CH: CHAR; Z: INTEGER;", "CH := 'k'; S := 'long text'; S := CH; Z := 0;",
                         {{"S", "'k'"}});
 }
