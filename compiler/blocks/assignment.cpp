@@ -153,7 +153,9 @@ void CompileScalarAssignment(TExprNode* target, TExprNode* source)
         DropExtensionBeforeByteStore(sfx, v);
         TOperandText marker;
         EmitRegisterSave(marker, v);
+        HoldRegisterUntilCall(v);
         CompileDesignator(target, t);
+        EndHoldUntilCall(v);
         ResolvePlaceholder(marker, v, true);
     }
     EmitInstruction("mov" + sfx, v, t);

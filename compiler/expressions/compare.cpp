@@ -357,7 +357,9 @@ void CompareStringWithChar(TExprNode*& slot, TCompareResult& result)
     if (TreeHasCall(node->Left)) {
         TOperandText marker;
         EmitRegisterSave(marker, r);
+        HoldRegisterUntilCall(r);
         c = CompileExpression(node->Left, Work.IntegerType);
+        EndHoldUntilCall(r);
         LockRegister(c);
         ResolvePlaceholder(marker, r, false);
         UnlockRegister(c);

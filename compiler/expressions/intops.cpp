@@ -267,7 +267,9 @@ void CompileRegRegOp(std::string_view stem, TExprNode*& slot)
         right = CompileToRegister(node->Right, type);
         TOperandText marker;
         EmitRegisterSave(marker, right);
+        HoldRegisterUntilCall(right);
         left = CompileToRegister(node->Left, type);
+        EndHoldUntilCall(right);
         ResolvePlaceholder(marker, right, type->Size == 4);
     } else if (rightCalls || IsConstLeaf(node->Left)) {
         right = CompileToRegister(node->Right, type);

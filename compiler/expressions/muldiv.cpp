@@ -285,7 +285,9 @@ void CompileMulx(std::string_view opcode, TExprNode*& slot)
         b = CompileToRegister(node->Left, Work.IntegerType);
         TOperandText marker;
         EmitRegisterSave(marker, b);
+        HoldRegisterUntilCall(b);
         a = CompileToRegister(node->Right, Work.IntegerType);
+        EndHoldUntilCall(b);
         ResolvePlaceholder(marker, b, false);
     } else if (rightCalls) {
         a = CompileToRegister(node->Right, Work.IntegerType);
@@ -433,7 +435,9 @@ void CompileShift(std::string_view stem, TExprNode*& slot)
         reg = CompileToRegister(node->Left, type);
         TOperandText marker;
         EmitRegisterSave(marker, reg);
+        HoldRegisterUntilCall(reg);
         count = CompileToRegister(node->Right, countType);
+        EndHoldUntilCall(reg);
         ResolvePlaceholder(marker, reg, SizeOf(type) == 4);
     } else if (rightCalls) {
         count = CompileToRegister(node->Right, countType);

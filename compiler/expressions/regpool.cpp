@@ -125,12 +125,36 @@ void UnlockRegister(std::string_view text)
         Work.RegPool[n].Locked = 0;
 }
 
+namespace {
+
+// TRegSlot::Locked: 1 locked, HeldUntilCall locked until the next call.
+constexpr TByte HeldUntilCall = 2;
+
+} // namespace
+
+void HoldRegisterUntilCall(std::string_view text)
+{
+    const int n = PoolIndex(text);
+    if (n >= 0 && Work.RegPool[n].Locked == 0)
+        Work.RegPool[n].Locked = HeldUntilCall;
+}
+
+void EndHoldUntilCall(std::string_view text)
+{
+    const int n = PoolIndex(text);
+    if (n >= 0 && Work.RegPool[n].Locked == HeldUntilCall)
+        Work.RegPool[n].Locked = 0;
+}
+
 void ReleaseUnlockedRegisters()
 {
     const unsigned cached = CachedRegisters();
-    for (int n = 0; n < WorkRegisters; ++n)
+    for (int n = 0; n < WorkRegisters; ++n) {
+        if (Work.RegPool[n].Locked == HeldUntilCall)
+            Work.RegPool[n].Locked = 0;
         if (Work.RegPool[n].Locked == 0)
             ReleasePoolRegister(n, cached);
+    }
 }
 
 void ClearRegisterPool()

@@ -30,6 +30,15 @@ void AllocRegister(TOperandText& text);
 void ReleaseRegister(std::string_view text);
 void LockRegister(std::string_view text);
 void UnlockRegister(std::string_view text);
+// A value kept by a register save (EmitRegisterSave) while other code is
+// compiled: until a call releases the registers, nothing may take its
+// register, not even a load found to hold the same value, since the other
+// code works in place in the register it gets.  The first call releases it
+// as if unlocked: the save then keeps the value on the stack.
+void HoldRegisterUntilCall(std::string_view text);
+// Ends HoldRegisterUntilCall; a register a call released meanwhile, and may
+// have handed to other code, is left as it is.
+void EndHoldUntilCall(std::string_view text);
 void ReleaseUnlockedRegisters();
 void ClearRegisterPool();
 

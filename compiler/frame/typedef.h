@@ -185,7 +185,7 @@ struct TExprNode {
 
 struct TRegSlot {
     TByte InUse = 0;
-    TByte Locked = 0;
+    TByte Locked = 0;   // 1 locked; 2 held only until the next call
 };
 
 struct TAddrCacheEntry {

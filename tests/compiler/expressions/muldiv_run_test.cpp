@@ -261,4 +261,23 @@ TEST(MulDivRun, NegativeIndexesAddressTheirElements)
                         {{"A", "[0, 0, 7, 9, 0, 0, 0, 0, 0, 0, 0]"}, {"X", "7"}, {"Y", "9"}});
 }
 
+// LENGTH reads a length byte as a call would be compiled: an operator with
+// LENGTH on both sides keeps the first operand in its register while the
+// second is compiled, and the second must not take that register even
+// though it loads the same byte (the count is counted down in place).
+TEST(MulDivRun, BothOperandsReadTheSameLength)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("VAR S: STRING; B1, B2: BYTE; I1, I2, I3, I4, I5: INTEGER; L: LONGINT;\r\n"
+                        "  A: ARRAY [0..9] OF INTEGER;",
+                        "S := 'abc';\r\n"
+                        "B1 := (LENGTH(S) SHL LENGTH(S)) AND 255; B2 := LENGTH(S) SHR (LENGTH(S) - 2);\r\n"
+                        "L := LENGTH(S) SHL (LENGTH(S) AND 7);\r\n"
+                        "I1 := (LENGTH(S) + 1) - LENGTH(S); I2 := (LENGTH(S) + 1) * LENGTH(S);\r\n"
+                        "I3 := (LENGTH(S) + 10) DIV LENGTH(S); I4 := (LENGTH(S) + 10) MOD LENGTH(S);\r\n"
+                        "A[LENGTH(S) + 1] := LENGTH(S); I5 := A[4]",
+                        {{"B1", "24"}, {"B2", "1"}, {"L", "24"}, {"I1", "1"}, {"I2", "12"}, {"I3", "4"},
+                         {"I4", "1"}, {"I5", "3"}});
+}
+
 } // namespace
