@@ -1,5 +1,6 @@
 // Comparisons whose result is known at compile time: two constants, or a
-// BYTE against a constant that no byte value can reach.
+// BYTE, INTEGER or WORD against a constant that no value of its type can
+// reach.
 
 #include <cstdint>
 #include <string_view>
@@ -74,7 +75,63 @@ void FoldComparison(TExprNode*& slot)
     } else if (IsIntegerConst(node->Left) && HasTypeKind(node->Right, tyByte)) {
         SwapOperands(node);
         FoldByteRangeCompare(slot);
+    } else if (IsIntegerConst(node->Right) || IsIntegerConst(node->Left)) {
+        FoldWordRangeCompare(slot);
     }
+}
+
+namespace {
+
+struct TValueRange {
+    std::int32_t low;
+    std::int32_t high;
+};
+
+// The values a 2-byte operand of that type holds: subranges are stored as
+// INTEGERs, and nothing keeps them within their bounds.
+bool WordOperandRange(const TExprNode* node, TValueRange& range)
+{
+    if (HasTypeKind(node, tyInteger) || HasTypeKind(node, tySubrange)) {
+        range = {-32768, 32767};
+        return true;
+    }
+    if (HasTypeKind(node, tyWord)) {
+        range = {0, 65535};
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void FoldWordRangeCompare(TExprNode*& slot)
+{
+    const TExprNode* node = slot;
+    const bool constantRight = IsIntegerConst(node->Right);
+    const TExprNode* constant = constantRight ? node->Right : node->Left;
+    TValueRange range;
+    if (!WordOperandRange(constantRight ? node->Left : node->Right, range))
+        return;
+    std::int32_t b = constant->Value.IntValue;
+    if (HasTypeKind(constant, tyByte))
+        b &= 0xff;
+    if (b >= range.low && b <= range.high)
+        return;
+    // Read as "operand relation constant".
+    const TToken op = constantRight ? node->Op : MirrorComparison(node->Op);
+    const bool above = b > range.high;
+    bool result = false;
+    switch (op) {
+    case tkEqual: result = false; break;
+    case tkNotEqual: result = true; break;
+    case tkLess:
+    case tkLessEqual: result = above; break;
+    case tkGreater:
+    case tkGreaterEqual: result = !above; break;
+    default:
+        CompileError(ecByteRange);
+    }
+    MakeBooleanConst(slot, result ? 1 : 0);
 }
 
 void FoldByteRangeCompare(TExprNode*& slot)

@@ -52,6 +52,11 @@ void JoinStringConsts(TExprNode*& left, TExprNode*& right);
 void FoldComparison(TExprNode*& slot);
 // A BYTE compared with an integer constant that no byte can reach.
 void FoldByteRangeCompare(TExprNode*& slot);
+// An INTEGER, subrange or WORD compared with an integer constant outside
+// the values of its type: a 16-bit compare would see the constant cut to
+// its low word (33333 as -32203 against an INTEGER), so the outcome is
+// settled here.
+void FoldWordRangeCompare(TExprNode*& slot);
 
 // ------------------------------------------------- replacing a node
 

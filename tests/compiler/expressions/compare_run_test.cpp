@@ -181,6 +181,72 @@ INSTANTIATE_TEST_SUITE_P(
                       TypePair{"LONGINT", "WORD", LongValues, WordValues}),
     PairName);
 
+// An operand against constants beyond its type's values (33333 or
+// 100000 DIV 3 against an INTEGER, -1 against a WORD) and at its bounds, on
+// either side: each relation holds as it does for the numbers themselves.
+struct ConstantOperand {
+    const char* text;
+    std::int64_t value;
+};
+
+struct BeyondRangeTable {
+    const char* name;
+    const char* type;
+    Values values;
+    // Expressions of the variable A with the amount they add to it.
+    std::vector<std::pair<const char*, int>> expressions;
+    std::vector<ConstantOperand> constants;
+};
+
+const std::vector<ConstantOperand> BeyondInteger = {
+    {"33333", 33333},   {"(100000 DIV 3)", 33333}, {"32768", 32768},   {"65535", 65535},
+    {"-32769", -32769}, {"100000", 100000},        {"-100000", -100000}, {"32767", 32767},
+    {"-32768", -32768}};
+const std::vector<ConstantOperand> BeyondWord = {{"-1", -1},         {"-32768", -32768}, {"65536", 65536},
+                                                 {"-100000", -100000}, {"33333", 33333},   {"65535", 65535},
+                                                 {"0", 0}};
+
+void ExpectBeyondRangeTable(const BeyondRangeTable& table)
+{
+    SKIP_WITHOUT_H8RUN();
+    const std::string declarations = std::string("TYPE TS = 2..11;\r\nVAR\r\n  A: ") + table.type + ";\r\n";
+    std::string body;
+    std::vector<Case> cases;
+    for (std::size_t i = 0; i < table.values.size(); ++i) {
+        body += "  A := " + std::to_string(table.values[i]) + ";\r\n";
+        for (std::size_t e = 0; e < table.expressions.size(); ++e) {
+            const auto& [expression, added] = table.expressions[e];
+            const std::int64_t x = table.values[i] + added;
+            for (std::size_t k = 0; k < table.constants.size(); ++k) {
+                const ConstantOperand& c = table.constants[k];
+                const std::string suffix = std::to_string(i) + "_" + std::to_string(e) + "_" + std::to_string(k);
+                cases.push_back({"L" + suffix, Mask(x, c.value, Order::Value)});
+                body += MaskStatements(cases.back().name, expression, c.text);
+                cases.push_back({"R" + suffix, Mask(c.value, x, Order::Value)});
+                body += MaskStatements(cases.back().name, c.text, expression);
+            }
+        }
+    }
+    RunMaskProgram(declarations, body, cases);
+}
+
+class BeyondRangeRun : public ::testing::TestWithParam<BeyondRangeTable> {};
+
+TEST_P(BeyondRangeRun, ConstantsBeyondTheOperandsValues)
+{
+    ExpectBeyondRangeTable(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operands, BeyondRangeRun,
+    ::testing::Values(
+        BeyondRangeTable{"Integer", "INTEGER", {-32768, -1, 0, 32766},
+                         {{"A", 0}, {"SUCC(A)", 1}, {"A + 1", 1}}, BeyondInteger},
+        BeyondRangeTable{"Subrange", "TS", {2, 11}, {{"A", 0}, {"SUCC(A)", 1}}, BeyondInteger},
+        BeyondRangeTable{"Byte", "BYTE", {0, 255}, {{"A", 0}}, BeyondInteger},
+        BeyondRangeTable{"Word", "WORD", {0, 1, 65535}, {{"A", 0}}, BeyondWord}),
+    [](const ::testing::TestParamInfo<BeyondRangeTable>& info) { return std::string(info.param.name); });
+
 } // namespace
 
 namespace {

@@ -4,7 +4,7 @@
 // pending flags (combined as the parser combines them).  Leaves:
 //   integers 12, $FF (as the parser makes them: an unsigned literal of
 //   0..255 is BYTE, -6 INTEGER, NOT 5 BYTE); reals 1.5, 1E3; 'A' (CHAR), 'AB' and '' (strings);
-//   TRUE, FALSE; variables i j (INTEGER), b d (BYTE), l (LONGINT),
+//   TRUE, FALSE; variables i j (INTEGER), b d (BYTE), w (WORD), l (LONGINT),
 //   r t (REAL), s u (STRING), c (CHAR), p q z (BOOLEAN);
 //   calls f (INTEGER) and g (BOOLEAN).
 // Operator nodes get the type the parser gives them.  TreeText writes a
@@ -99,6 +99,7 @@ private:
         switch (name) {
         case 'i': case 'j': return Work.IntegerType;
         case 'b': case 'd': return Work.ByteType;
+        case 'w': return Work.WordType;
         case 'l': return Work.LongintType;
         case 'r': case 't': return Work.RealType;
         case 's': case 'u': return Work.StringType;
@@ -203,7 +204,7 @@ inline std::string TypeName(const TTypeDesc* type)
         TTypeDesc* type;
         const char* name;
     } names[] = {{Work.IntegerType, "INTEGER"}, {Work.ByteType, "BYTE"}, {Work.LongintType, "LONGINT"},
-                 {Work.RealType, "REAL"}, {Work.BooleanType, "BOOLEAN"}, {Work.CharType, "CHAR"},
+                 {Work.WordType, "WORD"}, {Work.RealType, "REAL"}, {Work.BooleanType, "BOOLEAN"}, {Work.CharType, "CHAR"},
                  {Work.StringType, "STRING"}};
     for (const auto& entry : names)
         if (entry.type == type)

@@ -168,6 +168,35 @@ TEST_F(FoldNodeTest, ComparisonsOfConstantsAndOfAByteWithAnUnreachableConstant)
     ExpectFolds(*this, std::begin(cases), std::end(cases));
 }
 
+// A 16-bit compare would cut such a constant to its low word: 33333
+// against an INTEGER would be read as -32203, -1 against a WORD as 65535.
+TEST_F(FoldNodeTest, AWordOrIntegerWithAConstantBeyondItsValues)
+{
+    const FoldCase cases[] = {
+        {"(33333 <= i)", "FALSE", "BOOLEAN"},
+        {"(i < 32768)", "TRUE", "BOOLEAN"},
+        {"((i + 1) >= 65535)", "FALSE", "BOOLEAN"},
+        {"(i > -32769)", "TRUE", "BOOLEAN"},
+        {"(-32769 = i)", "FALSE", "BOOLEAN"},
+        {"(i <> 100000)", "TRUE", "BOOLEAN"},
+        {"(f < 40000)", "TRUE", "BOOLEAN"},
+        {"(w > -1)", "TRUE", "BOOLEAN"},
+        {"(-1 >= w)", "FALSE", "BOOLEAN"},
+        {"(w <= 65536)", "TRUE", "BOOLEAN"},
+        {"(w = -32768)", "FALSE", "BOOLEAN"},
+        // the values the type holds, its bounds included, are compared
+        {"(i < 32767)", "(i < 32767)", "BOOLEAN"},
+        {"(-32768 < i)", "(-32768 < i)", "BOOLEAN"},
+        {"(w < 65535)", "(w < 65535)", "BOOLEAN"},
+        {"(w >= 0)", "(w >= 0)", "BOOLEAN"},
+        {"(w > 33333)", "(w > 33333)", "BOOLEAN"},
+        // a BYTE constant is its low byte, which every INTEGER and WORD can be
+        {"(w = NOT 5)", "(w = -6)", "BOOLEAN"},
+        {"(l < 100000)", "(l < 100000)", "BOOLEAN"},
+    };
+    ExpectFolds(*this, std::begin(cases), std::end(cases));
+}
+
 TEST_F(FoldNodeTest, BooleanConstantsAndIdentities)
 {
     const FoldCase cases[] = {
