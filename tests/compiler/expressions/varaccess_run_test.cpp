@@ -151,15 +151,32 @@ TEST(VariableAccessRun, LoadedConstantServesOneOperatorOfANest)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues("TYPE R = RECORD S: STRING[8]; W: WORD END;\r\n"
-                        "VAR RS: ARRAY [1..4] OF R; A: ARRAY [1..4] OF INTEGER; I, J, K, L, M, N: INTEGER;\r\n"
+                        "VAR RS: ARRAY [1..4] OF R; A: ARRAY [1..4] OF INTEGER; I, J, K, L, M, N, P: INTEGER;\r\n"
                         "  V: LONGINT; T: 0..9;",
                         "RS[2].W := 64; A[2] := 7; I := 33;\r\n"
                         "J := 3; K := 3 + (RS[1 + (I AND 3)].W AND 2);\r\n"
                         "J := 3; L := (A[1 + (I AND 3)] AND 2) + 3;\r\n"
                         "J := 3; M := A[1 + (I AND 3)] - 3;\r\n"
                         "N := 0; FOR J := 3 TO 3 + (RS[1 + (I AND 3)].W AND 2) DO N := N + J;\r\n"
-                        "V := 7; T := (((-255) AND V) + 32767) AND 7",
-                        {{"K", "3"}, {"L", "5"}, {"M", "4"}, {"N", "3"}, {"T", "0"}});
+                        "V := 7; T := (((-255) AND V) + 32767) AND 7;\r\n"
+                        "J := 7; P := (A[1 + (I AND 7)] + I) AND 7",
+                        {{"K", "3"}, {"L", "5"}, {"M", "4"}, {"N", "3"}, {"T", "0"}, {"P", "0"}});
+}
+
+// The register that an earlier line loaded with an operator's constant also
+// holds a variable stored from it: the left operand loads that variable
+// into a register of its own, never into the constant's.
+TEST(VariableAccessRun, ConstantRegisterIsNoLoadOfTheLeftOperand)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("VAR A: ARRAY [1..4] OF INTEGER; I, J, K, M: INTEGER; B, C: BYTE; L, N: LONGINT;",
+                        "A[4] := 1; I := 3;\r\n"
+                        "J := 7; J := (J + I) AND 7;\r\n"
+                        "K := 7; M := (K + A[1 + I]) - 7;\r\n"
+                        "B := 7; C := 3; B := (B + C) AND 7;\r\n"
+                        "L := 7; L := (L + I) AND 7;\r\n"
+                        "N := 7; N := (N + A[1 + (I AND 7)]) OR 7",
+                        {{"J", "2"}, {"M", "1"}, {"B", "2"}, {"L", "2"}, {"N", "15"}});
 }
 
 // "@" on a cast of a variable is the variable's address under the cast's
