@@ -23,11 +23,12 @@ namespace {
 // ABS of an INTEGER or LONGINT: a branch over "neg" on the sign of the
 // value.  The compare with zero is always written; the on-emit rules drop
 // it when the line before already set the flags from the value, so a value
-// found in a register, or left by a call, is tested as well.
+// found in a register, or left by a call, is tested as well.  The value is
+// negated in place, so one that turns out constant only now is loaded.
 void CompileSignedAbs(TExprNode*& slot, std::string_view suffix, TTypeDesc* type)
 {
     TTypeDesc* resultType = slot->ExprType;
-    const TOperandText t = CompileExpression(slot->Args, type);
+    const TOperandText t = CompileToRegister(slot->Args, type);
     EmitInstruction("cmp" + std::string(suffix), "#0", t);
     const std::string label = "$" + std::to_string(NewLabelNumber());
     EmitInstruction("bpl", label, "");
@@ -81,10 +82,12 @@ void CompileChrOrd(TExprNode*& slot)
     MakeRegisterLeaf(slot, ArgumentAsResult(slot), type);
 }
 
+// The mask is applied in place: an argument that turns out constant only now
+// (LENGTH of a concatenation of known length) is loaded into a register first.
 void CompileOdd(TExprNode*& slot)
 {
     const std::string suffix(NodeSizeSuffix(slot->Args));
-    const TOperandText t = CompileExpression(slot->Args, Work.ByteType);
+    const TOperandText t = CompileToRegister(slot->Args, Work.ByteType);
     EmitInstruction("and" + suffix, "#1", t);
     MakeFlagsLeaf(slot);
 }

@@ -75,7 +75,8 @@ TEST(FunctionCallRun, LengthOfAConcatenationPastTheLongestString)
 
 // A LENGTH whose concatenation has a length known in advance ('' + C) is a
 // constant only once the concatenation is compiled; a function around it
-// then has a constant argument and loads it.
+// then has a constant argument and loads it.  ODD masks its argument in
+// place, as a value and as a condition (the mask becomes a bit test there).
 TEST(FunctionCallRun, FunctionsOfALengthKnownInAdvance)
 {
     SKIP_WITHOUT_H8RUN();
@@ -83,9 +84,14 @@ TEST(FunctionCallRun, FunctionsOfALengthKnownInAdvance)
                         "C := 'q';\r\n"
                         "I := PRED(LENGTH('' + C)); J := SUCC(LENGTH('ab' + C)); K := ABS(LENGTH('' + C));\r\n"
                         "M := 3 + PRED(LENGTH(C + '')); Q := -SUCC(LENGTH('' + C) + 2);\r\n"
-                        "D := CHR(LENGTH('ab' + C) + 64); B := SUCC(PRED(LENGTH('' + C)));\r\n",
+                        "D := CHR(LENGTH('ab' + C) + 64); B := SUCC(PRED(LENGTH('' + C)));\r\n"
+                        "F1 := ODD(LENGTH('ab' + C)); F2 := NOT ODD(LENGTH(C)); F3 := ODD(-LENGTH('a' + C));\r\n"
+                        "N := 0; IF (I < I) = ODD(LENGTH('Y1a' + C)) THEN N := 1;\r\n"
+                        "N2 := 0; IF ODD(LENGTH('ab' + C)) THEN N2 := 1;\r\n"
+                        "N3 := 0; IF NOT ODD(LENGTH('ab' + C)) THEN N3 := 1;\r\n",
                         {{"I", "0"}, {"J", "4"}, {"K", "1"}, {"M", "3"}, {"Q", "-4"}, {"D", "'C'"},
-                         {"B", "1"}});
+                         {"B", "1"}, {"F1", "TRUE"}, {"F2", "FALSE"}, {"F3", "FALSE"}, {"N", "1"},
+                         {"N2", "1"}, {"N3", "0"}});
 }
 
 TEST(FunctionCallRun, FunctionsOfTheProgram)
