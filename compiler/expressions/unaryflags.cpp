@@ -16,6 +16,12 @@ void ApplyToInteger(TExprNode* leaf)
         value = NegWrap(value);
     if ((leaf->Pending & ufNot) != 0)
         value = Wrap32(~static_cast<std::uint32_t>(value));
+    // A BYTE constant negated (-(12), 12 * -1, -SUCC(11)) has left the
+    // bytes: it is the INTEGER of its value, as -12 written so is, and not
+    // the byte 244 that a compare at byte width would read.  NOT keeps
+    // the byte: NOT 5 is 250.
+    if (leaf->Pending == ufNegate && leaf->ExprType != nullptr && leaf->ExprType->Kind == tyByte)
+        leaf->ExprType = Work.IntegerType;
     if (leaf->ExprType == nullptr || leaf->ExprType->Kind != tyInteger)
         return;
     // An INTEGER constant taken out of -32768..65535 (-40000, NOT 65535) is

@@ -312,6 +312,23 @@ TEST(ComparisonFormsRun, SavedOperandsAndBooleanLeaves)
                          {"E7", "1"}, {"E8", "0"}});
 }
 
+// A BYTE constant negated by the folder (-(12), 12 * -1, -SUCC(11)) is the
+// INTEGER -12, which a BYTE compares above, as against -12 written so; it
+// is not the byte 244.
+TEST(ComparisonFormsRun, NegatedByteConstantsAgainstBytes)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("VAR B: BYTE; W: WORD; N1, N2, N3, N4, N5, N6, N7, N8, N9, N10: BYTE;",
+                        "B := 2; W := 2;\r\n"
+                        "IF -(12) < B THEN N1 := 1; IF (12 * (-1)) < B THEN N2 := 1; IF ((-1) * 12) < B THEN N3 := 1;\r\n"
+                        "IF (12 DIV (-1)) < B THEN N4 := 1; IF -(SUCC(11)) < B THEN N5 := 1;\r\n"
+                        "IF -(LENGTH('abc')) < B THEN N6 := 1; IF -(12 * 1) < B THEN N7 := 1;\r\n"
+                        "IF B > (12 * (-1)) THEN N8 := 1; IF B = -(254) THEN N9 := 1;\r\n"
+                        "IF ((12 * (-1)) < (255 SHR ((W AND 32767) AND 7))) THEN N10 := 1",
+                        {{"N1", "1"}, {"N2", "1"}, {"N3", "1"}, {"N4", "1"}, {"N5", "1"}, {"N6", "1"},
+                         {"N7", "1"}, {"N8", "1"}, {"N9", "0"}, {"N10", "1"}});
+}
+
 // One type's values as literals with the keys they order by; every pair of
 // them compared from variables and against the literal on the right.
 template <typename Key>

@@ -196,6 +196,10 @@ TEST_F(ExprTreeTest, PendingUnaryFoldsIntoIntegerConstants)
         {-5, &integerType_, ufNegate, 5, &byteType_},
         {0, &integerType_, ufNot, -1, &integerType_},
         {5, &byteType_, ufNot, -6, &byteType_},         // low byte 250
+        // a BYTE negated has left the bytes: the INTEGER of its value
+        {12, &byteType_, ufNegate, -12, &integerType_},
+        {255, &byteType_, ufNegate, -255, &integerType_},
+        {0, &byteType_, ufNegate, 0, &byteType_},
         {200, &integerType_, 0, 200, &byteType_},
         {256, &integerType_, 0, 256, &integerType_},
         {100, &longintType_, 0, 100, &longintType_},
