@@ -25,27 +25,13 @@ bool NotPending(const TExprNode* leaf) { return (leaf->Pending & ufNot) != 0; }
 
 void Invert(std::string_view reg) { EmitInstruction("bnot", "#0", reg); }
 
-// A flags leaf comes from an "and" with #1 (ODD): the value is bit 0 of the
-// register it masked, at that line's width.
-bool MaskedRegister(TOperandText& reg, int& size)
-{
-    if (Work.LineCount == 0)
-        return false;
-    const TAsmLine& last = ReadLine(Work.LineCount - 1);
-    const std::string_view op = last.Opcode;
-    if (op.substr(0, 4) != "and." || last.Operand1 != "#1" || !IsWorkRegister(last.Operand2))
-        return false;
-    reg = last.Operand2;
-    size = op == "and.b" ? 1 : 2;
-    return true;
-}
-
-// A flags leaf in the slot becomes the register leaf of the value it tested.
+// A flags leaf in the slot (ODD) becomes the register leaf of the value it
+// tested: bit 0 of the register it masked, at that mask's width.
 void FlagsToRegister(TExprNode*& slot)
 {
-    TOperandText reg("r0");
-    int size = 2;
-    MaskedRegister(reg, size);
+    const int size = slot->RegSize;
+    TOperandText reg;
+    RegisterName(slot->RegNumber, reg);
     MakeRegisterLeaf(slot, reg, Work.BooleanType);
     slot->RegSize = size;
 }

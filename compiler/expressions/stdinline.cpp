@@ -84,12 +84,17 @@ void CompileChrOrd(TExprNode*& slot)
 
 // The mask is applied in place: an argument that turns out constant only now
 // (LENGTH of a concatenation of known length) is loaded into a register first.
+// The flags leaf keeps the masked register, which then holds the value 0 or
+// 1, and the mask's width: the "and" line itself may be rewritten at once
+// (merged with a mask before it) and then no longer tells.
 void CompileOdd(TExprNode*& slot)
 {
     const std::string suffix(NodeSizeSuffix(slot->Args));
     const TOperandText t = CompileToRegister(slot->Args, Work.ByteType);
     EmitInstruction("and" + suffix, "#1", t);
     MakeFlagsLeaf(slot);
+    slot->RegNumber = RegisterNumber(t);
+    slot->RegSize = suffix == ".b" ? 1 : 2;
 }
 
 void CompileUpcase(TExprNode*& slot)

@@ -76,6 +76,21 @@ TEST(BooleanValueRun, OddAsAValue)
                          {"V12", "TRUE"}});
 }
 
+// ODD of a masked value: the two masks become one at once, and the value
+// is read from the register they masked, not from the line that ODD's own
+// mask was.  In a procedure the globals are reached through the static
+// link, so that register is not the first one.
+TEST(BooleanValueRun, OddOfAMaskedValue)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("TYPE TS = 1..6;\r\nVAR S: TS; I: INTEGER; Y: BYTE; W0, W1, W2, W3, W4: BOOLEAN;\r\n"
+                        "PROCEDURE MASKS;\r\nBEGIN\r\n"
+                        "  W0 := ODD(200 AND S); W1 := ODD(201 AND I); W2 := NOT ODD(200 AND I);\r\n"
+                        "  W3 := ODD(S AND 6); W4 := ODD(Y AND 7)\r\nEND;\r\n",
+                        "S := 3; I := 3; Y := 5; W0 := TRUE; W2 := FALSE; W3 := TRUE; MASKS",
+                        {{"W0", "FALSE"}, {"W1", "TRUE"}, {"W2", "TRUE"}, {"W3", "FALSE"}, {"W4", "TRUE"}});
+}
+
 // A BOOLEAN function's result as a value and under NOT.  Between two
 // operands of which one is a leaf the value is computed with byte
 // instructions, both operands evaluated; where both are relations the
