@@ -96,6 +96,10 @@ class Expr:
         for v in self.c.vars + self.c.withs:
             if v.role == 'loop':
                 continue
+            # A recursion's depth is read, never assigned: an assignment
+            # could make the recursion run far deeper than the step limit.
+            if write and v.role == 'const':
+                continue
             if write and self.c.pure and v.name not in self.c.locals:
                 continue
             if simple:
