@@ -232,7 +232,7 @@ void KeepIndirectForVariableInRegister(int first, int p, int z)
 
     const int j = FindLoadBeforeCall(v, i0, 1);
     if (j < first || (IsMoveToWorkRegister(j) && IsWorkRegister(Line(j).Operand1)) ||
-        !OnlyWholeUses(j + 1, i0 - 1, v) || ReadBeforeLoad(i0 + 1, z - 1, v) || MayBecomeMove(j))
+        !OnlyWholeUses(j + 1, i0 - 1, v) || ReadBeforeLoad(i0 + 1, v) || MayBecomeMove(j))
         return;
     const int n = LowestFreeRegister(j, Work.LineCount - 1);
     if (n < 0)

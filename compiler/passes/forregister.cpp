@@ -116,7 +116,7 @@ void KeepForVariableInRegister(int first, int p, int z)
     // left in v by an earlier statement is loaded again.  A move from
     // another register is left alone: the flush-time rules take a register
     // as dead at the loop's label and would drop the move.
-    const bool renameLoad = j >= first && OnlyWholeUses(j + 1, i - 1, v) && !ReadBeforeLoad(i + 1, z - 1, v);
+    const bool renameLoad = j >= first && OnlyWholeUses(j + 1, i - 1, v) && !ReadBeforeLoad(i + 1, v);
     const bool copyConstant = !renameLoad && j >= 0 && IsImmediateLoad(j) && !WrittenBetween(j + 1, i - 1, v);
     if ((!renameLoad && !copyConstant) || (renameLoad && IsMoveToWorkRegister(j) && IsWorkRegister(Line(j).Operand1)))
         return;

@@ -169,17 +169,11 @@ bool MatchForBottom(int z, std::string_view var, const std::string& sfx, TForBot
     return b.Back >= 0;
 }
 
-// Lines a..b read reg before they load it again (a label ends its value).
-bool ReadBeforeLoad(int a, int b, std::string_view reg)
-{
-    for (int k = a; k <= b; ++k) {
-        if (LoadsRegister(k, reg) || !Line(k).Label.empty())
-            return false;
-        if (MentionsOperand(k, reg))
-            return true;
-    }
-    return false;
-}
+// Some path from line a reads reg before it loads it again.  A label does
+// not end the value: the code of one expression keeps its registers across
+// the labels of its own loops (a shift by a variable count), so the walk
+// goes on through labels and follows every branch.
+bool ReadBeforeLoad(int a, std::string_view reg) { return ReadFromLabel(a, reg); }
 
 bool LineWritesRegister(int k, std::string_view reg)
 {

@@ -67,8 +67,9 @@ bool MatchForBottom(int z, std::string_view var, const std::string& sfx, TForBot
 // its place.
 void ReplaceStepLoad(const TForBottom& b, std::string_view r, const std::string& sfx);
 
-// Lines a..b read reg before they load it again (a label ends its value).
-bool ReadBeforeLoad(int a, int b, std::string_view reg);
+// Some path from line a reads reg before it loads it again (labels do not
+// end its value; branches are followed).
+bool ReadBeforeLoad(int a, std::string_view reg);
 
 bool LineWritesRegister(int k, std::string_view reg);
 

@@ -84,4 +84,18 @@ TEST(ForPassesRun, LoopsAroundCallsLimitsAndWithBases)
         {{"S", "49"}, {"Y", "10"}, {"R", "(F: 0; G: 7)"}, {"N", "0"}, {"C", "6"}});
 }
 
+// The limit reads the start constant from the register that the start was
+// loaded into, past the labels of a shift loop by a variable count: that
+// register keeps its value for the limit, and the loop counts in another.
+TEST(ForPassesRun, StartConstantReadByTheLimitPastAShiftLoop)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        "VAR S, K: LONGINT; I: INTEGER; N1, N2, N3: INTEGER;",
+        "S := 64; N1 := 0; FOR K := 3 TO 3 + ((4 SHR (S AND 7)) AND 4) DO N1 := N1 + 1;\r\n"
+        "N2 := 0; FOR K := 3 TO 3 + (4 SHR (S AND 7)) DO N2 := N2 + K;\r\n"
+        "N3 := 0; FOR I := 2 TO 2 + (16 SHR (S AND 3)) DO N3 := N3 + 1",
+        {{"N1", "5"}, {"N2", "25"}, {"N3", "17"}});
+}
+
 }  // namespace
