@@ -131,4 +131,17 @@ TEST(OptimizedRun, CopyOfTheBaseStaysForTheElseOfAnInnerIf)
                         {{"G11", "234"}, {"G10", "-9"}});
 }
 
+// LENGTH twice in one compare: once the window drops the "and.b #255" of
+// the left operand, the right one finds the length load it repeats still
+// in the buffer, unchanged; it must not take the left operand's register
+// over, whose value the compare still reads.
+TEST(OptimizedRun, CompareOfTwoLengthsKeepsTheLeftRegister)
+{
+    ExpectProgramValues("VAR S: STRING; K, N: INTEGER;",
+                        "S := 'YXza'; K := 0; N := 0;\r\n"
+                        "IF (LENGTH(S) AND 255) <> (LENGTH(S) MOD 2) THEN N := 1;\r\n"
+                        "REPEAT K := K + 1 UNTIL (K >= 5) OR ((LENGTH(S) AND 255) <> (LENGTH(S) MOD 2))",
+                        {{"K", "1"}, {"N", "1"}});
+}
+
 } // namespace
