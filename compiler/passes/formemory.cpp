@@ -166,11 +166,12 @@ bool BranchesStayInLoop(int top, int last)
 }
 
 // After line `from`, the lines up to `last` load reg again before they
-// read it, with no label on the way that another path could reach it by.
+// read it, with no label or branch on the way: past either, a path may
+// reach a read of the old value around the load.
 bool DeadAfter(int from, int last, std::string_view reg)
 {
     for (int k = from; k <= last; ++k) {
-        if (!Line(k).Label.empty()) {
+        if (!Line(k).Label.empty() || IsBranch(Line(k).Opcode)) {
             for (int n = k; n <= last; ++n)
                 if (MentionsOperand(n, reg))
                     return false;
