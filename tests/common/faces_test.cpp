@@ -244,7 +244,11 @@ TEST_P(Face, WindowOpensWithADisplay)
     const std::string product = GetParam().product;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
-        const bool loaded = program.Loads().find("libQt6Widgets") != std::string::npos;
+        // Both are waited for: the loader may record the module's libraries
+        // before the module itself, and a loaded machine shows the gap.
+        const std::string loads = program.Loads();
+        const bool loaded = loads.find("libQt6Widgets") != std::string::npos &&
+                            loads.find("-window.so") != std::string::npos;
         if (loaded && (product.empty() || fs::exists(scratch.path() / product)))
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
