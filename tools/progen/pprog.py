@@ -43,38 +43,39 @@ def checked_text(src):
 LENGTH_CALL = re.compile(r'\bLENGTH\(')
 
 
-def closing_parenthesis(text, i):
-    """The index of the ")" that closes the "(" before text[i]."""
-    depth, quoted = 1, False
-    for j in range(i, len(text)):
+def unquoted(text, start=0):
+    """(index, character, depth) of the characters of text from start that
+    stand outside string literals; depth counts the ( and [ open before the
+    character, from 0 at start."""
+    depth, quoted = 0, False
+    for j in range(start, len(text)):
         ch = text[j]
         if quoted:
             quoted = ch != "'"
         elif ch == "'":
             quoted = True
-        elif ch in '([':
-            depth += 1
-        elif ch in ')]':
-            depth -= 1
-            if depth == 0:
-                return j
+        else:
+            yield j, ch, depth
+            if ch in '([':
+                depth += 1
+            elif ch in ')]':
+                depth -= 1
+
+
+def closing_parenthesis(text, i):
+    """The index of the ")" that closes the "(" before text[i]."""
+    for j, ch, depth in unquoted(text, i):
+        if ch in ')]' and depth == 0:
+            return j
     raise ValueError('unbalanced LENGTH( in the checked text')
 
 
 def concat_pieces(text):
     """The operands of a string concatenation written without parentheses
     around its parts (every other + of an expression is inside them)."""
-    pieces, depth, quoted, start = [], 0, False, 0
-    for j, ch in enumerate(text):
-        if quoted:
-            quoted = ch != "'"
-        elif ch == "'":
-            quoted = True
-        elif ch in '([':
-            depth += 1
-        elif ch in ')]':
-            depth -= 1
-        elif ch == '+' and depth == 0:
+    pieces, start = [], 0
+    for j, ch, depth in unquoted(text):
+        if ch == '+' and depth == 0:
             pieces.append(text[start:j].strip())
             start = j + 1
     return pieces + [text[start:].strip()]
