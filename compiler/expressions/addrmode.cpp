@@ -98,10 +98,13 @@ void SplitOffOverBase(TExprNode*& offset, TOperandText& base, TOperandText& offs
     } else {
         AllocRegister(reg);
         EmitInstruction("mov.l", base, reg);
-        if (tRegister)
+        if (tRegister) {
+            // The base is added into t's register: its own copy is dead.
             EmitInstruction("add.l", reg, t);
-        else
+            ReleaseRegister(reg);
+        } else {
             StoreWhole(t, "@(" + t.str().substr(1) + "," + reg.str() + ")");
+        }
     }
     ReleaseHeldRegister(base);
     base = t;
@@ -285,5 +288,7 @@ void AddressOf(TOperandText& text)
     TOperandText reg;
     AllocRegister(reg);
     EmitInstruction("lea", text, reg);
+    // The address is in reg now; a register inside the text is dead.
+    ReleaseHeldRegister(text);
     text = reg;
 }

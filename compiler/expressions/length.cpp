@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "addrmode.h"
 #include "emitter.h"
 #include "errors.h"
 #include "exprtree.h"
@@ -161,6 +162,7 @@ void AddLengths(TExprNode*& slot)
         TOperandText text;
         CompileDesignator(n->Left, text);
         EmitInstruction("mov.b", text, reg);
+        ReleaseHeldRegister(text);
         RegisterResult(n->Left, reg);
     }
     AddToRegister(slot, r, kr);

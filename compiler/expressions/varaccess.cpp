@@ -88,10 +88,14 @@ bool ReusableText(std::string_view text)
     return text.size() == 3 && text[1] == 'r' && text[2] >= '0' && text[2] <= '5';
 }
 
+// The register that reached the variable is given back: it stays in use
+// while a cache entry names it, and otherwise nothing else owns it (a call
+// among the designator's offsets flushed the entry its lookup made).
 void LoadIntoNewRegister(std::string_view op, std::string_view text, TOperandText& reg)
 {
     AllocRegister(reg);
     EmitInstruction(op, text, reg);
+    ReleaseHeldRegister(text);
 }
 
 // The buffered "mov" of the immediate that is still valid; -1 for none.

@@ -107,10 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
         PushCase{"ArrayOfFortyBytes", "Q: A40", "F(A)",
                  {"lea @(-292,fp),r0", "mov.w #20,r1", "$2:", "dec.l #2,r0", "mov.w @r0,r2", "mov.w r2,@-sp",
                   "dec.w #1,r1", "bne $2", "bsr F.6"}},
-        // Reached through a pointer: the end lies 40 bytes past the target.
+        // Reached through a pointer: the end lies 40 bytes past the target;
+        // the pointer's register is free once lea has made the address.
         PushCase{"ArrayThroughPointer", "Q: A40", "F(PA^)",
-                 {"mov.l @(-336,fp),r0", "lea @(40,r0),r1", "mov.w #20,r2", "$2:", "dec.l #2,r1",
-                  "mov.w @r1,r3", "mov.w r3,@-sp", "dec.w #1,r2", "bne $2", "bsr F.6"}}),
+                 {"mov.l @(-336,fp),r0", "lea @(40,r0),r1", "mov.w #20,r0", "$2:", "dec.l #2,r1",
+                  "mov.w @r1,r2", "mov.w r2,@-sp", "dec.w #1,r0", "bne $2", "bsr F.6"}}),
     [](const ::testing::TestParamInfo<PushCase>& info) { return std::string(info.param.name); });
 
 // A structured value without bytes pushes nothing (no copy loop that

@@ -179,6 +179,26 @@ TEST(VariableAccessRun, ConstantRegisterIsNoLoadOfTheLeftOperand)
                         {{"J", "2"}, {"M", "1"}, {"B", "2"}, {"L", "2"}, {"N", "15"}});
 }
 
+// Program variables read from a routine through the display register, with
+// computed indexes: the register the base was copied into for the sum, the
+// register inside a text that lea turned into an address, and an index
+// register whose cache entry a call among the offsets flushed (a LONGINT
+// index multiplied by a run-time routine) are given back, so the statement
+// does not run out of registers.
+TEST(VariableAccessRun, ComputedIndexesInARoutineGiveTheirRegistersBack)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("TYPE TR1 = RECORD F1: BYTE; F2: INTEGER; F3: LONGINT; F4: CHAR END;\r\n"
+                        "VAR G9: ARRAY[1..2] OF TR1; G4: LONGINT; G7, G8, S, T, X: INTEGER; G6: ARRAY[0..4] OF INTEGER;\r\n"
+                        "PROCEDURE P; BEGIN G6[G8] := G6[1 + G9[G4].F2] END;\r\n"
+                        "PROCEDURE Q(VAR A, B, C, D, E, F, G: INTEGER);\r\n"
+                        "BEGIN S := ((A * 8 + B) * 8 + C) * 8 + D; T := (E * 8 + F) * 8 + G END;\r\n"
+                        "PROCEDURE R; BEGIN Q(G6[G8], G6[G7], G9[G8].F2, G9[G7].F2, G6[G8 + 1], G9[G4].F2, G6[G7 + 2]) END;",
+                        "G4 := 1; G8 := 1; G9[1].F2 := 1; G6[2] := 7; P; X := G6[1];\r\n"
+                        "G4 := 2; G7 := 2; G9[1].F2 := 5; G9[2].F2 := 6; G6[1] := 1; G6[2] := 2; G6[3] := 3; G6[4] := 4; R",
+                        {{"X", "7"}, {"S", "686"}, {"T", "180"}});
+}
+
 // "@" on a cast of a variable is the variable's address under the cast's
 // type.
 TEST(VariableAccessRun, AddressOfACast)
