@@ -75,6 +75,23 @@ bool LoadReadsItself(int i, std::string_view reg)
     return !IsClearRegister(i) && Contains(Line(i).Operand1, reg);
 }
 
+// The lines that the branch at line j leads to read reg before loading it.
+bool BranchTargetReads(int j, std::string_view reg)
+{
+    return LiveAfterWindow(FindLabelledLine(ReadLine(j).Operand1), reg);
+}
+
+// Some conditional branch among lines first to last leads to lines that
+// read reg.
+bool BranchReadsBetween(int first, int last, std::string_view reg)
+{
+    last = std::min(last, LastLine());
+    for (int j = first; j <= last; ++j)
+        if (IsCondBranch(Line(j).Opcode) && BranchTargetReads(j, reg))
+            return true;
+    return false;
+}
+
 } // namespace
 
 // Register reg is loaded again, or a call comes first, or the buffer ends;
@@ -95,7 +112,7 @@ bool RegisterDeadAfter(int a, std::string_view reg)
             return !LoadReadsItself(j, reg);
         if (Contains(line.Operand1, reg) || Contains(line.Operand2, reg))
             return false;
-        if (IsCondBranch(line.Opcode) && LiveAfterWindow(FindLabelledLine(line.Operand1), reg))
+        if (IsCondBranch(line.Opcode) && BranchTargetReads(j, reg))
             return false;
     }
     return true;
@@ -135,7 +152,10 @@ int FindNextSameLoad(int a)
 
 // The last line from x on that reads the value reg holds before x; x - 1
 // when none does.  A line that loads reg anew is not a use: renaming it
-// would move the new value, which later lines read, away from reg.
+// would move the new value, which later lines read, away from reg.  A
+// branch whose target reads reg uses the value where this walk does not
+// follow (the code hoisted in front of an IF's test keeps registers for
+// the ELSE branch): no answer then.
 int LastUseOfRegister(int x, std::string_view reg)
 {
     int use = x - 1;
@@ -143,6 +163,8 @@ int LastUseOfRegister(int x, std::string_view reg)
         if (IsCallLine(j))
             break;
         const std::string_view opcode = ReadLine(j).Opcode;
+        if (IsCondBranch(opcode) && BranchTargetReads(j, reg))
+            return -1;
         // A line that does not name reg neither loads nor writes it.
         if (!reg.empty() && !MentionsOperand(j, reg)) {
             if (opcode == "bra")
@@ -292,7 +314,10 @@ void MergeSlotLoads(int a)
             if (BlocksRegisterBetween(a + 1, e - 1, reg))
                 return;
             if (!MentionedBetween(a + 1, e - 1, reg2)) {
-                // The first load takes the register that lives longer.
+                // The first load takes the register that lives longer; the
+                // value reg2 holds before it must not be needed on a branch.
+                if (BranchReadsBetween(a + 1, e - 1, reg2))
+                    return;
                 GiveRegisterDigit(a, d, reg, reg2);
                 MakeNop(e);
                 reg = reg2;

@@ -52,6 +52,19 @@ TEST_F(FlushRegsTest, MergeSlotLoads)
          "|mov.w|@(-2,fp)|r0\n|mov.w|r1|@(-2,fp)\n|mov.w|@(-2,fp)|r2\n|add.w|r2|r3\n|add.w|r0|r4\n", nullptr},
         {"keep: pushes of a slot are no register loads", MergeSlotLoads, 2,
          "|mov.w|@(-2,fp)|@-sp\n|add.w|r1|r2\n|mov.w|@(-2,fp)|@-sp\n|bsr|f|\n", nullptr},
+        {"keep: a branch leads to a read of the first register", MergeSlotLoads, 2,
+         "|mov.l|@(-4,fp)|r0\n|mov.b|@(-21,r0)|r1\n|mov.l|@(-4,fp)|r2\n|mov.l|@(-8,r2)|r3\n|bne|$3|\n"
+         "|bsr|f|\n$3|mov.b|r1|@(-21,r0)\n|rts||\n",
+         nullptr},
+        {"a branch to lines that load the first register first does not keep it", MergeSlotLoads, 2,
+         "|mov.l|@(-4,fp)|r0\n|mov.b|@(-21,r0)|r1\n|mov.l|@(-4,fp)|r2\n|mov.l|@(-8,r2)|r3\n|bne|$3|\n"
+         "|bsr|f|\n$3|mov.l|@(-4,fp)|r0\n|mov.b|r1|@(-21,r0)\n|rts||\n",
+         "|mov.l|@(-4,fp)|r2\n|mov.b|@(-21,r2)|r1\n|nop||\n|mov.l|@(-8,r2)|r3\n|bne|$3|\n"
+         "|bsr|f|\n$3|mov.l|@(-4,fp)|r0\n|mov.b|r1|@(-21,r0)\n|rts||\n"},
+        {"keep: a branch before the second load leads to a read of the second register", MergeSlotLoads, 2,
+         "|mov.w|@(-2,fp)|r1\n|add.w|r1|r5\n|beq|$3|\n|mov.w|@(-2,fp)|r2\n|add.w|r2|r3\n|add.w|r2|r4\n"
+         "|rts||\n$3|mov.w|r2|@x\n|rts||\n",
+         nullptr},
         {"keep: the function result stays in r0 at the return", MergeSlotLoads, 2,
          "|mov.w|@(-2,fp)|r0\n|mov.w|r0|@x\n|mov.w|@(-2,fp)|r2\n|mov.w|r2|@y\n|rts||\n",
          "|mov.w|@(-2,fp)|r0\n|mov.w|r0|@x\n|nop||\n|mov.w|r0|@y\n|rts||\n"},

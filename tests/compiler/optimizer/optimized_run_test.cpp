@@ -144,4 +144,20 @@ TEST(OptimizedRun, CompareOfTwoLengthsKeepsTheLeftRegister)
                         {{"K", "1"}, {"N", "1"}});
 }
 
+// Both branches of the IF begin with the load of G7 through the display
+// register, which goes in front of the test; the ELSE reads that register
+// after the branch.  The test's own load of the display register is not
+// merged into it: the rename would miss the ELSE's read.
+TEST(OptimizedRun, HoistedRegisterReadAfterTheBranchToTheElse)
+{
+    ExpectProgramValues("VAR G6: ARRAY[10..13] OF LONGINT; G7: BYTE;\r\n"
+                        "FUNCTION F(A: INTEGER): INTEGER; BEGIN F := A END;\r\n"
+                        "PROCEDURE P; BEGIN IF G6[13] = 5 THEN G6[11] := F(G7) ELSE G7 := G7 + 200 END;\r\n"
+                        "TYPE TE = (EA, EB);\r\n"
+                        "PROCEDURE PE; VAR K: TE;\r\n"
+                        "BEGIN FOR K := EA TO EB DO IF G6[13] = 5 THEN G6[11] := F(G7) ELSE G7 := G7 + 100 END;",
+                        "G6[13] := 70000; G7 := 7; P; PE",
+                        {{"G7", "151"}});
+}
+
 } // namespace
