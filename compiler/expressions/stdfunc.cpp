@@ -45,10 +45,25 @@ void FoldAbs(TExprNode*& slot, TExprNode* arg)
     slot = TakeArgumentForCall(slot);
 }
 
+// A BYTE constant is its low byte (NOT 5 is 250).  SUCC and PRED that take
+// it out of 0..255 (PRED(0), SUCC(255)) give the INTEGER of the value, as
+// -1 and 256 written so are, not the byte that a compare would read.
+void StepByteConst(TExprNode* arg, int step)
+{
+    const std::int32_t value = static_cast<std::int32_t>(arg->Value.IntValue & 0xff) + step;
+    arg->Value.IntValue = value;
+    if (value < 0 || value > 255)
+        arg->ExprType = Work.IntegerType;
+}
+
 void FoldSuccPred(TExprNode*& slot, TExprNode* arg, int step)
 {
     switch (arg->Value.Kind) {
     case ckInteger:
+        if (arg->ExprType != nullptr && arg->ExprType->Kind == tyByte) {
+            StepByteConst(arg, step);
+            break;
+        }
         arg->Value.IntValue = static_cast<std::int32_t>(
             static_cast<std::uint32_t>(arg->Value.IntValue) + static_cast<std::uint32_t>(step));
         break;

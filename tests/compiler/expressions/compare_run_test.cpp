@@ -329,6 +329,39 @@ TEST(ComparisonFormsRun, NegatedByteConstantsAgainstBytes)
                          {"N7", "1"}, {"N8", "1"}, {"N9", "0"}, {"N10", "1"}});
 }
 
+// BYTE constants that SUCC, PRED or a negation take out of 0..255 lie below
+// or above every byte; a NOT keeps its low byte (SUCC(NOT 6) is 250).  Each
+// relation is run against B = 0 and B = 250.
+TEST(ComparisonFormsRun, ByteConstantsSteppedOutOfTheBytes)
+{
+    SKIP_WITHOUT_H8RUN();
+    const struct {
+        const char* relation;
+        const char* at0;
+        const char* at250;
+    } rows[] = {
+        {"B > PRED(0)", "1", "1"},        {"PRED(0) < B", "1", "1"},    {"B < SUCC(255)", "1", "1"},
+        {"SUCC(255) > B", "1", "1"},      {"B <> PRED(0)", "1", "1"},   {"B = SUCC(255)", "0", "0"},
+        {"B <= PRED(0)", "0", "0"},       {"PRED(0) >= B", "0", "0"},   {"B >= SUCC(255)", "0", "0"},
+        {"B >= (3 * (-1))", "1", "1"},    {"B = PRED(1)", "1", "0"},    {"B < SUCC(254)", "1", "1"},
+        {"B >= SUCC(249)", "0", "1"},     {"B = SUCC(NOT 6)", "0", "1"},
+    };
+    std::string tests;
+    for (const auto& row : rows)
+        tests += "IF " + std::string(row.relation) + " THEN WRITE('1') ELSE WRITE('0');\r\n";
+    for (const bool at0 : {true, false}) {
+        std::string expected;
+        for (const auto& row : rows)
+            expected += at0 ? row.at0 : row.at250;
+        const std::string source = "PROGRAM P;\r\nVAR B: BYTE;\r\nBEGIN\r\nB := " + std::string(at0 ? "0" : "250") +
+                                   ";\r\n" + tests + "WRITELN\r\nEND.\r\n";
+        const RunOutcome run = CompileAndRun(source);
+        ASSERT_TRUE(run.ran) << run.compile.asmText;
+        EXPECT_EQ(run.status, 0) << run.diagnostics;
+        EXPECT_EQ(run.output, expected + "\r\n") << (at0 ? "B = 0" : "B = 250");
+    }
+}
+
 // One type's values as literals with the keys they order by; every pair of
 // them compared from variables and against the literal on the right.
 template <typename Key>

@@ -311,6 +311,13 @@ TEST_F(ParsedConstantTest, EveryConstantExpressionFoldsToOneConstant)
         {"1 SHL 33", "2", "INTEGER"},
         {"-1 SHR 28", "15", "INTEGER"},
         {"NOT 0", "-1", "BYTE"},
+        // SUCC and PRED that take a BYTE out of 0..255 give the INTEGER of
+        // the value; NOT 5 steps from its low byte 250
+        {"PRED(0)", "-1", "INTEGER"},
+        {"SUCC(255)", "256", "INTEGER"},
+        {"SUCC(254)", "255", "BYTE"},
+        {"PRED(NOT 5)", "249", "BYTE"},
+        {"SUCC(NOT 0)", "256", "INTEGER"},
         {"5 XOR 3", "6", "INTEGER"},
         {"5 AND NOT 1", "4", "INTEGER"},
         {"200", "200", "BYTE"},

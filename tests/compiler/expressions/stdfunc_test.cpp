@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(OrdinalFolds, StandardFunctionFold, ::testing::Values(
     FoldCase{"UPCASE('{')", "'{':CHAR"},
     FoldCase{"UPCASE('Z')", "'Z':CHAR"},
     FoldCase{"SUCC('a')", "'b':CHAR"},
-    FoldCase{"PRED(B0)", "-1:BYTE"},
+    // out of the bytes: the INTEGER of the value, not the byte 255
+    FoldCase{"PRED(B0)", "-1:INTEGER"},
     // The argument was narrowed to BYTE by the folder: the type is kept.
     FoldCase{"SUCC(K)", "8:BYTE"},
     FoldCase{"PRED(TRUE)", "FALSE:BOOLEAN"},
