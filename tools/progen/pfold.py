@@ -27,8 +27,10 @@ FOLDED = {'ABS', 'CHR', 'LENGTH', 'ODD', 'UPCASE', 'ORD', 'SUCC', 'PRED', 'TRUNC
 class ByteInt(int):
     """An integer constant that may have the type BYTE there, whatever its
     value: a constant of 0..255, and what keeps the type of one (x * -1,
-    x DIV -1, SUCC, PRED, ABS, a sign or NOT over it): (3 * (-1)) is a
-    BYTE -3, compared with a BYTE as 253."""
+    x DIV -1, SUCC, PRED, ABS, a sign or NOT over it).  Only NOT still keeps
+    the type there for a value outside 0..255 (NOT 5 is a BYTE -6, compared
+    with a BYTE as 250); taking the others so too only makes the generator
+    throw away constants it could keep."""
 
 
 def w32(v):
