@@ -199,6 +199,22 @@ TEST(VariableAccessRun, ComputedIndexesInARoutineGiveTheirRegistersBack)
                         {{"X", "7"}, {"S", "686"}, {"T", "180"}});
 }
 
+// The same two levels down: a nested routine reads BYTE elements of a
+// program array indexed by enumerations, one index a VAR parameter of the
+// outer routine.
+TEST(VariableAccessRun, ElementsReadTwoRoutinesDownGiveTheirRegistersBack)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("TYPE TE = (EA, EB, EC);\r\n"
+                        "VAR G3: TE; G7: ARRAY[TE] OF BYTE; Y: INTEGER;\r\n"
+                        "PROCEDURE P1(VAR A1: TE);\r\n"
+                        "  PROCEDURE P2;\r\n"
+                        "  BEGIN Y := ((PRED(G7[G3]) AND 255) + ((G7[EB] + G7[A1]) AND 255)) AND 255 END;\r\n"
+                        "BEGIN P2 END;",
+                        "G3 := EC; G7[EA] := 148; G7[EB] := 0; G7[EC] := 71; P1(G3)",
+                        {{"Y", "141"}});
+}
+
 // "@" on a cast of a variable is the variable's address under the cast's
 // type.
 TEST(VariableAccessRun, AddressOfACast)
