@@ -116,7 +116,9 @@ def main(argv=None):
         return 0
     tools = Tools(os.path.abspath(args.tarvel), os.path.abspath(args.h8run), args.max_steps)
     findings = os.path.join(args.out, 'findings')
-    scratch = os.path.join(args.out, 'work')
+    # Absolute: each program is compiled with its own folder as the working
+    # directory, where a relative path would name a folder inside itself.
+    scratch = os.path.abspath(os.path.join(args.out, 'work'))
     os.makedirs(findings, exist_ok=True)
     os.makedirs(scratch, exist_ok=True)
     counts = collections.Counter()
