@@ -56,10 +56,12 @@ bool IsStringLoadCall(int i)
 // nothing but its result.
 bool IsStackValueCall(int i)
 {
+    if (IsStringLoadCall(i))
+        return true;
     if (ReadLine(i).Opcode != "bsr")
         return false;
     const std::string_view target = ReadLine(i).Operand1.view();
-    return target == "\\lods" || target == "\\lodsl" || target == "\\lodc" || target == "\\str";
+    return target == "\\lodc" || target == "\\str";
 }
 
 // A call of a routine of the program (not of the run-time library) in
