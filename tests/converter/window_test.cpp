@@ -1,6 +1,7 @@
 // The converter's window, driven offscreen; message boxes are recorded.
 
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLabel>
@@ -220,10 +221,16 @@ private slots:
         MessageRecorder recorder;
         TMainForm form;
         form.show();
-        QTimer::singleShot(0, form.OpenDialog, &QDialog::reject);
+        // Without a last folder the dialog starts in the working folder.
+        QString initialFolder;
+        QTimer::singleShot(0, form.OpenDialog, [&] {
+            initialFolder = form.OpenDialog->directory().absolutePath();
+            form.OpenDialog->reject();
+        });
 
         form.FileOpen();
 
+        QCOMPARE(initialFolder, QDir::currentPath());
         QVERIFY(recorder.messages().empty());
         QVERIFY(ReadLastFolder().empty());
         QVERIFY(form.Label1->isHidden());
