@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build test demo bench fuzz difftest clean
+.PHONY: deps configure build test demo install bench fuzz difftest clean
 
 deps:
 	./tools/install-deps.sh
@@ -21,6 +21,17 @@ test: build
 demo: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target tarvel wendlow talbrook
 	./tools/demo.sh $(BUILD_DIR)
+
+# The three programs and their window modules under PREFIX (bin/ and
+# lib/h8tools/), staged under DESTDIR when it is given.  It builds nothing,
+# so that `sudo make install` after a build leaves build/ yours: build
+# first (make build or make demo).
+PREFIX ?= /usr/local
+install:
+	@for p in compiler/tarvel converter/wendlow sender/talbrook; do \
+		[ -x "$(BUILD_DIR)/$$p" ] || { echo "$(BUILD_DIR)/$$p is missing: run make build (or make demo) first" >&2; exit 1; }; \
+	done
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
 bench: build
 	./bench/run.sh $(BUILD_DIR)

@@ -40,6 +40,16 @@ bool IsOption(std::string_view parameter, const char* shortForm, const char* lon
     return parameter == shortForm || parameter == longForm;
 }
 
+// The module beside the executable, as in the build folder; else the one
+// of an installed program, in the module folder under lib/.
+std::string WindowModulePath(const std::string& executableFolder, const char* moduleFile)
+{
+    const std::string beside = executableFolder + moduleFile;
+    if (::access(beside.c_str(), F_OK) == 0)
+        return beside;
+    return executableFolder + H8_MODULE_FOLDER_FROM_BIN + moduleFile;
+}
+
 }  // namespace
 
 bool HasDisplay()
@@ -109,7 +119,7 @@ std::string VersionLineOf(const std::string& product, const std::string& version
 
 int RunWindowModule(const char* moduleFile, int argc, char** argv)
 {
-    const std::string path = ExecutableFolder() + moduleFile;
+    const std::string path = WindowModulePath(ExecutableFolder(), moduleFile);
     // RTLD_NOW: a module that does not fit this executable fails here, with
     // the missing name, and not in the middle of the window's work.
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -57,8 +57,9 @@ int RunProgram(int argc, char** argv, const TProgramFaces& faces);
 extern "C" int RunWindowFace(int argc, char** argv);
 inline constexpr const char* WindowFaceEntry = "RunWindowFace";
 
-// Loads the module of that file name from the executable's folder and runs
-// its window; exit status 1 when it cannot be loaded.
+// Loads the module of that file name from the executable's folder (or from
+// the module folder of an installed program) and runs its window; exit
+// status 1 when it cannot be loaded.
 int RunWindowModule(const char* moduleFile, int argc, char** argv);
 
 // The window notes how each piece of work it started ended (a compilation, a

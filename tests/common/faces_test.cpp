@@ -320,6 +320,36 @@ TEST_P(Face, ConsoleOptionWorksWithoutAWindow)
     }
 }
 
+// `make install` into a staging folder: each installed program finds its
+// window module there and its window works (it remembers the file's folder
+// once it has the file).
+TEST_P(Face, InstalledProgramOpensItsWindow)
+{
+    Scratch scratch;
+    const fs::path stage = scratch.path() / "stage";
+    const std::string install = "DESTDIR='" + stage.string() + "' '" + CMAKE_PROGRAM + "' --install '" +
+                                BUILD_FOLDER + "' --prefix /opt/h8 >'" + (scratch.path() / "install.txt").string() +
+                                "' 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0) << ReadFile(scratch.path() / "install.txt");
+    const fs::path installed = stage / "opt/h8/bin" / fs::path(GetParam().program).filename();
+    ASSERT_TRUE(fs::exists(installed));
+    EXPECT_FALSE(fs::exists(installed.parent_path() / (installed.filename().string() + "-window.so")));
+
+    const std::string file = scratch.Write(GetParam().file, GetParam().bytes);
+    Program program(scratch, installed.string(), {file}, ":h8-none");
+    ASSERT_TRUE(program.Started());
+    const fs::path ini = scratch.path() / "config" / (installed.filename().string() + ".ini");
+    const std::string folderLine = "PATH=" + scratch.path().string() + "/";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline && ReadFile(ini).find(folderLine) == std::string::npos)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    program.Stop();
+    EXPECT_NE(ReadFile(ini).find(folderLine), std::string::npos) << program.Err();
+    const std::string module = "/lib/h8tools/" + installed.filename().string() + "-window.so";
+    EXPECT_NE(program.Loads().find(module), std::string::npos);
+    EXPECT_EQ(program.Err().find("cannot load the window"), std::string::npos) << program.Err();
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, Face, ::testing::ValuesIn(Faces),
                          [](const ::testing::TestParamInfo<FaceCase>& info) { return std::string(info.param.name); });
 
