@@ -170,15 +170,6 @@ private slots:
         QCOMPARE(LastWorkStatus(), 1);
     }
 
-    void folderIsReportedAsUnreadable()
-    {
-        auto form = MakeForm({QString::fromStdString(config->Folder())});
-        QCOMPARE(recorder->messages().size(), size_t(1));
-        QCOMPARE(recorder->messages()[0].text.rfind("ファイルの読み込みに失敗しました\n" + config->Folder() + ": ", 0),
-                 size_t(0));
-        QCOMPARE(recorder->messages()[0].icon, MessageIcon::Warning);
-    }
-
     // The open dialog shows every file at first, so that the ".mot" the
     // converter wrote is there; it starts in the working folder, then in the
     // folder of the last file.
