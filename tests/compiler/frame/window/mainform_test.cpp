@@ -226,7 +226,9 @@ private slots:
     {
         TMainForm form("");
         form.show();
-        for (const char* name : {"AVERYVERYVERYLONGSOURCENAME_", "WWWWWWWWWWWWWWWWWWWWWWWWWWWW", "MATHLIB_MATRIX_WINDOWS_MW.PA"}) {
+        const char* const names[] = {"AVERYVERYVERYLONGSOURCENAME_", "WWWWWWWWWWWWWWWWWWWWWWWWWWWW",
+                                     "MATHLIB_MATRIX_WINDOWS_MW.PA"};
+        for (const char* name : names) {
             for (int depth = 0; depth < 8; ++depth)
                 form.ShowFileProgress(depth, name, 100);
             for (QLabel* label : form.Labels) {
