@@ -61,17 +61,41 @@ void CompilePlainFunctionCall(TExprNode*& slot)
     }
 }
 
+namespace {
+
+// A WORD operand is never the program's cast (a WORD cannot be cast): it
+// is the operand of an identity (w * 1, w OR 0) that stands for its
+// INTEGER node, whose operands a wider target (a LONGINT, an address, a
+// REAL) widens from their own types.  So does the WORD, with its values
+// above 32767: the type it is then compiled in, else nil.
+TTypeDesc* WidenedWordType(const TTypeDesc* cast, const TExprNode* operand)
+{
+    TTypeDesc* target = Work.CurrentTarget;
+    if (operand->ExprType == nullptr || operand->ExprType->Kind != tyWord || target == nullptr)
+        return nullptr;
+    switch (target->Kind) {
+    case tyReal: return Work.LongintType;
+    case tyLongint:
+    case tyAddress: return target->Size > cast->Size ? target : nullptr;
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
 void CompileTypeCast(TExprNode*& slot)
 {
     TTypeDesc* type = slot->ExprType;
+    TTypeDesc* widened = WidenedWordType(type, slot->Inner);
     // An INTEGER becomes an enumeration from its own register: a product
     // leaves a long there, which has no conversion of its own.
     const bool integerToEnum = type->Kind == tyEnum && slot->Inner->ExprType != nullptr &&
                                slot->Inner->ExprType->Kind == tyInteger;
-    const TOperandText reg = CompileToRegister(slot->Inner, integerToEnum ? slot->Inner->ExprType : type);
+    TTypeDesc* operandType = widened != nullptr ? widened : integerToEnum ? slot->Inner->ExprType : type;
+    const TOperandText reg = CompileToRegister(slot->Inner, operandType);
     // A structured value cast to another structured type stays on the stack.
     if (reg.empty())
         MakeStackedLeaf(slot, type);
     else
-        MakeRegisterLeaf(slot, reg, type);
+        MakeRegisterLeaf(slot, reg, widened != nullptr ? widened : type);
 }
