@@ -63,6 +63,16 @@ void CompilePlainFunctionCall(TExprNode*& slot)
 
 namespace {
 
+// An integer operand of an enumeration is compiled in its own type: a
+// product, quotient or remainder leaves a long in its register, which no
+// conversion turns into an enumeration, while in the operand's own type it
+// is the byte or word the enumeration reads.
+bool CompiledInOwnType(const TTypeDesc* cast, const TExprNode* operand)
+{
+    const TTypeDesc* own = operand->ExprType;
+    return cast->Kind == tyEnum && own != nullptr && (own->Kind == tyInteger || own->Kind == tyByte);
+}
+
 // A WORD operand is never the program's cast (a WORD cannot be cast): it
 // is the operand of an identity (w * 1, w OR 0) that stands for its
 // INTEGER node, whose operands a wider target (a LONGINT, an address, a
@@ -87,11 +97,9 @@ void CompileTypeCast(TExprNode*& slot)
 {
     TTypeDesc* type = slot->ExprType;
     TTypeDesc* widened = WidenedWordType(type, slot->Inner);
-    // An INTEGER becomes an enumeration from its own register: a product
-    // leaves a long there, which has no conversion of its own.
-    const bool integerToEnum = type->Kind == tyEnum && slot->Inner->ExprType != nullptr &&
-                               slot->Inner->ExprType->Kind == tyInteger;
-    TTypeDesc* operandType = widened != nullptr ? widened : integerToEnum ? slot->Inner->ExprType : type;
+    TTypeDesc* operandType = widened != nullptr ? widened
+                             : CompiledInOwnType(type, slot->Inner) ? slot->Inner->ExprType
+                                                                    : type;
     const TOperandText reg = CompileToRegister(slot->Inner, operandType);
     // A structured value cast to another structured type stays on the stack.
     if (reg.empty())
