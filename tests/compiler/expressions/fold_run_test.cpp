@@ -9,7 +9,7 @@ namespace {
 
 // T writes a BOOLEAN, which WRITE does not take here.
 const char* const kDeclarations =
-    "VAR X, Y: REAL; L, L2: LONGINT; I, J, K: INTEGER; W, W1: WORD; B, B2: BYTE; S: STRING[9];\r\n"
+    "VAR X, Y: REAL; L, L2: LONGINT; I, J, K: INTEGER; W, W1: WORD; B, B2: BYTE; S: STRING[9]; Q: 1..100;\r\n"
     "PROCEDURE T(C: BOOLEAN); BEGIN IF C THEN WRITELN('TRUE') ELSE WRITELN('FALSE') END;\r\n";
 
 void ExpectRowsPrint(const char* setup, const std::vector<PrintedRow>& rows)
@@ -95,6 +95,48 @@ TEST(FoldRun, AKnownValueKeepsItsNodesType)
                         {"T((B OR NOT B) > B2)", "TRUE"},
                         {"K := B OR NOT B; WRITELN(K)", "255"},
                         {"T(((I * 256) DIV 256) + J > 0)", "TRUE"},
+                    });
+}
+
+// A compare with a constant at the edge of the values the operand's type
+// holds is settled by the folder (B <= 255, I > 32767, W < 0); one just
+// inside them is compared at run time.  Both read the operand at the edge.
+TEST(FoldRun, ComparesAtTheEdgesOfATypesValues)
+{
+    ExpectRowsPrint("B := 255; I := 32767; W := 65535; Q := 100;",
+                    {
+                        {"T(B <= 255)", "TRUE"},
+                        {"T(B > 255)", "FALSE"},
+                        {"T(255 >= B)", "TRUE"},
+                        {"T(B <> 256)", "TRUE"},
+                        {"T(B < 255)", "FALSE"},
+                        {"T(B = 255)", "TRUE"},
+                        {"T(I <= 32767)", "TRUE"},
+                        {"T(I > 32767)", "FALSE"},
+                        {"T(32767 >= I)", "TRUE"},
+                        {"T(I < 32767)", "FALSE"},
+                        {"T(I = 32767)", "TRUE"},
+                        {"T(W <= 65535)", "TRUE"},
+                        {"T(W > 65535)", "FALSE"},
+                        {"T(W < 65535)", "FALSE"},
+                        {"T(W > 33333)", "TRUE"},
+                        {"T(Q <= 32767)", "TRUE"},
+                        {"T(Q > 32767)", "FALSE"},
+                        {"T(Q >= 100)", "TRUE"},
+                        {"B := 0; T(B >= 0)", "TRUE"},
+                        {"T(B < 0)", "FALSE"},
+                        {"T(0 < B)", "FALSE"},
+                        {"T(B <= 0)", "TRUE"},
+                        {"I := -32768; T(I >= -32768)", "TRUE"},
+                        {"T(I < -32768)", "FALSE"},
+                        {"T(-32768 > I)", "FALSE"},
+                        {"T(I > -32768)", "FALSE"},
+                        {"T(I <= -32768)", "TRUE"},
+                        {"W := 0; T(W >= 0)", "TRUE"},
+                        {"T(W < 0)", "FALSE"},
+                        {"T(0 <= W)", "TRUE"},
+                        {"T(W > 0)", "FALSE"},
+                        {"T(W = 0)", "TRUE"},
                     });
 }
 

@@ -209,9 +209,11 @@ TEST_F(FoldNodeTest, ComparisonsOfConstantsAndOfAByteWithAnUnreachableConstant)
     ExpectFolds(*this, std::begin(cases), std::end(cases));
 }
 
-// A 16-bit compare would cut such a constant to its low word: 33333
-// against an INTEGER would be read as -32203, -1 against a WORD as 65535.
-TEST_F(FoldNodeTest, AWordOrIntegerWithAConstantBeyondItsValues)
+// One range rule for BYTE, INTEGER and WORD: a constant at or beyond the
+// edge of the values the type holds settles the outcome.  A 16-bit compare
+// would cut a constant beyond them to its low word: 33333 against an
+// INTEGER would be read as -32203, -1 against a WORD as 65535.
+TEST_F(FoldNodeTest, AWordOrIntegerAgainstTheEdgesOfItsValues)
 {
     const FoldCase cases[] = {
         {"(33333 <= i)", "FALSE", "BOOLEAN"},
@@ -225,11 +227,25 @@ TEST_F(FoldNodeTest, AWordOrIntegerWithAConstantBeyondItsValues)
         {"(-1 >= w)", "FALSE", "BOOLEAN"},
         {"(w <= 65536)", "TRUE", "BOOLEAN"},
         {"(w = -32768)", "FALSE", "BOOLEAN"},
-        // the values the type holds, its bounds included, are compared
+        // the edges, as for a BYTE
+        {"(i <= 32767)", "TRUE", "BOOLEAN"},
+        {"(i > 32767)", "FALSE", "BOOLEAN"},
+        {"(i >= -32768)", "TRUE", "BOOLEAN"},
+        {"(i < -32768)", "FALSE", "BOOLEAN"},
+        {"(32767 >= i)", "TRUE", "BOOLEAN"},
+        {"(-32768 > i)", "FALSE", "BOOLEAN"},
+        {"(w >= 0)", "TRUE", "BOOLEAN"},
+        {"(w < 0)", "FALSE", "BOOLEAN"},
+        {"(w <= 65535)", "TRUE", "BOOLEAN"},
+        {"(w > 65535)", "FALSE", "BOOLEAN"},
+        {"(0 <= w)", "TRUE", "BOOLEAN"},
+        // a compare that some values pass and some do not stays
         {"(i < 32767)", "(i < 32767)", "BOOLEAN"},
         {"(-32768 < i)", "(-32768 < i)", "BOOLEAN"},
+        {"(i = 32767)", "(i = 32767)", "BOOLEAN"},
         {"(w < 65535)", "(w < 65535)", "BOOLEAN"},
-        {"(w >= 0)", "(w >= 0)", "BOOLEAN"},
+        {"(w > 0)", "(w > 0)", "BOOLEAN"},
+        {"(w = 0)", "(w = 0)", "BOOLEAN"},
         {"(w > 33333)", "(w > 33333)", "BOOLEAN"},
         // a BYTE constant is its low byte, which every INTEGER and WORD can be
         {"(w = NOT 5)", "(w = -6)", "BOOLEAN"},
