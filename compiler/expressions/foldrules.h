@@ -48,7 +48,7 @@ void JoinStringConsts(TExprNode*& left, TExprNode*& right);
 // ------------------------------------------------------------ comparisons
 
 // The comparison rules for an operand that is not BOOLEAN: constants of
-// REAL, STRING and integer comparisons, and the byte-range rule.
+// REAL, STRING and integer comparisons, and the range rule (FoldRangeCompare).
 void FoldComparison(TExprNode*& slot);
 // A BYTE, INTEGER, subrange or WORD compared with an integer constant on
 // either side: when the constant lies at or beyond the edge of the values

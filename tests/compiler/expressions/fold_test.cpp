@@ -185,7 +185,7 @@ TEST_F(FoldNodeTest, ComparisonsOfConstantsAndOfAByteWithAnUnreachableConstant)
         {"(1.5 = 1.5)", "TRUE", "BOOLEAN"},
         {"(2.5 > 1)", "TRUE", "BOOLEAN"},
         // a real constant on the right is compared as a real, never read
-        // as an integer or by the byte-range rule
+        // as an integer or by the range rule
         {"(1 < 2.5)", "TRUE", "BOOLEAN"},
         {"(b < 2.5)", "(b < 2.5R)", "BOOLEAN"},
         {"(b < 0)", "FALSE", "BOOLEAN"},
