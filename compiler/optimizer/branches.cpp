@@ -203,3 +203,21 @@ void RetargetLabel(std::string_view oldLabel, std::string_view newLabel)
 {
     MergeLabels(oldLabel, newLabel);
 }
+
+bool FlagsReadFrom(int i)
+{
+    // Every jump followed passes a line of the buffer: more jumps than lines
+    // is a ring of jumps, which meets no branch.
+    for (int jumps = 0; jumps <= Work.LineCount; ++jumps) {
+        const int k = NextRealLine(i);
+        if (k >= Work.LineCount)
+            return false;
+        const TAsmLine& line = ReadLine(k);
+        if (line.Opcode != "bra")
+            return IsCondBranch(line.Opcode);
+        i = FindLabelledLine(line.Operand1.view());
+        if (i < 0)
+            return true;
+    }
+    return false;
+}

@@ -186,14 +186,6 @@ int AfterRealLines(int first, int count)
     return i;
 }
 
-// The next real line from i branches on the flags that the line before
-// it set: that line must stay where it is.
-bool FlagsReadAt(int i)
-{
-    const int k = NextRealLine(i);
-    return k < Work.LineCount && IsCondBranch(ReadLine(k).Opcode);
-}
-
 // Makes the next count real lines from first "nop"; branches among them
 // give up their label reference first when dropRefs is set.
 void DeleteRealLines(int first, int count, bool dropRefs)
@@ -276,7 +268,7 @@ bool SingleLineCheck(int a, int b, int tStart, int eStart)
     const TAsmLine& first = ReadLine(tStart);
     if (!IsMovLine(tStart) || !IsWorkRegister(first.Operand2))
         return false;
-    if (FlagsReadAt(tStart + 1) || FlagsReadAt(eStart + 1))
+    if (FlagsReadFrom(tStart + 1) || FlagsReadFrom(eStart + 1))
         return false;
     const std::string_view r = first.Operand2.view();
     const std::string_view s = first.Operand1.view();
@@ -381,7 +373,7 @@ void ReplaceThenReloads(int a)
                         load.Operand1 = earlier.Operand2;
                     // The register already holds the value; the move stays
                     // when a branch after it reads the flags it sets.
-                    if (load.Operand1 == load.Operand2.view() && !FlagsReadAt(i + 1))
+                    if (load.Operand1 == load.Operand2.view() && !FlagsReadFrom(i + 1))
                         MakeNop(i);
                 }
                 break;
@@ -527,7 +519,7 @@ void HoistCommonBranchCode(TBranchMarker* list, int a, int b, int c)
     if (n > 0 && ElseLabelNamedOutside(eStart, RealLinesBetween(tStart, tStart + n)))
         n = 0;
     while (n > 0 &&
-           (FlagsReadAt(tStart + n) || FlagsReadAt(AfterRealLines(eStart, RealLinesBetween(tStart, tStart + n)))))
+           (FlagsReadFrom(tStart + n) || FlagsReadFrom(AfterRealLines(eStart, RealLinesBetween(tStart, tStart + n)))))
         --n;
     if (n == 0)
         return;
@@ -565,7 +557,7 @@ void DropEqualLeadOfElse(int a, int b, int eStart)
                 return;
     }
     const int count = RealLinesBetween(a, prefix.XEnd);
-    if (FlagsReadAt(AfterRealLines(eStart, count)))
+    if (FlagsReadFrom(AfterRealLines(eStart, count)))
         return;     // the branch after them reads the flags the last one sets
     DeleteRealLines(eStart, count, false);
 }
