@@ -261,6 +261,21 @@ bool ElseLabelNamedOutside(int eStart, int realCount)
     return false;
 }
 
+// Every way from line a into a branch of the IF passes line j: no line of
+// a..j-1 jumps past it (a part of the test that branches to the THEN or
+// ELSE code before j has run).
+bool EveryPathPasses(int a, int j)
+{
+    for (int i = a; i < j; ++i) {
+        if (!IsBranch(ReadLine(i).Opcode))
+            continue;
+        const int target = FindLabelledLine(ReadLine(i).Operand1.view());
+        if (target < a || target > j)
+            return false;
+    }
+    return true;
+}
+
 // The branch's first line still has the value of the test's own line: the
 // line of the THEN branch and the ELSE branch go.
 bool SingleLineCheck(int a, int b, int tStart, int eStart)
@@ -278,6 +293,8 @@ bool SingleLineCheck(int a, int b, int tStart, int eStart)
             return false;
         if (line.Opcode == first.Opcode &&
             ((line.Operand1 == s && line.Operand2 == r) || (line.Operand1 == r && line.Operand2 == s))) {
+            if (!EveryPathPasses(a, j))
+                return false;
             MakeNop(tStart);
             MakeNop(eStart);
             return true;

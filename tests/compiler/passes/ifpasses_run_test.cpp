@@ -1,0 +1,85 @@
+// IF statements whose passes drop a line that one way into a branch still
+// needs, run on the simulated H8/300H; each program prints what Free Pascal
+// prints for it.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+
+#include "run_helper.h"
+
+namespace {
+
+struct ProgramCase {
+    const char* name;
+    const char* source;
+    const char* output;
+};
+
+template <std::size_t N>
+void ExpectOutputs(const ProgramCase (&rows)[N])
+{
+    for (const auto& row : rows) {
+        const RunOutcome run = CompileAndRun(row.source);
+        ASSERT_TRUE(run.ran) << row.name;
+        EXPECT_EQ(run.status, 0) << row.name << "\n" << run.diagnostics;
+        EXPECT_EQ(run.output, row.output) << row.name;
+    }
+}
+
+// The test loads the shift count; the THEN part's reload of it sets the
+// flags that the shift loop tests first, behind a jump, so that a count of
+// 0 shifts nothing.
+TEST(IfReloadRun, AShiftByTheCountTheTestLoaded)
+{
+    SKIP_WITHOUT_H8RUN();
+    const ProgramCase rows[] = {
+        {"SHR of a word",
+         "PROGRAM P;\r\nVAR n, m, b, i: INTEGER;\r\nBEGIN\r\n  n := 0; m := -1; b := 4; i := 4;\r\n"
+         "  IF m < n THEN BEGIN i := b SHR n; WRITELN(i) END\r\nEND.\r\n",
+         "4\r\n"},
+        {"SHL of the variable assigned",
+         "PROGRAM P;\r\nVAR n, m, i: INTEGER;\r\nBEGIN\r\n  n := 0; m := -1; i := 4;\r\n"
+         "  IF m < n THEN BEGIN i := i SHL n; WRITELN(i) END\r\nEND.\r\n",
+         "4\r\n"},
+        {"SHL of a LONGINT",
+         "PROGRAM P;\r\nVAR n, m: INTEGER; l: LONGINT;\r\nBEGIN\r\n  n := 0; m := -1; l := 70000;\r\n"
+         "  IF m < n THEN BEGIN l := l SHL n; WRITELN(l) END\r\nEND.\r\n",
+         "70000\r\n"},
+        {"a BYTE count",
+         "PROGRAM P;\r\nVAR n: BYTE; m, b, i: INTEGER;\r\nBEGIN\r\n  n := 0; m := -1; b := 4; i := 4;\r\n"
+         "  IF m < n THEN BEGIN i := b SHR n; WRITELN(i) END\r\nEND.\r\n",
+         "4\r\n"},
+        {"an AND in the condition",
+         "PROGRAM P;\r\nVAR n, m, b, i: INTEGER;\r\nBEGIN\r\n  n := 0; m := -1; b := 4; i := 4;\r\n"
+         "  IF (m < n) AND (b > n) THEN BEGIN i := b SHR n; WRITELN(i) END\r\nEND.\r\n",
+         "4\r\n"},
+    };
+    ExpectOutputs(rows);
+}
+
+// Both branches begin with the load of the display that the test makes
+// after its first part, which can already have jumped to one of them.
+TEST(IfHoistRun, ALoadThatTheTestMakesAfterItsFirstJump)
+{
+    SKIP_WITHOUT_H8RUN();
+    const ProgramCase rows[] = {
+        {"AND: the first conjunct jumps to the ELSE part",
+         "PROGRAM P;\r\nCONST tc: BYTE = 3;\r\nVAR l: LONGINT; b2: BYTE; v, i, j: INTEGER;\r\n"
+         "PROCEDURE Q;\r\nBEGIN\r\n"
+         "  IF (tc >= 4) AND (l > 0) THEN v := b2 ELSE j := i + 5;\r\n"
+         "  WRITELN(v, ' ', j)\r\nEND;\r\n"
+         "BEGIN\r\n  l := 100; b2 := 12; v := 12; i := 4; j := 0;\r\n  Q\r\nEND.\r\n",
+         "12 9\r\n"},
+        {"OR: the first disjunct jumps to the THEN part",
+         "PROGRAM P;\r\nVAR m, k, g, h: INTEGER; x: REAL;\r\n"
+         "PROCEDURE Q;\r\nVAR q: INTEGER;\r\nBEGIN\r\n  q := 3;\r\n"
+         "  IF (NOT (q <> q)) OR (m <> k) THEN g := h ELSE x := m / 2;\r\n"
+         "  WRITELN(g)\r\nEND;\r\n"
+         "BEGIN\r\n  m := 5; k := 5; h := 20; g := 0; x := 0;\r\n  Q\r\nEND.\r\n",
+         "20\r\n"},
+    };
+    ExpectOutputs(rows);
+}
+
+}  // namespace
