@@ -202,6 +202,9 @@ TEST_F(FlushBranchesTest, CrossJumpOneLine)
         {"keep: the lines differ", CrossJumpOneLine, 1, "|mov.w|r0|@x\n|bra|$9|\n|mov.w|r0|@y\n$9|rts||\n",
          nullptr},
         {"keep: the target is not below", CrossJumpOneLine, 2, "$9|rts||\n|mov.w|r0|@x\n|bra|$9|\n", nullptr},
+        // A jump to $4 reaches the "bra" without the line above it.
+        {"keep: the jump carries a label", CrossJumpOneLine, 2,
+         "|bra|$4|\n|mov.w|r0|@x\n$4|bra|$9|\n|mov.w|r0|@x\n$9|rts||\n", nullptr},
     };
     Check(NoHead, rows);
 }

@@ -69,7 +69,7 @@ TEST(CasePassesRun, WithBasesAcrossTheDispatchCalls)
 }
 
 // Programs that print what Free Pascal prints for them: the arms' common
-// lines.
+// lines and the shared tails of nested CASE statements.
 TEST(CasePassesRun, HoistedLinesAndSharedTails)
 {
     SKIP_WITHOUT_H8RUN();
@@ -85,6 +85,13 @@ TEST(CasePassesRun, HoistedLinesAndSharedTails)
          "  FOR k := 1 TO 3 DO\r\n    CASE k OF 1: i := b SHR n; 2: j := b SHR n ELSE i := b SHR n + 1 END;\r\n"
          "  WRITELN(i, ' ', j)\r\nEND.\r\n",
          "5 4\r\n"},
+        // Arm 1 shares the WRITELN's last lines; the inner CASE's arms also
+        // share the call before them, which arm 1 must not run.
+        {"an arm shares the tail below a nested CASE's common call",
+         "PROGRAM P;\r\nVAR s: STRING[6]; b: BYTE; w, k: INTEGER;\r\nBEGIN\r\n  s := 'n'; b := 7; w := 9;\r\n"
+         "  FOR k := 1 TO 3 DO\r\n    CASE k OF 1: WRITELN(s);\r\n"
+         "      2: CASE b OF 7: WRITELN(w:7); ELSE WRITELN(b) END;\r\n    ELSE WRITELN(w:3)\r\n    END\r\nEND.\r\n",
+         "n\r\n      9\r\n  9\r\n"},
     };
     for (const auto& row : rows) {
         const RunOutcome run = CompileAndRun(row.source);
