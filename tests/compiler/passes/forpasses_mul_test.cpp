@@ -9,6 +9,7 @@
 
 #include "../optimizer/buffer_lines.h"
 #include "compile_helper.h"
+#include "formemory.h"
 #include "forpasses.h"
 #include "regpool.h"
 #include "run_helper.h"
@@ -308,37 +309,69 @@ TEST_F(ForMultiplyLines, MemoryLoopStepsTheProduct)
     EXPECT_EQ(Buffered(), before);
 }
 
+// A loop over I at -10 of a frame reached through r3, which nothing in
+// front of the loop loads.
+std::string LoopThroughUnloadedPointer()
+{
+    return std::string(Entry) +
+           "|mov.w|#1|r0\n|mov.w|r0|@(-10,r3)\n"
+           "$4|mov.w|@(-10,r3)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|mov.l|r2|@(-12,fp)\n"
+           "|mov.w|@(-10,r3)|r4\n|inc.w|#1|r4\n|mov.w|r4|@(-10,r3)\n|cmp.w|#10|r4\n|ble|$4|\n";
+}
+
+// The match answers the first precondition that the loop does not meet
+// and changes no line; the pass then leaves the loop as it is.
 TEST_F(ForMultiplyLines, MemoryLoopsLeftAlone)
 {
+    using M = TMultiplyMismatch;
+    const std::string multiply = "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n";
     const struct {
+        M why;
         const char* what;
         std::string lines;
     } cases[] = {
-        {"an unsigned product from a negative start",
-         MemoryLoop("#-1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxu.w|r1|r2\n|mov.l|r2|@(-12,fp)\n")},
-        {"the variable read again",
-         MemoryLoop("#1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|mov.w|@(-6,fp)|r3\n"
+        {M::NoMemoryBottom, "a limit that is no constant",
+         std::string(Entry) + "|mov.w|#1|r0\n|mov.w|r0|@(-6,fp)\n" + multiply +
+             "|mov.l|r2|@(-12,fp)\n|mov.w|@(-6,fp)|r4\n|inc.w|#1|r4\n|mov.w|r4|@(-6,fp)\n|cmp.w|r5|r4\n"
+             "|ble|$4|\n"},
+        {M::BranchLeavesLoop, "a branch out of the loop", MemoryLoop("#1", multiply + "|beq|$9|\n")},
+        {M::FramePointerUnknown, "a frame pointer loaded nowhere", LoopThroughUnloadedPointer()},
+        {M::VariableReachedOtherwise, "its low byte read through another text",
+         MemoryLoop("#1", multiply + "|mov.b|@(-5,fp)|r3\n|mov.l|r2|@(-12,fp)\n")},
+        {M::BodyCalls, "a call in the body", MemoryLoop("#1", multiply + "|bsr|Q.3|\n")},
+        {M::VariableNotReadOnce, "the variable read again",
+         MemoryLoop("#1", multiply + "|mov.w|@(-6,fp)|r3\n|mov.l|r2|@(-12,fp)\n")},
+        {M::VariableNotReadOnce, "the variable stored in the body",
+         MemoryLoop("#1", multiply + "|mov.w|r2|@(-6,fp)\n")},
+        {M::CopyRegisterUsedBefore, "the copy's register stored before the load",
+         MemoryLoop("#1", "$4|mov.w|r1|@(-14,fp)\n|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n"
                           "|mov.l|r2|@(-12,fp)\n")},
-        {"the variable stored in the body",
-         MemoryLoop("#1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|mov.w|r2|@(-6,fp)\n")},
-        {"its low byte read through another text",
-         MemoryLoop("#1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|mov.b|@(-5,fp)|r3\n"
-                          "|mov.l|r2|@(-12,fp)\n")},
-        {"the copy read after the multiplication",
-         MemoryLoop("#1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|mov.w|r1|@(-14,fp)\n")},
-        {"a branch out of the loop",
-         MemoryLoop("#1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|beq|$9|\n")},
-        {"a call in the body",
-         MemoryLoop("#1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|bsr|Q.3|\n")},
-        {"a start that is no constant",
-         MemoryLoop("@(-2,fp)", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|mov.l|r2|@(-12,fp)\n")},
-        {"a multiplier that is no constant",
+        {M::NoMultiplication, "the copy added, not multiplied",
+         MemoryLoop("#1", "$4|mov.w|@(-6,fp)|r1\n|add.w|r1|r5\n|mov.w|r5|@(-14,fp)\n")},
+        {M::FactorNotConstant, "a multiplier that is no constant",
          MemoryLoop("#1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|@(-2,fp)|r2\n|mulxs.w|r1|r2\n|mov.l|r2|@(-12,fp)\n")},
+        {M::CopyReadAfter, "the copy read after the multiplication",
+         MemoryLoop("#1", multiply + "|mov.w|r1|@(-14,fp)\n")},
+        {M::NoStartStore, "a call between the start's store and the top",
+         std::string(Entry) + "|mov.w|#1|r0\n|mov.w|r0|@(-6,fp)\n|bsr|Q.3|\n" + multiply +
+             "|mov.l|r2|@(-12,fp)\n|mov.w|@(-6,fp)|r4\n|inc.w|#1|r4\n|mov.w|r4|@(-6,fp)\n|cmp.w|#10|r4\n"
+             "|ble|$4|\n"},
+        {M::StartNotConstant, "a start that is no constant",
+         MemoryLoop("@(-2,fp)", multiply + "|mov.l|r2|@(-12,fp)\n")},
+        {M::UnsignedBelowZero, "an unsigned product from a negative start",
+         MemoryLoop("#-1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxu.w|r1|r2\n|mov.l|r2|@(-12,fp)\n")},
+        {M::BoundsNotIntegers, "a start beyond INTEGER", MemoryLoop("#40000", multiply + "|mov.l|r2|@(-12,fp)\n")},
+        {M::NoFreeRegister, "the product changes and the loop names every register",
+         MemoryLoop("#0", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#2|r2\n|mulxs.w|r1|r2\n|add.l|fp|r2\n"
+                          "|mov.w|r5|@(-40,r2)\n|mov.w|r3|@(-42,fp)\n")},
     };
     for (const auto& c : cases) {
         Fill(c.lines);
         const std::string before = Buffered();
         ClearRegisterPool();
+        TMemoryMultiply shape;
+        EXPECT_EQ(static_cast<int>(MatchMemoryLoopMultiplication(1, shape)), static_cast<int>(c.why)) << c.what;
+        EXPECT_EQ(Buffered(), before) << c.what;
         ReduceLoopMultiplications(1);
         EXPECT_EQ(Buffered(), before) << c.what;
     }
@@ -351,6 +384,8 @@ TEST_F(ForMultiplyLines, MemoryLoopsLeftAlone)
          "|mov.l|@(-8,fp)|r3\n|mov.w|@(-10,r3)|r4\n|inc.w|#1|r4\n|mov.w|r4|@(-10,r3)\n|cmp.w|#10|r4\n|ble|$4|\n");
     std::string before = Buffered();
     ClearRegisterPool();
+    TMemoryMultiply shape;
+    EXPECT_EQ(MatchMemoryLoopMultiplication(1, shape), TMultiplyMismatch::ReloadReadByBody);
     ReduceLoopMultiplications(1);
     EXPECT_EQ(Buffered(), before);
 
@@ -367,12 +402,38 @@ TEST_F(ForMultiplyLines, MemoryLoopsLeftAlone)
         ASSERT_EQ(Work.LineCount, BufferCapacity - room);
         before = Buffered();
         ClearRegisterPool();
+        EXPECT_EQ(MatchMemoryLoopMultiplication(filler + 1, shape),
+                  room == 1 ? TMultiplyMismatch::BufferFull : TMultiplyMismatch::None);
         ReduceLoopMultiplications(filler + 1);
         if (room == 1)
             EXPECT_EQ(Buffered(), before);
         else
             EXPECT_EQ(Work.LineCount, BufferCapacity - 2 - 5 + 2);   // five lines go, two come
     }
+}
+
+// The shape of a loop that matches, for the rewrite: which line is which.
+TEST_F(ForMultiplyLines, MemoryLoopShape)
+{
+    // Lines 3 .. 6 are the body, 7 .. 11 the step and test.
+    Fill(MemoryLoop("#2", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#5|r2\n|mulxu.w|r2|r1\n|mov.l|r1|@(-12,fp)\n"));
+    ClearRegisterPool();
+    TMemoryMultiply shape;
+    ASSERT_EQ(MatchMemoryLoopMultiplication(1, shape), TMultiplyMismatch::None);
+    EXPECT_EQ(shape.Top, 3);
+    EXPECT_EQ(shape.Last, 6);
+    EXPECT_EQ(shape.Read, 3);
+    EXPECT_EQ(shape.FactorLoad, 4);
+    EXPECT_EQ(shape.Multiply, 5);
+    EXPECT_TRUE(shape.Unsigned);
+    EXPECT_FALSE(shape.CopyIsSource);
+    EXPECT_EQ(shape.Factor, 5);
+    EXPECT_EQ(shape.StartStore, 2);
+    EXPECT_EQ(shape.Start, 2);
+    EXPECT_EQ(shape.ScaledStart, "#5*2");
+    EXPECT_EQ(shape.ScaledLimit, "#5*10");
+    EXPECT_TRUE(shape.StepProduct);
+    EXPECT_EQ(shape.Stepped.str(), "r1");
 }
 
 // The loops as the compiler emits them: I of the outer routine, S of the
