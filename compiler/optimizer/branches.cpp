@@ -215,9 +215,11 @@ bool FlagsReadFrom(int i)
         const TAsmLine& line = ReadLine(k);
         if (line.Opcode != "bra")
             return IsCondBranch(line.Opcode);
+        // A label not in the buffer starts code not compiled yet: a test
+        // there keeps its compare, as a compare behind a label always does.
         i = FindLabelledLine(line.Operand1.view());
         if (i < 0)
-            return true;
+            return false;
     }
     return false;
 }

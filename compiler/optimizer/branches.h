@@ -47,8 +47,8 @@ inline bool IsBranch(std::string_view opcode) { return opcode == "bra" || IsCond
 
 // The flags that the lines before line i leave are read: control from line
 // i on, over "nop" lines and unconditional jumps, meets a conditional branch
-// before any other line.  A jump to a label that is not in the buffer is
-// taken to read them.
+// before any other line.  A jump to a label that is not in the buffer reads
+// none.
 bool FlagsReadFrom(int i);
 
 // The branch on the opposite condition; any other opcode, "bpl" and "bra"

@@ -72,7 +72,7 @@ TEST_F(BranchesTest, FlagsReadFromFollowsJumps)
          "|mov.w|r1|r1\n|bra|$7|\n$6|shlr.w|#1|r0\n|dec.w|#1|r1\n$7|bne|$6|\n", true},
         {"jumps to a jump to a branch", "|mov.w|r1|r1\n|bra|$7|\n$8|beq|$8|\n$7|nop||\n|bra|$8|\n", true},
         {"a jump to another line", "|mov.w|r1|r1\n|bra|$7|\n|bne|$7|\n$7|mov.w|r0|@x\n", false},
-        {"a jump out of the buffer", "|mov.w|r1|r1\n|bra|$9|\n|mov.w|r0|@x\n", true},
+        {"a jump to code not compiled yet", "|mov.w|r1|r1\n|bra|$9|\n|mov.w|r0|@x\n", false},
         {"a ring of jumps", "|mov.w|r1|r1\n$7|bra|$8|\n$8|bra|$7|\n", false},
         {"another line next", "|mov.w|r1|r1\n|mov.w|r0|@x\n|bne|$6|\n$6|rts||\n", false},
         {"the end of the buffer", "|mov.w|r1|r1\n|nop||\n", false},
