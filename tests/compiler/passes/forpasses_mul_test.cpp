@@ -9,6 +9,7 @@
 
 #include "../optimizer/buffer_lines.h"
 #include "compile_helper.h"
+#include "forindirect.h"
 #include "formemory.h"
 #include "forpasses.h"
 #include "regpool.h"
@@ -18,7 +19,26 @@
 
 namespace {
 
-class ForIndirectLines : public BufferLinesFixture {};
+class ForIndirectLines : public BufferLinesFixture {
+protected:
+    // The match answers the first precondition that the loop does not
+    // meet and changes no line; the pass then leaves the loop as it is.
+    void ExpectIndirectLoopLeftAlone(const std::string& lines, TIndirectMismatch why, const char* what,
+                                     int store = 3)
+    {
+        Fill(lines);
+        const std::string before = Buffered();
+        ClearRegisterPool();
+        int z = 5;   // the step's load of I into r4
+        while (z < Work.LineCount && !(Line(z).Opcode == "mov.w" && Line(z).Operand2 == "r4"))
+            ++z;
+        TIndirectLoop shape;
+        EXPECT_EQ(static_cast<int>(MatchIndirectForVariable(1, store, z, shape)), static_cast<int>(why)) << what;
+        EXPECT_EQ(Buffered(), before) << what;
+        KeepIndirectForVariableInRegister(1, store, z);
+        EXPECT_EQ(Buffered(), before) << what;
+    }
+};
 
 // The routine's entry in front of the FOR statement, which starts at line 1.
 constexpr const char* Entry = "|sub.l|#4|sp\n";
@@ -119,39 +139,44 @@ TEST_F(ForIndirectLines, LoadsOfTheVariableReadTheFreeRegister)
 // does not follow, and loops it cannot take: nothing changes.
 TEST_F(ForIndirectLines, OtherUsesOfTheVariableLeaveTheLoop)
 {
+    using M = TIndirectMismatch;
     const struct {
+        M why;
         const char* what;
         const char* body;
     } cases[] = {
-        {"a store into I", "|mov.w|r1|@(-10,r2)\n"},
-        {"the address of I", "|lea|@(-10,r2)|r1\n|mov.l|r1|@(-14,r0)\n"},
-        {"a copy of the frame pointer", "|mov.l|r2|r3\n|mov.w|@(-10,r3)|r1\n"},
-        {"the high byte of I", "|mov.b|@(-10,r2)|r3\n|mov.b|r3|@(-6,r0)\n"},
-        {"a store at I's place through an unknown pointer", "|mov.l|@(4,r1)|r3\n|mov.w|r1|@(-10,r3)\n"},
-        {"a call", "|mov.w|@(-10,r2)|r3\n|bsr|Q.3|\n"},
-        {"all six registers in use", "|mov.w|@(-10,r2)|r3\n|mov.w|r3|r5\n"},
+        {M::UseUnknown, "a store into I", "|mov.w|r1|@(-10,r2)\n"},
+        {M::UseUnknown, "the address of I", "|lea|@(-10,r2)|r1\n|mov.l|r1|@(-14,r0)\n"},
+        {M::UseUnknown, "a copy of the frame pointer", "|mov.l|r2|r3\n|mov.w|@(-10,r3)|r1\n"},
+        {M::UseUnknown, "the high byte of I", "|mov.b|@(-10,r2)|r3\n|mov.b|r3|@(-6,r0)\n"},
+        {M::UseUnknown, "a store at I's place through an unknown pointer", "|mov.l|@(4,r1)|r3\n|mov.w|r1|@(-10,r3)\n"},
+        {M::UseUnknown, "a call", "|mov.w|@(-10,r2)|r3\n|bsr|Q.3|\n"},
+        {M::NoStepLoad, "the frame pointer's register overwritten", "|mov.w|#0|r2\n|mov.w|r2|@(-14,r0)\n"},
+        {M::LoadDroppedByRules, "a load read only past a label",
+         "|mov.w|@(-10,r2)|r3\n|mov.w|r1|@(-6,r0)\n$5|mov.w|r3|@(-14,r0)\n"},
+        {M::NoFreeRegister, "all six registers in use", "|mov.w|@(-10,r2)|r3\n|mov.w|r3|r5\n"},
     };
-    for (const auto& c : cases) {
-        Fill(IndirectLoop(c.body));
-        const std::string before = Buffered();
-        RunIndirectPass();
-        EXPECT_EQ(Buffered(), before) << c.what;
-    }
+    for (const auto& c : cases)
+        ExpectIndirectLoopLeftAlone(IndirectLoop(c.body), c.why, c.what);
+
+    // The frame pointer copied from another register, not loaded from its
+    // slot; a step by 2, which is no FOR loop's step; the FOR statement's
+    // first line in place of the start's store.
+    std::string copied = IndirectLoop("|mov.w|@(-10,r2)|r3\n");
+    copied.replace(copied.find("|mov.l|@(-8,fp)|r2"), 18, "|mov.l|r3|r2");
+    ExpectIndirectLoopLeftAlone(copied, M::FramePointerUnknown, "the pointer copied from a register");
+    std::string byTwo = IndirectLoop("|mov.w|@(-10,r2)|r3\n");
+    byTwo.replace(byTwo.find("|inc.w|#1|r4"), 12, "|add.w|#2|r4");
+    ExpectIndirectLoopLeftAlone(byTwo, M::NoStepAndTest, "a step by 2");
+    ExpectIndirectLoopLeftAlone(IndirectLoop("|mov.w|@(-10,r2)|r3\n"), M::NoStartStore, "no store at the line given", 2);
 
     // A start value moved from another register, and one loaded from a
     // slot just stored, which the flush-time rules would turn into such a
     // move and then drop in front of the loop's label.
-    for (const char* start : {"|mov.w|r3|r0\n", "|mov.w|r3|@(-12,r2)\n|mov.w|@(-12,r2)|r0\n"}) {
-        Fill(IndirectLoop("|mov.w|@(-10,r2)|r3\n", start));
-        const std::string before = Buffered();
-        ClearRegisterPool();
-        int z = 5;
-        while (z < Work.LineCount && !(Line(z).Opcode == "mov.w" && Line(z).Operand2 == "r4"))
-            ++z;
-        const int store = Line(3).Operand2 == "@(-10,r2)" ? 3 : 4;
-        KeepIndirectForVariableInRegister(1, store, z);
-        EXPECT_EQ(Buffered(), before) << start;
-    }
+    ExpectIndirectLoopLeftAlone(IndirectLoop("|mov.w|@(-10,r2)|r3\n", "|mov.w|r3|r0\n"), M::StartLoadUnusable,
+                                "a start moved from a register");
+    ExpectIndirectLoopLeftAlone(IndirectLoop("|mov.w|@(-10,r2)|r3\n", "|mov.w|r3|@(-12,r2)\n|mov.w|@(-12,r2)|r0\n"),
+                                M::StartLoadUnusable, "a start loaded from a slot just stored", 4);
 }
 
 class ForMultiplyLines : public BufferLinesFixture {};
