@@ -323,7 +323,8 @@ bool StartStoredBeforeTop(TMemoryMultiply& m, int s)
     for (int k = m.Top - 1; k >= s && m.StartStore < 0; --k) {
         if (IsBranch(Line(k).Opcode) || IsCallLine(k) || (k < m.Top - 1 && !Line(k + 1).Label.empty()))
             return false;
-        if (Line(k).Operand2 == m.Bottom.Var || (!m.Pointer.empty() && StoresThroughPointer(k, m.Pointer, m.Displacement)))
+        if (Line(k).Operand2 == m.Bottom.Var ||
+            (!m.Pointer.empty() && StoresThroughPointer(k, m.Pointer, m.Displacement)))
             m.StartStore = k;
         else if (MentionsOperand(k, m.Bottom.Var) || OverlapsThroughRegister(k, m.Displacement))
             return false;

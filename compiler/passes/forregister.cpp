@@ -133,7 +133,8 @@ bool StartValueUsable(TFrameLoop& m, int first)
     m.StartLoad = j;
     m.RenameLoad = j >= first && OnlyWholeUses(j + 1, i - 1, m.Value) && !ReadBeforeLoad(i + 1, m.Value);
     const bool copyConstant = !m.RenameLoad && j >= 0 && IsImmediateLoad(j) && !WrittenBetween(j + 1, i - 1, m.Value);
-    return (m.RenameLoad || copyConstant) && !(m.RenameLoad && IsMoveToWorkRegister(j) && IsWorkRegister(Line(j).Operand1));
+    return (m.RenameLoad || copyConstant) &&
+           !(m.RenameLoad && IsMoveToWorkRegister(j) && IsWorkRegister(Line(j).Operand1));
 }
 
 bool FreeRegisterFound(TFrameLoop& m)

@@ -168,7 +168,8 @@ TEST_F(ForIndirectLines, OtherUsesOfTheVariableLeaveTheLoop)
     std::string byTwo = IndirectLoop("|mov.w|@(-10,r2)|r3\n");
     byTwo.replace(byTwo.find("|inc.w|#1|r4"), 12, "|add.w|#2|r4");
     ExpectIndirectLoopLeftAlone(byTwo, M::NoStepAndTest, "a step by 2");
-    ExpectIndirectLoopLeftAlone(IndirectLoop("|mov.w|@(-10,r2)|r3\n"), M::NoStartStore, "no store at the line given", 2);
+    ExpectIndirectLoopLeftAlone(IndirectLoop("|mov.w|@(-10,r2)|r3\n"), M::NoStartStore, "no store at the line given",
+                                2);
 
     // A start value moved from another register, and one loaded from a
     // slot just stored, which the flush-time rules would turn into such a
