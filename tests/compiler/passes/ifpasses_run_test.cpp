@@ -54,6 +54,28 @@ TEST(IfReloadRun, AShiftByTheCountTheTestLoaded)
          "PROGRAM P;\r\nVAR n, m, b, i: INTEGER;\r\nBEGIN\r\n  n := 0; m := -1; b := 4; i := 4;\r\n"
          "  IF (m < n) AND (b > n) THEN BEGIN i := b SHR n; WRITELN(i) END\r\nEND.\r\n",
          "4\r\n"},
+        {"a nested IF, and a BYTE count compared with a word",
+         "PROGRAM P;\r\nVAR n, m, b, i: INTEGER; c: BYTE;\r\nBEGIN\r\n  n := 0; m := -1; b := 4; i := 4; c := 0;\r\n"
+         "  IF m < n THEN IF b > n THEN BEGIN i := b SHR n; WRITELN(i) END;\r\n"
+         "  IF m < c THEN BEGIN i := b SHL c; WRITELN(i) END;\r\n"
+         "  IF c = 0 THEN BEGIN i := b SHL c; WRITELN(i) END\r\nEND.\r\n",
+         "4\r\n4\r\n4\r\n"},
+    };
+    ExpectOutputs(rows);
+}
+
+// Both branches begin with the loads of a shift by a variable count: they
+// may move in front of the test only if the test's compare does not set the
+// flags that the shift loop tests first.
+TEST(IfHoistRun, BothBranchesShiftByAVariableCount)
+{
+    SKIP_WITHOUT_H8RUN();
+    const ProgramCase rows[] = {
+        {"SHR in both branches",
+         "PROGRAM P;\r\nVAR n, m, b, i, j: INTEGER;\r\nBEGIN\r\n  n := 0; m := -1; b := 4; i := 0; j := 0;\r\n"
+         "  IF m < n THEN i := b SHR n ELSE j := b SHR n;\r\n  WRITELN(i, ' ', j);\r\n  n := 1; m := 5;\r\n"
+         "  IF m < n THEN i := b SHR n ELSE j := b SHR n;\r\n  WRITELN(i, ' ', j)\r\nEND.\r\n",
+         "4 0\r\n4 2\r\n"},
     };
     ExpectOutputs(rows);
 }
@@ -78,6 +100,15 @@ TEST(IfHoistRun, ALoadThatTheTestMakesAfterItsFirstJump)
          "  WRITELN(g)\r\nEND;\r\n"
          "BEGIN\r\n  m := 5; k := 5; h := 20; g := 0; x := 0;\r\n  Q\r\nEND.\r\n",
          "20\r\n"},
+        {"OR and AND mixed, each way taken",
+         "PROGRAM P;\r\nVAR m, k, g, h: INTEGER;\r\n"
+         "PROCEDURE Q;\r\nVAR a, b: INTEGER;\r\nBEGIN\r\n  a := 1; b := 2;\r\n"
+         "  IF (a = 1) OR (m = k) THEN g := h ELSE g := m;\r\n  WRITELN(g);\r\n"
+         "  IF (a = 2) AND (m = k) THEN g := m ELSE g := h;\r\n  WRITELN(g);\r\n"
+         "  IF (a = 2) OR (b = 2) AND (m = k) THEN g := h + 1 ELSE g := m + 1;\r\n  WRITELN(g);\r\n"
+         "  IF (a = 1) AND ((b = 3) OR (m = k)) THEN g := h + 2 ELSE g := m + 2;\r\n  WRITELN(g)\r\nEND;\r\n"
+         "BEGIN\r\n  m := 5; k := 5; h := 20; g := 0;\r\n  Q\r\nEND.\r\n",
+         "20\r\n20\r\n21\r\n22\r\n"},
     };
     ExpectOutputs(rows);
 }
