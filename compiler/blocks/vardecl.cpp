@@ -73,27 +73,8 @@ void RemoveEquLines(int n)
     // Lines written while the buffer was empty are already in the file.
     if (Work.LineCount == 0)
         CompileErrorWithName(ecReservedWord, "EXTERNAL");
-    TRawLine*& list = Line(Work.LineCount - 1).RawLines;
-    int count = 0;
-    for (const TRawLine* raw = list; raw != nullptr; raw = raw->Next)
-        ++count;
-    if (count < n)
+    if (!RemoveLastRawLines(Line(Work.LineCount - 1).RawLines, n))
         CompileErrorWithName(ecReservedWord, "EXTERNAL");
-    TRawLine** cut = &list;
-    TRawLine* kept = nullptr;
-    for (int k = 0; k < count - n; ++k) {
-        kept = *cut;
-        cut = &kept->Next;
-    }
-    TRawLine* rest = *cut;
-    *cut = nullptr;
-    if (list != nullptr)
-        list->Last = kept;
-    while (rest != nullptr) {
-        TRawLine* next = rest->Next;
-        delete rest;
-        rest = next;
-    }
 }
 
 // Does the rest of the source line, after the current ";", begin with

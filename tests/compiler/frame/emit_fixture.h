@@ -91,11 +91,7 @@ private:
     static void ClearState()
     {
         for (TAsmLine& line : Work.InstrBuffer) {
-            while (line.RawLines != nullptr) {
-                TRawLine* raw = line.RawLines;
-                line.RawLines = raw->Next;
-                delete raw;
-            }
+            FreeRawLines(line.RawLines);
             line = TAsmLine{};
         }
         Work.LineCount = 0;

@@ -175,7 +175,7 @@ TEST_F(BranchesTest, MakeNopKeepsLabelPlaceAndRawLines)
     MakeNop(0);
     EXPECT_EQ(Buffered(), "$3|nop||\n|rts||\n");
     ASSERT_NE(Line(0).RawLines, nullptr);
-    EXPECT_EQ(Line(0).RawLines->Text, "raw");
+    EXPECT_EQ(RawLinesText(Line(0).RawLines), "raw");
     EXPECT_EQ(LabelRefCount("$7"), 1);
 }
 

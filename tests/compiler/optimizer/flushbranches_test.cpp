@@ -128,10 +128,10 @@ TEST_F(FlushBranchesTest, MovedBlockLeavesItsRawLines)
     PlaceBlockAfterJump(0);
     EXPECT_EQ(Buffered(), "|bra|X|\nM|rts||\n|bra|L|\nL|mov.w|r0|@x\n|bra|Y|\nN|rts||\n");
     ASSERT_NE(Line(0).RawLines, nullptr);
-    EXPECT_EQ(Line(0).RawLines->Text, "\t.raw");
+    EXPECT_EQ(RawLinesText(Line(0).RawLines), "\t.raw");
     EXPECT_EQ(Line(3).RawLines, nullptr);
     ASSERT_NE(Line(5).RawLines, nullptr);
-    EXPECT_EQ(Line(5).RawLines->Text, "\t.after");
+    EXPECT_EQ(RawLinesText(Line(5).RawLines), "\t.after");
 }
 
 // The first move shifts the lines after it: the second block must find
