@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(Q(ReadLastFolder()), Q(folder.path() + "/"));
     }
 
-    void emptyFileLeavesAStillBar()
+    void emptyFileIsRefusedAndLeavesAStillBar()
     {
         TempFolder folder;
         const std::string input = folder.CopyFixture("empty.hex", "empty.hex");
@@ -123,7 +123,9 @@ private slots:
 
         Drop(form, {Q(input)});
 
-        QTRY_COMPARE(EndMessages(recorder), 1);
+        QTRY_COMPARE(recorder.messages().size(), std::size_t{1});
+        QVERIFY(recorder.messages()[0].icon == MessageIcon::Warning);
+        QVERIFY(!FileExists(folder / "empty.mot"));
         QVERIFY(form.ProgressBar1->isVisible());
         // A bar whose maximum equals its minimum is a busy indicator that
         // would keep moving after the conversion ended.
