@@ -1,5 +1,6 @@
 #include "comm.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -133,6 +134,7 @@ void TComm::Open()
     pending_.clear();
     pendingSent_ = 0;
     writeError_.clear();
+    lineStatusKnown_ = true;
     fd_ = fd;
 }
 
@@ -174,10 +176,23 @@ bool TComm::SendDataEmpty()
     int queued = 0;
     if (ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0)
         return false;
+    if (!lineStatusKnown_)
+        return true;
     unsigned int lineStatus = 0;
-    if (ioctl(fd, TIOCSERGETLSR, &lineStatus) == 0 && (lineStatus & TIOCSER_TEMT) == 0)
-        return false;
-    return true;
+    if (ioctl(fd, TIOCSERGETLSR, &lineStatus) != 0) {
+        lineStatusKnown_ = false;
+        return true;
+    }
+    return (lineStatus & TIOCSER_TEMT) != 0;
+}
+
+std::chrono::nanoseconds TComm::TimeToDrain()
+{
+    long long bytes = static_cast<long long>(pending_.size() - pendingSent_);
+    int queued = 0;
+    if (IsOpen() && ioctl(fd_.load(), TIOCOUTQ, &queued) == 0 && queued > 0)
+        bytes += queued;
+    return CharacterTime(Settings) * std::max(bytes, 1LL);
 }
 
 void TComm::DiscardOutput()
