@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "inifile.h"
@@ -193,6 +195,18 @@ std::chrono::nanoseconds TComm::TimeToDrain()
     if (IsOpen() && ioctl(fd_.load(), TIOCOUTQ, &queued) == 0 && queued > 0)
         bytes += queued;
     return CharacterTime(Settings) * std::max(bytes, 1LL);
+}
+
+void TComm::WaitWhileDraining(std::chrono::nanoseconds limit)
+{
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit);
+    const timespec wait{static_cast<time_t>(seconds.count()), static_cast<long>((limit - seconds).count())};
+    if (IsOpen() && pendingSent_ < pending_.size()) {
+        pollfd room{fd_.load(), POLLOUT, 0};
+        ppoll(&room, 1, &wait, nullptr);
+        return;
+    }
+    nanosleep(&wait, nullptr);
 }
 
 void TComm::DiscardOutput()

@@ -49,6 +49,10 @@ public:
     // time when none is counted but the port is not yet empty (the last
     // character in the UART).
     std::chrono::nanoseconds TimeToDrain();
+    // Waits at most `limit` while the port drains: while bytes are still
+    // held here, only until the driver has room for more, so that they go
+    // out as soon as it does; otherwise the whole time.
+    void WaitWhileDraining(std::chrono::nanoseconds limit);
     // The reason why the last write failed for good, or empty.
     const std::string& WriteError() const { return writeError_; }
 

@@ -18,11 +18,12 @@ TSendResult WaitUntilSent(TComm& port, TSendFlags& flags, std::chrono::milliseco
     // The first look comes before any sleep: a line that has already left
     // (a short line, a fast port) costs no sleep.  After that the worker
     // sleeps for the time the bytes still queued need at the line's speed,
-    // so that it looks again about when the queue has drained.
+    // so that it looks again about when the queue has drained, or until the
+    // driver takes more of a line it could not take whole.
     for (bool first = true;; first = false) {
         if (!first) {
             const auto left = budget - std::chrono::duration_cast<std::chrono::nanoseconds>(waited.elapsed());
-            std::this_thread::sleep_for(std::clamp<std::chrono::nanoseconds>(
+            port.WaitWhileDraining(std::clamp<std::chrono::nanoseconds>(
                 port.TimeToDrain(), std::chrono::nanoseconds::zero(), std::min<std::chrono::nanoseconds>(LongestSleep, left)));
         }
         if (flags.AbortRequested)
