@@ -143,6 +143,8 @@ void ReadLinearBase(TConversionContext& context)
 
 std::string_view RecordText(std::string_view line)
 {
+    if (!line.empty() && line[0] == ':')
+        return line;   // the usual record line, at once
     if (line.starts_with(ByteOrderMark))
         line.remove_prefix(ByteOrderMark.size());
     const std::size_t start = line.find_first_not_of(" \t");
