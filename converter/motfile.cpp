@@ -126,7 +126,6 @@ bool TMotOutputFile::Create(const std::string& targetName)
     target_ = targetName;
     failed_ = false;
     used_ = 0;
-    written_ = 0;
     // O_EXCL with fresh names: never write through a file or link planted
     // under the temporary name.  The mode is the usual one after the umask.
     // The signal handlers are armed only once the file is there, so that
@@ -162,16 +161,8 @@ void TMotOutputFile::Write(std::string_view text)
 
 void TMotOutputFile::Flush()
 {
-    if (fd_ >= 0 && !failed_ && used_ > 0) {
-        if (WriteAll(fd_, buffer_.get(), used_)) {
-            // The disk starts on what was written while the conversion goes
-            // on, so that the sync at the end waits only for the last part.
-            ::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(used_), SYNC_FILE_RANGE_WRITE);
-            written_ += used_;
-        } else {
-            failed_ = true;
-        }
-    }
+    if (fd_ >= 0 && !failed_ && used_ > 0 && !WriteAll(fd_, buffer_.get(), used_))
+        failed_ = true;
     used_ = 0;
 }
 

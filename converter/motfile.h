@@ -7,7 +7,6 @@
 // while it writes.
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +52,5 @@ private:
     // A fixed buffer, written out whenever a claim does not fit.
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
-    std::uint64_t written_ = 0;     // bytes in the file so far
     bool failed_ = false;
 };
