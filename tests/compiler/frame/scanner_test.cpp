@@ -246,6 +246,9 @@ TEST(Scanner, BytesThatWouldEndTheLineEarlyAreRefusedWhereTheyStand)
     // may stand in comments and strings.
     EXPECT_TRUE(CompileSource("PROGRAM T;\tVAR S: STRING[5];\r\nBEGIN { \x01\x1B\x7F\f } S := 'a\x1B\x01' END.\r\n")
                     .finished);
+    // The CTRL-Z that DOS editors put at the end of a file is no text.
+    for (const char* end : {"END.\x1A", "END.\x1A\x1A", "END.\r\n\x1A"})
+        EXPECT_TRUE(CompileSource(std::string("PROGRAM T;\r\nBEGIN\r\n") + end).finished) << end;
 }
 
 }  // namespace
