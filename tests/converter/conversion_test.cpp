@@ -213,6 +213,24 @@ TEST(Digits, EveryNonDigitAtEveryPositionIsFound)
     }
 }
 
+TEST(Digits, TextsOfEveryLengthAreReadWithTheirSum)
+{
+    std::string text;
+    for (unsigned i = 0; i < 80; ++i)
+        text += Hex2(i * 53 + 7);
+    for (std::size_t pairs = 0; pairs <= 40; ++pairs) {
+        std::uint8_t bytes[40];
+        unsigned sum = 3;
+        ASSERT_TRUE(DecodeHexPairs(reinterpret_cast<const unsigned char*>(text.data()), pairs, bytes, sum)) << pairs;
+        unsigned expectedSum = 3;
+        for (std::size_t i = 0; i < pairs; ++i) {
+            EXPECT_EQ(bytes[i], (i * 53 + 7) & 0xFF) << pairs << " pairs, byte " << i;
+            expectedSum += (i * 53 + 7) & 0xFF;
+        }
+        EXPECT_EQ(sum, expectedSum) << pairs << " pairs";
+    }
+}
+
 TEST(Digits, BytesAreWrittenInUpperCaseWithTheirSum)
 {
     std::uint8_t data[40];
