@@ -120,7 +120,9 @@ class Expr:
         expressions are made for the chosen designator only (see pick)."""
         out = []
         for v in self.c.vars + self.c.withs:
-            if v.role == 'loop':
+            # The counter of the functions with side effects is read only
+            # at the end: a read next to a call would see the calls' order.
+            if v.role in ('loop', 'counter'):
                 continue
             # A recursion's depth is read, never assigned: an assignment
             # could make the recursion run far deeper than the step limit.
@@ -365,8 +367,12 @@ class Expr:
         r = rnd.random()
         if r < 0.4 or not uses(self.c.gen, 'varshift'):
             return lit(rnd.randint(0, 7)), 'B'
-        if r < 0.7:
-            d = self.pick(lambda t: t.kind in ('byte', 'int', 'long'))
+        if r < 0.55:
+            # A loop's control variable is small more often than others.
+            loops = [v for v in self.c.loopvars if v.type.kind in ('byte', 'int', 'long')]
+            v = rnd.choice(loops) if loops and rnd.random() < 0.7 else None
+            d = (v.name, v.type) if v else None
+            d = d or self.pick(lambda t: t.kind in ('byte', 'int', 'long'))
             if d:
                 return chk('cK', d[0]), type_class(d[1])
         b, cb = self.int_expr(depth)
@@ -572,7 +578,7 @@ class Expr:
             a, ca = self.int_expr(1)
             if ca != 'L':
                 return '%s(((%s AND 32767) MOD %d))' % (t.name, a, n)
-        if r < 0.7:
+        if r < 0.55:
             d = self.pick(lambda u: u.kind == 'int')
             if d:
                 return '%s(%s)' % (t.name, chk('cE', d[0] + '{@, %d}' % n))

@@ -412,7 +412,7 @@ class Generator:
             if tcs:
                 uses(self, 'tconst')
         if 'sidefx' in self.features:
-            self.side_counter = Var(self.names.new('gs'), LONG)
+            self.side_counter = Var(self.names.new('gs'), LONG, 'counter')
             globals_.append(self.side_counter)
         # ORD takes no BOOLEAN in this dialect: bo writes one as 0 or 1.
         lines = ['PROGRAM %s;' % name, '{@CHECKS}', 'TYPE'] + tdecls

@@ -12,7 +12,9 @@ change what is printed:
 
   cQ  every intermediate value within 10^4 (so the error stays near 10^-8)
   cV  a divisor at least 0.5 in size
-  cP  a printed value not within 0.01 of a rounding step at its decimals
+  cP  a printed value not within 0.01 of a rounding step at its decimals,
+      nor within 0.001 of 0 (a value that one compiler takes for a tiny
+      negative number is printed with a minus sign)
   cU  a truncated value not within 0.001 of an integer
   cG  the two sides of an ordering comparison at least 0.001 apart
 """
@@ -23,7 +25,7 @@ CHECKS = """\
 function cQ(x: real): real; begin if abs(x) > 10000.0 then fail('cQ', x); cQ := x end;
 function cV(x: real): real; begin if abs(x) < 0.5 then fail('cV', x); cV := x end;
 function cP(x: real; d: integer): real; var y: real; begin y := abs(x); while d > 0 do begin y := y * 10; d := d - 1 end;
-  if (abs(x) > 10000.0) or (abs(frac(y) - 0.5) < 0.01) then fail('cP', x); cP := x end;
+  if (abs(x) > 10000.0) or (abs(x) < 0.001) or (abs(frac(y) - 0.5) < 0.01) then fail('cP', x); cP := x end;
 function cU(x: real): real; begin if (abs(x) > 30000.0) or (abs(x - round(x)) < 0.001) then fail('cU', x); cU := x end;
 function cG(x, y: real): real; begin if abs(x - y) < 0.001 then fail('cG', x); cG := x end;
 """
