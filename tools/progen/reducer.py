@@ -37,7 +37,9 @@ def signature(res):
     return (res['kind'], res.get('error'), res.get('site'))
 
 
-OPEN = re.compile(r'(\bBEGIN|\bOF)$|\bREPEAT\b')
+# A line that opens a block: one that ends in BEGIN or OF, holds REPEAT, or
+# runs a loop whose BEGIN the line does not close (a WHILE with its counter).
+OPEN = re.compile(r'(\bBEGIN|\bOF)$|\bREPEAT\b|\bDO BEGIN\b(?!.*\bEND\b)')
 CLOSE = re.compile(r'^(END\b|UNTIL\b)')
 HEADING = re.compile(r'^(PROCEDURE|FUNCTION)\b')
 
@@ -178,8 +180,8 @@ def unset_names(lines):
         for kind, name in TAG.findall(l):
             if kind == 'i':
                 given.add(name)
-            elif not HEADING.match(code(l)):
-                declared.add(name)
+            elif not HEADING.match(code(l)) and not code(l).endswith(': TEXT;'):
+                declared.add(name)   # (a file needs no value: ASSIGN names it)
     return declared - given
 
 
