@@ -20,6 +20,7 @@ change what is printed:
 """
 
 import pexpr
+from pfold import value
 
 CHECKS = """\
 function cQ(x: real): real; begin if abs(x) > 10000.0 then fail('cQ', x); cQ := x end;
@@ -60,7 +61,16 @@ def loose(e, depth):
 
 def divisor(e, depth):
     """Any value of at least 0.5 in size: an integer, an integer DIV, an
-    exact or loose REAL."""
+    exact or loose REAL.  A divisor that folds to 0 is error 54 here even
+    in a statement that never runs: such a one is made again."""
+    for _ in range(4):
+        d = any_divisor(e, depth)
+        if value(d, e.c.gen.enums) not in (0, 0.0):
+            return d
+    return '2'
+
+
+def any_divisor(e, depth):
     rnd = e.rnd
     r = rnd.random()
     if r < 0.3:
