@@ -327,7 +327,7 @@ class Expr:
             cls = div_class(ca, cb)
             # A negative value shifts differently at each width: keep it out.
             if ca != 'B':
-                a = '(%s AND %d)' % (a, 32767 if ca == 'I' else 2147483647)
+                a = '(%s AND %d)' % (a, 32767 if ca in 'ISW' else 2147483647)
             if op == 'SHL' and rnd.random() < 0.8:
                 # The bits shifted out of the type are lost here only.
                 return '((%s SHL %s) AND %d)' % (a, b, MASK[cls]), cls
@@ -390,8 +390,9 @@ class Expr:
         a, ca = self.int_expr(depth)
         if ca == 'S':
             return a, ca
-        # A masked constant folds to a BYTE (settle): I * B is an INTEGER.
-        return self.settle('(%s AND %d)' % (a, rnd.choice([3, 7, 15])), 'B' if ca == 'B' else 'I')
+        # A masked constant folds to a BYTE (settle): I * B is an INTEGER.  A
+        # LONGINT masked is still a LONGINT here.
+        return self.settle('(%s AND %d)' % (a, rnd.choice([3, 7, 15])), 'B' if ca == 'B' else 'L' if ca == 'L' else 'I')
 
     def unary_operand(self, depth):
         """An operand for minus, NOT, ABS, SUCC, PRED and STR: these take no

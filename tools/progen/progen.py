@@ -120,10 +120,12 @@ def write(path, text):
 def find_h8run(given):
     """The simulator: --h8run, else $H8RUN, else the shared tools folder
     beside the project (../shared/tools/h8run/h8run from its root, wherever
-    the command is run from), else h8run on PATH; None when none exists."""
-    for path in (given, os.environ.get('H8RUN'),
-                 os.path.join(ROOT, '..', 'shared', 'tools', 'h8run', 'h8run'),
-                 shutil.which('h8run')):
+    the command is run from), else h8run on PATH; None when the one named
+    does not exist or none is found."""
+    named = given or os.environ.get('H8RUN')
+    if named:
+        return os.path.abspath(named) if os.path.isfile(named) else None
+    for path in (os.path.join(ROOT, '..', 'shared', 'tools', 'h8run', 'h8run'), shutil.which('h8run')):
         if path and os.path.isfile(path):
             return os.path.abspath(path)
     return None
@@ -163,8 +165,9 @@ def main(argv=None):
         return 0
     h8run = find_h8run(args.h8run)
     if h8run is None:
-        ap.error('no simulator found: give --h8run PATH or set H8RUN (looked for %s)'
-                 % os.path.normpath(os.path.join(ROOT, '..', 'shared', 'tools', 'h8run', 'h8run')))
+        ap.error('no simulator at %s: give --h8run PATH or set H8RUN' % (
+            args.h8run or os.environ.get('H8RUN')
+            or os.path.normpath(os.path.join(ROOT, '..', 'shared', 'tools', 'h8run', 'h8run'))))
     if not os.path.isfile(args.tarvel):
         ap.error('no compiler at %s: build it (cmake --build build --target tarvel) or give --tarvel PATH'
                  % args.tarvel)

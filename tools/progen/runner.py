@@ -126,7 +126,13 @@ def error_number(msg):
 def fpc_reference(src_text, work, res, timeout=10):
     """fpc's checked build's output of src_text into res['fpc']; False
     (with res's kind set) when the program is thrown away or refused."""
-    exe, err = fpc_build(checked_text(src_text), work, 'chk', True)
+    try:
+        text = checked_text(src_text)
+    except ValueError as e:
+        # A reducer's candidate that cut a LENGTH( from its ")".
+        res.update(kind='generator', detail='checked text: %s' % e)
+        return False
+    exe, err = fpc_build(text, work, 'chk', True)
     if err and 'range check error' in err:
         res.update(kind='discarded', detail='fpc checks at compile time: ' + err)
         return False
