@@ -178,12 +178,12 @@ def variant_use(st, ctx, e):
     first = '%s.%s := %d; ' % (text, t.fields[-1][0], t.variants.index(alt)) if len(t.fields) > 1 else ''
     line = '%s%s.%s := %s;' % (first, text, f, e.expr_of(ft))
     target = e.pick(lambda u: same_kind(u, ft), write=True)
-    if target and not ctx.pure and st.rnd.random() < 0.5 or not target:
-        if ctx.pure:
-            return None
+    if not ctx.pure and (target is None or st.rnd.random() < 0.5):
         items = []
         st.gen._show('%s.%s' % (text, f), ft, items)
         return [line + " WRITELN('%s', ' ', %s);" % (st.gen.names.new('w'), ', '.join(items))], 2
+    if target is None:
+        return None
     return [line + ' %s := %s.%s;' % (target[0], text, f)], 2
 
 
