@@ -13,7 +13,7 @@ of the program sees only the fixed fields.
 """
 
 from ptypes import Type, Var, BYTE, INT, LONG, CHAR, BOOL, REAL
-from pexpr import Expr, wrap, lit
+from pexpr import Expr, wrap
 
 
 # ---- declarations -----------------------------------------------------------

@@ -16,7 +16,7 @@ or read to its end with EOF.  Lines of files written here end in CR LF,
 in fpc in LF; READLN takes either.
 """
 
-from ptypes import Type, INT, LONG, BYTE, CHAR, REAL
+from ptypes import Type, INT
 from pexpr import chk
 
 TEXT = Type('text', 'TEXT')

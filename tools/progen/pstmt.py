@@ -13,7 +13,7 @@ statements a run executes, which keeps programs well inside the
 simulator's step limit.
 """
 
-from ptypes import Var, INT, BYTE, LONG, WORD, CHAR, REAL
+from ptypes import Var, INT, BYTE, LONG
 from pexpr import Expr, wrap, lit, chk, uses
 import pdata
 import pio
