@@ -21,6 +21,7 @@
 struct RunOptions {
     bool dump = false;          // --dump: the main program's variables on stderr
     long maxSteps = 5000000;    // --max-steps
+    std::string cpu;            // --cpu (300H, 2000 or 300L); empty: h8run's default, 300H
     std::string input;          // the program's standard input
     bool keepImage = false;     // --keep: the linked image and its symbols are read back
     // --files: the program's files lie in a folder of their own, which
