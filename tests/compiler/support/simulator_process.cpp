@@ -168,10 +168,11 @@ private:
     std::size_t next_ = 0;
 };
 
-// An h8run process of its own; its standard streams go to and come from
-// files of a temporary folder.
-SimulatorAnswer RunToolProcess(const std::string& tool, const std::vector<std::string>& arguments,
-                               const std::string& input)
+}  // namespace
+
+// Its standard streams go to and come from files of a temporary folder.
+SimulatorAnswer RunSimulatorProcess(const std::string& tool, const std::vector<std::string>& arguments,
+                                    const std::string& input)
 {
     TempFolder folder;
     const std::string in = folder.Write("stdin.txt", input);
@@ -199,6 +200,8 @@ SimulatorAnswer RunToolProcess(const std::string& tool, const std::vector<std::s
     return answer;
 }
 
+namespace {
+
 // Asking the server with a status that is not a number is as if it had gone.
 bool ParseStatus(const std::string& text, int& status)
 {
@@ -224,8 +227,9 @@ SimulatorAnswer RunSimulator(const std::string& tool, const std::vector<std::str
         if (server->Ask(items, answer) && answer.size() == 3 && ParseStatus(answer[0], result.status)) {
             result.output = std::move(answer[1]);
             result.diagnostics = std::move(answer[2]);
+            result.shared = true;
             return result;
         }
     }
-    return RunToolProcess(tool, arguments, input);
+    return RunSimulatorProcess(tool, arguments, input);
 }

@@ -12,8 +12,12 @@ struct SimulatorAnswer {
     int status = -1;        // h8run's exit status; -1 when it could not be run
     std::string output;     // its stdout
     std::string diagnostics;  // its stderr
+    bool shared = false;    // answered by the shared process
 };
 
 // Runs h8run (at `tool`) with the arguments and the standard input.
 SimulatorAnswer RunSimulator(const std::string& tool, const std::vector<std::string>& arguments,
                              const std::string& input);
+// The same in an h8run process of its own.
+SimulatorAnswer RunSimulatorProcess(const std::string& tool, const std::vector<std::string>& arguments,
+                                    const std::string& input);
