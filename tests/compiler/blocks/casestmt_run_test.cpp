@@ -138,11 +138,17 @@ TEST(CaseRun, EverySelectorReachesItsArm)
 
 // The arms of so long a CASE leave the buffer before the dispatch is
 // written: their placeholder lines are written out as they are, and the
-// program does not assemble yet.
-TEST(CaseRun, AThousandValues)
+// program does not assemble yet.  One program per selector.
+class LongCaseRun : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(LongCaseRun, AThousandValues)
 {
-    ExpectArmsTaken({{"a thousand values", "INTEGER", SingleArms(1, 1000),
-                      {{"1", "1"}, {"777", "777"}, {"1000", "1000"}, {"1001", "0"}}}});
+    ExpectArmsTaken({{"a thousand values", "INTEGER", SingleArms(1, 1000), {GetParam()}}});
 }
+
+INSTANTIATE_TEST_SUITE_P(Selectors, LongCaseRun,
+                         ::testing::Values(std::pair{"1", "1"}, std::pair{"777", "777"}, std::pair{"1000", "1000"},
+                                           std::pair{"1001", "0"}),
+                         [](const auto& info) { return std::string("Selector") + info.param.first; });
 
 } // namespace
