@@ -64,7 +64,21 @@ void ReadImage(const std::string& keep, RunOutcome& outcome)
     pclose(nm);
 }
 
+// The CPU of the ScopedCpu in force; nullptr: none, the default 300H.
+const char* CurrentCpu = nullptr;
+
+std::string ForCurrentCpu(std::string_view source)
+{
+    if (CurrentCpu == nullptr || std::string_view(CurrentCpu) == "300H")
+        return std::string(source);
+    return "{$CPU " + std::string(CurrentCpu) + "} " + std::string(source);
+}
+
 }  // namespace
+
+ScopedCpu::ScopedCpu(const char* cpu) : previous_(CurrentCpu) { CurrentCpu = cpu; }
+
+ScopedCpu::~ScopedCpu() { CurrentCpu = previous_; }
 
 std::string H8RunPath()
 {
@@ -94,7 +108,7 @@ RunOutcome CompileAndRun(std::string_view source, const RunOptions& options)
     PrepareCompileEnvironment();
     RunOutcome outcome;
     TempFolder folder;
-    const std::string pas = folder.Write("test.pas", source);
+    const std::string pas = folder.Write("test.pas", ForCurrentCpu(source));
     {
         MessageRecorder recorder;
         outcome.compile.finished = CompileFile(pas);
@@ -121,9 +135,9 @@ RunOutcome CompileAndRun(std::string_view source, const RunOptions& options)
     std::vector<std::string> arguments{"--max-steps", std::to_string(options.maxSteps)};
     if (options.dump)
         arguments.push_back("--dump");
-    if (!options.cpu.empty()) {
+    if (CurrentCpu != nullptr) {
         arguments.push_back("--cpu");
-        arguments.push_back(options.cpu);
+        arguments.push_back(CurrentCpu);
     }
     const std::string keep = folder.Path() + "keep";
     if (options.keepImage) {

@@ -56,3 +56,25 @@ TEST(SimulatorProcessRun, AnswersAsAProcessOfItsOwn)
 }
 
 }  // namespace
+
+// Under a CPU table every program is compiled for the case's CPU and run on
+// h8run's matching mode: the parameters lie above a 2-byte return address
+// on the 300L, and the H8S shifts by two bits at a time.
+class CpuTableRun : public CpuTable {};
+
+TEST_P(CpuTableRun, EachCaseCompilesAndRunsForItsCpu)
+{
+    SKIP_WITHOUT_H8RUN();
+    const RunOutcome run = CompileAndRun(
+        "PROGRAM P;\r\nPROCEDURE Q(X: INTEGER; Y: LONGINT);\r\nBEGIN\r\nWRITELN(X + Y SHL 2)\r\nEND;\r\n"
+        "BEGIN\r\nQ(5, 7)\r\nEND.\r\n");
+    ASSERT_TRUE(run.ran) << run.compile.asmText;
+    EXPECT_EQ(run.status, 0) << run.diagnostics;
+    EXPECT_EQ(run.output, "33\r\n");
+    const std::string cpu = GetParam();
+    const bool normalMode = cpu == "300L";
+    EXPECT_NE(run.compile.asmText.find(normalMode ? "@(6,fp)" : "@(8,fp)"), std::string::npos) << run.compile.asmText;
+    EXPECT_EQ(run.compile.asmText.find("shll.l\t#2") != std::string::npos, cpu == "2000") << run.compile.asmText;
+}
+
+INSTANTIATE_CPU_TABLE(CpuTableRun);
