@@ -16,7 +16,9 @@ constexpr const char* Functions =
     "FUNCTION G(Y: INTEGER): INTEGER; BEGIN G := Y END;\r\n"
     "FUNCTION FC: CHAR; BEGIN FC := 'x' END;";
 
-TEST(CallResultsRun, BothOperandsCallAtFourBytes)
+class CallResultsRun : public CpuTable {};
+
+TEST_P(CallResultsRun, BothOperandsCallAtFourBytes)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(Functions,
@@ -25,7 +27,7 @@ TEST(CallResultsRun, BothOperandsCallAtFourBytes)
 }
 
 // A line with an empty operand would not assemble.
-TEST(CallResultsRun, UpcaseIntoAString)
+TEST_P(CallResultsRun, UpcaseIntoAString)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(Functions, "C := 'q'; S := UPCASE(C); T := UPCASE(FC)", {{"S", "'Q'"}, {"T", "'X'"}});
@@ -88,5 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         LongOperandCase{"LongIndexWithCalls", "A[(" + LongSum() + ") - " + std::to_string(Total - 2) + "] := G(70000)",
                         "70000"}),
     [](const ::testing::TestParamInfo<LongOperandCase>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_CPU_TABLE(CallResultsRun);
 
 } // namespace

@@ -96,7 +96,9 @@ TEST_F(ForShiftLines, LeavesOtherLoopsAlone)
     }
 }
 
-TEST(ForShiftRun, ShiftedIndexLoopsComputeTheSameValues)
+class ForShiftRun : public CpuTable {};
+
+TEST_P(ForShiftRun, ShiftedIndexLoopsComputeTheSameValues)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(
@@ -109,5 +111,7 @@ TEST(ForShiftRun, ShiftedIndexLoopsComputeTheSameValues)
         "U := 0; FOR I := 5 TO 4 DO U := U + L[I]; FOR I := 20 TO 20 DO U := U + L[I]",
         {{"S", "54"}, {"T", "210"}, {"U", "20"}});
 }
+
+INSTANTIATE_CPU_TABLE(ForShiftRun);
 
 } // namespace
