@@ -11,9 +11,9 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -65,7 +65,7 @@ TEST(Programs, EachHasItsExpectedOutput)
 }
 
 // Each program under every CPU: its {$CPU} comment and h8run's matching mode.
-using ProgramOnCpu = std::tuple<std::string, const char*>;
+using ProgramOnCpu = std::tuple<std::string, std::string>;
 
 std::string ProgramOnCpuName(const ::testing::TestParamInfo<ProgramOnCpu>& info)
 {
@@ -73,20 +73,22 @@ std::string ProgramOnCpuName(const ::testing::TestParamInfo<ProgramOnCpu>& info)
     return ProgramName({file, info.index}) + "_" + cpu;
 }
 
+const std::vector<std::string> Cpus(std::begin(AllCpus), std::end(AllCpus));
+
 class ExampleRun : public ::testing::TestWithParam<ProgramOnCpu> {};
 
 TEST_P(ExampleRun, CompilesAssemblesAndPrintsItsExpectedOutput)
 {
     const auto& [file, cpu] = GetParam();
-    if (file == "blink.pas" && std::string_view(cpu) == "300L")
+    if (file == "blink.pas" && cpu == "300L")
         GTEST_SKIP() << "blink's ports lie at h'ffffc0 and up, outside the 64 KiB that the 300L addresses";
     SKIP_WITHOUT_H8RUN();
-    const ScopedCpu forCpu(cpu);
+    const ScopedCpu forCpu(cpu.c_str());
     ExpectProgramPrintsItsOutput(fs::path(EXAMPLES_DIR) / file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleRun,
-                         ::testing::Combine(::testing::ValuesIn(NamesIn(EXAMPLES_DIR)), ::testing::ValuesIn(AllCpus)),
+                         ::testing::Combine(::testing::ValuesIn(NamesIn(EXAMPLES_DIR)), ::testing::ValuesIn(Cpus)),
                          ProgramOnCpuName);
 
 class ProgramRun : public ::testing::TestWithParam<ProgramOnCpu> {};
@@ -95,10 +97,10 @@ TEST_P(ProgramRun, PrintsItsExpectedOutput)
 {
     SKIP_WITHOUT_H8RUN();
     const auto& [file, cpu] = GetParam();
-    const ScopedCpu forCpu(cpu);
+    const ScopedCpu forCpu(cpu.c_str());
     ExpectProgramPrintsItsOutput(fs::path(PROGRAMS_DIR) / file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramRun,
-                         ::testing::Combine(::testing::ValuesIn(NamesIn(PROGRAMS_DIR)), ::testing::ValuesIn(AllCpus)),
+                         ::testing::Combine(::testing::ValuesIn(NamesIn(PROGRAMS_DIR)), ::testing::ValuesIn(Cpus)),
                          ProgramOnCpuName);

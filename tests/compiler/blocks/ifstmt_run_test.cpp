@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "run_helper.h"
@@ -98,6 +99,7 @@ struct LongBranchCase {
     bool longThen;
     bool longElse;
     int j;
+    friend void PrintTo(const LongBranchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class IfStatementRun : public ::testing::TestWithParam<LongBranchCase> {};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "run_helper.h"
@@ -41,6 +42,7 @@ struct LongOperandCase {
     const char* name;
     std::string statement;
     std::string output;
+    friend void PrintTo(const LongOperandCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LongOperandRun : public ::testing::TestWithParam<LongOperandCase> {};

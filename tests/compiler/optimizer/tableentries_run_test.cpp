@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <ostream>
 #include <string>
 
 #include "run_helper.h"
@@ -52,6 +53,7 @@ struct LongLabelCase {
     const char* name;
     int ifs;
     std::size_t entryLength;   // "$5601" or "$11001"
+    friend void PrintTo(const LongLabelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TableEntriesRun : public ::testing::TestWithParam<LongLabelCase> {};
