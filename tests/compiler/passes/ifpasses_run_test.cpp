@@ -27,10 +27,12 @@ void ExpectOutputs(const ProgramCase (&rows)[N])
     }
 }
 
+class IfReloadRun : public CpuTable {};
+
 // The test loads the shift count; the THEN part's reload of it sets the
 // flags that the shift loop tests first, behind a jump, so that a count of
 // 0 shifts nothing.
-TEST(IfReloadRun, AShiftByTheCountTheTestLoaded)
+TEST_P(IfReloadRun, AShiftByTheCountTheTestLoaded)
 {
     SKIP_WITHOUT_H8RUN();
     const ProgramCase rows[] = {
@@ -64,10 +66,12 @@ TEST(IfReloadRun, AShiftByTheCountTheTestLoaded)
     ExpectOutputs(rows);
 }
 
+class IfHoistShiftRun : public CpuTable {};
+
 // Both branches begin with the loads of a shift by a variable count: they
 // may move in front of the test only if the test's compare does not set the
 // flags that the shift loop tests first.
-TEST(IfHoistRun, BothBranchesShiftByAVariableCount)
+TEST_P(IfHoistShiftRun, BothBranchesShiftByAVariableCount)
 {
     SKIP_WITHOUT_H8RUN();
     const ProgramCase rows[] = {
@@ -112,5 +116,9 @@ TEST(IfHoistRun, ALoadThatTheTestMakesAfterItsFirstJump)
     };
     ExpectOutputs(rows);
 }
+
+INSTANTIATE_CPU_TABLE(IfReloadRun);
+
+INSTANTIATE_CPU_TABLE(IfHoistShiftRun);
 
 }  // namespace
