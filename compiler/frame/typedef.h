@@ -186,6 +186,12 @@ struct TExprNode {
 struct TRegSlot {
     TByte InUse = 0;
     TByte Locked = 0;   // 1 locked; 2 held only until the next call
+    // In use, but nothing the statement still reads lives in it: its readers
+    // are done and only a cache entry (or none) names it.
+    TByte Idle = 0;
+    // A cache hit handed the register to a second reader while the first
+    // still held it: no single release tells that both are done.
+    TByte Shared = 0;
 };
 
 struct TAddrCacheEntry {

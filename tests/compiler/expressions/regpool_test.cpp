@@ -55,6 +55,41 @@ TEST_F(RegPoolTest, WithAllRegistersTakenAnAllocationEvictsTheOldestCacheEntry)
     EXPECT_EQ(Work.AddrRegCache[1].Tree, nullptr);
 }
 
+// With every register taken, an allocation takes back a register whose
+// readers are done (a finished pointer link, or a flushed cache entry's
+// register released by its reader), but never one a reader still holds.
+TEST_F(RegPoolTest, AnAllocationThatWouldFailTakesBackIdleRegisters)
+{
+    TOperandText reg;
+    for (int i = 0; i < WorkRegisters; ++i)
+        AllocRegister(reg);
+    CacheEntry(0, "@(2,r4)");
+    CacheEntry(1, "@r1");
+    ReleaseRegister("@(2,r4)");     // its reader is done, the entry keeps it
+    MarkRegisterIdle("@(8,r2)");    // a pointer link loaded through r2
+    NoteCachedRegisterRead(1);      // a hit hands r1 to a second reader
+    ReleaseRegister("@r1");         // the first is done, the second not
+    FlushAddressCache();
+    EXPECT_EQ(Work.RegPool[4].InUse, 1);    // kept until needed
+    AllocRegister(reg);
+    EXPECT_EQ(reg, "r2");
+    AllocRegister(reg);
+    EXPECT_EQ(reg, "r4");
+    EXPECT_EQ(ErrorOf([&] { AllocRegister(reg); }), ecNestingTooDeep);
+    EXPECT_EQ(Work.RegPool[1].InUse, 1);
+}
+
+// A register that a load found in the buffer hands out again is read again.
+TEST_F(RegPoolTest, ARegisterMarkedInUseIsNoLongerIdle)
+{
+    TOperandText reg;
+    for (int i = 0; i < WorkRegisters; ++i)
+        AllocRegister(reg);
+    MarkRegisterIdle("@r3");
+    MarkRegisterInUse(3);
+    EXPECT_EQ(ErrorOf([&] { AllocRegister(reg); }), ecNestingTooDeep);
+}
+
 TEST_F(RegPoolTest, NoFreeRegisterAndNoCacheIsError98)
 {
     for (int n = 0; n < WorkRegisters; ++n)
