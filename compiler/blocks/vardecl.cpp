@@ -232,6 +232,15 @@ void ParseVarSection(std::int32_t& offset, bool stackFrame)
     } while (Work.Token == tkIdentifier);
 }
 
+namespace {
+
+// How far below \stack the main program's frame pointer lies: the start-up
+// call's return address and the saved frame pointer (as above every
+// routine's frame), and the display pointer the main program saves.
+std::int64_t MainFrameBelowStack() { return ParamOffset() + 4; }
+
+} // namespace
+
 void AllocateStackVars(TSymbol* list, TTypeDesc* type, std::int32_t& counter)
 {
     for (TSymbol* v = list; v != nullptr; v = v->Next) {
@@ -245,7 +254,7 @@ void AllocateStackVars(TSymbol* list, TTypeDesc* type, std::int32_t& counter)
         v->SymType = type;
         v->Offset = counter;
         if (v->Level == 1 && !Work.StackText.empty())
-            EmitEquText(v, "\\stack" + std::to_string(static_cast<std::int64_t>(counter) - 12));
+            EmitEquText(v, "\\stack" + std::to_string(std::int64_t{counter} - MainFrameBelowStack()));
     }
     NextToken();
 }
