@@ -22,21 +22,16 @@
 
 namespace {
 
-// The equ lines written for the declaration being parsed, so that EXTERNAL
-// can take them back; none are written when EXTERNAL is seen to follow.
-int equLinesWritten = 0;
-bool equLinesHeld = false;
-
 void EmitEquText(const TSymbol* symbol, std::string_view value)
 {
-    if (equLinesHeld)
+    if (Work.EquLinesHeld)
         return;
     TOperandText name;
     SymbolAsmName(symbol, name);
     String64 padded;
     PadToOperandColumn(name.view(), padded);
     EmitWholeRawLine(padded.str() + "equ\t" + std::string(value));
-    ++equLinesWritten;
+    ++Work.EquLinesWritten;
 }
 
 // Reads one or more names separated by ",", each a new variable of the
@@ -209,13 +204,13 @@ void ParseVarSection(std::int32_t& offset, bool stackFrame)
         ParseTypeDenoter(type);
         if (Work.Token == tkSemicolon) {
             const std::int32_t before = offset;
-            equLinesWritten = 0;
-            equLinesHeld = ExternalFollowsOnLine();
+            Work.EquLinesWritten = 0;
+            Work.EquLinesHeld = ExternalFollowsOnLine();
             if (stackFrame)
                 AllocateStackVars(list, type, offset);
             else
                 AllocateWorkVars(list, type, offset);
-            equLinesHeld = false;
+            Work.EquLinesHeld = false;
             if (Work.Token == tkAbsolute)
                 CompileError(ecReservedWord);
             if (Work.Token == tkExternal) {
@@ -326,8 +321,8 @@ void ParseExternalVars(TSymbol* list)
     NextToken();
     if (Work.Token != tkSemicolon)
         CompileError(ecSemicolonNeeded);
-    RemoveEquLines(equLinesWritten);
-    equLinesWritten = 0;
+    RemoveEquLines(Work.EquLinesWritten);
+    Work.EquLinesWritten = 0;
     for (TSymbol* v = list; v != nullptr; v = v->Next) {
         v->Kind = skNamedVar;
         v->SubCode = 0;
