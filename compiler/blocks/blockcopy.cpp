@@ -93,7 +93,7 @@ void CompileTargetKeepingSource(TExprNode* target, TOperandText& s, TOperandText
     const bool targetCalls = !sReg.empty() && TreeHasCall(target);
     TOperandText marker;
     if (targetCalls)
-        EmitPlaceholder('@', marker);
+        EmitRegisterSave(marker, sReg);
     LockRegister(sReg);
     CompileDesignator(target, t);
     if (!wasLocked)

@@ -192,7 +192,7 @@ void StoreCharThroughCallingTarget(TExprNode* target, TExprNode* source)
     const TOperandText computed = v;
     LockRegister(computed);
     TOperandText marker;
-    EmitPlaceholder('@', marker);
+    EmitRegisterSave(marker, RegisterOfOperand(computed));
     AddrCacheInvalidate(target);
     TOperandText t;
     CompileDesignator(target, t);

@@ -269,7 +269,7 @@ void AssignBoolean(TExprNode*& target, TExprNode*& expression)
     TOperandText marker;
     const bool targetCalls = TreeHasCall(target);
     if (targetCalls)
-        EmitPlaceholder('@', marker);
+        EmitRegisterSave(marker, RegisterOfOperand(computed));
     AddrCacheInvalidate(target);
     TOperandText d;
     CompileDesignator(target, d);
