@@ -3,6 +3,7 @@
 
 #include "../frame/emit_fixture.h"
 #include "exprtree.h"
+#include "keepvalue.h"
 
 namespace {
 
@@ -184,6 +185,28 @@ TEST_F(RegPoolTest, FlushingTheCacheEmptiesItAndKeepsItsRegistersInUse)
     EXPECT_EQ(Work.RegPool[3].InUse, 1);
     ReleaseRegister("r3");
     EXPECT_EQ(Work.RegPool[3].InUse, 0);
+}
+
+// A kept value ends only the lock it set: a register locked before (a
+// source address an outer copy keeps) stays locked; a hold ends at the
+// first call.
+TEST_F(RegPoolTest, TakingAValueBackEndsOnlyItsOwnLock)
+{
+    TOperandText reg;
+    AllocRegister(reg);
+    AllocRegister(reg);
+    LockRegister("r0");
+    TKeptValue outer;
+    KeepValue(outer, "r0", false, kmLock);
+    TKeptValue inner;
+    KeepValue(inner, "r1", false, kmHoldUntilCall);
+    EXPECT_TRUE(IsRegisterLocked(1));
+    ReleaseUnlockedRegisters();     // what a call does
+    EXPECT_FALSE(IsRegisterLocked(1));
+    TOperandText value = "r0";
+    TakeBackValue(outer, value, true);
+    EXPECT_TRUE(IsRegisterLocked(0));
+    EXPECT_EQ(value, "r0");
 }
 
 } // namespace
