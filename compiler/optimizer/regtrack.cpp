@@ -272,7 +272,7 @@ void RenameRegisterInLine(int i, std::string_view from, std::string_view to)
 
 bool IsTwoOperandWrite(int i)
 {
-    return PrefixIn(i, {"add.", "adds", "addx", "and.", "bclr", "bnot", "dec.", "divx", "inc.", "lea",
+    return PrefixIn(i, {"add.", "adds", "addx", "and.", "bclr", "bnot", "bset", "dec.", "divx", "inc.", "lea",
                         "mulx", "or.b", "or.w", "or.l", "rotl", "rotr", "rotx", "shal", "shar", "shll",
                         "shlr", "sub.", "subs", "subx", "xor."});
 }

@@ -511,9 +511,9 @@ std::uint16_t ChangesFact(std::string_view opcode)
         return ofChangesNothing;
     if (TextContains("bra|bsr|jmp|jsr|trap", four))
         return ofChangesAnything;
-    if (TextContains("add.|adds|and.|bclr|bnot|dec.|inc.|mov.|or.b|or.w|or.l|sub.|xor.", four))
+    if (TextContains("add.|adds|addx|and.|bclr|bnot|bset|dec.|inc.|mov.|or.b|or.w|or.l|sub.|subs|subx|xor.", four))
         return ofChangesOperand2;
-    if (TextContains("neg.|not.", four))
+    if (TextContains("neg.|not.|exts|extu", four))
         return ofChangesOperand1;
     if (five.size() == 5 &&
         TextContains("divxs|divxu|mulxs|mulxu|rotl.|rotr.|rotxl|rotxr|shal.|shar.|shll.|shlr.", five))

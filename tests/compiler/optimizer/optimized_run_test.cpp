@@ -160,4 +160,25 @@ TEST(OptimizedRun, HoistedRegisterReadAfterTheBranchToTheElse)
                         {{"G7", "151"}});
 }
 
+// An OR with a one-bit mask becomes "bset" on a copy of the operand; the
+// copy may not be folded into the register that the subtraction still
+// reads as the operand's own value.
+TEST(OptimizedRun, BitSetOnACopyLeavesTheOperandAlone)
+{
+    SKIP_WITHOUT_H8RUN();
+    const RunOutcome run = CompileAndRun(
+        "PROGRAM P;\r\nVAR G: INTEGER;\r\n"
+        "FUNCTION RF(N: INTEGER; A: LONGINT): LONGINT;\r\n"
+        "BEGIN IF N <= 0 THEN RF := G ELSE RF := RF(N - 1, A - (LENGTH('eb1d') OR A)) - A END;\r\n"
+        "FUNCTION FL(A: LONGINT): LONGINT; BEGIN FL := A - (A OR 4) END;\r\n"
+        "FUNCTION FI(A: INTEGER): INTEGER; BEGIN FI := A - (A OR 16) END;\r\n"
+        "FUNCTION FW(A: WORD): INTEGER; BEGIN FW := A - (A OR 256) END;\r\n"
+        "FUNCTION FB(A: BYTE): INTEGER; BEGIN FB := A + (A OR 128) END;\r\n"
+        "BEGIN\r\n  G := 2;\r\n  WRITELN(RF(2, 8), ' ', RF(1, -4), ' ', RF(1, 8));\r\n"
+        "  WRITELN(FL(8), ' ', FL(-4), ' ', FI(1), ' ', FW(3), ' ', FB(5))\r\nEND.\r\n");
+    ASSERT_TRUE(run.ran);
+    EXPECT_EQ(run.status, 0) << run.diagnostics;
+    EXPECT_EQ(run.output, "-2 6 -6\r\n-4 0 -16 -256 138\r\n");
+}
+
 } // namespace
