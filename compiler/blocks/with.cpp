@@ -111,6 +111,7 @@ void CloseRecord(const TWithItem& item)
 {
     if (item.Pushed)
         UnlockRegister(PopWithBase());
+    DropBaseReloadsWithoutCall(FindLabelledLine("@" + std::to_string(item.Marker)), item.BaseText, item.SlotText);
     ResolveWithMarker(item.Marker);
     DropUnusedBaseSave(item.BaseText, item.SlotText);
 }

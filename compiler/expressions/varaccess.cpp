@@ -210,9 +210,12 @@ void ReloadWithBase(std::string_view text)
     if (!IsWorkRegister(text) || Work.WithBaseCount <= 0)
         return;
     // Reaching the first line undecided reloads: the save slot always
-    // holds the base, so a reload is never wrong.
+    // holds the base, so a reload is never wrong.  A label is undecided as
+    // well: the jumps to it (a loop's way back among them, compiled later)
+    // may come from past a call.
+    const auto isJoin = [](std::string_view label) { return !label.empty() && label[0] != '@' && label[0] != '#'; };
     bool reload = true;
-    for (int k = Work.LineCount - 1; k >= 0; --k) {
+    for (int k = Work.LineCount - 1; k >= 0 && !isJoin(Work.PendingLabel); --k) {
         const TAsmLine& line = ReadLine(k);
         if (line.Opcode == "bsr" || line.Opcode == "jsr")
             break;
@@ -221,6 +224,8 @@ void ReloadWithBase(std::string_view text)
             reload = false;
             break;
         }
+        if (isJoin(line.Label))
+            break;
     }
     if (!reload)
         return;

@@ -38,7 +38,7 @@
 //   if      HoistCommonBranchCode, DropEqualLeadOfElse, ReplaceThenReloads
 //   case    HoistCommonArmCode, OptimizeCaseTable, OptimizeCaseChain
 //   bool    KeepBooleanInRegister
-//   with    DropUnusedBaseSave
+//   with    DropUnusedBaseSave, DropBaseReloadsWithoutCall
 // What no switch reaches, because the lines would not assemble or run
 // without it: the resolution of placeholder and marker lines (IF, CASE,
 // loop and WITH markers), the label reference counts and register

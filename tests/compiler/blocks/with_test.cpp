@@ -7,6 +7,7 @@
 
 #include "blocks_harness.h"
 #include "emitter.h"
+#include "labels.h"
 #include "with.h"
 #include "withpass.h"
 
@@ -67,6 +68,31 @@ TEST_F(WithParts, ReloadedBaseKeepsItsSave)
     DropUnusedBaseSave("", "@(-12,fp)");
     DropUnusedBaseSave("r1", "");
     EXPECT_EQ(BufferedLines()[0], "|mov.l|r1|@(-12,fp)");
+}
+
+TEST_F(WithParts, ReloadsWithoutACallInTheStatementBecomeNops)
+{
+    EmitInstruction("lea", "@(-8,fp)", "r1");
+    EmitInstruction("mov.l", "r1", "@(-12,fp)");
+    EmitInstruction("mov.w", "#1", "@(2,r1)");
+    DefineLabel(false, "$7");
+    EmitInstruction("mov.l", "@(-12,fp)", "r1");
+    EmitInstruction("mov.w", "#2", "@r1");
+    ASSERT_EQ(BufferedLines()[3], "$7|mov.l|@(-12,fp)|r1");
+    DropBaseReloadsWithoutCall(0, "r1", "@(-12,fp)");
+    EXPECT_EQ(BufferedLines()[3], "$7|nop||");
+}
+
+TEST_F(WithParts, ReloadsStayWhenTheStatementCalls)
+{
+    EmitInstruction("lea", "@(-8,fp)", "r1");
+    EmitInstruction("mov.l", "r1", "@(-12,fp)");
+    EmitInstruction("bsr", "F.5", "");
+    EmitInstruction("mov.l", "@(-12,fp)", "r1");
+    EmitInstruction("mov.w", "#1", "@(2,r1)");
+    DropBaseReloadsWithoutCall(0, "r1", "@(-12,fp)");
+    DropBaseReloadsWithoutCall(-1, "r1", "@(-12,fp)");
+    EXPECT_EQ(BufferedLines()[3], "|mov.l|@(-12,fp)|r1");
 }
 
 TEST_F(WithParts, SixteenOpenWithStatementsAreTheLimit)
