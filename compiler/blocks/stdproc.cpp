@@ -97,6 +97,21 @@ void ParsePointerArgument(TExprNode*& slot)
     NextToken();
 }
 
+// The run-time routine leaves the error position in r1.  When r1 is a WITH
+// base, the designators that follow read the base into it again, so the
+// position moves to a register of its own first.
+TOperandText TakeErrorPosition()
+{
+    if (!IsWithBaseRegister(1)) {
+        MarkRegisterInUse(1);
+        return "r1";
+    }
+    TOperandText position;
+    AllocRegister(position);
+    EmitInstruction("mov.l", "r1", position);
+    return position;
+}
+
 }  // namespace
 
 void CompileStr(TSymbol* routine)
@@ -133,19 +148,17 @@ void CompileVal(TSymbol* routine)
         EmitStackReserve(6);
         PushParameters(text);
         EmitInstruction("bsr", "\\asc2r", "");
-        // "\storer" keeps no work register: the error position in r1 is
-        // stored before the real is.
-        MarkRegisterInUse(1);
-        StoreResult(code, "r1");
+        // "\storer" keeps no work register: the error position is stored
+        // before the real is.
+        StoreResult(code, TakeErrorPosition());
         PushAddress(value);
         EmitInstruction("bsr", "\\storer", "");
     } else {
         PushParameters(text);
         EmitInstruction("bsr", "\\val", "");
         MarkRegisterInUse(0);
-        MarkRegisterInUse(1);
         // The error position waits too while the value's designator calls.
-        TOperandText position = "r1";
+        TOperandText position = TakeErrorPosition();
         TKeptValue kept;
         KeepValue(kept, position, true, kmSaveOnly);
         StoreResult(value, "r0");

@@ -77,6 +77,35 @@ TEST(WithRun, BaseReadAfterAJumpFromPastACall)
     ExpectOutputs(rows);
 }
 
+// VAL's run-time routines leave the error position in r1, the register of
+// the first WITH base: the stores that follow, reached through that base,
+// must not write the reloaded address in its place.
+TEST(WithRun, ValStoresThroughTheWithBase)
+{
+    SKIP_WITHOUT_H8RUN();
+    const ProgramCase rows[] = {
+        {"integer and REAL values, indexes and the code through the base",
+         "PROGRAM P;\r\nTYPE TR = RECORD a: INTEGER; b: INTEGER END;\r\nTQ = ^TR;\r\n"
+         "VAR p: TQ; s: STRING; arr: ARRAY[1..4] OF INTEGER; i: INTEGER; r: TR; x: REAL;\r\n"
+         "BEGIN\r\n  NEW(p); p^.a := 2; p^.b := 3;\r\n  FOR i := 1 TO 4 DO arr[i] := 0;\r\n  s := '12';\r\n"
+         "  WITH p^ DO BEGIN VAL(s, arr[a], arr[b]); WRITELN(a, ' ', b) END;\r\n"
+         "  WRITELN(arr[1], ' ', arr[2], ' ', arr[3], ' ', arr[4]);\r\n"
+         "  s := '0.1250'; r.a := 1; r.b := 33;\r\n  WITH r DO VAL(s, x, b);\r\n"
+         "  WRITELN(x:0:4, ' ', r.b)\r\nEND.\r\n",
+         "2 3\r\n0 12 0 0\r\n0.1250 0\r\n"},
+        {"fields as value and code, a bad digit, LONGINT and REAL fields",
+         "PROGRAM P;\r\nTYPE TR = RECORD a: INTEGER; b: INTEGER; l: LONGINT; x: REAL END;\r\n"
+         "VAR r: TR; p: ^TR; s: STRING;\r\n"
+         "BEGIN\r\n  NEW(p); s := '77';\r\n"
+         "  WITH r DO BEGIN a := 5; b := 5; VAL(s, a, b); WRITELN(a, ' ', b) END;\r\n"
+         "  s := '7x';\r\n  WITH r DO BEGIN VAL(s, a, b); WRITELN(a, ' ', b) END;\r\n"
+         "  s := '123456';\r\n  WITH p^ DO BEGIN VAL(s, l, b); WRITELN(l, ' ', b) END;\r\n"
+         "  s := '2.5';\r\n  WITH p^ DO BEGIN VAL(s, x, a); WRITELN(x:0:2, ' ', a) END\r\nEND.\r\n",
+         "77 0\r\n0 2\r\n123456 0\r\n2.50 0\r\n"},
+    };
+    ExpectOutputs(rows);
+}
+
 #undef RECORD_AND_F1
 
 } // namespace
