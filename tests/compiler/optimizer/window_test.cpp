@@ -235,8 +235,10 @@ TEST_F(WindowTest, LeavesOperandUnchanged)
         {"|mov.w|r0|r1\n", true},      {"|mov.w|r1|r0\n", false},   {"$1|cmp.w|#1|r1\n", false},
         {"|bsr|\\f|\n", false},        {"|jsr|@\\f|\n", false},     {"|trapa|#0|\n", false},
         {"|neg.w|r0|\n", false},       {"|not.w|r1|\n", true},      {"|shlr.w||r0\n", false},
-        {"|divxu.w|r1|r0\n", false},   {"|extu.w|r0|\n", true},     {"|bclr|#1|r0\n", false},
+        {"|divxu.w|r1|r0\n", false},   {"|extu.w|r0|\n", false},    {"|bclr|#1|r0\n", false},
         {"|cmp.w|r1|r0\n", true},      {"|or.w|r1|r0\n", false},    {"|btst|#1|r0\n", true},
+        {"|bset|#2|r0\n", false},      {"|exts.l|r0|\n", false},    {"|extu.w|r1|\n", true},
+        {"|subs|#1|r0\n", false},      {"|addx|#0|r0\n", false},    {"|subx|r1|r0\n", false},
     };
     for (const Row& row : rows) {
         Fill(row.line);
