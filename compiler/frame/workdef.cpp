@@ -44,8 +44,6 @@ void ResetCompiler()
     Work.NopsFrom = 0;
     ReadRewriteSwitches();
     ResetWindowDriver();
-    SwitchOnEmitRules();
-    SwitchFlushRules();
     SetDefaultSwitches();
     InitScanner();
     Work.EmittedLines = 0;

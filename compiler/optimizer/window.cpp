@@ -16,6 +16,7 @@
 #include "nops.h"
 #include "operands.h"
 #include "predicates.h"
+#include "rewrites.h"
 #include "switches.h"
 #include "windowbranches.h"
 #include "windowmoves.h"
@@ -42,7 +43,7 @@ struct TLineText {
 
 // What the driver keeps between its runs: for every slot how far above and
 // below its line the last fruitless try read, the lines as the last run
-// left them, the facts of opcodes met before, and the rules switched off.
+// left them, and the facts of opcodes met before.
 struct TWindowDriver {
     std::array<int, BufferCapacity + 1> RuleReach{};
     std::array<int, BufferCapacity + 1> RuleReachDown{};
@@ -60,7 +61,6 @@ struct TWindowDriver {
     // The facts of opcode texts met before (see OpcodeFacts), by a hash of
     // the text.
     std::array<TOpcodeFactsEntry, 256> OpcodeFactsMet;
-    std::array<bool, 32> WindowRuleOff{};
 };
 
 TWindowDriver Driver;
@@ -84,33 +84,19 @@ bool ShortTextContains(std::string_view text, std::string_view part)
     return false;
 }
 
-using Rule = bool (*)(int);
-
-struct NamedRule {
-    const char* name;   // for TARVEL_OFF and the check's report
-    Rule rule;
-};
-
-#define WINDOW_RULE(r) NamedRule{#r, r}
+using TWindowRule = TRuleEntry<bool (*)(int)>;
 
 // The order is part of the behaviour: the first rule that changes the
 // buffer ends the attempt at a line.
-constexpr NamedRule Rules[] = {
-    WINDOW_RULE(RuleCopyBack),         WINDOW_RULE(RuleDeadResult),       WINDOW_RULE(RuleDuplicateMove),
-    WINDOW_RULE(RulePopPush),          WINDOW_RULE(RuleDeadUnary),        WINDOW_RULE(RuleDeadStore),
-    WINDOW_RULE(RuleSingleBitCompare), WINDOW_RULE(RuleAndByte255),       WINDOW_RULE(RuleAndWord65535),
-    WINDOW_RULE(RuleMergeAnd),         WINDOW_RULE(RuleSwapMoves),        WINDOW_RULE(RuleUnreachable),
-    WINDOW_RULE(RuleBranchOverJump),   WINDOW_RULE(RuleDeadCompare),      WINDOW_RULE(RuleRepeatedCompare),
-    WINDOW_RULE(RuleSubsumedRangeCheck), WINDOW_RULE(RuleBranchToNext),   WINDOW_RULE(RuleAndToBtst),
-    WINDOW_RULE(RuleMoveBtst),         WINDOW_RULE(RuleRepeatedExtend),   WINDOW_RULE(RuleConstantBranch),
+constexpr TWindowRule Rules[] = {
+    RULE_ENTRY(RuleCopyBack),         RULE_ENTRY(RuleDeadResult),       RULE_ENTRY(RuleDuplicateMove),
+    RULE_ENTRY(RulePopPush),          RULE_ENTRY(RuleDeadUnary),        RULE_ENTRY(RuleDeadStore),
+    RULE_ENTRY(RuleSingleBitCompare), RULE_ENTRY(RuleAndByte255),       RULE_ENTRY(RuleAndWord65535),
+    RULE_ENTRY(RuleMergeAnd),         RULE_ENTRY(RuleSwapMoves),        RULE_ENTRY(RuleUnreachable),
+    RULE_ENTRY(RuleBranchOverJump),   RULE_ENTRY(RuleDeadCompare),      RULE_ENTRY(RuleRepeatedCompare),
+    RULE_ENTRY(RuleSubsumedRangeCheck), RULE_ENTRY(RuleBranchToNext),   RULE_ENTRY(RuleAndToBtst),
+    RULE_ENTRY(RuleMoveBtst),         RULE_ENTRY(RuleRepeatedExtend),   RULE_ENTRY(RuleConstantBranch),
 };
-
-#undef WINDOW_RULE
-
-constexpr std::size_t RuleCount = sizeof Rules / sizeof Rules[0];
-static_assert(RuleCount <= std::tuple_size_v<decltype(Driver.WindowRuleOff)>, "a switch for every rule");
-
-bool RuleOn(std::size_t r) { return !Driver.WindowRuleOff[r]; }
 
 // The reach of a line whose rules read state outside the buffer.
 constexpr int AlwaysRetry = 2 * (BufferCapacity + 1);
@@ -182,11 +168,12 @@ bool TryRules(int a, int& lowest)
 {
     Work.ReadUpTo = a;
     Work.ReadDownTo = a;
-    for (std::size_t r = 0; r < RuleCount; ++r) {
-        if (!RuleOn(r))
+    for (const TWindowRule& entry : Rules) {
+        if (!RewriteOn(entry.Id))
             continue;
         Work.ChangedFrom = NoLineChanged;
-        if (Rules[r].rule(a)) {
+        if (entry.Rule(a)) {
+            NoteFiring(entry.Id);
             lowest = Work.ChangedFrom;
             return true;
         }
@@ -370,9 +357,9 @@ std::vector<int> MatchRunEndLines()
     return match;
 }
 
-[[noreturn]] void ReportRuleLeftToFire(std::size_t r, int a)
+[[noreturn]] void ReportRuleLeftToFire(TRewrite r, int a)
 {
-    std::fprintf(stderr, "tarvel: window rule %s still fires at line %d after a window run:\n", Rules[r].name, a);
+    std::fprintf(stderr, "tarvel: window rule %s still fires at line %d after a window run:\n", RewriteName(r), a);
     for (int i = std::max(0, a - 4); i < std::min(Work.LineCount, a + 5); ++i) {
         const TAsmLine& line = ReadLine(i);
         std::fprintf(stderr, "%s%5d %s\t%s\t%s,%s\n", i == a ? ">" : " ", i, std::string(line.Label.view()).c_str(),
@@ -393,9 +380,9 @@ void CheckNoRuleFires()
     const int readDownTo = Work.ReadDownTo;
     const int nopsFrom = Work.NopsFrom;
     for (int a = Work.LineCount - 1; a >= 1; --a)
-        for (std::size_t r = 0; r < RuleCount; ++r)
-            if (RuleOn(r) && Rules[r].rule(a))
-                ReportRuleLeftToFire(r, a);
+        for (const TWindowRule& entry : Rules)
+            if (RewriteOn(entry.Id) && entry.Rule(a))
+                ReportRuleLeftToFire(entry.Id, a);
     Work.ChangedFrom = changedFrom;
     Work.ReadUpTo = readUpTo;
     Work.ReadDownTo = readDownTo;
@@ -412,9 +399,6 @@ void ResetWindowDriver()
     Driver.RunEndBase = 0;
     Driver.RunEndCount = 0;
     Driver.OpcodeFactsMet.fill(TOpcodeFactsEntry{});
-    for (std::size_t r = 0; r < RuleCount; ++r)
-        Driver.WindowRuleOff[r] = RewriteOff("window", Rules[r].name);
-    Work.RepeatedClearOff = RewriteOff("window", "RemoveRepeatedClear");
 }
 
 void RunPeepholeRules()
@@ -678,7 +662,7 @@ int FindEarlierClear(int a)
 
 void RemoveRepeatedClear(int a)
 {
-    if (Work.RepeatedClearOff || a < 1 || a >= Work.LineCount || !IsClearRegister(a) || !LineUnlabelled(a))
+    if (!RewriteOn(rwRemoveRepeatedClear) || a < 1 || a >= Work.LineCount || !IsClearRegister(a) || !LineUnlabelled(a))
         return;
     const int j = FindEarlierClear(a);
     if (j < 0)
@@ -691,4 +675,5 @@ void RemoveRepeatedClear(int a)
     if (SizeRank(Line(a).Opcode) > SizeRank(Line(j).Opcode))
         Line(j).Opcode = Line(a).Opcode;
     MakeNop(a);
+    NoteFiring(rwRemoveRepeatedClear);
 }

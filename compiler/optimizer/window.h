@@ -31,8 +31,7 @@ void RunPeepholeRules();
 // at the same distance now.  After a change that the rules make, the lines
 // whose last try read a line it touched are tried again.
 void RunPeepholeRulesOnChanges();
-// Forgets what the driver kept from earlier runs and reads which window
-// rules TARVEL_OFF switches off (switches.h); part of the work reset.
+// Forgets what the driver kept from earlier runs; part of the work reset.
 void ResetWindowDriver();
 // The rule being tried depends on state outside the lines (the register
 // pool): its line is tried again at every run.

@@ -31,7 +31,7 @@ bool ConditionReadsClear(int i, int j)
 
 TOperandText KeepBooleanInRegister(int i, int j)
 {
-    if (RewriteOff("bool", "KeepBooleanInRegister"))
+    if (!RewriteRuns(rwKeepBooleanInRegister))
         return {};
     // The lines must still be those written: the clear and push at i, the
     // 1 and its store over the pushed word at j.

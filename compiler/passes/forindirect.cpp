@@ -158,7 +158,7 @@ bool MayBecomeMove(int j)
 // value wherever the loop is left and for whatever reads it afterwards.
 void KeepIndirectForVariableInRegister(int first, int p, int z)
 {
-    if (RewriteOff("for", "KeepIndirectForVariableInRegister"))
+    if (!RewriteRuns(rwKeepIndirectForVariableInRegister))
         return;
     if (p <= 0 || z <= p || z >= Work.LineCount)
         return;

@@ -201,7 +201,7 @@ bool RegisterHoldsNothing(int n)
 // step left it.
 void ReduceMemoryLoopMultiplication(int s)
 {
-    if (RewriteOff("for", "ReduceMemoryLoopMultiplication"))
+    if (!RewriteRuns(rwReduceMemoryLoopMultiplication))
         return;
     TMemoryBottom b;
     if (!MatchMemoryBottom(s, b))

@@ -93,7 +93,7 @@ int LowestFreeRegister(int a, int b)
 
 void KeepForVariableInRegister(int first, int p, int z)
 {
-    if (RewriteOff("for", "KeepForVariableInRegister"))
+    if (!RewriteRuns(rwKeepForVariableInRegister))
         return;
     if (p <= 0 || z <= p || z >= Work.LineCount)
         return;
@@ -168,7 +168,7 @@ void KeepForVariableInRegister(int first, int p, int z)
 // way, so that a full range of the type counts from 0.
 void CountDownForLoop(int j, int t, int b)
 {
-    if (RewriteOff("for", "CountDownForLoop"))
+    if (!RewriteRuns(rwCountDownForLoop))
         return;
     const std::string sfx = SizeSuffix(Line(t).Opcode);
     const bool up = TextBegins(Line(t).Opcode, "inc");
@@ -208,7 +208,7 @@ void CountDownForLoop(int j, int t, int b)
 // push, the reads of "@sp" before each compare and the final "adds" go.
 void KeepLimitInRegister(int s)
 {
-    if (RewriteOff("for", "KeepLimitInRegister"))
+    if (!RewriteRuns(rwKeepLimitInRegister))
         return;
     const int last = Work.LineCount - 1;
     if (s < 0 || last <= s)

@@ -131,7 +131,7 @@ int TopShift(int top, int last, std::string_view x, int& n)
 // register from start x m to limit x m, and the scaling becomes a move.
 void ReduceWordLoopScaling(int s)
 {
-    if (RewriteOff("for", "ReduceWordLoopScaling"))
+    if (!RewriteRuns(rwReduceWordLoopScaling))
         return;
     const int a = Work.LineCount - 1;
     if (s < 0 || a - 3 < s || Line(a).Opcode != "ble" || Line(a - 1).Opcode != "cmp.w" ||
@@ -193,7 +193,7 @@ void ReduceWordLoopScaling(int s)
 // the copy stays; with neither, the loop steps the copy's register.
 void ReduceLoopShift(int s)
 {
-    if (RewriteOff("for", "ReduceLoopShift"))
+    if (!RewriteRuns(rwReduceLoopShift))
         return;
     const int a = Work.LineCount - 1;
     if (s < 0 || a - 4 < s || Line(a).Opcode != "ble" || Line(a - 1).Opcode != "cmp.l" ||

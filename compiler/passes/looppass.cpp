@@ -164,7 +164,7 @@ bool HoistLine(int i, int& a, int& b)
 
 void HoistLoopLoads(int a, int b)
 {
-    if (RewriteOff("loop", "HoistLoopLoads"))
+    if (!RewriteRuns(rwHoistLoopLoads))
         return;
     if (a < 0 || b > Work.LineCount || b - a <= 3 || CallWithin(a, b))
         return;
@@ -185,7 +185,7 @@ void HoistLoopLoads(int a, int b)
 
 void OptimizeJumpsToLabel(std::string_view label)
 {
-    if (RewriteOff("tails", "OptimizeJumpsToLabel"))
+    if (!RewriteRuns(rwOptimizeJumpsToLabel))
         return;
     const String28 target = label;
     if (target.empty())

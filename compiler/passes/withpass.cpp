@@ -9,7 +9,7 @@
 
 void DropUnusedBaseSave(std::string_view baseText, std::string_view slotText)
 {
-    if (RewriteOff("with", "DropUnusedBaseSave"))
+    if (!RewriteRuns(rwDropUnusedBaseSave))
         return;
     if (baseText.empty() || slotText.empty())
         return;
