@@ -233,8 +233,10 @@ bool UseIncDec(TNewInstruction& n)
 
 bool UseBitSet(TNewInstruction& n)
 {
+    if (!TextBegins(n.Opcode, "or."))
+        return false;
     const int bit = BitNumberOfMask(n.Operand1);
-    if (!TextBegins(n.Opcode, "or.") || bit < 0)
+    if (bit < 0)
         return false;
     n.Opcode = "bset";
     n.Operand1 = "#" + std::to_string(bit);
@@ -296,7 +298,7 @@ bool DropExtendBeforeStore(TNewInstruction& n)
 // reads the register to address its source.
 bool DropStepBeforeOverwrite(TNewInstruction& n)
 {
-    if (LabelPending() || !HasLines(1) || !LineUnlabelled(Work.LineCount - 1))
+    if (!TextBegins(n.Opcode, "mov.") || LabelPending() || !HasLines(1) || !LineUnlabelled(Work.LineCount - 1))
         return false;
     const TAsmLine& last = Back(0);
     for (std::string_view size : {".l", ".w", ".b"}) {
@@ -359,7 +361,7 @@ void RestoreZeroTest(TNewInstruction& n)
 
 bool CancelIncDec(TNewInstruction& n)
 {
-    if (!HasLines(1) || !LineUnlabelled(Work.LineCount - 1) || LabelPending())
+    if ((!TextBegins(n.Opcode, "inc.") && !TextBegins(n.Opcode, "dec.")) || !HasLines(1) || !LineUnlabelled(Work.LineCount - 1) || LabelPending())
         return false;
     TAsmLine& last = Back(0);
     if (last.Operand1.view() != n.Operand1.view() || last.Operand2.view() != n.Operand2.view())
@@ -416,7 +418,7 @@ bool MergeStringAppend(TNewInstruction& n)
 bool MergeStackAdjust(TNewInstruction& n)
 {
     constexpr std::string_view Adjusts = "subs|sub.l";
-    if (LabelPending() || !HasLines(1))
+    if (n.Operand2 != "sp" || LabelPending() || !HasLines(1))
         return false;
     TAsmLine& last = Back(0);
     std::int64_t a = 0, b = 0;
@@ -467,7 +469,7 @@ bool DropRedundantAlign(TNewInstruction& n)
 
 bool DropAddZero(TNewInstruction& n)
 {
-    return TextContains("add.sub.", Prefix(n.Opcode)) && n.Operand1 == "#0";
+    return n.Operand1 == "#0" && TextContains("add.sub.", Prefix(n.Opcode));
 }
 
 bool MergeDoubleExtend(TNewInstruction& n)
@@ -487,7 +489,7 @@ bool MergeDoubleExtend(TNewInstruction& n)
 // a over b.  A label on either push keeps the words apart.
 bool MergeConstantPushes(TNewInstruction& n)
 {
-    if (!HasLines(3) || LabelPending() || !LineUnlabelled(Work.LineCount - 1) ||
+    if (n.Opcode != "mov.w" || n.Operand2 != "@-sp" || !HasLines(3) || LabelPending() || !LineUnlabelled(Work.LineCount - 1) ||
         !LineUnlabelled(Work.LineCount - 2))
         return false;
     TAsmLine& load = Back(0);
@@ -516,7 +518,7 @@ bool MergeConstantPushes(TNewInstruction& n)
 // e = d+2: one long push of the frame words at d.
 bool MergeFramePushes(TNewInstruction& n)
 {
-    if (!HasLines(3) || LabelPending())
+    if (n.Opcode != "mov.w" || n.Operand2 != "@-sp" || !HasLines(3) || LabelPending())
         return false;
     for (int back = 0; back < 3; ++back)
         if (!LineUnlabelled(Work.LineCount - 1 - back))

@@ -115,11 +115,16 @@ const char* RewriteName(TRewrite r);
 const char* RewriteGroup(TRewrite r);
 
 // A rule in one of the rule tables (on-emit, window, flush): the rewrite it
-// is, for its switch, and the function that does it.
+// is, for its switch, and the function that does it.  A window rule that can
+// fire only on some opcodes names them: line a must have one of the opcode
+// facts At, line a - 1 one of Before (window.h); 0 lets any line through.
 template <typename RuleFunction>
 struct TRuleEntry {
     TRewrite Id;
     RuleFunction Rule;
+    std::uint32_t At = 0;
+    std::uint32_t Before = 0;
 };
 
 #define RULE_ENTRY(r) {rw##r, r}
+#define WINDOW_RULE_ENTRY(r, at, before) {rw##r, r, at, before}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +31,7 @@ constexpr int ReachTreeLeaves = 8192;   // a power of 2 above BufferCapacity
 struct TOpcodeFactsEntry {
     std::uint64_t Bytes = 0;
     std::uint8_t Length = 0xFF;     // no text is that long: an empty entry
-    std::uint16_t Facts = 0;
+    std::uint32_t Facts = 0;
 };
 
 // The texts of a buffered line that the window rules read.
@@ -87,16 +88,78 @@ bool ShortTextContains(std::string_view text, std::string_view part)
 using TWindowRule = TRuleEntry<bool (*)(int)>;
 
 // The order is part of the behaviour: the first rule that changes the
-// buffer ends the attempt at a line.
+// buffer ends the attempt at a line.  The opcodes are those each rule checks
+// first: a line without them is not handed to the rule.
 constexpr TWindowRule Rules[] = {
-    RULE_ENTRY(RuleCopyBack),         RULE_ENTRY(RuleDeadResult),       RULE_ENTRY(RuleDuplicateMove),
-    RULE_ENTRY(RulePopPush),          RULE_ENTRY(RuleDeadUnary),        RULE_ENTRY(RuleDeadStore),
-    RULE_ENTRY(RuleSingleBitCompare), RULE_ENTRY(RuleAndByte255),       RULE_ENTRY(RuleAndWord65535),
-    RULE_ENTRY(RuleMergeAnd),         RULE_ENTRY(RuleSwapMoves),        RULE_ENTRY(RuleUnreachable),
-    RULE_ENTRY(RuleBranchOverJump),   RULE_ENTRY(RuleDeadCompare),      RULE_ENTRY(RuleRepeatedCompare),
-    RULE_ENTRY(RuleSubsumedRangeCheck), RULE_ENTRY(RuleBranchToNext),   RULE_ENTRY(RuleAndToBtst),
-    RULE_ENTRY(RuleMoveBtst),         RULE_ENTRY(RuleRepeatedExtend),   RULE_ENTRY(RuleConstantBranch),
+    WINDOW_RULE_ENTRY(RuleCopyBack, ofMove, 0),
+    WINDOW_RULE_ENTRY(RuleDeadResult, ofMove, 0),
+    WINDOW_RULE_ENTRY(RuleDuplicateMove, ofCondBranch, ofMove),
+    WINDOW_RULE_ENTRY(RulePopPush, ofMove, ofMove),
+    WINDOW_RULE_ENTRY(RuleDeadUnary, ofMove, 0),
+    WINDOW_RULE_ENTRY(RuleDeadStore, ofMove, 0),
+    WINDOW_RULE_ENTRY(RuleSingleBitCompare, ofZeroTest, ofCompare),
+    WINDOW_RULE_ENTRY(RuleAndByte255, 0, ofAnd),
+    WINDOW_RULE_ENTRY(RuleAndWord65535, ofMove, ofAnd),
+    WINDOW_RULE_ENTRY(RuleMergeAnd, ofAnd, ofAnd),
+    WINDOW_RULE_ENTRY(RuleSwapMoves, ofMove, ofMove),
+    WINDOW_RULE_ENTRY(RuleUnreachable, 0, ofNop | ofBra),
+    WINDOW_RULE_ENTRY(RuleBranchOverJump, 0, ofBra),
+    WINDOW_RULE_ENTRY(RuleDeadCompare, 0, ofCompare),
+    WINDOW_RULE_ENTRY(RuleRepeatedCompare, ofBranch, ofCompare),
+    WINDOW_RULE_ENTRY(RuleSubsumedRangeCheck, ofBle, ofCompare),
+    WINDOW_RULE_ENTRY(RuleBranchToNext, 0, ofBranch),
+    WINDOW_RULE_ENTRY(RuleAndToBtst, ofZeroTest, ofAnd),
+    WINDOW_RULE_ENTRY(RuleMoveBtst, ofBtst, ofMove),
+    WINDOW_RULE_ENTRY(RuleRepeatedExtend, ofExtend, 0),
+    WINDOW_RULE_ENTRY(RuleConstantBranch, ofZeroTest, ofMove | ofXor),
 };
+
+constexpr std::size_t RuleCount = std::size(Rules);
+static_assert(RuleCount <= 32, "a bit for every rule");
+
+// The opcode facts that some rule starts from: only these decide which
+// rules a line is handed to.
+constexpr std::uint32_t StartFactsMask()
+{
+    std::uint32_t mask = 0;
+    for (const TWindowRule& entry : Rules)
+        mask |= entry.At | entry.Before;
+    return mask;
+}
+constexpr std::uint32_t StartMask = StartFactsMask();
+
+// The rules (a bit each, by their place in Rules) that lines with these
+// opcode facts at a and a - 1 let through, for the few pairs of facts met.
+struct TRuleSetEntry {
+    std::uint32_t At = 0xFFFFFFFF;      // no facts are all of these: an empty entry
+    std::uint32_t Before = 0;
+    std::uint32_t Rules = 0;
+};
+std::array<TRuleSetEntry, 64> RuleSetsMet;
+
+std::uint32_t WorkOutRuleSet(std::uint32_t at, std::uint32_t before)
+{
+    std::uint32_t set = 0;
+    for (std::size_t r = 0; r < RuleCount; ++r) {
+        const TWindowRule& entry = Rules[r];
+        if ((entry.At == 0 || (at & entry.At) != 0) && (entry.Before == 0 || (before & entry.Before) != 0))
+            set |= std::uint32_t{1} << r;
+    }
+    return set;
+}
+
+std::uint32_t RulesFor(std::uint32_t atFacts, std::uint32_t beforeFacts)
+{
+    const std::uint32_t at = atFacts & StartMask;
+    const std::uint32_t before = beforeFacts & StartMask;
+    TRuleSetEntry& entry = RuleSetsMet[((at * 0x9E3779B1u) ^ (before * 0x85EBCA77u)) >> 26];
+    if (entry.At != at || entry.Before != before) {
+        entry.At = at;
+        entry.Before = before;
+        entry.Rules = WorkOutRuleSet(at, before);
+    }
+    return entry.Rules;
+}
 
 // The reach of a line whose rules read state outside the buffer.
 constexpr int AlwaysRetry = 2 * (BufferCapacity + 1);
@@ -168,7 +231,10 @@ bool TryRules(int a, int& lowest)
 {
     Work.ReadUpTo = a;
     Work.ReadDownTo = a;
-    for (const TWindowRule& entry : Rules) {
+    // Read through ReadLine, so that the try's reach covers both lines.
+    std::uint32_t rules = RulesFor(OpcodeFacts(ReadLine(a).Opcode), OpcodeFacts(ReadLine(a - 1).Opcode));
+    for (; rules != 0; rules &= rules - 1) {
+        const TWindowRule& entry = Rules[static_cast<std::size_t>(std::countr_zero(rules))];
         if (!RewriteOn(entry.Id))
             continue;
         Work.ChangedFrom = NoLineChanged;
@@ -478,7 +544,7 @@ void RuleReadsState() { Work.ReadUpTo = AlwaysRetry; }
 
 namespace {
 
-std::uint16_t LookBackFact(std::string_view opcode, bool branch)
+std::uint32_t LookBackFact(std::string_view opcode, bool branch)
 {
     if (opcode.empty() || TextContains("bsr|jsr|org", opcode) || opcode == "trapa")
         return ofLookBackStops;
@@ -487,7 +553,7 @@ std::uint16_t LookBackFact(std::string_view opcode, bool branch)
     return TextContains("exts|extu|neg.not.", Cut(opcode, 4)) ? ofWritesOperand1 : ofWritesOperand2;
 }
 
-std::uint16_t ChangesFact(std::string_view opcode)
+std::uint32_t ChangesFact(std::string_view opcode)
 {
     const std::string_view four = Cut(opcode, 4);
     const std::string_view five = Cut(opcode, 5);
@@ -505,11 +571,36 @@ std::uint16_t ChangesFact(std::string_view opcode)
     return ofChangesNothing;
 }
 
-std::uint16_t FactsOfText(std::string_view text)
+// The opcodes the window rules start from, by their text.
+std::uint32_t StartFacts(std::string_view text)
+{
+    const std::string_view four = Cut(text, 4);
+    if (four == "mov.")
+        return ofMove;
+    if (four == "cmp.")
+        return ofCompare;
+    if (four == "and.")
+        return ofAnd;
+    if (four == "xor.")
+        return ofXor;
+    if (text == "beq" || text == "bne")
+        return ofZeroTest;
+    if (text == "bra")
+        return ofBra;
+    if (text == "nop")
+        return ofNop;
+    if (text == "btst")
+        return ofBtst;
+    if (text == "ble")
+        return ofBle;
+    return 0;
+}
+
+std::uint32_t FactsOfText(std::string_view text)
 {
     const bool condBranch = IsCondBranch(text);
     const bool branch = text == "bra" || condBranch;   // IsBranch, without asking IsCondBranch again
-    std::uint16_t facts = ofKnown | LookBackFact(text, branch) | ChangesFact(text);
+    std::uint32_t facts = ofKnown | LookBackFact(text, branch) | ChangesFact(text) | StartFacts(text);
     if (branch)
         facts |= ofBranch;
     if (condBranch)
@@ -525,7 +616,7 @@ std::uint16_t FactsOfText(std::string_view text)
 
 // A program uses a few dozen opcodes: their facts are worked out once and
 // found again by the packed text.
-std::uint16_t WorkOutOpcodeFacts(const TOpcodeText& opcode)
+std::uint32_t WorkOutOpcodeFacts(const TOpcodeText& opcode)
 {
     static_assert(TOpcodeText::Capacity <= sizeof(std::uint64_t), "an opcode packs into 8 bytes");
     const std::string_view text = opcode.view();
@@ -568,7 +659,7 @@ bool IsTransparentLine(int a, int j)
     const TAsmLine& line = Line(j);
     if (!line.Label.empty())
         return false;
-    const std::uint16_t lookBack = OpcodeFacts(line.Opcode) & ofLookBackMask;
+    const std::uint32_t lookBack = OpcodeFacts(line.Opcode) & ofLookBackMask;
     if (lookBack == ofLookBackStops || lookBack == ofLookBackPasses)
         return lookBack == ofLookBackPasses;
     const std::string_view written = lookBack == ofWritesOperand1 ? line.Operand1.view() : line.Operand2.view();

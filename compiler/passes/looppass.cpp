@@ -19,6 +19,7 @@
 #include "regpool.h"
 #include "tailmerge.h"
 #include "switches.h"
+#include "window.h"
 #include "workdef.h"
 
 namespace {
@@ -194,12 +195,15 @@ void OptimizeJumpsToLabel(std::string_view label)
     // One scan notes every "bra" from line 3 on, highest first: the tails
     // below are cut at them.  Retargeting changes operands only, so the
     // list stays right while the labelled jumps to the target give way.
+    // The scan walks the ring's slots itself: it runs on every IF and CASE
+    // over the whole buffer, and only a "bra" needs a closer look.
     std::vector<int> jumps;
-    jumps.reserve(static_cast<std::size_t>(Work.LineCount));
+    jumps.reserve(256);
     const String8 target8 = target;
-    for (int i = Work.LineCount - 1; i >= 3; --i) {
-        const TAsmLine& line = ReadLine(i);
-        if (line.Opcode != "bra")
+    int slot = Work.LineCount > 0 ? LineSlot(Work.LineCount - 1) : 0;
+    for (int i = Work.LineCount - 1; i >= 3; --i, slot = slot > 0 ? slot - 1 : BufferCapacity) {
+        const TAsmLine& line = Work.InstrBuffer[static_cast<std::size_t>(slot)];
+        if (!IsBraLine(line))
             continue;
         jumps.push_back(i);
         if (line.Label[0] != '$' || String8(line.Label) == target8.view() || line.Operand1 != target.view())
