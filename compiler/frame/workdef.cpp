@@ -1,15 +1,15 @@
 #include "workdef.h"
 
 #include "directives.h"
-#include "emitter.h"
-#include "flush.h"
 #include "labels.h"
 #include "regpool.h"
 #include "scanner.h"
 #include "switches.h"
 #include "window.h"
 
-TWorkVars Work;
+// Initialised when the program is loaded, not by code at start-up: the
+// buffer alone is some hundred kilobytes that a start-up routine would clear.
+constinit TWorkVars Work;
 
 void SetDefaultSwitches()
 {

@@ -64,7 +64,7 @@ struct TWindowDriver {
     std::array<TOpcodeFactsEntry, 256> OpcodeFactsMet;
 };
 
-TWindowDriver Driver;
+constinit TWindowDriver Driver;
 
 std::string_view Cut(std::string_view s, std::size_t n) { return s.substr(0, n); }
 
@@ -135,7 +135,7 @@ struct TRuleSetEntry {
     std::uint32_t Before = 0;
     std::uint32_t Rules = 0;
 };
-std::array<TRuleSetEntry, 64> RuleSetsMet;
+constinit std::array<TRuleSetEntry, 64> RuleSetsMet;
 
 std::uint32_t WorkOutRuleSet(std::uint32_t at, std::uint32_t before)
 {
