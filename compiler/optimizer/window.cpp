@@ -596,11 +596,31 @@ std::uint32_t StartFacts(std::string_view text)
     return 0;
 }
 
+// The opcodes whose first four characters (the whole text when shorter)
+// are one of these write operand 2, or operand 1.
+std::uint32_t WriteFacts(std::string_view text)
+{
+    constexpr std::string_view SecondWriters[] = {
+        "add.", "adds", "addx", "and.", "bclr", "bnot", "dec.", "divx", "inc.", "lea",  "mulx", "or.b", "or.w",
+        "or.l", "rotl", "rotr", "rotx", "shal", "shar", "shll", "shlr", "sub.", "subs", "subx", "xor."};
+    constexpr std::string_view FirstWriters[] = {"exts", "extu", "not.", "neg."};
+    const std::string_view four = Cut(text, 4);
+    std::uint32_t facts = 0;
+    for (const std::string_view p : SecondWriters)
+        if (four == p)
+            facts |= ofWritesSecond;
+    for (const std::string_view p : FirstWriters)
+        if (four == p)
+            facts |= ofWritesFirst;
+    return facts;
+}
+
 std::uint32_t FactsOfText(std::string_view text)
 {
     const bool condBranch = IsCondBranch(text);
     const bool branch = text == "bra" || condBranch;   // IsBranch, without asking IsCondBranch again
-    std::uint32_t facts = ofKnown | LookBackFact(text, branch) | ChangesFact(text) | StartFacts(text);
+    std::uint32_t facts =
+        ofKnown | LookBackFact(text, branch) | ChangesFact(text) | StartFacts(text) | WriteFacts(text);
     if (branch)
         facts |= ofBranch;
     if (condBranch)

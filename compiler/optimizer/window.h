@@ -87,6 +87,9 @@ enum TOpcodeFact : std::uint32_t {
     ofBtst = 0x8000,
     ofBle = 0x10000,
     ofXor = 0x20000,            // xor.
+    // The register tracking's question: which operand the line writes.
+    ofWritesSecond = 0x40000,   // add., and., shll, lea, ... (IsTwoOperandWrite)
+    ofWritesFirst = 0x80000,    // exts, extu, not., neg. (IsOneOperandWrite)
 };
 std::uint32_t WorkOutOpcodeFacts(const TOpcodeText& opcode);
 inline std::uint32_t OpcodeFacts(const TOpcodeText& opcode)
