@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build test demo bench fuzz difftest clean
+.PHONY: deps configure build test demo install bench fuzz difftest clean
 
 deps:
 	./tools/install-deps.sh
@@ -22,6 +22,17 @@ demo: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target tarvel wendlow talbrook
 	./tools/demo.sh $(BUILD_DIR)
 
+# The three programs and their window modules under PREFIX (bin/ and
+# lib/h8tools/), staged under DESTDIR when it is given.  It builds nothing,
+# so that `sudo make install` after a build leaves build/ yours: build
+# first (make build or make demo).
+PREFIX ?= /usr/local
+install:
+	@for p in compiler/tarvel converter/wendlow sender/talbrook; do \
+		[ -x "$(BUILD_DIR)/$$p" ] || { echo "$(BUILD_DIR)/$$p is missing: run make build (or make demo) first" >&2; exit 1; }; \
+	done
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
 bench: build
 	./bench/run.sh $(BUILD_DIR)
 
@@ -32,15 +43,22 @@ fuzz: deps
 	./fuzz/run.sh $(FUZZ_SECONDS) build-fuzz
 
 # Random programs compiled by tarvel (run on the simulator) and by fpc -Mtp,
-# compared; disagreements and their reduced forms go to build-difftest/findings/.
-# Not part of `make test`.
+# compared; disagreements and their reduced forms go to build-difftest/findings/
+# (build-difftest-CPU/ for CPU=2000 or CPU=300L: the programs get that {$CPU}
+# line and run on the simulator's matching mode).  FEATURES and WITHOUT choose
+# the generator's features (comma-separated; default all).  Not part of `make test`.
 N ?= 200
 SEED ?= 1
+CPU ?= 300H
+FEATURES ?=
+WITHOUT ?=
+DIFFTEST_DIR = build-difftest$(if $(filter-out 300H,$(CPU)),-$(CPU))
 difftest: configure
 	./tools/progen/install-fpc.sh
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target tarvel
-	python3 tools/progen/progen.py --n $(N) --seed $(SEED) --jobs $(JOBS) \
-		--tarvel $(BUILD_DIR)/compiler/tarvel --out build-difftest
+	python3 tools/progen/progen.py --n $(N) --seed $(SEED) --jobs $(JOBS) --cpu $(CPU) \
+		$(if $(FEATURES),--features $(FEATURES)) $(if $(WITHOUT),--without $(WITHOUT)) \
+		--tarvel $(BUILD_DIR)/compiler/tarvel --out $(DIFFTEST_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)

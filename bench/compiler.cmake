@@ -4,3 +4,7 @@
 # and peak memory.
 add_executable(bench_compiler ${CMAKE_CURRENT_LIST_DIR}/compiler_main.cpp)
 target_link_libraries(bench_compiler PRIVATE tarvelcore)
+# The simulator whose assembler and linker check the whole programs' output
+# (the environment variable H8RUN overrides it when the bench runs).
+target_compile_definitions(bench_compiler PRIVATE
+    TARVEL_H8RUN_DEFAULT="${PROJECT_SOURCE_DIR}/../shared/tools/h8run/h8run")

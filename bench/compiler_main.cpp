@@ -71,13 +71,16 @@ std::string Num(long n) { return std::to_string(n); }
 int Scale = 1;   // sizes are divided by this
 int Sized(int n) { return n / Scale > 0 ? n / Scale : 1; }
 
-// A whole program of mixed work (see wholeprogram.h).
-Source Whole(int routines, int pieces)
+// The programs of a whole-program case (see wholeprogram.h).
+std::vector<Source> Whole(int routines, int pieces)
 {
-    Source s;
-    for (const std::string& line : wholeprogram::Lines(routines, pieces))
-        s.Line(line);
-    return s;
+    std::vector<Source> programs;
+    for (const std::vector<std::string>& lines : wholeprogram::Programs(routines, pieces)) {
+        programs.emplace_back();
+        for (const std::string& line : lines)
+            programs.back().Line(line);
+    }
+    return programs;
 }
 
 // One statement line of a routine body; the shapes cycle through integer,
@@ -254,9 +257,11 @@ Source Declarations(int count)
     return s;
 }
 
+// A case is one program or, for the whole programs, several that are
+// compiled one after the other and counted together.
 struct Case {
-    const char* name;       // also the file name under --keep
-    std::function<Source()> make;
+    const char* name;       // also the file name under --keep (NAME-1 ... for several)
+    std::function<std::vector<Source>()> make;
 };
 
 bool MakeFolder(std::string& folder, const char* keep)
@@ -299,11 +304,14 @@ void PrintLongAgainstShort(const std::vector<CountedCase>& counted, const char* 
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::string(argv[1]) == "--compile") {
-        // The run that valgrind counts: one compilation and nothing else.
+    if (argc >= 3 && std::string(argv[1]) == "--compile") {
+        // The run that valgrind counts: the compilations and nothing else.
         SetMessageFunction([](const std::string&, const std::string&, MessageIcon) {});
         SetCompilePause(std::chrono::milliseconds(0));
-        return CompileFile(argv[2]) ? 0 : 1;
+        for (int i = 2; i < argc; ++i)
+            if (!CompileFile(argv[i]))
+                return 1;
+        return 0;
     }
     const char* keep = nullptr;
     bool counts = true;
@@ -327,18 +335,18 @@ int main(int argc, char** argv)
     SetCompilePause(std::chrono::milliseconds(0));
 
     const Case cases[] = {
-        {"routines300", [] { return StraightLine(Sized(300), 64); }},
-        {"oneroutine", [] { return StraightLine(1, Sized(19200)); }},
-        {"control300", [] { return Control(Sized(300), 24); }},
-        {"controlone", [] { return Control(1, Sized(7200)); }},
-        {"ifelse500", [] { return IfElse(Sized(500)); }},
-        {"sametails", [] { return SameTails(Sized(10), 200); }},
-        {"casetable1000", [] { return LongCase(Sized(1000), 1); }},
-        {"casechain1000", [] { return LongCase(Sized(1000), 3); }},
+        {"routines300", [] { return std::vector<Source>{StraightLine(Sized(300), 64)}; }},
+        {"oneroutine", [] { return std::vector<Source>{StraightLine(1, Sized(19200))}; }},
+        {"control300", [] { return std::vector<Source>{Control(Sized(300), 24)}; }},
+        {"controlone", [] { return std::vector<Source>{Control(1, Sized(7200))}; }},
+        {"ifelse500", [] { return std::vector<Source>{IfElse(Sized(500))}; }},
+        {"sametails", [] { return std::vector<Source>{SameTails(Sized(10), 200)}; }},
+        {"casetable1000", [] { return std::vector<Source>{LongCase(Sized(1000), 1)}; }},
+        {"casechain1000", [] { return std::vector<Source>{LongCase(Sized(1000), 3)}; }},
         {"whole300", [] { return Whole(Sized(300), 34); }},
         {"wholeone", [] { return Whole(1, Sized(10500)); }},
-        {"decls1000", [] { return Declarations(Sized(1000)); }},
-        {"decls100000", [] { return Declarations(Sized(100000)); }},
+        {"decls1000", [] { return std::vector<Source>{Declarations(Sized(1000))}; }},
+        {"decls100000", [] { return std::vector<Source>{Declarations(Sized(100000))}; }},
     };
 
     const ChildRun baseline = RunInChild([] { return true; });
@@ -349,45 +357,74 @@ int main(int argc, char** argv)
     for (const Case& c : cases) {
         if (!only.empty() && std::find(only.begin(), only.end(), c.name) == only.end())
             continue;
-        const std::string stem = folder + "/" + (keep != nullptr ? c.name : "bench");
-        const std::string source = stem + ".pas";
-        const Source program = c.make();
-        if (!program.WriteTo(source)) {
-            std::fprintf(stderr, "cannot write %s\n", source.c_str());
-            return 1;
+        const std::vector<Source> programs = c.make();
+        std::vector<std::string> stems;
+        for (std::size_t k = 0; k < programs.size(); ++k) {
+            const std::string name = keep != nullptr ? c.name : "bench";
+            stems.push_back(folder + "/" + name + (programs.size() > 1 ? "-" + Num(static_cast<long>(k + 1)) : ""));
+            if (!programs[k].WriteTo(stems.back() + ".pas")) {
+                std::fprintf(stderr, "cannot write %s.pas\n", stems.back().c_str());
+                return 1;
+            }
         }
-        const ChildRun run = RunInChild([&] { return CompileFile(source); });
+        const ChildRun run = RunInChild([&] {
+            for (const std::string& stem : stems)
+                if (!CompileFile(stem + ".pas"))
+                    return false;
+            return true;
+        });
         if (!run.ok) {
-            std::fprintf(stderr, "compilation of the %s program failed (see %s.asm)\n", c.name, stem.c_str());
+            std::fprintf(stderr, "compilation of the %s program failed (see %s*.asm)\n", c.name,
+                         (folder + "/" + (keep != nullptr ? c.name : "bench")).c_str());
             status = 1;
             continue;
         }
-        const int lines = program.Count();
+        int lines = 0;
+        for (const Source& program : programs)
+            lines += program.Count();
         std::printf("%-16s %8d %10.3f %12.0f %10ld\n", c.name, lines, run.seconds, lines / run.seconds,
                     run.peakKiB);
+        if (programs.size() > 1)
+            std::printf("  in %zu programs\n", programs.size());
         std::fflush(stdout);
         if (std::string(c.name).rfind("whole", 0) == 0) {
-            if (!wholeprogram::Assembles(stem + ".asm"))
+            std::vector<std::string> sources;
+            bool linked = true;
+            for (const std::string& stem : stems) {
+                sources.push_back(stem + ".pas");
+                linked = wholeprogram::AssemblesAndLinks(stem + ".asm") && linked;
+            }
+            std::printf("  assembler and linker check: %s\n",
+                        linked ? "every line accepted, every program linked" : "failed");
+            if (!linked)
                 status = 1;
-            wholeprogram::CompareWithFpc(source, folder, lines, run.seconds);
+            wholeprogram::CompareWithFpc(sources, folder, lines, run.seconds);
             if (counts) {
-                const double ratio = measure::PairedFpcRatio(source, folder, "-O1 -Aas -s", 5,
-                                                             [&] { return CompileFile(source); });
+                const double ratio = measure::PairedFpcRatio(sources, folder, "-O1 -Aas -s", 5, [&] {
+                    for (const std::string& source : sources)
+                        if (!CompileFile(source))
+                            return false;
+                    return true;
+                });
                 if (ratio > 0)
                     std::printf("  fpc -O1 -Aas -s CPU time over ours, median of 5 pairs: %.2f\n", ratio);
             }
         }
         if (counts && IsCounted(c.name)) {
-            const long long instructions = measure::InstructionsOfCompile(source);
+            std::vector<std::string> sources;
+            for (const std::string& stem : stems)
+                sources.push_back(stem + ".pas");
+            const long long instructions = measure::InstructionsOfCompile(sources);
             if (instructions > 0) {
                 counted.push_back({c.name, static_cast<double>(instructions) / lines});
                 std::printf("  instructions: %lld, %.0f per line\n", instructions, counted.back().perLine);
             }
         }
-        if (keep == nullptr) {
-            ::unlink((stem + ".asm").c_str());
-            ::unlink(source.c_str());
-        }
+        if (keep == nullptr)
+            for (const std::string& stem : stems) {
+                ::unlink((stem + ".asm").c_str());
+                ::unlink((stem + ".pas").c_str());
+            }
     }
     PrintLongAgainstShort(counted, "wholeone", "whole300");
     PrintLongAgainstShort(counted, "oneroutine", "routines300");

@@ -6,12 +6,18 @@
 // sizes show that the conversion streams.  When objcopy is installed, it
 // converts the same files too, for comparison.  Each time is the best of
 // three runs, so that a moment of load on the machine does not decide it.
+// The images are written in 16-byte records, as `objcopy -I binary -O ihex`
+// writes them: the shorter the records, the more a line's own cost counts.
 //
 // Then the program as a user runs it, `wendlow FILE` on the console (process
-// start and all), beside `objcopy -I ihex -O srec` on a 200 KiB and a 16 MiB
-// image: the two run in turn, 20 pairs after one warm-up pair, and the
-// medians of their CPU times and of the ratio pair by pair are printed, so
-// that a drift of the machine's speed touches both sides of a pair alike.
+// start and all), paired with its goals: beside `objcopy -I ihex -O srec` on
+// a 200 KiB image (the size an H8 board takes; goal: at most 0.8 times
+// objcopy's CPU time), and beside a plain `dd` copy of the 47 MB HEX file of
+// a 16 MiB image (goal: at most 1.3 times dd's wall time), and a dd copy that
+// syncs its output as the converter does.  The two of a pair
+// run in turn, 20 pairs after one warm-up pair, and the medians of their
+// times and of the ratios pair by pair are printed, so that a drift of the
+// machine's speed touches both sides of a pair alike.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,7 +39,7 @@
 
 namespace {
 
-constexpr std::size_t RecordBytes = 32;
+constexpr std::size_t RecordBytes = 16;
 
 void AppendRecord(std::string& line, std::uint16_t address, std::uint8_t type, const std::uint8_t* data,
                   std::size_t count)
@@ -52,7 +58,7 @@ void AppendRecord(std::string& line, std::uint16_t address, std::uint8_t type, c
     line += "\r\n";
 }
 
-// An image of the given size in 32-byte data records, with an extended linear
+// An image of the given size in 16-byte data records, with an extended linear
 // address record at every 64 KiB.
 bool WriteHexImage(const std::string& path, std::uint32_t imageBytes)
 {
@@ -108,6 +114,33 @@ bool RunObjcopy(const std::string& input, const std::string& output)
     return false;
 }
 
+// A plain copy of the input, the floor of any program that reads a file and
+// writes one of about its size; with `sync`, the copy is synced to disk
+// before dd ends, as the converter syncs its output.
+bool RunDdCopy(const std::string& input, const std::string& output, bool sync)
+{
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0)
+        ::dup2(null, STDERR_FILENO);
+    const std::string in = "if=" + input;
+    const std::string out = "of=" + output;
+    if (sync)
+        ::execlp("dd", "dd", in.c_str(), out.c_str(), "bs=1M", "conv=fsync", static_cast<char*>(nullptr));
+    else
+        ::execlp("dd", "dd", in.c_str(), out.c_str(), "bs=1M", static_cast<char*>(nullptr));
+    return false;
+}
+
+bool RunDd(const std::string& input, const std::string& output)
+{
+    return RunDdCopy(input, output, false);
+}
+
+bool RunDdSync(const std::string& input, const std::string& output)
+{
+    return RunDdCopy(input, output, true);
+}
+
 // The converter's console face on the file.
 bool RunWendlow(const std::string& input)
 {
@@ -128,34 +161,47 @@ double Median(std::vector<double> values)
 
 constexpr int Pairs = 20;
 
-// `wendlow FILE` and objcopy in turn on one image; false when a run failed.
-bool ComparePrograms(const std::string& folder, const char* label, std::uint32_t imageBytes)
+struct Peer {
+    const char* name;
+    bool (*run)(const std::string& input, const std::string& output);
+    bool byCpu;       // the goal compares CPU times, else wall times
+    double goal;      // the most wendlow may take, as a ratio of the peer's time
+};
+
+// `wendlow FILE` and the peer in turn on one image; false when a run failed.
+bool ComparePrograms(const std::string& folder, const char* label, std::uint32_t imageBytes, const Peer& peer)
 {
     const std::string input = folder + "/paired.hex";
-    const std::string reference = folder + "/paired.srec";
+    const std::string reference = folder + "/paired.out";
     if (!WriteHexImage(input, imageBytes)) {
         std::fprintf(stderr, "cannot write %s\n", input.c_str());
         return false;
     }
-    std::vector<double> ours, theirs, cpuRatio, wallRatio;
+    std::vector<double> oursCpu, theirsCpu, oursWall, theirsWall, cpuRatio, wallRatio;
     bool ok = true;
     for (int i = 0; i <= Pairs && ok; ++i) {
         const ChildRun a = RunInChild([&] { return RunWendlow(input); });
-        const ChildRun b = RunInChild([&] { return RunObjcopy(input, reference); });
+        const ChildRun b = RunInChild([&] { return peer.run(input, reference); });
         ok = a.ok && b.ok;
         if (i == 0 || !ok)
             continue;   // the warm-up pair
-        ours.push_back(a.cpuSeconds);
-        theirs.push_back(b.cpuSeconds);
+        oursCpu.push_back(a.cpuSeconds);
+        theirsCpu.push_back(b.cpuSeconds);
+        oursWall.push_back(a.seconds);
+        theirsWall.push_back(b.seconds);
         if (b.cpuSeconds > 0)
             cpuRatio.push_back(a.cpuSeconds / b.cpuSeconds);
         wallRatio.push_back(a.seconds / b.seconds);
     }
-    if (ok)
-        std::printf("%10s %14.4f %14.4f %12.3f %12.3f\n", label, Median(ours), Median(theirs), Median(cpuRatio),
-                    Median(wallRatio));
-    else
-        std::printf("%10s %14s\n", label, "failed");
+    if (ok) {
+        const double ratio = Median(peer.byCpu ? cpuRatio : wallRatio);
+        std::printf("%-9s %-8s %10.4f %10.4f %10.4f %10.4f %8.3f %8.3f  %s %.2f x %s: %s\n", label, peer.name,
+                    Median(oursCpu), Median(theirsCpu), Median(oursWall), Median(theirsWall), Median(cpuRatio),
+                    Median(wallRatio), "goal", peer.goal, peer.byCpu ? "cpu" : "wall",
+                    ratio <= peer.goal ? "met" : "MISSED");
+    } else {
+        std::printf("%-9s %-8s %10s\n", label, peer.name, "failed");
+    }
     std::fflush(stdout);
     ::unlink(input.c_str());
     ::unlink(reference.c_str());
@@ -230,10 +276,15 @@ int main(int argc, char** argv)
         ::unsetenv("DISPLAY");
         ::unsetenv("WAYLAND_DISPLAY");
         ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-        std::printf("\nwendlow FILE beside objcopy, %d pairs in turn, medians\n", Pairs);
-        std::printf("%10s %14s %14s %12s %12s\n", "image", "wendlow cpu s", "objcopy cpu s", "cpu ratio",
-                    "wall ratio");
-        if (!ComparePrograms(folder, "200 KiB", 200u << 10) || !ComparePrograms(folder, "16 MiB", 16u << 20))
+        std::printf("\nwendlow FILE beside its peer, %d pairs in turn, medians (seconds; ratios pair by pair)\n", Pairs);
+        std::printf("%-9s %-8s %10s %10s %10s %10s %8s %8s\n", "image", "peer", "cpu", "peer cpu", "wall",
+                    "peer wall", "cpu x", "wall x");
+        const Peer objcopyPeer{"objcopy", RunObjcopy, true, 0.8};
+        const Peer ddPeer{"dd", RunDd, false, 1.3};
+        const Peer ddSyncPeer{"dd fsync", RunDdSync, false, 1.3};
+        if (!ComparePrograms(folder, "200 KiB", 200u << 10, objcopyPeer) ||
+            !ComparePrograms(folder, "16 MiB", 16u << 20, ddPeer) ||
+            !ComparePrograms(folder, "16 MiB", 16u << 20, ddSyncPeer))
             status = 1;
         ::unlink((folder + "/wendlow.ini").c_str());
     }

@@ -29,15 +29,18 @@ inline bool OnPath(const std::string& program)
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// The instructions that `program --compile source` executes, counted by
-// callgrind; -1 when valgrind is missing or the run fails.
-inline long long InstructionsOfCompile(const std::string& source)
+// The instructions that the compilations of the sources execute (this
+// program started with --compile), counted by callgrind; -1 when valgrind is
+// missing or a compilation fails.
+inline long long InstructionsOfCompile(const std::vector<std::string>& sources)
 {
-    if (!OnPath("valgrind"))
+    if (!OnPath("valgrind") || sources.empty())
         return -1;
-    const std::string log = source + ".callgrind";
-    const std::string command = "valgrind --tool=callgrind --callgrind-out-file=/dev/null " + OwnProgram() +
-                                " --compile " + source + " >/dev/null 2>" + log;
+    const std::string log = sources.front() + ".callgrind";
+    std::string command = "valgrind --tool=callgrind --callgrind-out-file=/dev/null " + OwnProgram() + " --compile";
+    for (const std::string& source : sources)
+        command += " " + source;
+    command += " >/dev/null 2>" + log;
     long long count = -1;
     if (std::system(command.c_str()) == 0) {
         if (std::FILE* in = std::fopen(log.c_str(), "r")) {
@@ -64,11 +67,11 @@ inline double Median(std::vector<double> values)
 }
 
 // The median over `pairs` paired runs of fpc's CPU time divided by ours
-// (`compile` is our compilation, run in a child); 0 when fpc is missing or
-// refuses the program.
+// (`compile` is our compilation of the sources, run in a child); 0 when fpc
+// is missing or refuses a program.
 template <typename Compile>
-double PairedFpcRatio(const std::string& source, const std::string& folder, const std::string& options, int pairs,
-                      const Compile& compile)
+double PairedFpcRatio(const std::vector<std::string>& sources, const std::string& folder, const std::string& options,
+                      int pairs, const Compile& compile)
 {
     if (!OnPath("fpc"))
         return 0;
@@ -78,7 +81,10 @@ double PairedFpcRatio(const std::string& source, const std::string& folder, cons
         std::system(("rm -rf " + out + " && mkdir -p " + out).c_str());
         const ChildRun ours = RunInChild(compile);
         const ChildRun fpc = RunInChild([&] {
-            return std::system(("fpc -Mtp " + options + " -FE" + out + " " + source + " >/dev/null 2>&1").c_str()) == 0;
+            for (const std::string& source : sources)
+                if (std::system(("fpc -Mtp " + options + " -FE" + out + " " + source + " >/dev/null 2>&1").c_str()) != 0)
+                    return false;
+            return true;
         });
         if (!ours.ok || !fpc.ok || ours.cpuSeconds <= 0)
             return 0;

@@ -1,5 +1,6 @@
-# bench_sender: sends a 1 MiB S-record text through a pseudo-terminal whose
-# other side reads it all, and prints lines per second and the time each
-# line costs beyond writing it.
+# bench_sender: sends S-record texts through pseudo-terminals: to a reader
+# that takes everything (the time a line costs beyond its write, paired runs),
+# to a reader at 38400 baud (the send loop's CPU time a line, the lines per
+# second, the time the line stood idle) and to a slow reader of long lines.
 add_executable(bench_sender ${CMAKE_CURRENT_LIST_DIR}/sender_main.cpp)
 target_link_libraries(bench_sender PRIVATE talbrookcore util)

@@ -1,23 +1,38 @@
-// Sends a generated 1 MiB S-record text over a pseudo-terminal twice: once
-// with bare writes (write, then spin until the port reports the queue empty)
-// and once through the sender's send loop, which looks at the queue once
-// right after the write and then every millisecond.  The difference per line
-// is what the pacing costs.  A third send of long lines to a reader that
-// takes the bytes slowly shows how late the loop sees a line gone: from the
-// read that made room for a line's last bytes to the line's advance.
+// Sends S-record texts over pseudo-terminals and prints what the send loop
+// costs.
+//
+// Fast reader: a generated 1 MiB text, once with bare writes (write, then
+// spin until the port reports the queue empty) and once through the send
+// loop, in turn, pair after pair.  The difference per line, pair by pair, is
+// the time a line costs beyond its write; its median is printed, or that it
+// is below the noise when the pairs do not tell it from zero.
+//
+// Paced reader: the other side reads at 38400 baud (3840 bytes a second of
+// 8N1 characters), as a board on a real line would, and the terminal's
+// buffer is full from the start, so that every line waits until the line has
+// made room for it.  Printed: the CPU time the send loop spends on a line
+// (goal: at most 0.1 ms), the lines per second beside the line's own rate,
+// and how long the reader found nothing to read (the line left idle).
+//
+// Slow reader: long lines that do not fit the terminal's buffer, read in
+// small pieces, show how late the loop sees a line gone: from the read that
+// made room for a line's last bytes to the line's advance.
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <mutex>
-#include <vector>
+#include <cmath>
 #include <cstdio>
+#include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <pty.h>
 #include <string>
+#include <sys/resource.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "sendlines.h"
 
@@ -177,6 +192,171 @@ Clock::duration BareWrites(TComm& port, const TSendText& text)
     return Clock::now() - start;
 }
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The median distance of the values from their median: how widely the
+// pairs scatter.
+double MedianDeviation(const std::vector<double>& values)
+{
+    const double middle = Median(values);
+    std::vector<double> distances;
+    for (double value : values)
+        distances.push_back(std::fabs(value - middle));
+    return Median(distances);
+}
+
+// The CPU time the calling thread has used.
+double ThreadCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Reads the master side at a fixed rate in bytes a second, as a line of
+// that speed would take them, and adds up how long it found nothing to read
+// while the rate allowed a byte: the time the line stood idle.
+class PacedReader {
+public:
+    PacedReader(int master, double bytesPerSecond)
+        : thread_([this, master, bytesPerSecond] {
+              char buffer[4096];
+              const auto start = Clock::now();
+              double received = 0;
+              while (!stop_) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                  const double allowed = Seconds(Clock::now() - start) * bytesPerSecond - received;
+                  if (allowed < 1)
+                      continue;
+                  const auto wanted = static_cast<size_t>(std::min<double>(allowed, sizeof buffer));
+                  const ssize_t n = read(master, buffer, wanted);
+                  if (n > 0)
+                      received += static_cast<double>(n);
+                  if (n < static_cast<ssize_t>(wanted) && counting_)
+                      idle_ += std::chrono::milliseconds(1);
+              }
+          })
+    {
+    }
+    // From now on an empty read counts as idle line time.
+    void StartCounting() { counting_ = true; }
+    void StopCounting() { counting_ = false; }
+    Clock::duration Join()
+    {
+        stop_ = true;
+        thread_.join();
+        return idle_;
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> counting_{false};
+    Clock::duration idle_{};
+    std::thread thread_;
+};
+
+// Fills the terminal's buffer through the slave side until it takes no more.
+void FillTerminal(int slave)
+{
+    const int flags = fcntl(slave, F_GETFL);
+    fcntl(slave, F_SETFL, flags | O_NONBLOCK);
+    const std::string filler(4096, 'F');
+    while (write(slave, filler.data(), filler.size()) > 0) {
+    }
+    fcntl(slave, F_SETFL, flags);
+}
+
+// Times the send from the first line shown to the last advance; fills the
+// terminal's buffer once the port is open (opening empties it).
+class PacedHost : public TOwnPortHost {
+public:
+    PacedHost(TComm& port, PacedReader& reader, int slave) : TOwnPortHost(port), reader_(reader), slave_(slave) {}
+    std::string OpenPort() override
+    {
+        const std::string failure = TOwnPortHost::OpenPort();
+        FillTerminal(slave_);
+        return failure;
+    }
+    void ShowLine(int lineNumber, const std::string&) override
+    {
+        if (lineNumber == 1) {
+            first = Clock::now();
+            reader_.StartCounting();
+        }
+    }
+    void Advance(int) override { advances.push_back(Clock::now()); }
+    void ShowResult(TSendResult shown, const std::string&) override { result = shown; }
+
+    Clock::time_point first;
+    std::vector<Clock::time_point> advances;
+    TSendResult result = srUnknown;
+
+private:
+    PacedReader& reader_;
+    int slave_;
+};
+
+// The send loop against a reader at 38400 baud; false when the send failed.
+bool PacedSend()
+{
+    constexpr double Baud = 38400;
+    constexpr double BytesPerSecond = Baud / 10;   // 8N1: ten bits a character
+    constexpr double SendSeconds = 6;
+    const std::string record = SRecordText(1).substr(0, SRecordText(1).find("\r\n"));
+    const std::size_t lineBytes = record.size() + 2;
+    const auto lineCount = static_cast<std::size_t>(SendSeconds * BytesPerSecond / static_cast<double>(lineBytes));
+    std::string bytes;
+    for (std::size_t i = 0; i < lineCount; ++i)
+        bytes += record + "\r\n";
+    const TSendText text = TSendText::FromBytes(bytes);
+
+    int master, slave;
+    char name[256];
+    termios raw{};
+    cfmakeraw(&raw);
+    if (openpty(&master, &slave, name, &raw, nullptr) != 0) {
+        std::perror("openpty");
+        return false;
+    }
+    TComm port;
+    port.Settings = {name, static_cast<int>(Baud), TByteSize::bs8, TParity::paNone, TStopBits::sb1};
+    TSendFlags flags;
+    PrepareSend(flags, text);
+    PacedReader reader(master, BytesPerSecond);
+    PacedHost host(port, reader, slave);
+    const double cpuBefore = ThreadCpuSeconds();
+    RunSend(port, text, flags, host, TSendTiming{});
+    const double cpu = ThreadCpuSeconds() - cpuBefore;
+    reader.StopCounting();
+    const Clock::duration idle = reader.Join();
+    close(slave);
+    close(master);
+    if (host.result != srDone) {
+        std::fprintf(stderr, "the paced send failed: result %d\n", host.result);
+        return false;
+    }
+    const double lines = static_cast<double>(text.Lines.size());
+    const double perLineMs = cpu * 1000 / lines;
+    // The rate over the last two thirds of the lines: the first ones fill
+    // the room the terminal's buffer still had when the send began.
+    const std::size_t from = host.advances.size() / 3;
+    const double steady = Seconds(host.advances.back() - host.advances[from]);
+    std::printf("paced reader: %.0f lines of %zu bytes at 38400 baud; send loop CPU %.3f ms per line (goal 0.1: %s)\n",
+                lines, lineBytes, perLineMs, perLineMs <= 0.1 ? "met" : "MISSED");
+    std::printf("              %.1f lines/s (the last two thirds), the line's own rate %.1f lines/s; line idle %.0f ms "
+                "of %.2f s\n",
+                static_cast<double>(host.advances.size() - 1 - from) / steady,
+                BytesPerSecond / static_cast<double>(lineBytes), std::chrono::duration<double, std::milli>(idle).count(),
+                Seconds(host.advances.back() - host.first));
+    return true;
+}
+
 }  // namespace
 
 int main()
@@ -197,17 +377,16 @@ int main()
     TComm port;
     port.Settings = {name, 38400, TByteSize::bs8, TParity::paNone, TStopBits::sb1};
 
-    // The bare writes and the send loop take turns, and the fastest of each
-    // is kept: on a loaded machine a single pair can put the bare writes
-    // above the send loop that does the same writes and more.
-    constexpr int Rounds = 5;
-    Clock::duration bare = Clock::duration::max();
-    Clock::duration lineTime = Clock::duration::max();
+    // The bare writes and the send loop take turns; the difference per line
+    // is taken pair by pair, so that a change of the machine's load touches
+    // both sides of a pair alike.
+    constexpr int Pairs = 9;
+    std::vector<double> bareUs, loopUs, beyondUs;
     Clock::duration total = Clock::duration::max();
-    for (int round = 0; round < Rounds; ++round) {
+    for (int pair = 0; pair < Pairs; ++pair) {
         port.Open();
         Reader bareReader(master, bytes.size());
-        bare = std::min(bare, BareWrites(port, text));
+        const Clock::duration bare = BareWrites(port, text);
         bareReader.Join();
         port.Close();
 
@@ -225,19 +404,28 @@ int main()
             return 1;
         }
         total = std::min(total, elapsed);
-        lineTime = std::min(lineTime, host.lineTime);
+        bareUs.push_back(Micro(bare) / lines);
+        loopUs.push_back(Micro(host.lineTime) / lines);
+        beyondUs.push_back(loopUs.back() - bareUs.back());
     }
 
-    std::printf("text: %zu bytes, %.0f lines of S3 records; fastest of %d rounds\n", bytes.size(), lines, Rounds);
-    std::printf("bare writes:  %8.3f s  %9.0f lines/s  %8.1f us per line\n", Seconds(bare), lines / Seconds(bare),
-                Micro(bare) / lines);
-    std::printf("send loop:    %8.3f s  %9.0f lines/s  %8.1f us per line (open pause and close included in s)\n",
-                Seconds(total), lines / Seconds(lineTime), Micro(lineTime) / lines);
-    const double beyond = (Micro(lineTime) - Micro(bare)) / lines;
-    if (beyond >= 0)
-        std::printf("beyond the write itself: %.1f us per line\n", beyond);
+    std::printf("fast reader: %zu bytes, %.0f lines of S3 records; medians of %d pairs\n", bytes.size(), lines, Pairs);
+    std::printf("bare writes:  %9.0f lines/s  %8.1f us per line\n", 1e6 / Median(bareUs), Median(bareUs));
+    std::printf("send loop:    %9.0f lines/s  %8.1f us per line (fastest whole send %.3f s, open pause and close "
+                "included)\n",
+                1e6 / Median(loopUs), Median(loopUs), Seconds(total));
+    const double beyond = Median(beyondUs);
+    const double scatter = MedianDeviation(beyondUs);
+    if (beyond > scatter)
+        std::printf("beyond the write itself: %.1f us per line (median of the pairs' differences, scatter %.1f us)\n",
+                    beyond, scatter);
     else
-        std::printf("beyond the write itself: below the measurement's noise (%.1f us per line)\n", beyond);
+        std::printf("beyond the write itself: below the noise (median of the pairs' differences %.1f us, scatter "
+                    "%.1f us)\n",
+                    beyond, scatter);
+
+    if (!PacedSend())
+        return 1;
 
     // Long lines that do not fit the terminal's buffer: each leaves only as
     // the slow reader makes room.

@@ -1,14 +1,17 @@
 #pragma once
-// A whole program for the compile-speed benchmark: routines of declarations,
+// Whole programs for the compile-speed benchmark: routines of declarations,
 // expressions, assignments, IF/CASE/loops, calls, nested routines, strings
-// and I/O, written so that Free Pascal (-Mtp) compiles the same text.  After
-// the timed compilation the ".asm" file goes once through the H8 assembler
-// of h8run (every line must be accepted) and, when fpc is on PATH, the same
-// source is compiled with fpc -O1, whole and to assembly text only, for the
-// comparison of lines per second.
+// and I/O, written so that Free Pascal (-Mtp) compiles the same text.  Many
+// routines are spread over programs small enough to link; one long routine
+// is the main body of a program of its own.  After the timed compilation
+// each ".asm" file goes once through the H8 assembler and linker of h8run
+// (every line must be accepted, every program must link) and, when fpc is
+// on PATH, the same sources are compiled with fpc -O1, whole and to
+// assembly text only, for the comparison of lines per second.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,8 +32,9 @@ inline bool HasInner(int r) { return r % 4 == 2; }
 inline std::string RoutineName(int r) { return "Q" + Num(r); }
 
 // Appends one piece of a routine body (one to six lines); `k` picks the
-// shape, `r` is the routine (calls go to the routine before it).
-inline void BodyPiece(std::vector<std::string>& out, int r, int k)
+// shape, `r` is the routine (calls go to the routine before it, in the same
+// program: `first` is the program's first routine).
+inline void BodyPiece(std::vector<std::string>& out, int r, int first, int k)
 {
     const std::string n = Num(k % 89 + 1);
     const std::string small = Num(k % 9 + 1);
@@ -81,7 +85,7 @@ inline void BodyPiece(std::vector<std::string>& out, int r, int k)
         out.push_back("  READLN(S);");
         break;
     case 13:
-        if (r == 0)
+        if (r == first)
             out.push_back("  GI := GI + N;");
         else if (IsFunction(r - 1))
             out.push_back("  J := " + RoutineName(r - 1) + "(I + " + small + ", L) + 1;");
@@ -122,7 +126,7 @@ inline void Inner(std::vector<std::string>& out, int r)
 }
 
 // One routine of about `pieces` body pieces.
-inline void Routine(std::vector<std::string>& out, int r, int pieces)
+inline void Routine(std::vector<std::string>& out, int r, int first, int pieces)
 {
     const std::string name = RoutineName(r);
     if (IsFunction(r))
@@ -136,7 +140,7 @@ inline void Routine(std::vector<std::string>& out, int r, int pieces)
     out.push_back("  I := N; J := 0; K := 1; L := V; M := 0; B := 0; W := 0;");
     out.push_back("  C := 'a'; S := ''; X := 0.5; F := FALSE;");
     for (int k = 0; k < pieces; ++k)
-        BodyPiece(out, r, k + r * 7);
+        BodyPiece(out, r, first, k + r * 7);
     if (HasInner(r))
         out.push_back("  I := INNER(J) + INNER(K);");
     if (IsFunction(r))
@@ -146,23 +150,66 @@ inline void Routine(std::vector<std::string>& out, int r, int pieces)
     out.push_back("END;");
 }
 
-// The program: `routines` routines of `pieces` body pieces each.
-inline std::vector<std::string> Lines(int routines, int pieces)
+// The start-up code calls the main body, which follows every routine, with
+// a 16-bit displacement: the routines in front of it must stay within its
+// reach (about 32 KiB, some 30 bytes of code per source line here).
+constexpr int RoutinesPerProgram = 10;
+
+inline void Globals(std::vector<std::string>& out)
 {
-    std::vector<std::string> out;
     out.push_back("PROGRAM WHOLE;");
     out.push_back("TYPE REC = RECORD A, B: INTEGER; L: LONGINT; C: CHAR END;");
     out.push_back("  ARR = ARRAY [1..10] OF INTEGER;");
     out.push_back("VAR GI: INTEGER; GL: LONGINT; GA: ARR; GR: REC; GS: STRING[40];");
-    for (int r = 0; r < routines; ++r)
-        Routine(out, r, pieces);
+}
+
+// A program of the routines first .. end-1, whose main body calls the last.
+inline std::vector<std::string> RoutinesProgram(int first, int end, int pieces)
+{
+    std::vector<std::string> out;
+    Globals(out);
+    for (int r = first; r < end; ++r)
+        Routine(out, r, first, pieces);
     out.push_back("BEGIN");
     out.push_back("  GI := 0; GL := 1;");
-    const std::string last = RoutineName(routines - 1);
-    out.push_back(IsFunction(routines - 1) ? "  GI := " + last + "(GI, GL);" : "  " + last + "(GI, GL);");
+    const std::string last = RoutineName(end - 1);
+    out.push_back(IsFunction(end - 1) ? "  GI := " + last + "(GI, GL);" : "  " + last + "(GI, GL);");
     out.push_back("  WRITELN('done ', GI, ' ', GL);");
     out.push_back("END.");
     return out;
+}
+
+// One long routine's work as the main body itself, which the start-up
+// reaches however long it is: the routine's parameters and locals are the
+// program's variables.
+inline std::vector<std::string> LongMainProgram(int pieces)
+{
+    std::vector<std::string> out;
+    Globals(out);
+    out.push_back("VAR N: INTEGER; V: LONGINT;");
+    Locals(out);
+    out.push_back("BEGIN");
+    out.push_back("  GI := 0; GL := 1; N := GI; V := GL;");
+    out.push_back("  I := N; J := 0; K := 1; L := V; M := 0; B := 0; W := 0;");
+    out.push_back("  C := 'a'; S := ''; X := 0.5; F := FALSE;");
+    for (int k = 0; k < pieces; ++k)
+        BodyPiece(out, 0, 0, k);
+    out.push_back("  V := L + I;");
+    out.push_back("  WRITELN('done ', GI, ' ', GL, ' ', V);");
+    out.push_back("END.");
+    return out;
+}
+
+// The programs of a case: `routines` routines of `pieces` body pieces each,
+// RoutinesPerProgram to a program; a single routine is one long main body.
+inline std::vector<std::vector<std::string>> Programs(int routines, int pieces)
+{
+    if (routines == 1)
+        return {LongMainProgram(pieces)};
+    std::vector<std::vector<std::string>> programs;
+    for (int first = 0; first < routines; first += RoutinesPerProgram)
+        programs.push_back(RoutinesProgram(first, std::min(first + RoutinesPerProgram, routines), pieces));
+    return programs;
 }
 
 // Runs a command line in a child process; true when it exits with status 0.
@@ -187,18 +234,13 @@ inline std::string FirstLineWith(const std::string& path, const char* part)
     return found;
 }
 
-// Assembles `asmPath` with h8run (one step, so nothing really runs) and
-// reports whether every line was accepted.  A failure to link (a branch
-// that cannot reach its target) is shown but is not a refused line.
-inline bool Assembles(const std::string& asmPath)
+// Assembles and links `asmPath` with h8run (one step, so nothing really
+// runs) and reports whether every line was accepted and the program linked
+// (a branch or call that cannot reach its target does not).
+inline bool AssemblesAndLinks(const std::string& asmPath)
 {
     const char* env = std::getenv("H8RUN");
-    std::string h8run = env != nullptr ? env : "";
-    if (h8run.empty()) {
-        // The project's checkout sits beside ../shared; this file is bench/ of it.
-        const std::string here = __FILE__;
-        h8run = here.substr(0, here.rfind('/') + 1) + "../../shared/tools/h8run/h8run";
-    }
+    const std::string h8run = env != nullptr && *env != '\0' ? env : TARVEL_H8RUN_DEFAULT;
     if (::access(h8run.c_str(), X_OK) != 0) {
         std::printf("  assembler check skipped: no %s\n", h8run.c_str());
         return true;
@@ -208,22 +250,25 @@ inline bool Assembles(const std::string& asmPath)
     const std::string refused = FirstLineWith(log, "not assembled");
     const std::string unloaded = FirstLineWith(log, "cannot load");
     ::unlink(log.c_str());
-    std::printf("  assembler check: %s\n", refused.empty() ? "every line accepted" : "lines refused");
     if (!refused.empty())
-        std::printf("    %s", refused.c_str());
+        std::printf("  %s: lines refused\n    %s", asmPath.c_str(), refused.c_str());
     if (!unloaded.empty())
-        std::printf("    %s", unloaded.c_str());
-    return refused.empty();
+        std::printf("  %s: does not link\n    %s", asmPath.c_str(), unloaded.c_str());
+    return refused.empty() && unloaded.empty();
 }
 
-// Times one fpc compile of `source` into `out` with the given options and
-// prints its rate beside ours; false when fpc refuses the program.
-inline bool TimeFpc(const std::string& options, const std::string& what, const std::string& source,
+// Times fpc compiling each of `sources` into `out` with the given options,
+// one after the other in one child, and prints its rate beside ours; false
+// when fpc refuses a program.
+inline bool TimeFpc(const std::string& options, const std::string& what, const std::vector<std::string>& sources,
                     const std::string& out, int lines, double seconds)
 {
     Run("rm -rf " + out + " && mkdir -p " + out);
     const ChildRun fpc = RunInChild([&] {
-        return Run("fpc -Mtp " + options + " -FE" + out + " " + source + " >" + out + "/log 2>&1");
+        for (const std::string& source : sources)
+            if (!Run("fpc -Mtp " + options + " -FE" + out + " " + source + " >" + out + "/log 2>&1"))
+                return false;
+        return true;
     });
     if (!fpc.ok) {
         std::printf("  %s refuses the program: %s", what.c_str(), FirstLineWith(out + "/log", "Fatal").c_str());
@@ -235,16 +280,17 @@ inline bool TimeFpc(const std::string& options, const std::string& what, const s
     return true;
 }
 
-// Compiles `source` with fpc in `folder`, once the whole way (assembled and
+// Compiles `sources` with fpc in `folder`, once the whole way (assembled and
 // linked) and once to assembly text only, as tarvel does, and prints both
 // rates beside ours; nothing when fpc is not installed.
-inline void CompareWithFpc(const std::string& source, const std::string& folder, int lines, double seconds)
+inline void CompareWithFpc(const std::vector<std::string>& sources, const std::string& folder, int lines,
+                           double seconds)
 {
     if (!OnPath("fpc"))
         return;
     const std::string out = folder + "/fpc";
-    if (TimeFpc("-O1", "fpc -O1 (assembled and linked)", source, out, lines, seconds))
-        TimeFpc("-O1 -Aas -s", "fpc -O1 -Aas -s (assembly text only)", source, out, lines, seconds);
+    if (TimeFpc("-O1", "fpc -O1 (assembled and linked)", sources, out, lines, seconds))
+        TimeFpc("-O1 -Aas -s", "fpc -O1 -Aas -s (assembly text only)", sources, out, lines, seconds);
     Run("rm -rf " + out);
 }
 

@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -7,10 +8,13 @@
 #include <dlfcn.h>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 #include "lastfolder.h"
 
 namespace {
+
+std::atomic<int> lastWorkStatus{ExitDone};
 
 bool IsSet(const char* name)
 {
@@ -31,6 +35,21 @@ std::string ExecutableFolder()
     return slash == std::string_view::npos ? std::string() : std::string(text.substr(0, slash + 1));
 }
 
+bool IsOption(std::string_view parameter, const char* shortForm, const char* longForm)
+{
+    return parameter == shortForm || parameter == longForm;
+}
+
+// The module beside the executable, as in the build folder; else the one
+// of an installed program, in the module folder under lib/.
+std::string WindowModulePath(const std::string& executableFolder, const char* moduleFile)
+{
+    const std::string beside = executableFolder + moduleFile;
+    if (::access(beside.c_str(), F_OK) == 0)
+        return beside;
+    return executableFolder + H8_MODULE_FOLDER_FROM_BIN + moduleFile;
+}
+
 }  // namespace
 
 bool HasDisplay()
@@ -38,23 +57,69 @@ bool HasDisplay()
     return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
 }
 
-TFace ChooseFace(int argc, char** argv, bool display)
+TCommandLine ParseCommandLine(int argc, char** argv, bool display)
 {
+    bool help = false, version = false, console = false, unknown = false, optionsEnded = false;
+    std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string_view parameter = argv[i];
-        if (parameter == "-h" || parameter == "--help")
-            return TFace::Help;
+        if (optionsEnded || parameter.size() < 2 || parameter[0] != '-')
+            files.emplace_back(parameter);
+        else if (parameter == "--")
+            optionsEnded = true;
+        else if (IsOption(parameter, "-h", "--help"))
+            help = true;
+        else if (IsOption(parameter, "-V", "--version"))
+            version = true;
+        else if (IsOption(parameter, "-c", "--console"))
+            console = true;
+        else if (parameter.rfind("--", 0) == 0)
+            unknown = true;
+        else
+            // A name like "-x" has always been a file name.
+            files.emplace_back(parameter);
     }
-    if (argc > 2)
-        return TFace::Usage;
-    if (display)
-        return TFace::Window;
-    return argc == 2 ? TFace::Console : TFace::Usage;
+    TCommandLine line;
+    if (help)
+        line.Face = TFace::Help;
+    else if (version)
+        line.Face = TFace::Version;
+    else if (unknown || files.size() > 1)
+        line.Face = TFace::Usage;
+    else if (files.empty())
+        line.Face = display && !console ? TFace::Window : TFace::Usage;
+    else
+        line.Face = display && !console ? TFace::Window : TFace::Console;
+    if (files.size() == 1)
+        line.FileName = files.front();
+    return line;
+}
+
+TFace ChooseFace(int argc, char** argv, bool display)
+{
+    return ParseCommandLine(argc, argv, display).Face;
+}
+
+std::string HelpText(const TProgramFaces& faces)
+{
+    return std::string(faces.Usage) + "\n" + faces.Purpose +
+           "\n"
+           "With a display the window opens; without one, or with --console, the work\n"
+           "is done on the console.\n"
+           "  -c, --console   work on the console even when a display is there\n"
+           "  -V, --version   print the version and exit\n"
+           "  -h, --help      print this help and exit\n"
+           "Exit status: 0 done, 1 failed, 2 wrong command line.\n";
+}
+
+std::string VersionLineOf(const std::string& product, const std::string& version, const std::string& date)
+{
+    return product + ", " + version + ", " + date;
 }
 
 int RunWindowModule(const char* moduleFile, int argc, char** argv)
 {
-    const std::string path = ExecutableFolder() + moduleFile;
+    const std::string path = WindowModulePath(ExecutableFolder(), moduleFile);
     // RTLD_NOW: a module that does not fit this executable fails here, with
     // the missing name, and not in the middle of the window's work.
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -62,7 +127,7 @@ int RunWindowModule(const char* moduleFile, int argc, char** argv)
         module != nullptr ? reinterpret_cast<int (*)(int, char**)>(::dlsym(module, WindowFaceEntry)) : nullptr;
     if (entry == nullptr) {
         std::fprintf(stderr, "%s: cannot load the window: %s\n", ProgramName().c_str(), ::dlerror());
-        return 1;
+        return ExitFailed;
     }
     // The module stays loaded to the end: Qt's exit handlers live in it.
     return entry(argc, argv);
@@ -70,17 +135,42 @@ int RunWindowModule(const char* moduleFile, int argc, char** argv)
 
 int RunProgram(int argc, char** argv, const TProgramFaces& faces)
 {
-    switch (ChooseFace(argc, argv, HasDisplay())) {
+    TCommandLine line = ParseCommandLine(argc, argv, HasDisplay());
+    switch (line.Face) {
     case TFace::Help:
-        std::printf("%s\n", faces.Usage);
-        return 0;
+        std::fputs(HelpText(faces).c_str(), stdout);
+        return ExitDone;
+    case TFace::Version:
+        std::printf("%s\n", faces.VersionLine.c_str());
+        return ExitDone;
     case TFace::Usage:
         std::fprintf(stderr, "%s\n", faces.Usage);
-        return 2;
+        return ExitUsage;
     case TFace::Console:
-        return faces.Console(argv[1]);
+        return faces.Console(line.FileName);
     case TFace::Window:
         break;
     }
-    return RunWindowModule(faces.WindowModule, argc, argv);
+    // The window sees the program and the file alone, whatever options
+    // came before it.
+    std::vector<char*> windowArgv{argv[0]};
+    if (!line.FileName.empty())
+        windowArgv.push_back(line.FileName.data());
+    windowArgv.push_back(nullptr);
+    return RunWindowModule(faces.WindowModule, static_cast<int>(windowArgv.size() - 1), windowArgv.data());
+}
+
+void NoteWorkResult(bool succeeded)
+{
+    lastWorkStatus = succeeded ? ExitDone : ExitFailed;
+}
+
+int LastWorkStatus()
+{
+    return lastWorkStatus;
+}
+
+void ResetWorkStatus()
+{
+    lastWorkStatus = ExitDone;
 }

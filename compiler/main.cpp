@@ -8,6 +8,7 @@
 #include "errors.h"
 #include "lastfolder.h"
 #include "namedfile.h"
+#include "version.h"
 
 namespace {
 
@@ -27,5 +28,12 @@ int CompileOnConsole(const std::string& fileName)
 int main(int argc, char** argv)
 {
     SetProgramName("tarvel");
-    return RunProgram(argc, argv, {"usage: tarvel FILE.pas", "tarvel-window.so", CompileOnConsole});
+    const TProgramFaces faces{
+        "usage: tarvel [--console] FILE.pas",
+        "Compiles FILE.pas (with its include files) into FILE.asm beside it.",
+        "tarvel-window.so",
+        VersionLineOf(CompilerTitle, std::string(TarvelVersion), std::string(TarvelProductDate)),
+        CompileOnConsole,
+    };
+    return RunProgram(argc, argv, faces);
 }

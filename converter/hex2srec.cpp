@@ -19,6 +19,8 @@ constexpr const char* FileNotFoundText = "ファイルが見つかりません";
 constexpr const char* ReadFailedText = "ファイルの読み込みに失敗しました";
 constexpr const char* WriteFailedText = "ファイルの書き込みに失敗しました";
 constexpr const char* ConversionEndText = "コンバートは終了しました  ";
+constexpr const char* EndRecordMissingText = "終了レコード(タイプ01)がありません";
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 constexpr std::uint64_t AddressLimit = 0x1000000;  // 24 bits
 constexpr std::size_t LabelLength = 16;
@@ -83,6 +85,7 @@ void OpenConversionFiles(TConversionContext& context, std::string name)
         Warn(InvalidFileNameText);
         throw filnaminvalid(name);
     }
+    context.inputName = name;
     try {
         GetInputFileSize(context, name);
         ShowConversionStart(context, WithoutFolder(name));
@@ -138,10 +141,22 @@ void ReadLinearBase(TConversionContext& context)
     context.segmentBase = (std::uint32_t{record.data()[0]} << 8 | record.data()[1]) << 16;
 }
 
+std::string_view RecordText(std::string_view line)
+{
+    if (!line.empty() && line[0] == ':')
+        return line;   // the usual record line, at once
+    if (line.starts_with(ByteOrderMark))
+        line.remove_prefix(ByteOrderMark.size());
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos || line[start] != ':')
+        return {};
+    return line.substr(start);
+}
+
 const char* ConvertRecord(TConversionContext& context)
 {
-    const std::string_view line = context.input.Line();
-    if (line.empty() || line[0] != ':')
+    const std::string_view line = RecordText(context.input.Line());
+    if (line.empty())
         return nullptr;
     if (context.input.LineCut())
         return HexFault::WrongLength;
@@ -156,7 +171,10 @@ const char* ConvertRecord(TConversionContext& context)
     case rtLinearAddress:
         ReadLinearBase(context);
         break;
-    default:  // end of file and start addresses: lines after the end still count
+    case rtEndOfFile:  // lines after the end still count
+        context.endRecordSeen = true;
+        break;
+    default:  // start addresses
         break;
     }
     return nullptr;
@@ -177,6 +195,13 @@ bool ConvertLines(TConversionContext& context)
     if (readFailed) {
         context.view.RefreshMainForm();
         Warn(ReadFailedText);
+        return false;
+    }
+    // A failed write stopped the reading: Commit reports it.
+    if (!context.endRecordSeen && !context.output.Failed()) {
+        context.output.Discard();
+        context.view.RefreshMainForm();
+        Warn(std::string(EndRecordMissingText) + "\n" + context.inputName);
         return false;
     }
     context.output.Write(SRecordEndLine);

@@ -3,8 +3,10 @@
 // the extension ".mot": every data record becomes S2 records of the same
 // bytes at its full address (record address plus the base set by the last
 // extended segment or linear address record), and "S804000000FB" closes the
-// file.  A damaged record refuses the whole file: firmware converted here is
-// flashed onto boards, so a misread input must never look like a clean output.
+// file.  A damaged record refuses the whole file, and so does a file without
+// an end record (type 01), which may have been cut short: firmware converted
+// here is flashed onto boards, so a misread or partial input must never look
+// like a clean output.
 
 #include <cstdint>
 #include <stdexcept>
@@ -44,10 +46,13 @@ struct TConversionContext {
     TConversionView& view;
     THexLineReader input;
     TMotOutputFile output;
+    std::string inputName;      // as opened, for the warnings that name it
     std::int64_t fileSize = 0;
     std::uint64_t lineNumber = 0;
     // Added to every record address: set by type 02 and type 04 records.
     std::uint32_t segmentBase = 0;
+    // A file cut short loses its end record: without one nothing is written.
+    bool endRecordSeen = false;
     THexRecord record;
 };
 
@@ -72,6 +77,9 @@ void ShowConversionStart(TConversionContext& context, std::string_view name);
 void OpenOutputFile(TConversionContext& context, const std::string& name);
 bool ConvertLines(TConversionContext& context);
 bool ReadHexLine(TConversionContext& context);
+// The record a line holds: the line from its ":" on, when nothing but a
+// UTF-8 byte order mark, blanks and TABs stands before it; empty otherwise.
+std::string_view RecordText(std::string_view line);
 const char* ConvertRecord(TConversionContext& context);
 const char* WriteDataRecord(TConversionContext& context);
 void ReadSegmentBase(TConversionContext& context);

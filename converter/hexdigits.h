@@ -80,8 +80,10 @@ inline bool DecodeHexPairs(const unsigned char* text, std::size_t pairs, std::ui
     const __m128i zero = _mm_setzero_si128();
     __m128i allValid = _mm_cmpeq_epi8(zero, zero);
     __m128i sums = zero;
-    for (; i + 8 <= pairs; i += 8) {
-        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 2 * i));
+    // The eight bytes of the 16 digits at chars, packed in the low half;
+    // allValid keeps whether every one of them was a digit.
+    const auto decodeEight = [&](const unsigned char* chars16) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars16));
         // Signed compares: a byte from 0x80 up is below every digit.
         const __m128i isDigit =
             _mm_and_si128(_mm_cmpgt_epi8(chars, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(chars, _mm_set1_epi8('9' + 1)));
@@ -95,8 +97,22 @@ inline bool DecodeHexPairs(const unsigned char* text, std::size_t pairs, std::ui
         // Each 16-bit lane holds a pair: the first digit in its low byte.
         const __m128i bytes = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(values, _mm_set1_epi16(0x00FF)), 4),
                                            _mm_srli_epi16(values, 8));
+        return _mm_packus_epi16(bytes, zero);
+    };
+    for (; i + 8 <= pairs; i += 8) {
+        const __m128i bytes = decodeEight(text + 2 * i);
         sums = _mm_add_epi64(sums, _mm_sad_epu8(bytes, zero));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(bytes, zero));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), bytes);
+    }
+    // The last pairs of a text of at least eight: the last eight pairs once
+    // more, the bytes already counted shifted out of the sum.
+    if (i < pairs && pairs >= 8) {
+        const std::size_t counted = 8 - (pairs - i);
+        const __m128i bytes = decodeEight(text + 2 * (pairs - 8));
+        const __m128i fresh = _mm_srl_epi64(bytes, _mm_cvtsi32_si128(static_cast<int>(8 * counted)));
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(fresh, zero));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + pairs - 8), bytes);
+        i = pairs;
     }
     if (_mm_movemask_epi8(allValid) != 0xFFFF)
         return false;

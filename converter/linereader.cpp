@@ -13,7 +13,7 @@ namespace {
 constexpr std::size_t BufferSize = 32 * 1024;
 }
 
-THexLineReader::THexLineReader() : buffer_(BufferSize)
+THexLineReader::THexLineReader() : buffer_(new char[BufferSize])
 {
     line_.reserve(MaxKeptLength);
 }
@@ -43,7 +43,7 @@ bool THexLineReader::Refill()
 {
     position_ = filled_ = 0;
     for (;;) {
-        const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+        const ssize_t n = ::read(fd_, buffer_.get(), BufferSize);
         if (n >= 0) {
             filled_ = static_cast<std::size_t>(n);
             return n > 0;
@@ -79,7 +79,7 @@ bool THexLineReader::ReadLine()
     view_ = {};
     if (fd_ < 0 || failed_)
         return false;
-    const char* start = buffer_.data() + position_;
+    const char* start = buffer_.get() + position_;
     const std::size_t available = filled_ - position_;
     const void* lineFeed = std::memchr(start, '\n', available);
     if (lineFeed == nullptr)
@@ -103,7 +103,7 @@ bool THexLineReader::ReadSpanningLine()
             view_ = line_;
             return bytesTaken_ > 0 && !failed_;
         }
-        const char* start = buffer_.data() + position_;
+        const char* start = buffer_.get() + position_;
         const std::size_t available = filled_ - position_;
         const void* lineFeed = std::memchr(start, '\n', available);
         const std::size_t length =

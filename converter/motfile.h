@@ -1,20 +1,23 @@
 #pragma once
 // The ".mot" output, written whole or not at all: the text goes to a
-// temporary file beside the target, which is renamed over the target only when
-// the conversion is complete.  Until then an earlier target stays untouched;
-// an unfinished temporary file is removed.
+// temporary file beside the target, which is synced to disk and then renamed
+// over the target only when the conversion is complete.  Until then an
+// earlier target stays untouched; an unfinished temporary file is removed,
+// also when the program is killed by SIGTERM, SIGINT, SIGHUP or SIGXFSZ
+// while it writes.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class TMotOutputFile {
 public:
-    // Large writes: the output goes out in a few system calls.
+    // Large writes: the output goes out in a few system calls.  The buffer
+    // is left uninitialised: a small output never touches most of its pages.
     static constexpr std::size_t BufferSize = 1024 * 1024;
 
-    TMotOutputFile() : buffer_(BufferSize) {}
+    TMotOutputFile() : buffer_(new char[BufferSize]) {}
     ~TMotOutputFile();
     TMotOutputFile(const TMotOutputFile&) = delete;
     TMotOutputFile& operator=(const TMotOutputFile&) = delete;
@@ -27,13 +30,14 @@ public:
     // to be written in place and then kept with Advance.
     char* Claim(std::size_t size)
     {
-        if (buffer_.size() - used_ < size)
+        if (BufferSize - used_ < size)
             Flush();
-        return buffer_.data() + used_;
+        return buffer_.get() + used_;
     }
-    void Advance(char* end) { used_ = static_cast<std::size_t>(end - buffer_.data()); }
+    void Advance(char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
     bool Failed() const { return failed_; }
-    // Writes out the rest, closes the file and renames it over the target.
+    // Writes out the rest, syncs and closes the file, renames it over the
+    // target and syncs the folder.
     bool Commit();
     // Removes the temporary file.
     void Discard();
@@ -46,7 +50,7 @@ private:
     std::string target_;
     std::string temporary_;
     // A fixed buffer, written out whenever a claim does not fit.
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
     bool failed_ = false;
 };

@@ -1,13 +1,16 @@
 #include "comm.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "inifile.h"
@@ -133,6 +136,7 @@ void TComm::Open()
     pending_.clear();
     pendingSent_ = 0;
     writeError_.clear();
+    lineStatusKnown_ = true;
     fd_ = fd;
 }
 
@@ -174,10 +178,35 @@ bool TComm::SendDataEmpty()
     int queued = 0;
     if (ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0)
         return false;
+    if (!lineStatusKnown_)
+        return true;
     unsigned int lineStatus = 0;
-    if (ioctl(fd, TIOCSERGETLSR, &lineStatus) == 0 && (lineStatus & TIOCSER_TEMT) == 0)
-        return false;
-    return true;
+    if (ioctl(fd, TIOCSERGETLSR, &lineStatus) != 0) {
+        lineStatusKnown_ = false;
+        return true;
+    }
+    return (lineStatus & TIOCSER_TEMT) != 0;
+}
+
+std::chrono::nanoseconds TComm::TimeToDrain()
+{
+    long long bytes = static_cast<long long>(pending_.size() - pendingSent_);
+    int queued = 0;
+    if (IsOpen() && ioctl(fd_.load(), TIOCOUTQ, &queued) == 0 && queued > 0)
+        bytes += queued;
+    return CharacterTime(Settings) * std::max(bytes, 1LL);
+}
+
+void TComm::WaitWhileDraining(std::chrono::nanoseconds limit)
+{
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit);
+    const timespec wait{static_cast<time_t>(seconds.count()), static_cast<long>((limit - seconds).count())};
+    if (IsOpen() && pendingSent_ < pending_.size()) {
+        pollfd room{fd_.load(), POLLOUT, 0};
+        ppoll(&room, 1, &wait, nullptr);
+        return;
+    }
+    nanosleep(&wait, nullptr);
 }
 
 void TComm::DiscardOutput()

@@ -4,6 +4,7 @@
 // time-out, and asked whether everything written has left.
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 
@@ -43,6 +44,15 @@ public:
     // byte and its output queue (and the UART, where the driver tells) is
     // empty.
     bool SendDataEmpty();
+    // The time the bytes not yet sent (those still held here and those in
+    // the driver's output queue) need at the line's speed; one character's
+    // time when none is counted but the port is not yet empty (the last
+    // character in the UART).
+    std::chrono::nanoseconds TimeToDrain();
+    // Waits at most `limit` while the port drains: while bytes are still
+    // held here, only until the driver has room for more, so that they go
+    // out as soon as it does; otherwise the whole time.
+    void WaitWhileDraining(std::chrono::nanoseconds limit);
     // The reason why the last write failed for good, or empty.
     const std::string& WriteError() const { return writeError_; }
 
@@ -58,4 +68,8 @@ private:
     std::string pending_;
     size_t pendingSent_ = 0;
     std::string writeError_;
+    // Whether the driver tells the UART's state (TIOCSERGETLSR): a
+    // pseudo-terminal never does, so it is asked until it first refuses,
+    // once per send there.
+    bool lineStatusKnown_ = true;
 };

@@ -59,3 +59,11 @@ termios MakeLineSettings(const TPortSettings& settings, termios line)
     line.c_cc[VTIME] = 1;  // reads give up after 100 ms of silence
     return line;
 }
+
+std::chrono::nanoseconds CharacterTime(const TPortSettings& settings)
+{
+    const long long bits = 1 + static_cast<int>(settings.ByteSize) + (settings.Parity == TParity::paNone ? 0 : 1) +
+                           (settings.StopBits == TStopBits::sb1 ? 1 : 2);
+    const long long rate = settings.BaudRate > 0 ? settings.BaudRate : 1;
+    return std::chrono::nanoseconds(bits * 1'000'000'000LL / rate);
+}

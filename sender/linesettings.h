@@ -4,6 +4,7 @@
 // output paced by CTS and RTS raised by the driver, modem status ignored for
 // open and close (CLOCAL) so that opening never waits for a carrier.
 
+#include <chrono>
 #include <optional>
 #include <termios.h>
 
@@ -16,3 +17,7 @@ std::optional<speed_t> BaudConstant(int rate);
 // not part of it: set it with BaudConstant.  1.5 stop bits has no termios
 // form and is sent as 2.
 termios MakeLineSettings(const TPortSettings& settings, termios line);
+
+// The time one character takes on the line: its start bit, data bits,
+// parity bit and stop bits (1.5 counted as the 2 that are sent) at the rate.
+std::chrono::nanoseconds CharacterTime(const TPortSettings& settings);

@@ -1,5 +1,6 @@
 // Talbrook: sends a HEX or S-record file line by line over a serial port.
 
+#include "about.h"
 #include "console.h"
 #include "lastfolder.h"
 #include "sendfile.h"
@@ -7,5 +8,12 @@
 int main(int argc, char** argv)
 {
     SetProgramName("talbrook");
-    return RunProgram(argc, argv, {"usage: talbrook FILE", "talbrook-window.so", RunConsoleSend});
+    const TProgramFaces faces{
+        "usage: talbrook [--console] FILE",
+        "Sends the lines of FILE (Intel HEX or S-records) over the serial port of talbrook.ini.",
+        "talbrook-window.so",
+        VersionLineOf(SenderProductName, SenderVersion, SenderProductDate),
+        RunConsoleSend,
+    };
+    return RunProgram(argc, argv, faces);
 }

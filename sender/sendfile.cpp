@@ -49,13 +49,21 @@ bool ReadSendFile(const std::string& fileName, std::string& bytes, std::string& 
     return true;
 }
 
+std::string LoadFailureMessage(const std::string& fileName, const std::string& reason)
+{
+    struct stat info{};
+    if (stat(fileName.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR))
+        return "ファイルが見つかりません\n" + fileName;
+    return "ファイルの読み込みに失敗しました\n" + reason;
+}
+
 bool LoadSendFile(const std::string& fileName, std::string& bytes)
 {
     SaveLastFolder(fileName);
     std::string reason;
     if (ReadSendFile(fileName, bytes, reason))
         return true;
-    ShowMessageBox(reason, SenderTitle, MessageIcon::Error);
+    ShowMessageBox(LoadFailureMessage(fileName, reason), SenderTitle, MessageIcon::Warning);
     return false;
 }
 

@@ -12,8 +12,12 @@
 // or a device counts as unreadable).
 bool ReadSendFile(const std::string& fileName, std::string& bytes, std::string& reason);
 
+// The warning for a file that cannot be read: "file not found" and the
+// name, or "read failed" and the reason.
+std::string LoadFailureMessage(const std::string& fileName, const std::string& reason);
+
 // Remembers the file's folder and reads the file; when it cannot be read,
-// shows the reason and returns false.
+// shows the warning and returns false.
 bool LoadSendFile(const std::string& fileName, std::string& bytes);
 
 // The editor's text (UTF-8) for the file's bytes (CP932): the lines as a

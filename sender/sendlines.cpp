@@ -1,5 +1,6 @@
 #include "sendlines.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -7,15 +8,24 @@
 
 namespace {
 
+// The longest sleep between two looks at the port: the abort button is
+// answered within it, whatever the queue still holds.
+constexpr std::chrono::milliseconds LongestSleep{20};
+
 TSendResult WaitUntilSent(TComm& port, TSendFlags& flags, std::chrono::milliseconds budget, std::string& reason)
 {
     ElapsedTimer waited;
     // The first look comes before any sleep: a line that has already left
-    // (a short line, a fast port) costs no millisecond.  After that the
-    // queue is polled every millisecond.
+    // (a short line, a fast port) costs no sleep.  After that the worker
+    // sleeps for the time the bytes still queued need at the line's speed,
+    // so that it looks again about when the queue has drained, or until the
+    // driver takes more of a line it could not take whole.
     for (bool first = true;; first = false) {
-        if (!first)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!first) {
+            const auto left = budget - std::chrono::duration_cast<std::chrono::nanoseconds>(waited.elapsed());
+            port.WaitWhileDraining(std::clamp<std::chrono::nanoseconds>(
+                port.TimeToDrain(), std::chrono::nanoseconds::zero(), std::min<std::chrono::nanoseconds>(LongestSleep, left)));
+        }
         if (flags.AbortRequested)
             return srAborted;
         if (waited.elapsed() >= budget)

@@ -73,8 +73,10 @@ protected:
 // runs or there is nothing to send.
 bool PrepareSend(TSendFlags& flags, const TSendText& text);
 
-// Writes the lines until the byte count is used up.  The abort flag is looked
-// at every millisecond while a line goes out.  `reason` is set for srUnknown.
+// Writes the lines until the byte count is used up.  While a line goes out
+// the worker sleeps for the time its queued bytes need at the line's speed,
+// at most 20 ms at a time, and then looks at the abort flag and the queue
+// again.  `reason` is set for srUnknown.
 TSendResult SendEditorLines(TComm& port, const TSendText& text, TSendFlags& flags, TSendHost& host,
                             const TSendTiming& timing, std::string& reason);
 

@@ -3,7 +3,9 @@
 # that dpkg does not report as installed, and the locale the tests need.
 set -eu
 
-PACKAGES="cmake g++ make ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-dev \
+# qt6-translations-l10n: Qt's own dialogs and buttons in the desktop's
+# language (Japanese on a Japanese desktop).
+PACKAGES="cmake g++ make ninja-build pkg-config qt6-base-dev qt6-translations-l10n libgtest-dev libgmock-dev \
 libbenchmark-dev fonts-ipafont-gothic python3 binutils-h8300-hms locales"
 
 # The locale with a decimal comma in which the scanner's test reads reals.

@@ -1,9 +1,13 @@
 #include "formparts.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QToolButton>
+
+#include "lastfolder.h"
+#include "qtmessage.h"
 
 QToolButton* NewSpeedButton(QWidget* bar, const char* name, QStyle::StandardPixmap glyph, const char* hint)
 {
@@ -34,4 +38,12 @@ QFileDialog* NewOpenDialog(QWidget* form, const QStringList& filters)
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilters(filters);
     return dialog;
+}
+
+QString OpenDialogStartFolder()
+{
+    const QString lastFolder = FromLocalName(ReadLastFolder());
+    if (!lastFolder.isEmpty() && QDir(lastFolder).exists())
+        return lastFolder;
+    return QDir::currentPath();
 }

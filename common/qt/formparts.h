@@ -1,6 +1,6 @@
 #pragma once
 // Pieces that the programs' windows build alike: speed buttons, the status
-// line and the open dialog.
+// line, the open dialog and the folder it starts in.
 
 #include <QStringList>
 #include <QStyle>
@@ -24,3 +24,7 @@ QStatusBar* NewStatusLine(QMainWindow* form);
 // dialog, so that it behaves the same everywhere.  Each filter is a
 // description followed by its patterns in parentheses.
 QFileDialog* NewOpenDialog(QWidget* form, const QStringList& filters);
+
+// The folder an open dialog starts in: the last folder from the INI file
+// while it still exists, else the working folder.
+QString OpenDialogStartFolder();

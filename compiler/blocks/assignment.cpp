@@ -19,6 +19,7 @@
 #include "exprparser.h"
 #include "exprtree.h"
 #include "fold.h"
+#include "keepvalue.h"
 #include "labels.h"
 #include "nops.h"
 #include "operands.h"
@@ -151,12 +152,10 @@ void CompileScalarAssignment(TExprNode* target, TExprNode* source)
         // The target's calls would destroy the value: it waits on the stack.
         v = CompileToRegister(source, type);
         DropExtensionBeforeByteStore(sfx, v);
-        TOperandText marker;
-        EmitRegisterSave(marker, v);
-        HoldRegisterUntilCall(v);
+        TKeptValue kept;
+        KeepValue(kept, v, true, kmHoldUntilCall);
         CompileDesignator(target, t);
-        EndHoldUntilCall(v);
-        ResolvePlaceholder(marker, v, true);
+        TakeBackValue(kept, v, true);
     }
     EmitInstruction("mov" + sfx, v, t);
 }

@@ -11,6 +11,7 @@
 #include "emitter.h"
 #include "errors.h"
 #include "exprtree.h"
+#include "keepvalue.h"
 #include "labels.h"
 #include "nesting.h"
 #include "operands.h"
@@ -89,19 +90,12 @@ void StepRegister(TOperandText& address, std::string_view other)
 void CompileTargetKeepingSource(TExprNode* target, TOperandText& s, TOperandText& t)
 {
     const TOperandText sReg = RegisterOfOperand(s);
-    const bool wasLocked = IsRegisterLocked(PoolIndex(sReg));
     const bool targetCalls = !sReg.empty() && TreeHasCall(target);
-    TOperandText marker;
-    if (targetCalls)
-        EmitPlaceholder('@', marker);
-    LockRegister(sReg);
+    TKeptValue kept;
+    KeepValue(kept, sReg, targetCalls, kmLock);
     CompileDesignator(target, t);
-    if (!wasLocked)
-        UnlockRegister(sReg);
-    if (!targetCalls)
-        return;
     TOperandText reg = sReg;
-    ResolvePlaceholder(marker, reg, true);
+    TakeBackValue(kept, reg, true);
     if (reg == sReg)
         return;
     std::string moved(s.view());

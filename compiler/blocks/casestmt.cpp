@@ -2,9 +2,7 @@
 // the list of label ranges that the dispatch is built from.
 #include "casestmt.h"
 
-#include <algorithm>
 #include <array>
-#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -53,30 +51,6 @@ void AppendArm(TCaseStatement& cs, std::string_view label)
     (*tail)->ArmLabel = label;
 }
 
-// The values a selector of the type can hold, bounded by what a compare of
-// its size can name: a label outside them would never match, and its
-// immediate would not fit the compare.
-void SelectorValues(const TTypeDesc* type, std::int64_t& low, std::int64_t& high)
-{
-    const TTypeDesc* base = type;
-    while (base->Kind == tySubrange && base->BaseType)
-        base = base->BaseType;
-    switch (base->Kind) {
-    case tyChar: case tyByte: case tyEnum: low = 0; high = 255; break;
-    case tyBoolean: low = 0; high = 1; break;
-    case tyInteger: low = -32768; high = 32767; break;
-    case tyWord: low = 0; high = 65535; break;
-    default: low = INT32_MIN; high = INT32_MAX; break;
-    }
-    if (type->Size == 1) {
-        low = std::max<std::int64_t>(low, 0);
-        high = std::min<std::int64_t>(high, 255);
-    } else if (type->Size == 2) {
-        low = std::max<std::int64_t>(low, -32768);
-        high = std::min<std::int64_t>(high, 65535);
-    }
-}
-
 // The value of one label constant of the selector's type.
 std::int32_t ParseCaseLabel(TCaseStatement& cs)
 {
@@ -96,9 +70,11 @@ std::int32_t ParseCaseLabel(TCaseStatement& cs)
     const TConstValue& v = label->Value;
     const std::int32_t value = v.Kind == ckBoolean || v.Kind == ckChar ? v.Ord : v.IntValue;
     DisposeExpression(label);
+    // A label outside the values the selector holds would never match,
+    // and its immediate would not fit the compare.
     std::int64_t low = 0;
     std::int64_t high = 0;
-    SelectorValues(cs.SelectorType, low, high);
+    TypeValues(cs.SelectorType, low, high);
     if (value < low || value > high)
         CompileError(ecConstantOutOfRange);
     return value;

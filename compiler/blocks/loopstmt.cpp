@@ -103,8 +103,13 @@ std::int64_t WrapToSize(std::int64_t value, int size)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits & 0xFFFFFFFFu));
 }
 
-std::int64_t TypeMax(int size) { return size == 1 ? 255 : size == 2 ? 32767 : INT32_MAX; }
-std::int64_t TypeMin(int size) { return size == 1 ? 0 : size == 2 ? -32768 : INT32_MIN; }
+// The values the loop counts the control variable through: those its
+// type holds, but a WORD is counted with the signed word compares, as the
+// INTEGER of its bits.
+void CountedValues(const TTypeDesc* type, std::int64_t& low, std::int64_t& high)
+{
+    TypeValues(type->Kind == tyWord ? Work.IntegerType : type, low, high);
+}
 
 // A constant bound must be a value of the control variable: one beyond it
 // would be wrapped to the variable's size and run the loop a different
@@ -113,19 +118,24 @@ void CheckConstBound(const TForLoop& loop, const TExprNode* bound)
 {
     if (!IsConstLeaf(bound) || loop.Type->Kind == tyEnum)
         return;
-    const int size = loop.Type->Size;
     const std::int64_t value = ConstOrdinal(bound);
-    if (value < TypeMin(size) || value > TypeMax(size))
+    std::int64_t low = 0;
+    std::int64_t high = 0;
+    CountedValues(loop.Type, low, high);
+    if (value < low || value > high)
         CompileError(ecConstantOutOfRange);
 }
 
 // Does the signed test after the step end the loop right for these bounds?
 // Bytes are compared as signed 8-bit values.
-bool SignedTestExact(int size, bool up, std::int64_t start, std::int64_t limit)
+bool SignedTestExact(const TTypeDesc* type, bool up, std::int64_t start, std::int64_t limit)
 {
-    if (size == 1)
+    if (type->Size == 1)
         return up ? limit <= 126 : start <= 127;
-    return up ? limit != TypeMax(size) : limit != TypeMin(size);
+    std::int64_t low = 0;
+    std::int64_t high = 0;
+    CountedValues(type, low, high);
+    return up ? limit != high : limit != low;
 }
 
 TOperandText DesignatorText(TForLoop& loop)
@@ -306,7 +316,7 @@ void CompileForLoop(TSymbol* routine, TForLoop& loop)
     bool signedExact = size != 1 && IsConstLeaf(loop.Limit);
     if (signedExact) {
         const std::int64_t limit = WrapToSize(ConstOrdinal(loop.Limit), size);
-        signedExact = SignedTestExact(size, loop.Up, 0, limit);
+        signedExact = SignedTestExact(loop.Type, loop.Up, 0, limit);
     }
     if (signedExact)
         EmitSignedForLoop(routine, loop);
@@ -342,7 +352,7 @@ void CompileConstForLoop(TSymbol* routine, TForLoop& loop)
     const int size = loop.Type->Size;
     const std::int64_t start = WrapToSize(ConstOrdinal(loop.Start), size);
     const std::int64_t limit = WrapToSize(ConstOrdinal(loop.Limit), size);
-    const bool signedExact = SignedTestExact(size, loop.Up, start, limit);
+    const bool signedExact = SignedTestExact(loop.Type, loop.Up, start, limit);
     TOperandText m0, m1, m2;
     TOperandText v = IntoRegister(CompileToRegister(loop.Start, loop.Type), loop.Sfx);
     AddrCacheInvalidate(loop.Designator);

@@ -14,6 +14,7 @@
 #include "exprparser.h"
 #include "exprtree.h"
 #include "iofile.h"
+#include "keepvalue.h"
 #include "labels.h"
 #include "operands.h"
 #include "regload.h"
@@ -51,15 +52,12 @@ bool IsVariableLeaf(const TExprNode* item)
 void StoreIntoItem(std::string_view opcode, std::string_view reg, TExprNode*& item)
 {
     TOperandText value = reg;
-    TOperandText marker;
-    const bool call = TreeHasCall(item);
-    if (call)
-        EmitRegisterSave(marker, value);
+    TKeptValue kept;
+    KeepValue(kept, value, TreeHasCall(item), kmSaveOnly);
     AddrCacheInvalidate(item);
     TOperandText text;
     CompileDesignator(item, text);
-    if (call)
-        ResolvePlaceholder(marker, value, true);
+    TakeBackValue(kept, value, true);
     EmitInstruction(opcode, value, text);
 }
 

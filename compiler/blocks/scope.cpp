@@ -11,10 +11,6 @@
 
 namespace {
 
-// Set while the levels left open by a failed compilation are freed: the
-// routine-body check must not raise a second error then.
-bool releasingAfterError = false;
-
 void FreeSymbol(TSymbol* symbol);
 
 // A record's field list, linked through Next.
@@ -44,7 +40,7 @@ void FreeParameterList(TSymbol* routine)
 // A routine promised a body (FORWARD or interface) and never got one.
 void CheckRoutineHasBody(const TSymbol* routine)
 {
-    if (releasingAfterError || Work.ScopeLevel == 0 || routine->SubCode != stNone)
+    if (Work.ReleasingAfterError || Work.ScopeLevel == 0 || routine->SubCode != stNone)
         return;
     if (routine->State == rsForward || routine->State == rsInterface)
         CompileErrorWithName(ecForwardBodyMissing, " ( " + routine->Name.str() + " )");
@@ -125,7 +121,7 @@ void CloseScope()
 
 void ReleaseOpenScopes()
 {
-    releasingAfterError = true;
+    Work.ReleasingAfterError = true;
     for (int level = MaxScopeLevels - 1; level >= 0; --level) {
         Work.ScopeLevel = level;
         FreeTypeList(Work.TypeLists[level]);
@@ -135,5 +131,5 @@ void ReleaseOpenScopes()
     // The copies of record fields of the WITH statements left open.
     for (TSymbol*& scope : Work.WithScopes)
         FreeSymbolTree(scope);
-    releasingAfterError = false;
+    Work.ReleasingAfterError = false;
 }

@@ -12,6 +12,7 @@
 #include "errors.h"
 #include "exprparser.h"
 #include "exprtree.h"
+#include "keepvalue.h"
 #include "labels.h"
 #include "iofile.h"
 #include "operands.h"
@@ -40,11 +41,11 @@ void StoreResult(TExprNode*& variable, std::string_view reg)
     AddrCacheInvalidate(variable);
     const std::string move = "mov" + std::string(NodeSizeSuffix(variable));
     TOperandText value = reg;
-    TOperandText marker;
-    EmitRegisterSave(marker, value);
+    TKeptValue kept;
+    KeepValue(kept, value, true, kmSaveOnly);
     TOperandText text;
     CompileDesignator(variable, text);
-    ResolvePlaceholder(marker, value, true);
+    TakeBackValue(kept, value, true);
     EmitInstruction(move, value, text);
     ReleaseRegister(value);
 }
@@ -145,10 +146,10 @@ void CompileVal(TSymbol* routine)
         MarkRegisterInUse(1);
         // The error position waits too while the value's designator calls.
         TOperandText position = "r1";
-        TOperandText marker;
-        EmitRegisterSave(marker, position);
+        TKeptValue kept;
+        KeepValue(kept, position, true, kmSaveOnly);
         StoreResult(value, "r0");
-        ResolvePlaceholder(marker, position, true);
+        TakeBackValue(kept, position, true);
         StoreResult(code, position);
     }
     DisposeExpression(value);

@@ -17,6 +17,7 @@
 #include "emitter.h"
 #include "errors.h"
 #include "exprtree.h"
+#include "keepvalue.h"
 #include "labels.h"
 #include "operands.h"
 #include "regload.h"
@@ -190,14 +191,12 @@ void StoreCharThroughCallingTarget(TExprNode* target, TExprNode* source)
     EmitInstruction("extu.w", v, "");
     EmitInstruction("add.w", "#256", v);
     const TOperandText computed = v;
-    LockRegister(computed);
-    TOperandText marker;
-    EmitPlaceholder('@', marker);
+    TKeptValue kept;
+    KeepValue(kept, computed, true, kmLock);
     AddrCacheInvalidate(target);
     TOperandText t;
     CompileDesignator(target, t);
-    ResolvePlaceholder(marker, v, false);
-    UnlockRegister(computed);
+    TakeBackValue(kept, v, false);
     if (IsKnownEvenAddress(t)) {
         EmitInstruction("mov.w", v, t);
     } else {

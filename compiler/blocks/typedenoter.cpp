@@ -49,8 +49,9 @@ void ParseSubrange(const TConstValue& low, TTypeDesc* lowType, TTypeDesc*& out)
 // would be stored cut to 16 bits and compared with the wrong sign.
 void RequireIntegerBounds(const TTypeDesc* subrange)
 {
-    constexpr std::int32_t lowest = -32768;
-    constexpr std::int32_t highest = 32767;
+    std::int64_t lowest = 0;
+    std::int64_t highest = 0;
+    TypeValues(subrange, lowest, highest);
     if (ConstOrdinal(subrange->Low) < lowest || ConstOrdinal(subrange->High) > highest)
         CompileError(ecConstantOutOfRange);
 }

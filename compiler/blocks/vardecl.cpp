@@ -22,21 +22,16 @@
 
 namespace {
 
-// The equ lines written for the declaration being parsed, so that EXTERNAL
-// can take them back; none are written when EXTERNAL is seen to follow.
-int equLinesWritten = 0;
-bool equLinesHeld = false;
-
 void EmitEquText(const TSymbol* symbol, std::string_view value)
 {
-    if (equLinesHeld)
+    if (Work.EquLinesHeld)
         return;
     TOperandText name;
     SymbolAsmName(symbol, name);
     String64 padded;
     PadToOperandColumn(name.view(), padded);
     EmitWholeRawLine(padded.str() + "equ\t" + std::string(value));
-    ++equLinesWritten;
+    ++Work.EquLinesWritten;
 }
 
 // Reads one or more names separated by ",", each a new variable of the
@@ -73,27 +68,8 @@ void RemoveEquLines(int n)
     // Lines written while the buffer was empty are already in the file.
     if (Work.LineCount == 0)
         CompileErrorWithName(ecReservedWord, "EXTERNAL");
-    TRawLine*& list = Line(Work.LineCount - 1).RawLines;
-    int count = 0;
-    for (const TRawLine* raw = list; raw != nullptr; raw = raw->Next)
-        ++count;
-    if (count < n)
+    if (!RemoveLastRawLines(Line(Work.LineCount - 1).RawLines, n))
         CompileErrorWithName(ecReservedWord, "EXTERNAL");
-    TRawLine** cut = &list;
-    TRawLine* kept = nullptr;
-    for (int k = 0; k < count - n; ++k) {
-        kept = *cut;
-        cut = &kept->Next;
-    }
-    TRawLine* rest = *cut;
-    *cut = nullptr;
-    if (list != nullptr)
-        list->Last = kept;
-    while (rest != nullptr) {
-        TRawLine* next = rest->Next;
-        delete rest;
-        rest = next;
-    }
 }
 
 // Does the rest of the source line, after the current ";", begin with
@@ -228,13 +204,13 @@ void ParseVarSection(std::int32_t& offset, bool stackFrame)
         ParseTypeDenoter(type);
         if (Work.Token == tkSemicolon) {
             const std::int32_t before = offset;
-            equLinesWritten = 0;
-            equLinesHeld = ExternalFollowsOnLine();
+            Work.EquLinesWritten = 0;
+            Work.EquLinesHeld = ExternalFollowsOnLine();
             if (stackFrame)
                 AllocateStackVars(list, type, offset);
             else
                 AllocateWorkVars(list, type, offset);
-            equLinesHeld = false;
+            Work.EquLinesHeld = false;
             if (Work.Token == tkAbsolute)
                 CompileError(ecReservedWord);
             if (Work.Token == tkExternal) {
@@ -251,6 +227,15 @@ void ParseVarSection(std::int32_t& offset, bool stackFrame)
     } while (Work.Token == tkIdentifier);
 }
 
+namespace {
+
+// How far below \stack the main program's frame pointer lies: the start-up
+// call's return address and the saved frame pointer (as above every
+// routine's frame), and the display pointer the main program saves.
+std::int64_t MainFrameBelowStack() { return ParamOffset() + 4; }
+
+} // namespace
+
 void AllocateStackVars(TSymbol* list, TTypeDesc* type, std::int32_t& counter)
 {
     for (TSymbol* v = list; v != nullptr; v = v->Next) {
@@ -264,7 +249,7 @@ void AllocateStackVars(TSymbol* list, TTypeDesc* type, std::int32_t& counter)
         v->SymType = type;
         v->Offset = counter;
         if (v->Level == 1 && !Work.StackText.empty())
-            EmitEquText(v, "\\stack" + std::to_string(static_cast<std::int64_t>(counter) - 12));
+            EmitEquText(v, "\\stack" + std::to_string(std::int64_t{counter} - MainFrameBelowStack()));
     }
     NextToken();
 }
@@ -336,8 +321,8 @@ void ParseExternalVars(TSymbol* list)
     NextToken();
     if (Work.Token != tkSemicolon)
         CompileError(ecSemicolonNeeded);
-    RemoveEquLines(equLinesWritten);
-    equLinesWritten = 0;
+    RemoveEquLines(Work.EquLinesWritten);
+    Work.EquLinesWritten = 0;
     for (TSymbol* v = list; v != nullptr; v = v->Next) {
         v->Kind = skNamedVar;
         v->SubCode = 0;

@@ -315,7 +315,10 @@ std::uint64_t AddrCacheLookup(TExprNode*& slot, TOperandText& text)
         if (entry.Tree == nullptr || entry.Text.empty() || !AddrCacheMatch(tree, i))
             continue;
         const std::uint64_t serial = entry.Serial;
+        const int cachedRegister = PoolIndex(RegisterOfOperand(entry.Text));
         AddrCacheText(i, tree, text);
+        if (cachedRegister >= 0 && PoolIndex(RegisterOfOperand(text)) == cachedRegister)
+            NoteCachedRegisterRead(cachedRegister);
         DisposeExpression(slot);
         return serial;
     }

@@ -241,6 +241,7 @@ void CombineBaseOffset(const TExprNode* link, const TOperandText& base, const TO
             TOperandText reg;
             FindLoadedRegister(base, reg);
             EmitInstruction("mov.l", base, reg);
+            MarkRegisterIdle(base);     // the pointer is in reg now
             StoreWhole(text, n == "0" ? "@" + reg : "@(" + n + "," + reg.str() + ")");
             return;
         }

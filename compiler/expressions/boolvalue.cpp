@@ -11,6 +11,7 @@
 #include "errors.h"
 #include "exprtree.h"
 #include "funccall.h"
+#include "keepvalue.h"
 #include "labels.h"
 #include "nops.h"
 #include "predicates.h"
@@ -40,28 +41,25 @@ void FlagsToRegister(TExprNode*& slot)
 // in (b) and the other one (a).
 void CompileByteOperands(TExprNode* node, TOperandText& a, TOperandText& b)
 {
-    const bool rightCalls = TreeHasCall(node->Right);
-    if (rightCalls && TreeHasCall(node->Left)) {
-        a = CompileToRegister(node->Left, Work.BooleanType);
-        TOperandText marker;
-        EmitRegisterSave(marker, a);
-        // Without a call in between the value stays in its register: a
-        // BOOLEAN built from a condition must not take that register.
-        LockRegister(a);
-        b = CompileToRegister(node->Right, Work.BooleanType);
-        UnlockRegister(a);
-        ResolvePlaceholder(marker, a, false);
-    } else if (rightCalls) {
-        a = CompileExpression(node->Right, Work.BooleanType);
-        LockRegister(a);
-        b = CompileToRegister(node->Left, Work.BooleanType);
-        UnlockRegister(a);
-    } else {
-        b = CompileToRegister(node->Left, Work.BooleanType);
-        LockRegister(b);
-        a = CompileExpression(node->Right, Work.BooleanType);
-        UnlockRegister(b);
-    }
+    const TOperandOrder order = OperandOrder(node, false);
+    // The left operand is wanted in a register; the right too when it is
+    // saved across the other's calls, else it may stay where it lies.
+    const auto left = [&] { return CompileToRegister(node->Left, Work.BooleanType); };
+    const auto right = [&] {
+        return order.SecondCalls ? CompileToRegister(node->Right, Work.BooleanType)
+                                 : CompileExpression(node->Right, Work.BooleanType);
+    };
+    TOperandText first;
+    TOperandText second;
+    if (order.RightFirst)
+        CompileOperandsInOrder(order, kmLock, false, right, left, first, second);
+    else
+        CompileOperandsInOrder(order, kmLock, false, left, right, first, second);
+    // The result is built in the left operand's register, but in the second
+    // one's when the first was saved (it may come back from the stack).
+    const bool firstIsA = order.RightFirst || order.SecondCalls;
+    a = firstIsA ? first : second;
+    b = firstIsA ? second : first;
 }
 
 bool IsSingleBitMask(const TExprNode* node)
@@ -264,18 +262,13 @@ void AssignBoolean(TExprNode*& target, TExprNode*& expression)
     TOperandText value =
         MatchSingleBitTest(expression) ? SingleBitValue(expression) : ExpressionValue(expression, sfx);
     const TOperandText computed = value;
-    LockRegister(computed);
     // The target's calls would destroy the value: it waits on the stack.
-    TOperandText marker;
-    const bool targetCalls = TreeHasCall(target);
-    if (targetCalls)
-        EmitPlaceholder('@', marker);
+    TKeptValue kept;
+    KeepValue(kept, computed, TreeHasCall(target), kmLock);
     AddrCacheInvalidate(target);
     TOperandText d;
     CompileDesignator(target, d);
-    if (targetCalls)
-        ResolvePlaceholder(marker, value, false);
-    UnlockRegister(computed);
+    TakeBackValue(kept, value, false);
     EmitInstruction("mov" + sfx, value, d);
     if (value != computed)
         ReleaseRegister(computed);

@@ -15,6 +15,7 @@
 #include "exprtree.h"
 #include "foldrules.h"
 #include "intops.h"
+#include "keepvalue.h"
 #include "labels.h"
 #include "nops.h"
 #include "regload.h"
@@ -231,30 +232,16 @@ void CompileIntegerComparison(TExprNode*& slot, TCompareResult& result)
     TTypeDesc* type = OperationType(node);
     node->TargetType = wanted;
     const bool rightCalls = TreeHasCall(node->Right);
+    const TOperandOrder order = OperandOrder(node, false);
+    const auto compileLeft = [&] { return CompileToRegister(node->Left, type); };
+    const auto compileRight = [&] { return CompileExpression(node->Right, type); };
     TOperandText left;
     TOperandText right;
-    if (rightCalls && TreeHasCall(node->Left)) {
-        left = CompileToRegister(node->Left, type);
-        TOperandText marker;
-        EmitRegisterSave(marker, left);
-        // Without a call in between the value stays in its register: a
-        // BOOLEAN built from a condition must not take that register.
-        LockRegister(left);
-        right = CompileExpression(node->Right, type);
-        UnlockRegister(left);
-        // The saved value is the left operand at the comparison's width.
-        ResolvePlaceholder(marker, left, type->Size == 4);
-    } else if (rightCalls) {
-        right = CompileExpression(node->Right, type);
-        LockRegister(right);
-        left = CompileToRegister(node->Left, type);
-        UnlockRegister(right);
-    } else {
-        left = CompileToRegister(node->Left, type);
-        LockRegister(left);
-        right = CompileExpression(node->Right, type);
-        UnlockRegister(left);
-    }
+    // A saved left operand comes back at the comparison's width.
+    if (order.RightFirst)
+        CompileOperandsInOrder(order, kmLock, type->Size == 4, compileRight, compileLeft, right, left);
+    else
+        CompileOperandsInOrder(order, kmLock, type->Size == 4, compileLeft, compileRight, left, right);
     EmitInstruction(Sized("cmp", type->Size), right, left);
     if (!rightCalls) {
         for (const char x : {'b', 'w', 'l'})
@@ -353,21 +340,16 @@ void CompareStringWithChar(TExprNode*& slot, TCompareResult& result)
         EmitInstruction("mov.w", "@sp", r);
         EmitInstruction("add.l", "#256", "sp");
     }
-    TOperandText c;
-    if (TreeHasCall(node->Left)) {
-        TOperandText marker;
-        EmitRegisterSave(marker, r);
-        HoldRegisterUntilCall(r);
-        c = CompileExpression(node->Left, Work.IntegerType);
-        EndHoldUntilCall(r);
+    const bool leftCalls = TreeHasCall(node->Left);
+    TKeptValue kept;
+    KeepValue(kept, r, leftCalls, leftCalls ? kmHoldUntilCall : kmLock);
+    const TOperandText c = CompileExpression(node->Left, Work.IntegerType);
+    // The value brought back from the stack must not take c's register.
+    if (leftCalls)
         LockRegister(c);
-        ResolvePlaceholder(marker, r, false);
+    TakeBackValue(kept, r, false);
+    if (leftCalls)
         UnlockRegister(c);
-    } else {
-        LockRegister(r);
-        c = CompileExpression(node->Left, Work.IntegerType);
-        UnlockRegister(r);
-    }
     if (!c.empty() && c[0] == '#') {
         EmitInstruction("cmp.w", c.str() + "+256", r);
     } else {

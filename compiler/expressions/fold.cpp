@@ -20,11 +20,6 @@ bool IsUnit(const TExprNode* node)
     return IsIntegerValue(node, 1) || IsIntegerValue(node, -1);
 }
 
-bool IsUnsignedKind(const TTypeDesc* type)
-{
-    return type != nullptr && (type->Kind == tyByte || type->Kind == tyWord);
-}
-
 // The operand becomes a cast of itself to the type.
 void CastOperand(TExprNode*& operand, TTypeDesc* type)
 {
@@ -38,69 +33,95 @@ void CastOperand(TExprNode*& operand, TTypeDesc* type)
     operand->Inner = inner;
 }
 
-// An identity (x * 1, x DIV 1, x OR 0, x AND x) drops the operator but not
-// its type: the kept operand is cast to the node's type where its own
-// would be read otherwise.  A subrange is refused where the node's INTEGER
-// is taken (a LONGINT target, NOT, a minus); a BYTE in an INTEGER node or
-// a WORD in a LONGINT one would be negated or inverted at its own width.
-// An INTEGER in a LONGINT node (i * -1) keeps its own type, as a WORD in
-// an INTEGER node does: an operation on a WORD keeps its values above
-// 32767 in a wider target, and so does the WORD itself.  A node narrower
-// than the operand (a LONGINT subrange in an INTEGER node) keeps the
-// operand, which a cast would cut.
+// An identity (x * 1, x DIV 1, x OR 0, x AND x, 0 * x) replaces its node
+// by an operand, which then stands for the node: the parser types a parent
+// from an operand it has already folded ((w * 1) >= i, (0 * l) - b), and
+// NOT, ABS and the compares read the type too.  So the kept operand takes
+// the node's type: a subrange, BYTE, WORD or INTEGER operand of a wider or
+// signed node is cast to it.  A node narrower than the operand (a LONGINT
+// subrange in an INTEGER node) keeps the operand, which a cast would cut.
 bool NeedsNodeType(const TExprNode* keep, const TTypeDesc* nodeType)
 {
     if (IsConstLeaf(keep) || keep->ExprType == nullptr || nodeType == nullptr || keep->ExprType == nodeType)
         return false;
     if (nodeType->Size < keep->ExprType->Size)
         return false;
-    return keep->ExprType->Kind == tySubrange ||
-           (IsUnsignedKind(keep->ExprType) && nodeType->Size > keep->ExprType->Size);
+    if (nodeType->Kind != tyInteger && nodeType->Kind != tyLongint)
+        return false;
+    switch (keep->ExprType->Kind) {
+    case tySubrange:
+    case tyByte:
+    case tyWord:
+    case tyInteger:
+        return true;
+    default:
+        return false;
+    }
 }
 
-// The node is replaced by one operand in the node's type, negated when the
-// dropped operand is the unit -1.  The negation is the operand's own, below
-// the node's pending flags.  A BYTE or WORD negated into a signed node
-// (w DIV -1 is INTEGER, b * -1 INTEGER, w * -1 LONGINT) is cast to the
-// node's type also when it is as wide: its negative values exist only
-// there, and the compares, NOT and the conversions that follow read the
-// type.  An INTEGER negated into a LONGINT node (i * -1) is cast too: the
-// negation of -32768 is 32768, a LONGINT only.
-void KeepScaled(TExprNode*& slot, bool keepLeft, const TExprNode* unit)
+// The node, whose value the kept constant is, becomes that constant in the
+// node's type.  An INTEGER of 0..255 would be read as a BYTE as soon as its
+// flags are applied, as every constant is, and so would narrow its parent
+// ((0 * b) - d a BYTE difference): it is cast to the INTEGER instead.  Two
+// constants fold as constants do, in the type of the value.
+void KeepConstantInNodeType(TExprNode*& slot, bool keepLeft)
+{
+    TTypeDesc* nodeType = slot->ExprType;
+    const bool variableDropped = !IsConstLeaf(keepLeft ? slot->Right : slot->Left);
+    KeepOperand(slot, keepLeft, 0);
+    if (!variableDropped || nodeType == nullptr || !IsIntegerConst(slot) || slot->Pending != 0)
+        return;
+    const std::int32_t value = slot->Value.IntValue;
+    if (nodeType->Kind == tyInteger && value >= 0 && value <= 255)
+        CastOperand(slot, nodeType);
+    else
+        slot->ExprType = nodeType;
+}
+
+// The node is replaced by one operand in the node's type (a constant one
+// by that constant), negated when the dropped operand is the unit -1.  The
+// negation is the operand's own, below the node's pending flags; the cast
+// comes first, so that a BYTE or WORD negated into a signed node (w DIV -1
+// is INTEGER, b * -1 INTEGER) has its negative values, and an INTEGER
+// negated into a LONGINT node (i * -1) the value 32768 of -(-32768).
+void KeepScaled(TExprNode*& slot, bool keepLeft, bool negate)
 {
     TExprNode*& keep = keepLeft ? slot->Left : slot->Right;
-    const TTypeDesc* nodeType = slot->ExprType;
-    const bool negate = IsIntegerValue(unit, -1);
-    const bool cast = negate && !IsConstLeaf(keep) && keep->ExprType != nodeType && nodeType != nullptr &&
-                      ((IsUnsignedKind(keep->ExprType) && !IsUnsignedKind(nodeType)) ||
-                       (HasTypeKind(keep, tyInteger) && nodeType->Kind == tyLongint));
-    if (cast || NeedsNodeType(keep, slot->ExprType))
+    if (IsConstLeaf(keep) && !negate) {
+        KeepConstantInNodeType(slot, keepLeft);
+        return;
+    }
+    if (NeedsNodeType(keep, slot->ExprType))
         CastOperand(keep, slot->ExprType);
     if (negate)
         CombineUnaryFlags(keep, ufNegate * 4 + keep->Pending);
     KeepOperand(slot, keepLeft, 0);
 }
 
-// x AND x, x OR 0 and the like: the operand in the node's type.
 void KeepInNodeType(TExprNode*& slot, bool keepLeft)
 {
-    TExprNode*& keep = keepLeft ? slot->Left : slot->Right;
-    if (NeedsNodeType(keep, slot->ExprType))
-        CastOperand(keep, slot->ExprType);
-    KeepOperand(slot, keepLeft, 0);
+    KeepScaled(slot, keepLeft, false);
+}
+
+// The node becomes the constant it always equals (x * 0, x AND NOT x).
+void BecomeConstant(TExprNode*& slot, std::int32_t value)
+{
+    DisposeExpression(slot->Right);
+    MakeIntegerConst(slot->Right, value);
+    KeepConstantInNodeType(slot, false);
 }
 
 void FoldIntegerProduct(TExprNode*& slot)
 {
     const TExprNode* node = slot;
     if (IsUnit(node->Left))
-        KeepScaled(slot, false, node->Left);
+        KeepScaled(slot, false, IsIntegerValue(node->Left, -1));
     else if (IsIntegerValue(node->Left, 0))
-        ReplaceByLeft(slot);
+        KeepInNodeType(slot, true);
     else if (IsUnit(node->Right))
-        KeepScaled(slot, true, node->Right);
+        KeepScaled(slot, true, IsIntegerValue(node->Right, -1));
     else if (IsIntegerValue(node->Right, 0))
-        ReplaceByRight(slot);
+        KeepInNodeType(slot, false);
     else
         FoldIntegerConsts(slot);
 }
@@ -114,12 +135,11 @@ void FoldIntegerDivision(TExprNode*& slot)
     if (node->Op == tkMod) {
         FoldIntegerConsts(slot);
     } else if (IsUnit(right)) {
-        KeepScaled(slot, true, right);
+        KeepScaled(slot, true, IsIntegerValue(right, -1));
     } else if (IsIntegerConst(right) && std::abs(static_cast<std::int64_t>(right->Value.IntValue)) >= 256 &&
                HasTypeKind(node->Left, tyByte)) {
         // A byte divided by 256 or more is 0.
-        ReplaceByRight(slot);
-        slot->Value.IntValue = 0;
+        BecomeConstant(slot, 0);
     } else {
         FoldIntegerConsts(slot);
     }
@@ -139,10 +159,12 @@ void FoldIntegerLogic(TExprNode*& slot)
                                (left->Pending ^ right->Pending) == ufNot && TreesEqual(left, right, false);
     const std::int32_t absorbing = isAnd ? 0 : -1;     // x AND 0, x OR -1
     const std::int32_t neutral = isAnd ? -1 : 0;       // x AND -1, x OR 0
+    // All bits set in a BYTE node is the byte 255.
+    const std::int32_t allBits = HasTypeKind(node, tyByte) ? 255 : -1;
     if (same)
         KeepInNodeType(slot, false);
     else if (complementary)
-        MakeIntegerConst(slot, absorbing);
+        BecomeConstant(slot, isAnd ? 0 : allBits);
     else if (IsIntegerValue(left, absorbing) || IsIntegerValue(right, neutral))
         KeepInNodeType(slot, true);
     else if (IsIntegerValue(left, neutral) || IsIntegerValue(right, absorbing))

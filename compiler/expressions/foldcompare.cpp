@@ -1,6 +1,6 @@
 // Comparisons whose result is known at compile time: two constants, or a
-// BYTE, INTEGER or WORD against a constant that no value of its type can
-// reach.
+// BYTE, INTEGER, subrange or WORD against a constant at or beyond the edge
+// of the values its type holds.
 
 #include <cstdint>
 #include <string_view>
@@ -9,6 +9,7 @@
 #include "exprtree.h"
 #include "fold.h"
 #include "foldrules.h"
+#include "typerules.h"
 
 namespace {
 
@@ -70,101 +71,63 @@ void FoldComparison(TExprNode*& slot)
     if (IsIntegerConst(node->Left) && IsIntegerConst(node->Right)) {
         MakeBooleanConst(slot, Compare(node->Op, node->Left->Value.IntValue,
                                        node->Right->Value.IntValue, ecCompareInteger));
-    } else if (IsIntegerConst(node->Right) && HasTypeKind(node->Left, tyByte)) {
-        FoldByteRangeCompare(slot);
     } else if (IsIntegerConst(node->Left) && HasTypeKind(node->Right, tyByte)) {
+        // 300 > b is read as b < 300.
         SwapOperands(node);
-        FoldByteRangeCompare(slot);
+        FoldRangeCompare(slot);
     } else if (IsIntegerConst(node->Right) || IsIntegerConst(node->Left)) {
-        FoldWordRangeCompare(slot);
+        FoldRangeCompare(slot);
     }
 }
 
-namespace {
-
-struct TValueRange {
-    std::int32_t low;
-    std::int32_t high;
-};
-
-// The values a 2-byte operand of that type holds: subranges are stored as
-// INTEGERs, and nothing keeps them within their bounds.
-bool WordOperandRange(const TExprNode* node, TValueRange& range)
+// Is the operand of a kind whose values the range rule knows?
+bool HasRangeKind(const TExprNode* node)
 {
-    if (HasTypeKind(node, tyInteger) || HasTypeKind(node, tySubrange)) {
-        range = {-32768, 32767};
-        return true;
-    }
-    if (HasTypeKind(node, tyWord)) {
-        range = {0, 65535};
-        return true;
-    }
-    return false;
+    return HasTypeKind(node, tyByte) || HasTypeKind(node, tyInteger) || HasTypeKind(node, tySubrange) ||
+           HasTypeKind(node, tyWord);
 }
 
-} // namespace
-
-void FoldWordRangeCompare(TExprNode*& slot)
+void FoldRangeCompare(TExprNode*& slot)
 {
     const TExprNode* node = slot;
     const bool constantRight = IsIntegerConst(node->Right);
+    const TExprNode* operand = constantRight ? node->Left : node->Right;
     const TExprNode* constant = constantRight ? node->Right : node->Left;
-    TValueRange range;
-    if (!WordOperandRange(constantRight ? node->Left : node->Right, range))
+    if (!HasRangeKind(operand))
         return;
-    std::int32_t b = constant->Value.IntValue;
-    if (HasTypeKind(constant, tyByte))
-        b &= 0xff;
-    if (b >= range.low && b <= range.high)
-        return;
-    // Read as "operand relation constant".
-    const TToken op = constantRight ? node->Op : MirrorComparison(node->Op);
-    const bool above = b > range.high;
-    bool result = false;
-    switch (op) {
-    case tkEqual: result = false; break;
-    case tkNotEqual: result = true; break;
-    case tkLess:
-    case tkLessEqual: result = above; break;
-    case tkGreater:
-    case tkGreaterEqual: result = !above; break;
-    default:
-        CompileError(ecByteRange);
-    }
-    MakeBooleanConst(slot, result ? 1 : 0);
-}
-
-void FoldByteRangeCompare(TExprNode*& slot)
-{
-    const TExprNode* node = slot;
-    std::int32_t b = node->Right->Value.IntValue;
+    std::int64_t low = 0;
+    std::int64_t high = 0;
+    TypeValues(operand->ExprType, low, high);
+    std::int64_t c = constant->Value.IntValue;
     // A BYTE constant stands for its low byte, as the compare instruction
     // sees it: NOT 5 is 250.
-    if (HasTypeKind(node->Right, tyByte))
-        b &= 0xff;
+    if (HasTypeKind(constant, tyByte))
+        c &= 0xff;
+    // Read as "operand relation constant".
+    const TToken op = constantRight ? node->Op : MirrorComparison(node->Op);
     bool folds = false;
     bool result = false;
-    switch (node->Op) {
+    switch (op) {
     case tkEqual:
     case tkNotEqual:
-        folds = (static_cast<std::uint32_t>(b) & 0xff00u) != 0;
-        result = node->Op == tkNotEqual;
+        folds = c < low || c > high;
+        result = op == tkNotEqual;
         break;
     case tkLess:
-        folds = b <= 0 || b > 255;
-        result = b > 0;
+        folds = c <= low || c > high;
+        result = c > high;
         break;
     case tkLessEqual:
-        folds = b < 0 || b >= 255;
-        result = b >= 0;
+        folds = c < low || c >= high;
+        result = c >= high;
         break;
     case tkGreater:
-        folds = b < 0 || b >= 255;
-        result = b < 0;
+        folds = c < low || c >= high;
+        result = c < low;
         break;
     case tkGreaterEqual:
-        folds = b <= 0 || b > 255;
-        result = b <= 0;
+        folds = c <= low || c > high;
+        result = c <= low;
         break;
     default:
         CompileError(ecByteRange);

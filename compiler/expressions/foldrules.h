@@ -48,15 +48,14 @@ void JoinStringConsts(TExprNode*& left, TExprNode*& right);
 // ------------------------------------------------------------ comparisons
 
 // The comparison rules for an operand that is not BOOLEAN: constants of
-// REAL, STRING and integer comparisons, and the byte-range rule.
+// REAL, STRING and integer comparisons, and the range rule (FoldRangeCompare).
 void FoldComparison(TExprNode*& slot);
-// A BYTE compared with an integer constant that no byte can reach.
-void FoldByteRangeCompare(TExprNode*& slot);
-// An INTEGER, subrange or WORD compared with an integer constant outside
-// the values of its type: a 16-bit compare would see the constant cut to
-// its low word (33333 as -32203 against an INTEGER), so the outcome is
-// settled here.
-void FoldWordRangeCompare(TExprNode*& slot);
+// A BYTE, INTEGER, subrange or WORD compared with an integer constant on
+// either side: when the constant lies at or beyond the edge of the values
+// the operand's type holds (b <= 255, i > 32767, w < 0), the outcome is
+// settled here; a 16-bit compare would see a constant beyond them cut to
+// its low word (33333 as -32203 against an INTEGER).
+void FoldRangeCompare(TExprNode*& slot);
 
 // ------------------------------------------------- replacing a node
 

@@ -61,17 +61,49 @@ void CompilePlainFunctionCall(TExprNode*& slot)
     }
 }
 
+namespace {
+
+// An integer operand of an enumeration is compiled in its own type: a
+// product, quotient or remainder leaves a long in its register, which no
+// conversion turns into an enumeration, while in the operand's own type it
+// is the byte or word the enumeration reads.
+bool CompiledInOwnType(const TTypeDesc* cast, const TExprNode* operand)
+{
+    const TTypeDesc* own = operand->ExprType;
+    return cast->Kind == tyEnum && own != nullptr && (own->Kind == tyInteger || own->Kind == tyByte);
+}
+
+// A WORD operand is never the program's cast (a WORD cannot be cast): it
+// is the operand of an identity (w * 1, w OR 0) that stands for its
+// INTEGER node, whose operands a wider target (a LONGINT, an address, a
+// REAL) widens from their own types.  So does the WORD, with its values
+// above 32767: the type it is then compiled in, else nil.
+TTypeDesc* WidenedWordType(const TTypeDesc* cast, const TExprNode* operand)
+{
+    TTypeDesc* target = Work.CurrentTarget;
+    if (operand->ExprType == nullptr || operand->ExprType->Kind != tyWord || target == nullptr)
+        return nullptr;
+    switch (target->Kind) {
+    case tyReal: return Work.LongintType;
+    case tyLongint:
+    case tyAddress: return target->Size > cast->Size ? target : nullptr;
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
 void CompileTypeCast(TExprNode*& slot)
 {
     TTypeDesc* type = slot->ExprType;
-    // An INTEGER becomes an enumeration from its own register: a product
-    // leaves a long there, which has no conversion of its own.
-    const bool integerToEnum = type->Kind == tyEnum && slot->Inner->ExprType != nullptr &&
-                               slot->Inner->ExprType->Kind == tyInteger;
-    const TOperandText reg = CompileToRegister(slot->Inner, integerToEnum ? slot->Inner->ExprType : type);
+    TTypeDesc* widened = WidenedWordType(type, slot->Inner);
+    TTypeDesc* operandType = widened != nullptr ? widened
+                             : CompiledInOwnType(type, slot->Inner) ? slot->Inner->ExprType
+                                                                    : type;
+    const TOperandText reg = CompileToRegister(slot->Inner, operandType);
     // A structured value cast to another structured type stays on the stack.
     if (reg.empty())
         MakeStackedLeaf(slot, type);
     else
-        MakeRegisterLeaf(slot, reg, type);
+        MakeRegisterLeaf(slot, reg, widened != nullptr ? widened : type);
 }

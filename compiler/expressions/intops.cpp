@@ -12,6 +12,7 @@
 #include "emitter.h"
 #include "errors.h"
 #include "exprtree.h"
+#include "keepvalue.h"
 #include "labels.h"
 #include "muldiv.h"
 #include "regload.h"
@@ -257,32 +258,23 @@ void CompileRegRegOp(std::string_view stem, TExprNode*& slot)
 {
     TExprNode* node = slot;
     TTypeDesc* type = RegRegType(node);
-    const bool rightCalls = TreeHasCall(node->Right);
-    const bool leftCalls = TreeHasCall(node->Left);
+    // When both call, the right value is saved across the left's calls.
+    TOperandOrder order = OperandOrder(node, true);
+    if (!order.SecondCalls && IsConstLeaf(node->Left))
+        order.RightFirst = true;
+    const int s = Work.LineCount;
+    int m = s;
+    const auto compileLeft = [&] { return CompileToRegister(node->Left, type); };
+    const auto compileRight = [&] {
+        m = Work.LineCount;
+        return CompileToRegister(node->Right, type);
+    };
     TOperandText left;
     TOperandText right;
-    if (rightCalls && leftCalls) {
-        // The calls of the left operand destroy the registers: the right
-        // value is saved at the placeholder when one comes after it.
-        right = CompileToRegister(node->Right, type);
-        TOperandText marker;
-        EmitRegisterSave(marker, right);
-        HoldRegisterUntilCall(right);
-        left = CompileToRegister(node->Left, type);
-        EndHoldUntilCall(right);
-        ResolvePlaceholder(marker, right, type->Size == 4);
-    } else if (rightCalls || IsConstLeaf(node->Left)) {
-        right = CompileToRegister(node->Right, type);
-        LockRegister(right);
-        left = CompileToRegister(node->Left, type);
-        UnlockRegister(right);
+    if (order.RightFirst) {
+        CompileOperandsInOrder(order, kmHoldUntilCall, type->Size == 4, compileRight, compileLeft, right, left);
     } else {
-        const int s = Work.LineCount;
-        left = CompileToRegister(node->Left, type);
-        const int m = Work.LineCount;
-        LockRegister(left);
-        right = CompileToRegister(node->Right, type);
-        UnlockRegister(left);
+        CompileOperandsInOrder(order, kmHoldUntilCall, type->Size == 4, compileLeft, compileRight, left, right);
         RenameReload(s, m, left, right);
     }
     EmitInstruction(SizedOpcode(stem, type), right, left);

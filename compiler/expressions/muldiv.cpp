@@ -13,6 +13,7 @@
 #include "emitter.h"
 #include "errors.h"
 #include "exprtree.h"
+#include "keepvalue.h"
 #include "labels.h"
 #include "nops.h"
 #include "operands.h"
@@ -277,29 +278,19 @@ void CompileMultiply(TExprNode*& slot)
 void CompileMulx(std::string_view opcode, TExprNode*& slot)
 {
     TExprNode* node = slot;
-    const bool rightCalls = TreeHasCall(node->Right);
-    const bool leftCalls = TreeHasCall(node->Left);
-    TOperandText a;
-    TOperandText b;
-    if (rightCalls && leftCalls) {
-        b = CompileToRegister(node->Left, Work.IntegerType);
-        TOperandText marker;
-        EmitRegisterSave(marker, b);
-        HoldRegisterUntilCall(b);
-        a = CompileToRegister(node->Right, Work.IntegerType);
-        EndHoldUntilCall(b);
-        ResolvePlaceholder(marker, b, false);
-    } else if (rightCalls) {
-        a = CompileToRegister(node->Right, Work.IntegerType);
-        LockRegister(a);
-        b = CompileToRegister(node->Left, Work.IntegerType);
-        UnlockRegister(a);
-    } else {
-        a = CompileToRegister(node->Left, Work.IntegerType);
-        LockRegister(a);
-        b = CompileToRegister(node->Right, Work.IntegerType);
-        UnlockRegister(a);
-    }
+    const TOperandOrder order = OperandOrder(node, false);
+    const auto compileLeft = [&] { return CompileToRegister(node->Left, Work.IntegerType); };
+    const auto compileRight = [&] { return CompileToRegister(node->Right, Work.IntegerType); };
+    TOperandText first;
+    TOperandText second;
+    if (order.RightFirst)
+        CompileOperandsInOrder(order, kmHoldUntilCall, false, compileRight, compileLeft, first, second);
+    else
+        CompileOperandsInOrder(order, kmHoldUntilCall, false, compileLeft, compileRight, first, second);
+    // The product is made in the second register, but in the saved one's
+    // (the value may come back from the stack) when both call.
+    const TOperandText a = order.SecondCalls ? second : first;
+    const TOperandText b = order.SecondCalls ? first : second;
     EmitInstruction(opcode, a, b);
     ReleaseRegister(a);
     MakeRegisterLeaf(slot, b, Work.LongintType);
@@ -428,28 +419,15 @@ void CompileShift(std::string_view stem, TExprNode*& slot)
     // A count that calls a subroutine is compiled while nothing else is
     // held in a register, or the shifted value is saved across its calls.
     TTypeDesc* countType = node->Right->ExprType;
-    const bool rightCalls = TreeHasCall(node->Right);
+    const TOperandOrder order = OperandOrder(node, false);
+    const auto compileValue = [&] { return CompileToRegister(node->Left, type); };
+    const auto compileCount = [&] { return CompileToRegister(node->Right, countType); };
     TOperandText reg;
     TOperandText count;
-    if (rightCalls && TreeHasCall(node->Left)) {
-        reg = CompileToRegister(node->Left, type);
-        TOperandText marker;
-        EmitRegisterSave(marker, reg);
-        HoldRegisterUntilCall(reg);
-        count = CompileToRegister(node->Right, countType);
-        EndHoldUntilCall(reg);
-        ResolvePlaceholder(marker, reg, SizeOf(type) == 4);
-    } else if (rightCalls) {
-        count = CompileToRegister(node->Right, countType);
-        LockRegister(count);
-        reg = CompileToRegister(node->Left, type);
-        UnlockRegister(count);
-    } else {
-        reg = CompileToRegister(node->Left, type);
-        LockRegister(reg);
-        count = CompileToRegister(node->Right, countType);
-        UnlockRegister(reg);
-    }
+    if (order.RightFirst)
+        CompileOperandsInOrder(order, kmHoldUntilCall, SizeOf(type) == 4, compileCount, compileValue, count, reg);
+    else
+        CompileOperandsInOrder(order, kmHoldUntilCall, SizeOf(type) == 4, compileValue, compileCount, reg, count);
     EmitShiftLoop(opcode, reg, count, SizeSuffix(SizeOf(countType)));
     ReleaseRegister(count);
     MakeRegisterLeaf(slot, reg, type);

@@ -102,7 +102,9 @@ void LeafOperatorRules(TExprNode*& slot)
             Rotate(slot);
         break;
     case 33:
-        if (real)
+        // a / (x / y) is (a * y) / x; a / (x DIV y) is not, for the DIV
+        // truncates: only a REAL quotient rotates.
+        if (real && right->Op == tkSlash)
             Rotate(slot);
         break;
     default:

@@ -28,6 +28,18 @@ unsigned CachedRegisters()
     return mask;
 }
 
+// Frees the idle registers that no cached text names: the last resort
+// before an allocation gives up.
+void ReclaimIdleRegisters()
+{
+    const unsigned cached = CachedRegisters();
+    for (int n = 0; n < WorkRegisters; ++n) {
+        const TRegSlot& slot = Work.RegPool[n];
+        if (slot.Idle != 0 && slot.Locked == 0 && (cached & (1u << n)) == 0 && !IsWithBaseRegister(n))
+            Work.RegPool[n] = TRegSlot{};
+    }
+}
+
 int OldestCacheEntry()
 {
     for (int i = 0; i < WorkRegisters; ++i)
@@ -87,6 +99,10 @@ void AllocRegister(TOperandText& text)
         EvictCacheEntry(i);
         TakeFreeRegister(text);
     }
+    if (text.empty()) {
+        ReclaimIdleRegisters();
+        TakeFreeRegister(text);
+    }
     if (text.empty())
         CompileError(ecNestingTooDeep);
 }
@@ -95,11 +111,13 @@ namespace {
 
 void ReleasePoolRegister(int n, unsigned cached)
 {
+    TRegSlot& slot = Work.RegPool[n];
     if (cached & (1u << n)) {
-        Work.RegPool[n].InUse = 1;  // a cached address still lives in it
+        slot.InUse = 1;  // a cached address still lives in it
+        slot.Idle = slot.Shared == 0 ? 1 : 0;
         return;
     }
-    Work.RegPool[n] = TRegSlot{};
+    slot = TRegSlot{};
 }
 
 } // namespace
@@ -152,9 +170,32 @@ void ReleaseUnlockedRegisters()
     for (int n = 0; n < WorkRegisters; ++n) {
         if (Work.RegPool[n].Locked == HeldUntilCall)
             Work.RegPool[n].Locked = 0;
-        if (Work.RegPool[n].Locked == 0)
+        if (Work.RegPool[n].Locked == 0) {
+            Work.RegPool[n].Shared = 0;     // every reader is done here
             ReleasePoolRegister(n, cached);
+        }
     }
+}
+
+void MarkRegisterIdle(std::string_view text)
+{
+    const int n = PoolIndex(RegisterOfOperand(text));
+    if (n < 0 || IsWithBaseRegister(n))
+        return;
+    TRegSlot& slot = Work.RegPool[n];
+    if (slot.InUse != 0 && slot.Locked == 0 && slot.Shared == 0)
+        slot.Idle = 1;
+}
+
+void NoteCachedRegisterRead(int n)
+{
+    if (n < 0 || n >= WorkRegisters)
+        return;
+    TRegSlot& slot = Work.RegPool[n];
+    if (slot.Idle != 0)
+        slot.Idle = 0;
+    else if (slot.InUse != 0)
+        slot.Shared = 1;
 }
 
 void ClearRegisterPool()
@@ -189,8 +230,13 @@ unsigned HeldRegisters()
 
 void MarkRegisterInUse(int n)
 {
-    if (IsPoolIndex(n))
-        Work.RegPool[n].InUse = 1;
+    if (!IsPoolIndex(n))
+        return;
+    TRegSlot& slot = Work.RegPool[n];
+    if (slot.InUse != 0 && slot.Idle == 0)
+        slot.Shared = 1;    // another reader still holds the value
+    slot.InUse = 1;
+    slot.Idle = 0;
 }
 
 void MarkRegisterInUse(std::string_view reg) { MarkRegisterInUse(PoolIndex(reg)); }
@@ -198,13 +244,15 @@ void MarkRegisterInUse(std::string_view reg) { MarkRegisterInUse(PoolIndex(reg))
 void ClaimRegister(int n)
 {
     if (IsPoolIndex(n))
-        Work.RegPool[n] = TRegSlot{1, 0};
+        Work.RegPool[n] = TRegSlot{1, 0, 0, 0};
 }
 
 void SetRegisterInUse(int n, bool inUse)
 {
-    if (IsPoolIndex(n))
+    if (IsPoolIndex(n)) {
         Work.RegPool[n].InUse = inUse ? 1 : 0;
+        Work.RegPool[n].Idle = 0;
+    }
 }
 
 void ClearRegisterSlot(int n)

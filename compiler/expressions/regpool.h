@@ -23,7 +23,9 @@ bool IsWithBaseRegister(int n);
 // empty when there is none.
 void TakeFreeRegister(TOperandText& text);
 // A free register; evicts cached addresses, oldest first, until one is
-// free; error 98 when none can be had.
+// free, then takes back the idle registers (MarkRegisterIdle, and the ones
+// a cache entry kept after their readers were done); error 98 when none
+// can be had.
 void AllocRegister(TOperandText& text);
 // Frees the register the operand text names, unless a cached text still
 // names it (then it stays in use).
@@ -40,6 +42,13 @@ void HoldRegisterUntilCall(std::string_view text);
 // have handed to other code, is left as it is.
 void EndHoldUntilCall(std::string_view text);
 void ReleaseUnlockedRegisters();
+// The register the text names was read for the last time by its holder
+// (a pointer link loaded through it), but stays in use until the statement
+// ends: only an allocation that would fail takes it back.  Giving it back
+// now would move every later register of the statement.
+void MarkRegisterIdle(std::string_view text);
+// A cache hit hands register n to a reader.
+void NoteCachedRegisterRead(int n);
 void ClearRegisterPool();
 
 // Single registers by pool index (0..5); other indexes read as free and

@@ -2,6 +2,8 @@
 // symbol tree: the operations on descriptors that declarations share.
 #include "typerules.h"
 
+#include <cstdint>
+
 #include "operands.h"
 #include "workdef.h"
 
@@ -37,6 +39,17 @@ void OrdinalBounds(const TTypeDesc* type, std::int32_t& low, std::int32_t& high)
     } else if (type->Kind == tySubrange) {
         low = ConstOrdinal(type->Low);
         high = ConstOrdinal(type->High);
+    }
+}
+
+void TypeValues(const TTypeDesc* type, std::int64_t& low, std::int64_t& high)
+{
+    switch (type->Kind) {
+    case tyChar: case tyByte: case tyEnum: low = 0; high = 255; break;
+    case tyBoolean: low = 0; high = 1; break;
+    case tyInteger: case tySubrange: low = INT16_MIN; high = INT16_MAX; break;
+    case tyWord: low = 0; high = UINT16_MAX; break;
+    default: low = INT32_MIN; high = INT32_MAX; break;
     }
 }
 

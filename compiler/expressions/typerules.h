@@ -38,6 +38,11 @@ std::int32_t ConstOrdinal(const TConstValue& value);
 // Enumeration: 0 and its last ordinal; subrange: its bounds; other kinds
 // leave low and high unchanged.
 void OrdinalBounds(const TTypeDesc* type, std::int32_t& low, std::int32_t& high);
+// The values a variable of the type holds, as its storage is read: a
+// BYTE, CHAR or enumeration 0..255, a BOOLEAN 0..1, an INTEGER -32768..32767,
+// a WORD 0..65535, a subrange those of the INTEGER it is stored as (nothing
+// keeps it within its bounds), a LONGINT and every other type 32 bits.
+void TypeValues(const TTypeDesc* type, std::int64_t& low, std::int64_t& high);
 std::int32_t ElementSize(const TTypeDesc* type);
 // 4 bytes per VAR parameter, each value parameter's size rounded to even.
 std::int32_t ParamListSize(const TSymbol* first);

@@ -86,37 +86,6 @@ void WriteLine(int i)
     line.Opcode.clear();
 }
 
-void WriteRawLines(TRawLine*& list)
-{
-    while (list != nullptr) {
-        TRawLine* raw = list;
-        list = raw->Next;
-        const String255 text = raw->Text;     // cut where it was made, if at all
-        delete raw;
-        WriteOutputLine(text);
-    }
-}
-
-void AppendRawLines(TRawLine*& list, TRawLine* tail)
-{
-    if (tail == nullptr)
-        return;
-    if (list == nullptr) {
-        list = tail;
-        return;
-    }
-    list->Last->Next = tail;
-    list->Last = tail->Last;
-}
-
-void AttachRawLine(TRawLine*& list, std::string_view text)
-{
-    auto* raw = new TRawLine;
-    raw->Text = text;
-    raw->Last = raw;
-    AppendRawLines(list, raw);
-}
-
 void RemoveLine(int i)
 {
     const int oldCount = Work.LineCount;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string_view>
 
+#include "rawlines.h"
 #include "typedef.h"
 #include "workdef.h"
 
@@ -68,9 +69,6 @@ constexpr int NoLineChanged = std::numeric_limits<int>::max();
 void WriteOutputLine(std::string_view text);
 
 void WriteLine(int i);
-void WriteRawLines(TRawLine*& list);
-void AppendRawLines(TRawLine*& list, TRawLine* tail);
-void AttachRawLine(TRawLine*& list, std::string_view text);
 
 void RemoveLine(int i);
 void InsertEmptyLine(int i);

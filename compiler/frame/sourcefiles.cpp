@@ -15,6 +15,7 @@
 namespace {
 
 constexpr char EndMarker = '\0';
+constexpr char DosEndOfFile = '\x1A';
 constexpr std::string_view BlankAndEnd(" \0", 2);
 
 // Opens the named file as entry d with its size, folder and path; false
@@ -49,6 +50,10 @@ bool ReadTextLine(TSourceFile& source, std::string& line)
         line.push_back(static_cast<char>(c));
     if (std::ferror(source.SrcFile))
         RaiseInOutError("cannot read", source.Path);
+    // CTRL-Z at the very end is the end-of-file mark of DOS editors, not text.
+    if (c == EOF)
+        while (!line.empty() && line.back() == DosEndOfFile)
+            line.pop_back();
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return true;
@@ -85,6 +90,24 @@ void EmitLineAsComment(std::string_view text)
     EmitRawLine(std::string_view(comment, static_cast<std::size_t>(end - comment)));
 }
 
+// Bytes that would change what the rest of a line means without a word: NUL
+// is the scanner's own end of line, a CR a line end for other readers of
+// the text (the assembler reading the listed line among them), and CTRL-Z
+// the end of a text file for the DOS-era tools.  Refused wherever they stand,
+// comments and strings included; only the CTRL-Z that ends the file is
+// taken off beforehand, as the mark it is.
+constexpr std::string_view LineBreakingBytes("\0\r\x1A", 3);
+
+// Error 102 at the first such byte of the line (without its indent).
+void RefuseLineBreakingBytes(std::string_view line)
+{
+    const std::size_t at = line.find_first_of(LineBreakingBytes);
+    if (at == std::string_view::npos)
+        return;
+    Work.TokenColumn = static_cast<int>(std::min<std::size_t>(at, INT_MAX));
+    CompileError(ecInvalidDoubleByteCharacter);
+}
+
 // The progress counts the line's bytes and its line end.
 int ProgressBytes(std::size_t length)
 {
@@ -102,6 +125,7 @@ void StoreLine(TSourceFile& source)
     const std::size_t indent = std::min(line.find_first_not_of(" \t"), line.size());
     source.Indent = static_cast<std::int32_t>(std::min<std::size_t>(indent, INT32_MAX));
     line.erase(0, indent);
+    RefuseLineBreakingBytes(line);
     if (Work.SourceAsComments)
         EmitLineAsComment(line);
     source.Rest.assign(line);

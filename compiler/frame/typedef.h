@@ -186,6 +186,12 @@ struct TExprNode {
 struct TRegSlot {
     TByte InUse = 0;
     TByte Locked = 0;   // 1 locked; 2 held only until the next call
+    // In use, but nothing the statement still reads lives in it: its readers
+    // are done and only a cache entry (or none) names it.
+    TByte Idle = 0;
+    // A cache hit handed the register to a second reader while the first
+    // still held it: no single release tells that both are done.
+    TByte Shared = 0;
 };
 
 struct TAddrCacheEntry {
@@ -214,10 +220,15 @@ struct TZeroTest {
 
 // ------------------------------------------------- buffered assembly lines
 
+// A block of raw lines, packed as rawlines.h says; a buffered line owns a
+// list of them.  The block's Capacity bytes follow it in the same allocation.
 struct TRawLine {
     TRawLine* Next = nullptr;
-    TRawLine* Last = nullptr;       // on a list's first line: its last line, so that appends do not walk
-    String255 Text;                 // comment lines are cut to 48 characters before they get here
+    TRawLine* Last = nullptr;       // on a list's first block: its last block, so that appends do not walk
+    std::uint32_t Used = 0;         // bytes of lines in the block
+    std::uint32_t Capacity = 0;
+    char* Bytes() { return reinterpret_cast<char*>(this + 1); }
+    const char* Bytes() const { return reinterpret_cast<const char*>(this + 1); }
 };
 
 // The opcode of a buffered line.  The window rules ask the same questions of

@@ -1,5 +1,7 @@
 #include "workdef.h"
 
+#include "buffer.h"
+#include "rawlines.h"
 #include "directives.h"
 #include "labels.h"
 #include "regpool.h"
@@ -23,6 +25,33 @@ void SetDefaultSwitches()
     Work.WarningCount = 0;
 }
 
+namespace {
+
+// What a compilation that ended in an error may leave set: the next one
+// starts as a fresh process would.
+void ResetStateLeftByAFailure()
+{
+    Work.IncludePending = false;
+    Work.AsmIncludePending = false;
+    Work.TokenString = nullptr;
+    Work.OpenRoutines.fill(nullptr);
+    Work.ProgramSymbol = nullptr;
+    Work.EquLinesWritten = 0;
+    Work.EquLinesHeld = false;
+    Work.ReleasingAfterError = false;
+    Work.StackEquLine.clear();
+    Work.RamEquLine.clear();
+    Work.ReadUpTo = -1;
+    Work.ReadDownTo = 0;
+    Work.CallEmitted = false;
+    Work.ZeroTest = TZeroTest{};
+    ClearRegisterPool();
+    Work.WithBases.fill(TWithBase{});
+    Work.WithBaseSaved = false;
+}
+
+} // namespace
+
 void ResetCompiler()
 {
     Work.AllowRegisterNames = false;
@@ -36,8 +65,11 @@ void ResetCompiler()
     Work.StackText.clear();
     Work.MemoryLayoutWritten = false;
     Work.OddAddress = false;
-    for (TAsmLine& line : Work.InstrBuffer)
-        line.Opcode.clear();
+    // A failed compilation leaves its lines, and the raw lines they carry.
+    for (TAsmLine& line : Work.InstrBuffer) {
+        FreeRawLines(line.RawLines);
+        line = TAsmLine{};
+    }
     Work.LineCount = 0;
     Work.BufferBase = 0;
     Work.ChangedFrom = 0;
@@ -54,4 +86,5 @@ void ResetCompiler()
     Work.CurrentTarget = nullptr;
     for (auto& table : Work.ExitStubDone)
         table.fill(false);
+    ResetStateLeftByAFailure();
 }

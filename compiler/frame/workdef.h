@@ -109,6 +109,14 @@ struct TWorkVars {
     String28 ProgramLabel;
     String28 ProgramName;
     std::int32_t InterfaceVarOffset = 0;
+    // The equ lines written for the declaration being parsed, so that
+    // EXTERNAL can take them back; none are written when EXTERNAL is seen
+    // to follow.
+    int EquLinesWritten = 0;
+    bool EquLinesHeld = false;
+    // Set while the levels left open by a failed compilation are freed: the
+    // routine-body check must not raise a second error then.
+    bool ReleasingAfterError = false;
     String28 HeapText;
     String28 StackText;
     String28 PcText;

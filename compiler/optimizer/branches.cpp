@@ -205,3 +205,23 @@ void RetargetLabel(std::string_view oldLabel, std::string_view newLabel)
 {
     MergeLabels(oldLabel, newLabel);
 }
+
+bool FlagsReadFrom(int i)
+{
+    // Every jump followed passes a line of the buffer: more jumps than lines
+    // is a ring of jumps, which meets no branch.
+    for (int jumps = 0; jumps <= Work.LineCount; ++jumps) {
+        const int k = NextRealLine(i);
+        if (k >= Work.LineCount)
+            return false;
+        const TAsmLine& line = ReadLine(k);
+        if (line.Opcode != "bra")
+            return IsCondBranch(line.Opcode);
+        // A label not in the buffer starts code not compiled yet: a test
+        // there keeps its compare, as a compare behind a label always does.
+        i = FindLabelledLine(line.Operand1.view());
+        if (i < 0)
+            return false;
+    }
+    return false;
+}

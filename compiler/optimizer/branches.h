@@ -45,6 +45,12 @@ inline bool IsCondBranch(std::string_view opcode)
 // A text longer than three characters is never "bra", cut or not.
 inline bool IsBranch(std::string_view opcode) { return opcode == "bra" || IsCondBranch(opcode); }
 
+// The flags that the lines before line i leave are read: control from line
+// i on, over "nop" lines and unconditional jumps, meets a conditional branch
+// before any other line.  A jump to a label that is not in the buffer reads
+// none.
+bool FlagsReadFrom(int i);
+
 // The branch on the opposite condition; any other opcode, "bpl" and "bra"
 // included, comes back unchanged.
 String8 InvertBranch(std::string_view opcode);

@@ -312,7 +312,9 @@ void FallIntoDuplicate(int a)
 
 void CrossJumpOneLine(int a)
 {
-    if (!IsBra(a))
+    // A jump entered through its own label is reached without line a-1:
+    // those paths would run that line where they did not before.
+    if (!IsBra(a) || !LineUnlabelled(a))
         return;
     const int f = FindLabelFrom(Line(a).Operand1, a + 1);
     // f - 1 = a would make the jump its own target.

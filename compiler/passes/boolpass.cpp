@@ -27,73 +27,101 @@ bool ConditionReadsClear(int i, int j)
     return false;
 }
 
+// The lines must still be those written: the clear and push at i, the 1
+// and its store over the pushed word at j.
+bool LinesAsWritten(int i, int j)
+{
+    if (i < 0 || j < i + 3 || j >= Work.LineCount)
+        return false;
+    const TAsmLine& clear = ReadLine(i);
+    const TAsmLine& push = ReadLine(i + 1);
+    const TAsmLine& one = ReadLine(j - 1);
+    const TAsmLine& store = ReadLine(j);
+    return clear.Opcode == "xor.w" && clear.Operand1 == clear.Operand2 && push.Opcode == "mov.w" &&
+           push.Operand1 == clear.Operand1 && push.Operand2 == "@-sp" && one.Opcode == "mov.w" &&
+           one.Operand1 == "#1" && store.Opcode == "mov.w" && store.Operand1 == one.Operand2 &&
+           store.Operand2 == "@sp";
+}
+
+bool ConditionMakesNoCall(int i, int j)
+{
+    for (int n = i + 2; n <= j - 2; ++n) {
+        const std::string_view op = ReadLine(n).Opcode;
+        if (op == "bsr" || op == "jsr")
+            return false;
+    }
+    return true;
+}
+
+// The lowest register that is free and that no line of the condition
+// names.
+bool FreeRegisterFound(int i, int j, TOperandText& reg)
+{
+    bool taken[WorkRegisters] = {};
+    for (int k = 0; k < WorkRegisters; ++k)
+        taken[k] = !IsRegisterFree(k);
+    for (int n = i + 2; n <= j - 2; ++n)
+        for (int k = 0; k < WorkRegisters; ++k) {
+            TOperandText name;
+            RegisterName(k, name);
+            if (MentionsOperand(n, name))
+                taken[k] = true;
+        }
+    for (int k = 0; k < WorkRegisters; ++k)
+        if (!taken[k]) {
+            RegisterName(k, reg);
+            return true;
+        }
+    return false;
+}
+
 } // namespace
+
+TBooleanMismatch MatchPushedBoolean(int i, int j, TPushedBoolean& m)
+{
+    m = TPushedBoolean{};
+    if (!LinesAsWritten(i, j))
+        return TBooleanMismatch::NotAsWritten;
+    if (!ConditionMakesNoCall(i, j))
+        return TBooleanMismatch::CallInCondition;
+    if (!FreeRegisterFound(i, j, m.Register))
+        return TBooleanMismatch::NoFreeRegister;
+    m.Clear = i;
+    m.Store = j;
+    m.ClearReadByTest = ConditionReadsClear(i, j);
+    return TBooleanMismatch::None;
+}
+
+void RewritePushedBoolean(const TPushedBoolean& m)
+{
+    const TOperandText& reg = m.Register;
+    // The condition may have taken the cleared register for a constant 0;
+    // then that clear stays and the push becomes the clear of the value.
+    if (m.ClearReadByTest) {
+        TAsmLine& push = Line(m.Clear + 1);
+        push.Opcode = "xor.w";
+        push.Operand1 = reg;
+        push.Operand2 = reg;
+    } else {
+        TAsmLine& first = Line(m.Clear);
+        first.Operand1 = reg;
+        first.Operand2 = reg;
+        MakeNop(m.Clear + 1);
+    }
+    MakeNop(m.Store);
+    TAsmLine& inc = Line(m.Store - 1);
+    inc.Opcode = "inc.w";
+    inc.Operand2 = reg;
+    MarkRegisterInUse(RegisterNumber(reg));
+}
 
 TOperandText KeepBooleanInRegister(int i, int j)
 {
     if (!RewriteRuns(rwKeepBooleanInRegister))
         return {};
-    // The lines must still be those written: the clear and push at i, the
-    // 1 and its store over the pushed word at j.
-    if (i < 0 || j < i + 3 || j >= Work.LineCount)
+    TPushedBoolean shape;
+    if (MatchPushedBoolean(i, j, shape) != TBooleanMismatch::None)
         return {};
-    const TAsmLine& clear = ReadLine(i);
-    const TAsmLine& push = ReadLine(i + 1);
-    const TAsmLine& one = ReadLine(j - 1);
-    const TAsmLine& store = ReadLine(j);
-    if (clear.Opcode != "xor.w" || clear.Operand1 != clear.Operand2 || push.Opcode != "mov.w" ||
-        push.Operand1 != clear.Operand1 || push.Operand2 != "@-sp" || one.Opcode != "mov.w" ||
-        one.Operand1 != "#1" || store.Opcode != "mov.w" || store.Operand1 != one.Operand2 ||
-        store.Operand2 != "@sp")
-        return {};
-
-    bool taken[WorkRegisters] = {};
-    for (int k = 0; k < WorkRegisters; ++k)
-        taken[k] = !IsRegisterFree(k);
-    const auto allTaken = [&taken] {
-        for (bool t : taken)
-            if (!t)
-                return false;
-        return true;
-    };
-    for (int n = i + 2; n <= j - 2; ++n) {
-        if (allTaken())
-            return {};
-        const std::string_view op = ReadLine(n).Opcode;
-        if (op == "bsr" || op == "jsr")
-            return {};
-        for (int k = 0; k < WorkRegisters; ++k) {
-            TOperandText reg;
-            RegisterName(k, reg);
-            if (MentionsOperand(n, reg))
-                taken[k] = true;
-        }
-    }
-    if (allTaken())
-        return {};
-
-    int k = 0;
-    while (taken[k])
-        ++k;
-    TOperandText reg;
-    RegisterName(k, reg);
-    // The condition may have taken the cleared register for a constant 0;
-    // then that clear stays and the push becomes the clear of the value.
-    if (ConditionReadsClear(i, j)) {
-        TAsmLine& push = Line(i + 1);
-        push.Opcode = "xor.w";
-        push.Operand1 = reg;
-        push.Operand2 = reg;
-    } else {
-        TAsmLine& first = Line(i);
-        first.Operand1 = reg;
-        first.Operand2 = reg;
-        MakeNop(i + 1);
-    }
-    MakeNop(j);
-    TAsmLine& inc = Line(j - 1);
-    inc.Opcode = "inc.w";
-    inc.Operand2 = reg;
-    MarkRegisterInUse(k);
-    return reg;
+    RewritePushedBoolean(shape);
+    return shape.Register;
 }

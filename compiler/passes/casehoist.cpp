@@ -31,7 +31,7 @@ bool ArmIsLoop(const TBranchMarker* m, int dispatch)
 
 // Line i of an arm may be moved: no branch, jump target or data, not a
 // call other than the string load, and not the setter of flags that a
-// conditional branch right after it reads.
+// conditional branch reads, right after it or behind a jump.
 bool Hoistable(int i, int end, bool first)
 {
     const TAsmLine& line = ReadLine(i);
@@ -40,12 +40,9 @@ bool Hoistable(int i, int end, bool first)
         return false;
     if (line.Opcode == "bsr" && line.Operand1 != "\\lods")
         return false;
-    if (i + 1 < Work.LineCount) {
-        const TAsmLine& after = ReadLine(i + 1);
-        if (IsCondBranch(after.Opcode) || after.Opcode == "db")
-            return false;
-    }
-    return true;
+    if (i + 1 < Work.LineCount && ReadLine(i + 1).Opcode == "db")
+        return false;
+    return !FlagsReadFrom(i + 1);
 }
 
 // The number of leading lines that every arm shares with the first one.

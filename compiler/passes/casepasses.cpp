@@ -81,12 +81,6 @@ TCaseArm* FindArm(const TArmIndex& index, const std::string& label)
     return it == index.end() ? nullptr : it->second;
 }
 
-// The table: from the first "dl" line after the "jmp" to the last line.
-struct TCaseTable {
-    int First = -1;
-    int Items = 0;          // the number of entries
-};
-
 bool FindTable(int jmp, TCaseTable& table)
 {
     table.First = jmp + 2;
@@ -230,6 +224,114 @@ int LinesAdded(int dispatchLines, const TCaseTable& table)
 
 }  // namespace
 
+namespace {
+
+// --------------------------------------------------------- the match
+// Each step below is one precondition: it reads the lines, fills its part
+// of the shape and answers false when the dispatch does not have it.
+
+// The dispatch's range test "blt" and, after it, the "jmp" through the
+// register that the compare after "blt" tests.
+bool IndexedJumpFound(TCallTable& m, std::string_view dispatch)
+{
+    m.Dispatch = FindLabelledLine(dispatch);
+    m.Jmp = m.Dispatch < 0 ? -1 : FirstFrom(m.Dispatch, "jmp");
+    m.Low = m.Dispatch < 0 ? -1 : FirstFrom(m.Dispatch, "blt");
+    return m.Jmp >= 0 && m.Low >= 0 && m.Low <= m.Jmp;
+}
+
+bool TableFollowsJump(TCallTable& m) { return FindTable(m.Jmp, m.Table); }
+
+bool JumpThroughTestedRegister(const TCallTable& m)
+{
+    return ReadLine(m.Jmp).Operand1 == "@" + std::string(ReadLine(m.Low + 1).Operand2.view());
+}
+
+// Without a default, selectors outside the table jump past it to the end,
+// which must lie after the dispatch.
+bool ExitAfterDispatch(const TCallTable& m)
+{
+    const int endLine = FindLabelledLine(m.Exit);
+    return endLine < 0 || endLine >= m.Dispatch;
+}
+
+// With a default: the ELSE part has its line, and the dispatch tests the
+// range with "cmp.l", then "blt" and "bhi" or "bgt" to one place.
+bool RangeTestsKnown(const TCallTable& m)
+{
+    const int high = m.Low + 2;
+    return m.ElseArm->Line >= 0 && ReadLine(m.Low + 1).Opcode == "cmp.l" &&
+           (ReadLine(high).Opcode == "bhi" || ReadLine(high).Opcode == "bgt") &&
+           ReadLine(high).Operand1 == ReadLine(m.Low).Operand1;
+}
+
+bool RoomForCallTable(const TCallTable& m)
+{
+    return Work.LineCount + LinesAdded(m.ElseArm == nullptr ? 1 : 4, m.Table) <= BufferCapacity;
+}
+
+}  // namespace
+
+TCaseTableMismatch MatchCallTable(TCaseArm* arms, TCaseArm* elseArm, std::string_view dispatch, TCallTable& m)
+{
+    m = TCallTable{};
+    m.ElseArm = elseArm;
+    if (!IndexedJumpFound(m, dispatch))
+        return TCaseTableMismatch::NoIndexedJump;
+    if (!TableFollowsJump(m))
+        return TCaseTableMismatch::NoTable;
+    if (!JumpThroughTestedRegister(m))
+        return TCaseTableMismatch::NoIndexedJump;
+    if (!IsCallTable(arms, m.Table, m.Low, m.Exit))
+        return TCaseTableMismatch::NotCallTable;
+    if (elseArm == nullptr && !ExitAfterDispatch(m))
+        return TCaseTableMismatch::ExitInFront;
+    if (elseArm != nullptr && !RangeTestsKnown(m))
+        return TCaseTableMismatch::NoRangeTests;
+    if (!RoomForCallTable(m))
+        return TCaseTableMismatch::BufferFull;
+    return TCaseTableMismatch::None;
+}
+
+void RewriteCallTable(TCaseArm* arms, const TCallTable& m)
+{
+    const std::string_view e = m.Exit.view();
+    RemoveArmCalls(arms, e);
+    if (m.ElseArm == nullptr) {
+        // Out-of-range selectors still jump past the table to the end.
+        Line(m.Jmp).Opcode = "jsr";
+        InsertLine(m.Jmp + 1, "", "bra", e);
+        AddLabelRef(e);
+        WriteRoutineEntries(arms, m.Table.First + 1);
+        return;
+    }
+    // With a default the out-of-range selectors index entry 0, which calls
+    // the ELSE part's routine.
+    const int low = m.Low;
+    const int high = low + 2;
+    const TOperandText r = ReadLine(low + 1).Operand2;
+    const TOperandText outside = ReadLine(low).Operand1;
+    const std::string l1 = "$" + std::to_string(NewLabelNumber());
+    const std::string l2 = "$" + std::to_string(NewLabelNumber());
+    // From the bottom up, so that the lines above keep their places.
+    InsertEmptyLine(m.Table.First);     // takes the table label
+    Line(m.Table.First).Opcode = "dl";
+    Line(m.Table.First).Operand1 = m.ElseArm->RoutineName;
+    Line(m.Jmp).Opcode = "jsr";
+    InsertLine(m.Jmp + 1, "", "bra", e);
+    AddLabelRef(e);
+    InsertLine(high + 1, l1, "mov.l", "#-1", r);
+    InsertLine(high + 2, l2, "inc.l", "#1", r);
+    DropLabelRef(outside);
+    DropLabelRef(outside);
+    Line(low).Operand1 = l1;
+    AddLabelRef(l1);
+    Line(high).Opcode = InvertBranch(Line(high).Opcode);
+    Line(high).Operand1 = l2;
+    AddLabelRef(l2);
+    WriteRoutineEntries(arms, m.Table.First + 4);
+}
+
 void OptimizeCaseTable(TCaseArm* arms, std::string_view dispatch, std::string_view defaultLabel)
 {
     if (!RewriteRuns(rwOptimizeCaseTable))
@@ -248,58 +350,9 @@ void OptimizeCaseTable(TCaseArm* arms, std::string_view dispatch, std::string_vi
     for (TCaseArm* a = arms; a; a = a->Next)
         a->Line = LastLineLabelled(a->ArmLabel);
     ThreadArms(arms);
-
-    const int k = FindLabelledLine(dispatch);
-    const int jmp = k < 0 ? -1 : FirstFrom(k, "jmp");
-    const int low = k < 0 ? -1 : FirstFrom(k, "blt");
-    TCaseTable table;
-    TOperandText e;
-    if (jmp < 0 || low < 0 || low > jmp || !FindTable(jmp, table) ||
-        ReadLine(jmp).Operand1 != "@" + std::string(ReadLine(low + 1).Operand2.view()) || !IsCallTable(arms, table, low, e))
-        return;
-    if (elseArm == nullptr) {
-        // Out-of-range selectors still jump past the table to the end.
-        const int endLine = FindLabelledLine(e);
-        if (endLine >= 0 && endLine < k)
-            return;   // the code after the calls lies in front of the dispatch: kept as a jump table
-        if (Work.LineCount + LinesAdded(1, table) > BufferCapacity)
-            return;
-        RemoveArmCalls(arms, e);
-        Line(jmp).Opcode = "jsr";
-        InsertLine(jmp + 1, "", "bra", e);
-        AddLabelRef(e);
-        WriteRoutineEntries(arms, table.First + 1);
-        return;
-    }
-
-    // With a default the out-of-range selectors index entry 0, which calls
-    // the ELSE part's routine.
-    const int high = low + 2;
-    if (elseArm->Line < 0 || ReadLine(low + 1).Opcode != "cmp.l" || (ReadLine(high).Opcode != "bhi" && ReadLine(high).Opcode != "bgt") ||
-        ReadLine(high).Operand1 != ReadLine(low).Operand1 || Work.LineCount + LinesAdded(4, table) > BufferCapacity)
-        return;
-    RemoveArmCalls(arms, e);
-    const TOperandText r = ReadLine(low + 1).Operand2;
-    const TOperandText outside = ReadLine(low).Operand1;
-    const std::string l1 = "$" + std::to_string(NewLabelNumber());
-    const std::string l2 = "$" + std::to_string(NewLabelNumber());
-    // From the bottom up, so that the lines above keep their places.
-    InsertEmptyLine(table.First);     // takes the table label
-    Line(table.First).Opcode = "dl";
-    Line(table.First).Operand1 = elseArm->RoutineName;
-    Line(jmp).Opcode = "jsr";
-    InsertLine(jmp + 1, "", "bra", e);
-    AddLabelRef(e);
-    InsertLine(high + 1, l1, "mov.l", "#-1", r);
-    InsertLine(high + 2, l2, "inc.l", "#1", r);
-    DropLabelRef(outside);
-    DropLabelRef(outside);
-    Line(low).Operand1 = l1;
-    AddLabelRef(l1);
-    Line(high).Opcode = InvertBranch(Line(high).Opcode);
-    Line(high).Operand1 = l2;
-    AddLabelRef(l2);
-    WriteRoutineEntries(arms, table.First + 4);
+    TCallTable shape;
+    if (MatchCallTable(arms, elseArm, dispatch, shape) == TCaseTableMismatch::None)
+        RewriteCallTable(arms, shape);
 }
 
 // A compare chain with ELSE: tests whose target is the default go, unless a

@@ -1,5 +1,7 @@
 // The control variable reached through a frame pointer (a variable of an
 // outer routine) kept in a free work register.
+#include "forindirect.h"
+
 #include "forpasses.h"
 
 #include <cstdint>
@@ -23,15 +25,6 @@ using namespace forloop;
 
 namespace {
 
-// The variable of an outer frame: `Bytes` bytes at displacement `Offset`
-// of the frame whose pointer lies in the slot `Pointer` (@(e,fp)).
-struct TFrameVariable {
-    TOperandText Pointer;
-    std::int64_t Offset = 0;
-    int Bytes = 2;
-    std::string Sfx;
-};
-
 bool Overlaps(const TFrameVariable& v, std::int64_t d, int bytes)
 {
     return d < v.Offset + v.Bytes && v.Offset < d + bytes;
@@ -39,13 +32,6 @@ bool Overlaps(const TFrameVariable& v, std::int64_t d, int bytes)
 
 // What a loop line does with the outer variable.
 enum TIndirectUse { iuNone, iuLoad, iuReload, iuOther };
-
-// The registers known to hold the variable's frame pointer, and those
-// known to hold the pointer of another frame (from another slot).
-struct TPointerRegisters {
-    unsigned Held = 0;
-    unsigned Others = 0;
-};
 
 // Line k seen with the pointer registers: a load of the variable through
 // a register holding its frame pointer, a reload of the pointer into one
@@ -148,7 +134,171 @@ bool MayBecomeMove(int j)
     return false;
 }
 
+// --------------------------------------------------------- the match
+// Each step below is one precondition: it reads the lines, fills its part
+// of the shape and answers false when the loop does not have it.
+
+// The start value is stored from a work register through a register rB:
+// mov.x v,@(d,rB), at line p or before it with nops between.
+bool StartStoredThroughRegister(TIndirectLoop& m, int p)
+{
+    m.StartStore = BackOverNops(p);
+    const TAsmLine& store = Line(m.StartStore);
+    if (!TextBegins(store.Opcode, "mov.") || !IsWorkRegister(store.Operand1) ||
+        !RegisterDisplacement(store.Operand2, m.Var.Offset, m.Base) || m.StartStore < 1)
+        return false;
+    m.Var.Sfx = SizeSuffix(store.Opcode);
+    m.Var.Bytes = SuffixBytes(m.Var.Sfx);
+    m.Value = store.Operand1;
+    RegisterName(m.Base, m.BaseName);
+    return true;
+}
+
+// rB was loaded from a frame slot, the frame pointer, and kept up to the
+// store.
+bool FramePointerLoaded(TIndirectLoop& m)
+{
+    const int i1 = FindLoadBeforeCall(m.BaseName, m.StartStore, 1);
+    if (i1 < 0)
+        return false;
+    const TAsmLine& pointer = Line(i1);
+    std::int64_t slot = 0;
+    if (pointer.Opcode != "mov.l" || !FrameOffset(pointer.Operand1, slot) ||
+        WrittenBetween(i1 + 1, m.StartStore - 1, m.BaseName))
+        return false;
+    m.Var.Pointer = pointer.Operand1;
+    return true;
+}
+
+// Every line of the loop up to the step uses the variable in a way the
+// rewrite knows: loads of it through a register that holds the pointer,
+// and reloads of the pointer into one that holds it already.  At a label
+// only rB holds the pointer, and that only when no line of the loop writes
+// it but a reload.
+bool LoopUsesKnown(TIndirectLoop& m, int z)
+{
+    bool baseKept = true;
+    for (int k = m.StartStore + 1; k < Work.LineCount; ++k) {
+        const TAsmLine& line = Line(k);
+        const bool reload = line.Opcode == "mov.l" && line.Operand1 == m.Var.Pointer;
+        if (!reload && LineWritesRegister(k, m.BaseName))
+            baseKept = false;
+    }
+    m.AtLabel = TPointerRegisters{baseKept ? Bit(m.Base) : 0u, 0u};
+    m.Held = TPointerRegisters{Bit(m.Base), 0u};
+    for (int k = m.StartStore + 1; k < z; ++k) {
+        if (!Line(k).Label.empty())
+            m.Held = m.AtLabel;
+        switch (ClassifyIndirectLine(k, m.Var, m.Held)) {
+        case iuOther: return false;
+        case iuLoad: m.Loads.push_back(k); break;
+        case iuReload: m.Reloads.push_back(k); break;
+        case iuNone: break;
+        }
+    }
+    return true;
+}
+
+// The step, which may start by reloading the pointer, loads the variable
+// through a register that holds the pointer.
+bool StepLoadsThroughPointer(TIndirectLoop& m, int z)
+{
+    TPointerRegisters held = m.Held;
+    if (!Line(z).Label.empty())
+        held = m.AtLabel;
+    m.StepLoad = z;
+    m.StepReload = -1;
+    if (Line(z).Opcode == "mov.l" && Line(z).Operand1 == m.Var.Pointer) {
+        if (ClassifyIndirectLine(z, m.Var, held) == iuReload)
+            m.StepReload = z;
+        m.StepLoad = NextReal(z);
+    }
+    std::int64_t d = 0;
+    int stepBase = -1;
+    return m.StepLoad < Work.LineCount && RegisterDisplacement(Line(m.StepLoad).Operand1, d, stepBase) &&
+           d == m.Var.Offset && (held.Held & Bit(stepBase)) != 0;
+}
+
+bool StepAndTestKnown(TIndirectLoop& m)
+{
+    return MatchForBottom(m.StepLoad, Line(m.StepLoad).Operand1, m.Var.Sfx, m.Bottom);
+}
+
+bool LoadsSurviveRegisterRules(const TIndirectLoop& m)
+{
+    for (const int k : m.Loads)
+        if (!MoveSurvivesRegisterRules(k, Line(k).Operand2))
+            return false;
+    return true;
+}
+
+// The start value's load, which the loop register takes: inside the FOR
+// statement, not a move from another register, its register used whole up
+// to the store, not read after it before a reload, and not a load that the
+// flush-time rules could turn into a move.
+bool StartLoadUsable(TIndirectLoop& m, int first)
+{
+    const int j = FindLoadBeforeCall(m.Value, m.StartStore, 1);
+    m.StartLoad = j;
+    return j >= first && !(IsMoveToWorkRegister(j) && IsWorkRegister(Line(j).Operand1)) &&
+           OnlyWholeUses(j + 1, m.StartStore - 1, m.Value) && !ReadBeforeLoad(m.StartStore + 1, m.Value) &&
+           !MayBecomeMove(j);
+}
+
+bool FreeRegisterFound(TIndirectLoop& m)
+{
+    const int n = LowestFreeRegister(m.StartLoad, Work.LineCount - 1);
+    if (n < 0)
+        return false;
+    RegisterName(n, m.Register);
+    return true;
+}
+
 }  // namespace
+
+TIndirectMismatch MatchIndirectForVariable(int first, int p, int z, TIndirectLoop& m)
+{
+    m = TIndirectLoop{};
+    if (p <= 0 || z <= p || z >= Work.LineCount || !StartStoredThroughRegister(m, p))
+        return TIndirectMismatch::NoStartStore;
+    if (!FramePointerLoaded(m))
+        return TIndirectMismatch::FramePointerUnknown;
+    if (!LoopUsesKnown(m, z))
+        return TIndirectMismatch::UseUnknown;
+    if (!StepLoadsThroughPointer(m, z))
+        return TIndirectMismatch::NoStepLoad;
+    if (!StepAndTestKnown(m))
+        return TIndirectMismatch::NoStepAndTest;
+    if (!LoadsSurviveRegisterRules(m))
+        return TIndirectMismatch::LoadDroppedByRules;
+    if (!StartLoadUsable(m, first))
+        return TIndirectMismatch::StartLoadUnusable;
+    if (!FreeRegisterFound(m))
+        return TIndirectMismatch::NoFreeRegister;
+    return TIndirectMismatch::None;
+}
+
+void RewriteIndirectForVariable(const TIndirectLoop& m)
+{
+    const TOperandText& r = m.Register;
+    const int j = m.StartLoad;
+    if (IsClearRegister(j))
+        Line(j).Operand1 = r;
+    Line(j).Operand2 = r;
+    RenameOperands(j + 1, m.StartStore, m.Value, r);
+    for (const int k : m.Loads)
+        Line(k).Operand1 = r;
+    for (const int k : m.Reloads)
+        MakeNop(k);
+    if (m.StepReload >= 0)
+        MakeNop(m.StepReload);
+    const TForBottom& b = m.Bottom;
+    ReplaceStepLoad(b, r, m.Var.Sfx);
+    Line(b.Step).Operand2 = r;
+    Line(b.Store).Operand1 = r;
+    if (b.Compare >= 0)
+        Line(b.Compare).Operand2 = r;
+}
 
 // A control variable of an outer routine, reached through a frame pointer
 // loaded from the display, is read from a free register: the loads of it
@@ -160,97 +310,7 @@ void KeepIndirectForVariableInRegister(int first, int p, int z)
 {
     if (!RewriteRuns(rwKeepIndirectForVariableInRegister))
         return;
-    if (p <= 0 || z <= p || z >= Work.LineCount)
-        return;
-    const int i0 = BackOverNops(p);
-    const TAsmLine& store = Line(i0);
-    TFrameVariable var;
-    int base = -1;
-    if (!TextBegins(store.Opcode, "mov.") || !IsWorkRegister(store.Operand1) ||
-        !RegisterDisplacement(store.Operand2, var.Offset, base) || i0 < 1)
-        return;
-    var.Sfx = SizeSuffix(store.Opcode);
-    var.Bytes = SuffixBytes(var.Sfx);
-    const TOperandText v = store.Operand1;
-    // The frame pointer's load into the store's base register.
-    TOperandText baseName;
-    RegisterName(base, baseName);
-    const int i1 = FindLoadBeforeCall(baseName, i0, 1);
-    if (i1 < 0)
-        return;
-    const TAsmLine& pointer = Line(i1);
-    std::int64_t slot = 0;
-    if (pointer.Opcode != "mov.l" || !FrameOffset(pointer.Operand1, slot) || WrittenBetween(i1 + 1, i0 - 1, baseName))
-        return;
-    var.Pointer = pointer.Operand1;
-
-    // The loop's lines up to the step, with the registers holding the
-    // frame pointer: at a label only the first pointer register, and that
-    // only when no line of the loop writes it but a reload.
-    bool baseKept = true;
-    for (int k = i0 + 1; k < Work.LineCount; ++k) {
-        const TAsmLine& line = Line(k);
-        const bool reload = line.Opcode == "mov.l" && line.Operand1 == var.Pointer;
-        if (!reload && LineWritesRegister(k, baseName))
-            baseKept = false;
-    }
-    const TPointerRegisters atLabel{baseKept ? Bit(base) : 0u, 0u};
-    TPointerRegisters held{Bit(base), 0u};
-    std::vector<int> loads;
-    std::vector<int> reloads;
-    for (int k = i0 + 1; k < z; ++k) {
-        if (!Line(k).Label.empty())
-            held = atLabel;
-        switch (ClassifyIndirectLine(k, var, held)) {
-        case iuOther: return;
-        case iuLoad: loads.push_back(k); break;
-        case iuReload: reloads.push_back(k); break;
-        case iuNone: break;
-        }
-    }
-    if (!Line(z).Label.empty())
-        held = atLabel;
-    // The step may start by reloading the pointer for its load.
-    int load = z;
-    if (Line(z).Opcode == "mov.l" && Line(z).Operand1 == var.Pointer) {
-        if (ClassifyIndirectLine(z, var, held) == iuReload)
-            reloads.push_back(z);
-        load = NextReal(z);
-    }
-    std::int64_t d = 0;
-    int stepBase = -1;
-    if (load >= Work.LineCount || !RegisterDisplacement(Line(load).Operand1, d, stepBase) || d != var.Offset ||
-        (held.Held & Bit(stepBase)) == 0)
-        return;
-    const TOperandText y = Line(load).Operand1;
-    TForBottom b;
-    if (!MatchForBottom(load, y, var.Sfx, b))
-        return;
-    for (const int k : loads)
-        if (!MoveSurvivesRegisterRules(k, Line(k).Operand2))
-            return;
-
-    const int j = FindLoadBeforeCall(v, i0, 1);
-    if (j < first || (IsMoveToWorkRegister(j) && IsWorkRegister(Line(j).Operand1)) ||
-        !OnlyWholeUses(j + 1, i0 - 1, v) || ReadBeforeLoad(i0 + 1, v) || MayBecomeMove(j))
-        return;
-    const int n = LowestFreeRegister(j, Work.LineCount - 1);
-    if (n < 0)
-        return;
-    TOperandText r;
-    RegisterName(n, r);
-
-    if (IsClearRegister(j))
-        Line(j).Operand1 = r;
-    Line(j).Operand2 = r;
-    RenameOperands(j + 1, i0, v, r);
-    for (const int k : loads)
-        Line(k).Operand1 = r;
-    for (const int k : reloads)
-        MakeNop(k);
-    ReplaceStepLoad(b, r, var.Sfx);
-    Line(b.Step).Operand2 = r;
-    Line(b.Store).Operand1 = r;
-    if (b.Compare >= 0)
-        Line(b.Compare).Operand2 = r;
+    TIndirectLoop shape;
+    if (MatchIndirectForVariable(first, p, z, shape) == TIndirectMismatch::None)
+        RewriteIndirectForVariable(shape);
 }

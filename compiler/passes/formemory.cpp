@@ -1,5 +1,7 @@
 // A word loop left in memory form whose body multiplies its variable by a
 // constant keeps the product in a register stepped by the constant.
+#include "formemory.h"
+
 #include "forpasses.h"
 
 #include <cstdint>
@@ -22,19 +24,6 @@
 using namespace forloop;
 
 namespace {
-
-// The bottom of a word loop left in memory form, its variable V in a
-// frame slot or reached through a frame pointer in rB:
-//   [mov.l X,rB] / mov.w V,rS / inc.w #1,rS / mov.w rS,V / cmp.w #L,rS / ble top
-struct TMemoryBottom {
-    int Reload = -1;        // mov.l X,rB; -1 when rB holds X from before
-    int Load = -1;          // mov.w V,rS
-    TOperandText Var;       // V
-    TOperandText Step;      // rS
-    TOperandText Limit;     // L, without "#"
-    std::int64_t LimitValue = 0;
-    int Top = -1;
-};
 
 bool MatchMemoryBottom(int s, TMemoryBottom& b)
 {
@@ -190,7 +179,316 @@ bool RegisterHoldsNothing(int n)
     return IsRegisterFree(n);
 }
 
+// --------------------------------------------------------- the match
+// Each step below is one precondition: it reads the lines, fills its part
+// of the shape and answers false when the loop does not have it.
+
+// The frame pointer through which the variable is reached, when it is, was
+// loaded from a frame slot: by the step's reload, or in front of the loop
+// and left alone since.
+bool FramePointerLoaded(TMemoryMultiply& m, int s)
+{
+    const TMemoryBottom& b = m.Bottom;
+    int base = -1;
+    if (!RegisterDisplacement(b.Var, m.Displacement, base))
+        return true;
+    TOperandText name;
+    RegisterName(base, name);
+    const int load = b.Reload >= 0 ? b.Reload : FindLoadBeforeCall(name, m.Top, s);
+    std::int64_t slot = 0;
+    if (load < 0 || Line(load).Opcode != "mov.l" || !FrameOffset(Line(load).Operand1, slot) ||
+        (b.Reload < 0 && WrittenBetween(load + 1, m.Last, name)))
+        return false;
+    m.Pointer = Line(load).Operand1;
+    return true;
+}
+
+// A reload in the step that moves behind the loop must serve the step
+// alone: the body loads the register before it reads it.
+bool ReloadServesStepAlone(const TMemoryMultiply& m)
+{
+    const TMemoryBottom& b = m.Bottom;
+    int base = -1;
+    std::int64_t d = 0;
+    if (b.Reload < 0 || !RegisterDisplacement(b.Var, d, base))
+        return true;
+    TOperandText name;
+    RegisterName(base, name);
+    for (int k = m.Top; k <= m.Last; ++k) {
+        if (k > m.Top && !Line(k).Label.empty())
+            return false;
+        if (LoadsRegister(k, name) && Line(k).Operand1.view().find(name.view()) == std::string_view::npos)
+            return true;
+        if (MentionsOperand(k, name))
+            return false;
+    }
+    return true;
+}
+
+bool BodyMakesNoCall(const TMemoryMultiply& m)
+{
+    for (int k = m.Top; k <= m.Last; ++k)
+        if (IsCallLine(k))
+            return false;
+    return true;
+}
+
+// No line of the body reaches the variable's bytes by another text.  Up to
+// the first call only, as the body is refused at a call anyway.
+bool VariableReachedOnlyByName(const TMemoryMultiply& m, int s)
+{
+    for (int k = m.Top; k <= m.Last && !IsCallLine(k); ++k)
+        if (ReachesVariableOtherwise(k, m.Bottom, m.Pointer, m.Top, m.Last, s))
+            return false;
+    return true;
+}
+
+// The body names the variable once: a word load into a work register.
+bool VariableReadOnce(TMemoryMultiply& m)
+{
+    m.Read = -1;
+    for (int k = m.Top; k <= m.Last; ++k) {
+        if (!MentionsOperand(k, m.Bottom.Var))
+            continue;
+        if (m.Read >= 0 || Line(k).Opcode != "mov.w" || Line(k).Operand1 != m.Bottom.Var ||
+            !IsWorkRegister(Line(k).Operand2))
+            return false;
+        m.Read = k;
+    }
+    if (m.Read < 0)
+        return false;
+    m.Copy = Line(m.Read).Operand2;
+    return true;
+}
+
+bool CopyRegisterUnusedBefore(const TMemoryMultiply& m)
+{
+    for (int k = m.Top; k < m.Read; ++k)
+        if (MentionsOperand(k, m.Copy))
+            return false;
+    return true;
+}
+
+// The next line that names the copy multiplies two distinct work
+// registers.  "mulxu.w rX,rY" multiplies the copy into rY, "mulxu.w rY,rX"
+// into rX.
+bool CopyMultipliedNext(TMemoryMultiply& m)
+{
+    int q = m.Read + 1;
+    while (q <= m.Last && !MentionsOperand(q, m.Copy))
+        ++q;
+    if (q > m.Last || !IsMultiply(Line(q).Opcode) || !IsWorkRegister(Line(q).Operand1) ||
+        !IsWorkRegister(Line(q).Operand2) || Line(q).Operand1 == Line(q).Operand2)
+        return false;
+    m.Multiply = q;
+    m.Unsigned = Line(q).Opcode == "mulxu.w";
+    m.CopyIsSource = Line(q).Operand1 == m.Copy;
+    m.Product = Line(q).Operand2;
+    m.Multiplier = m.CopyIsSource ? Line(q).Operand2 : Line(q).Operand1;
+    return true;
+}
+
+bool FactorIsConstant(TMemoryMultiply& m)
+{
+    m.FactorLoad = ConstantLoad(m.Multiplier, m.Multiply, m.Top, m.Factor);
+    return m.FactorLoad >= 0 && m.Factor >= 1 && m.Factor <= 32767;
+}
+
+// When the copy is the multiplication's source, nothing reads it after.
+bool CopyUnreadAfter(const TMemoryMultiply& m)
+{
+    return !m.CopyIsSource || DeadAfter(m.Multiply + 1, m.Last, m.Copy);
+}
+
+// A multiplier read again, or at the top before its load, keeps its load:
+// a choice, not a precondition.
+void KeepMultiplierLoadWhenRead(TMemoryMultiply& m)
+{
+    if (m.CopyIsSource)
+        return;
+    for (int k = m.Top; k < m.FactorLoad; ++k)
+        if (MentionsOperand(k, m.Multiplier))
+            m.FactorLoad = -1;
+    if (m.FactorLoad >= 0 && !DeadAfter(m.Multiply + 1, m.Last, m.Multiplier))
+        m.FactorLoad = -1;
+}
+
+// The start: a word stored from a work register into the variable in front
+// of the top, with no branch, call or label between; through a frame
+// pointer, the store may use another register that holds it.  No line
+// between reaches the variable.
+bool StartStoredBeforeTop(TMemoryMultiply& m, int s)
+{
+    m.StartStore = -1;
+    for (int k = m.Top - 1; k >= s && m.StartStore < 0; --k) {
+        if (IsBranch(Line(k).Opcode) || IsCallLine(k) || (k < m.Top - 1 && !Line(k + 1).Label.empty()))
+            return false;
+        if (Line(k).Operand2 == m.Bottom.Var ||
+            (!m.Pointer.empty() && StoresThroughPointer(k, m.Pointer, m.Displacement)))
+            m.StartStore = k;
+        else if (MentionsOperand(k, m.Bottom.Var) || OverlapsThroughRegister(k, m.Displacement))
+            return false;
+    }
+    return m.StartStore >= 0 && Line(m.StartStore).Opcode == "mov.w" && IsWorkRegister(Line(m.StartStore).Operand1);
+}
+
+// The stored register holds a constant, which an earlier statement may
+// have left in it.
+bool StartIsConstant(TMemoryMultiply& m)
+{
+    const TOperandText& reg = Line(m.StartStore).Operand1;
+    const int j = FindLoadBeforeCall(reg, m.StartStore, 1);
+    m.Start = 0;
+    return j >= 0 && !WrittenBetween(j + 1, m.StartStore - 1, reg) &&
+           ((IsClearRegister(j) && SizeSuffix(Line(j).Opcode) != ".b") ||
+            (Line(j).Opcode == "mov.w" && Line(j).Operand1[0] == '#' &&
+             ReadDecimal(Line(j).Operand1.view().substr(1), m.Start)));
+}
+
+// The unsigned product equals the signed one only from 0 up.
+bool UnsignedFromZeroUp(const TMemoryMultiply& m)
+{
+    return !m.Unsigned || (m.Start >= 0 && m.Bottom.LimitValue >= 0);
+}
+
+bool BoundsAreIntegers(const TMemoryMultiply& m)
+{
+    return m.Start >= -32768 && m.Start <= 32767 && m.Bottom.LimitValue >= -32768;
+}
+
+bool ScaledBoundsWritten(TMemoryMultiply& m)
+{
+    return ScaledBound(std::to_string(m.Start), static_cast<int>(m.Factor), m.ScaledStart) &&
+           ScaledBound(m.Bottom.Limit, static_cast<int>(m.Factor), m.ScaledLimit);
+}
+
+// The product register is stepped when nothing else in the loop changes or
+// reads it besides the product; else a free one is, and none may be left.
+bool SteppedRegisterChosen(TMemoryMultiply& m)
+{
+    const int pn = RegisterNumber(m.Product);
+    m.StepProduct = RegisterHoldsNothing(pn) && !WrittenBetween(m.Multiply + 1, m.Last, m.Product) &&
+                    (RegistersUsed(m.StartStore, m.Top - 1) & Bit(pn)) == 0 && m.Product != m.Bottom.Step &&
+                    !MentionsOperand(m.Bottom.Load, m.Product);
+    for (int k = m.Multiply + 1; k <= m.Last && m.StepProduct; ++k)
+        if (WritesOperand(k, m.Product))
+            m.StepProduct = false;
+    for (int k = m.Top; k < m.Multiply && m.StepProduct; ++k)
+        if (k != m.FactorLoad && k != m.Read && MentionsOperand(k, m.Product))
+            m.StepProduct = false;
+    m.Stepped = m.Product;
+    if (m.StepProduct)
+        return true;
+    const int n = LowestFreeRegister(m.StartStore, Work.LineCount - 1);
+    if (n < 0)
+        return false;
+    RegisterName(n, m.Stepped);
+    return true;
+}
+
+// The final store after the loop needs two lines, three with the reload.
+bool RoomForFinalStore(const TMemoryMultiply& m)
+{
+    return Work.LineCount + (m.Bottom.Reload >= 0 ? 3 : 2) <= BufferCapacity;
+}
+
+void AppendLine(int& at, std::string_view opcode, std::string_view operand1, std::string_view operand2)
+{
+    InsertEmptyLine(at);
+    Line(at).Opcode = opcode;
+    Line(at).Operand1 = operand1;
+    Line(at++).Operand2 = operand2;
+}
+
 }  // namespace
+
+TMultiplyMismatch MatchMemoryLoopMultiplication(int s, TMemoryMultiply& m)
+{
+    m = TMemoryMultiply{};
+    if (!MatchMemoryBottom(s, m.Bottom))
+        return TMultiplyMismatch::NoMemoryBottom;
+    m.Last = (m.Bottom.Reload >= 0 ? m.Bottom.Reload : m.Bottom.Load) - 1;
+    m.Top = m.Bottom.Top;
+    if (!BranchesStayInLoop(m.Top, m.Last))
+        return TMultiplyMismatch::BranchLeavesLoop;
+    if (!FramePointerLoaded(m, s))
+        return TMultiplyMismatch::FramePointerUnknown;
+    if (!ReloadServesStepAlone(m))
+        return TMultiplyMismatch::ReloadReadByBody;
+    if (!VariableReachedOnlyByName(m, s))
+        return TMultiplyMismatch::VariableReachedOtherwise;
+    if (!BodyMakesNoCall(m))
+        return TMultiplyMismatch::BodyCalls;
+    if (!VariableReadOnce(m))
+        return TMultiplyMismatch::VariableNotReadOnce;
+    if (!CopyRegisterUnusedBefore(m))
+        return TMultiplyMismatch::CopyRegisterUsedBefore;
+    if (!CopyMultipliedNext(m))
+        return TMultiplyMismatch::NoMultiplication;
+    if (!FactorIsConstant(m))
+        return TMultiplyMismatch::FactorNotConstant;
+    if (!CopyUnreadAfter(m))
+        return TMultiplyMismatch::CopyReadAfter;
+    KeepMultiplierLoadWhenRead(m);
+    if (!StartStoredBeforeTop(m, s))
+        return TMultiplyMismatch::NoStartStore;
+    if (!StartIsConstant(m))
+        return TMultiplyMismatch::StartNotConstant;
+    if (!UnsignedFromZeroUp(m))
+        return TMultiplyMismatch::UnsignedBelowZero;
+    if (!BoundsAreIntegers(m))
+        return TMultiplyMismatch::BoundsNotIntegers;
+    if (!ScaledBoundsWritten(m))
+        return TMultiplyMismatch::ScaledBoundTooLong;
+    if (!SteppedRegisterChosen(m))
+        return TMultiplyMismatch::NoFreeRegister;
+    if (!RoomForFinalStore(m))
+        return TMultiplyMismatch::BufferFull;
+    return TMultiplyMismatch::None;
+}
+
+void RewriteMemoryLoopMultiplication(const TMemoryMultiply& m)
+{
+    const TMemoryBottom& b = m.Bottom;
+    const int a = Work.LineCount - 1;
+    const TAsmLine reload = b.Reload >= 0 ? Line(b.Reload) : TAsmLine{};
+    TAsmLine& start = Line(m.StartStore);
+    if (m.Start == 0) {
+        start.Opcode = "xor.l";
+        start.Operand1 = m.Stepped;
+    } else {
+        start.Opcode = "mov.l";
+        start.Operand1 = m.ScaledStart;
+    }
+    start.Operand2 = m.Stepped;
+    MakeNop(m.Read);
+    if (m.FactorLoad >= 0)
+        MakeNop(m.FactorLoad);
+    if (m.StepProduct) {
+        MakeNop(m.Multiply);
+    } else {
+        Line(m.Multiply).Opcode = "mov.l";
+        Line(m.Multiply).Operand1 = m.Stepped;
+        Line(m.Multiply).Operand2 = m.Product;
+    }
+    if (b.Reload >= 0)
+        MakeNop(b.Reload);
+    MakeNop(b.Load);
+    MakeNop(a - 3);
+    Line(a - 2).Opcode = m.Factor == 1 ? "inc.l" : "add.l";
+    Line(a - 2).Operand1 = "#" + std::to_string(m.Factor);
+    Line(a - 2).Operand2 = m.Stepped;
+    Line(a - 1).Opcode = "cmp.l";
+    Line(a - 1).Operand1 = m.ScaledLimit;
+    Line(a - 1).Operand2 = m.Stepped;
+    // After the loop the variable holds the value past the limit.
+    int at = Work.LineCount;
+    if (b.Reload >= 0)
+        AppendLine(at, reload.Opcode.view(), reload.Operand1.view(), reload.Operand2.view());
+    AppendLine(at, "mov.w", "#" + std::to_string(b.LimitValue + 1), b.Step.view());
+    AppendLine(at, "mov.w", b.Step.view(), b.Var.view());
+    RemoveNops();
+}
 
 // A word loop left in memory form whose body loads its variable only to
 // multiply it by a constant steps the product as a long register instead:
@@ -203,185 +501,7 @@ void ReduceMemoryLoopMultiplication(int s)
 {
     if (!RewriteRuns(rwReduceMemoryLoopMultiplication))
         return;
-    TMemoryBottom b;
-    if (!MatchMemoryBottom(s, b))
-        return;
-    const int a = Work.LineCount - 1;
-    const int last = (b.Reload >= 0 ? b.Reload : b.Load) - 1;
-    const int top = b.Top;
-    if (!BranchesStayInLoop(top, last))
-        return;
-    // The frame pointer through which the variable is reached, if it is.
-    std::int64_t d = 0;
-    int base = -1;
-    TOperandText pointer;
-    if (RegisterDisplacement(b.Var, d, base)) {
-        TOperandText name;
-        RegisterName(base, name);
-        const int load = b.Reload >= 0 ? b.Reload : FindLoadBeforeCall(name, top, s);
-        std::int64_t slot = 0;
-        if (load < 0 || Line(load).Opcode != "mov.l" || !FrameOffset(Line(load).Operand1, slot) ||
-            (b.Reload < 0 && WrittenBetween(load + 1, last, name)))
-            return;
-        pointer = Line(load).Operand1;
-        // A reload in the step that moves behind the loop must serve the
-        // step alone: the body loads the register before it reads it.
-        for (int k = top; b.Reload >= 0 && k <= last; ++k) {
-            if (k > top && !Line(k).Label.empty())
-                return;
-            if (LoadsRegister(k, name) && Line(k).Operand1.view().find(name.view()) == std::string_view::npos)
-                break;
-            if (MentionsOperand(k, name))
-                return;
-        }
-    }
-    // The variable's one read in the body, first of all its uses.
-    int k1 = -1;
-    for (int k = top; k <= last; ++k) {
-        if (IsCallLine(k) || ReachesVariableOtherwise(k, b, pointer, top, last, s))
-            return;
-        if (!MentionsOperand(k, b.Var))
-            continue;
-        if (k1 >= 0 || Line(k).Opcode != "mov.w" || Line(k).Operand1 != b.Var || !IsWorkRegister(Line(k).Operand2))
-            return;
-        k1 = k;
-    }
-    if (k1 < 0)
-        return;
-    const TOperandText x = Line(k1).Operand2;
-    for (int k = top; k < k1; ++k)
-        if (MentionsOperand(k, x))
-            return;
-    int q = k1 + 1;
-    while (q <= last && !MentionsOperand(q, x))
-        ++q;
-    if (q > last || !IsMultiply(Line(q).Opcode) || !IsWorkRegister(Line(q).Operand1) ||
-        !IsWorkRegister(Line(q).Operand2) || Line(q).Operand1 == Line(q).Operand2)
-        return;
-    const bool isUnsigned = Line(q).Opcode == "mulxu.w";
-    // The product register, and the register that holds the multiplier:
-    // "mulxu.w rX,rY" multiplies the copy into rY, "mulxu.w rY,rX" into rX.
-    const bool copyIsSource = Line(q).Operand1 == x;
-    const TOperandText product = Line(q).Operand2;
-    const TOperandText multiplier = copyIsSource ? Line(q).Operand2 : Line(q).Operand1;
-    std::int64_t m = 0;
-    int constant = ConstantLoad(multiplier, q, top, m);
-    if (constant < 0 || m < 1 || m > 32767)
-        return;
-    if (copyIsSource) {
-        if (!DeadAfter(q + 1, last, x))
-            return;     // the variable's copy is read again
-    } else {
-        // The multiplier read again, or at the top before its load: its
-        // load stays.
-        for (int k = top; k < constant; ++k)
-            if (MentionsOperand(k, multiplier))
-                constant = -1;
-        if (constant >= 0 && !DeadAfter(q + 1, last, multiplier))
-            constant = -1;
-    }
-
-    // The start: a constant stored into the variable in front of the top,
-    // with no branch between; through a frame pointer, the store may use
-    // another register that holds it.  No line between reaches the
-    // variable.
-    int t0 = -1;
-    for (int k = top - 1; k >= s && t0 < 0; --k) {
-        if (IsBranch(Line(k).Opcode) || IsCallLine(k) || (k < top - 1 && !Line(k + 1).Label.empty()))
-            return;
-        if (Line(k).Operand2 == b.Var || (!pointer.empty() && StoresThroughPointer(k, pointer, d)))
-            t0 = k;
-        else if (MentionsOperand(k, b.Var) || OverlapsThroughRegister(k, d))
-            return;
-    }
-    if (t0 < 0 || Line(t0).Opcode != "mov.w" || !IsWorkRegister(Line(t0).Operand1))
-        return;
-    // The start value may be a constant an earlier statement left in the
-    // register.
-    const int j = FindLoadBeforeCall(Line(t0).Operand1, t0, 1);
-    std::int64_t start = 0;
-    if (j < 0 || WrittenBetween(j + 1, t0 - 1, Line(t0).Operand1) ||
-        !((IsClearRegister(j) && SizeSuffix(Line(j).Opcode) != ".b") ||
-          (Line(j).Opcode == "mov.w" && Line(j).Operand1[0] == '#' &&
-           ReadDecimal(Line(j).Operand1.view().substr(1), start))))
-        return;
-    if (isUnsigned && (start < 0 || b.LimitValue < 0))
-        return;   // the unsigned product equals the signed one only from 0 up
-    if (start < -32768 || start > 32767 || b.LimitValue < -32768)
-        return;   // no INTEGER bounds
-    std::string scaledStart;
-    std::string scaledLimit;
-    if (!ScaledBound(std::to_string(start), static_cast<int>(m), scaledStart) ||
-        !ScaledBound(b.Limit, static_cast<int>(m), scaledLimit))
-        return;
-
-    // The product register is stepped when nothing else in the loop
-    // changes or reads it before the product; else a free one is.
-    const int pn = RegisterNumber(product);
-    bool stepProduct = RegisterHoldsNothing(pn) && !WrittenBetween(q + 1, last, product) &&
-                       (RegistersUsed(t0, top - 1) & Bit(pn)) == 0 && product != b.Step &&
-                       !MentionsOperand(b.Load, product);
-    for (int k = q + 1; k <= last && stepProduct; ++k)
-        if (WritesOperand(k, product))
-            stepProduct = false;
-    for (int k = top; k < q && stepProduct; ++k)
-        if (k != constant && k != k1 && MentionsOperand(k, product))
-            stepProduct = false;
-    TOperandText g = product;
-    if (!stepProduct) {
-        const int n = LowestFreeRegister(t0, a);
-        if (n < 0)
-            return;
-        RegisterName(n, g);
-    }
-    const int inserted = b.Reload >= 0 ? 3 : 2;
-    if (Work.LineCount + inserted > BufferCapacity)
-        return;
-
-    const TAsmLine reload = b.Reload >= 0 ? Line(b.Reload) : TAsmLine{};
-    if (start == 0) {
-        Line(t0).Opcode = "xor.l";
-        Line(t0).Operand1 = g;
-    } else {
-        Line(t0).Opcode = "mov.l";
-        Line(t0).Operand1 = scaledStart;
-    }
-    Line(t0).Operand2 = g;
-    MakeNop(k1);
-    if (constant >= 0)
-        MakeNop(constant);
-    if (stepProduct) {
-        MakeNop(q);
-    } else {
-        Line(q).Opcode = "mov.l";
-        Line(q).Operand1 = g;
-        Line(q).Operand2 = product;
-    }
-    if (b.Reload >= 0)
-        MakeNop(b.Reload);
-    MakeNop(b.Load);
-    MakeNop(a - 3);
-    Line(a - 2).Opcode = m == 1 ? "inc.l" : "add.l";
-    Line(a - 2).Operand1 = "#" + std::to_string(m);
-    Line(a - 2).Operand2 = g;
-    Line(a - 1).Opcode = "cmp.l";
-    Line(a - 1).Operand1 = scaledLimit;
-    Line(a - 1).Operand2 = g;
-    // After the loop the variable holds the value past the limit.
-    int at = Work.LineCount;
-    if (b.Reload >= 0) {
-        InsertEmptyLine(at);
-        Line(at).Opcode = reload.Opcode;
-        Line(at).Operand1 = reload.Operand1;
-        Line(at++).Operand2 = reload.Operand2;
-    }
-    InsertEmptyLine(at);
-    Line(at).Opcode = "mov.w";
-    Line(at).Operand1 = "#" + std::to_string(b.LimitValue + 1);
-    Line(at++).Operand2 = b.Step;
-    InsertEmptyLine(at);
-    Line(at).Opcode = "mov.w";
-    Line(at).Operand1 = b.Step;
-    Line(at).Operand2 = b.Var;
-    RemoveNops();
+    TMemoryMultiply shape;
+    if (MatchMemoryLoopMultiplication(s, shape) == TMultiplyMismatch::None)
+        RewriteMemoryLoopMultiplication(shape);
 }

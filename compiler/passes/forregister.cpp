@@ -1,6 +1,8 @@
 // The control variable of a frame slot kept in a free work register, the
 // count-down form of a loop whose body never reads it, and a pushed limit
 // kept in a register.
+#include "forregister.h"
+
 #include "forpasses.h"
 
 #include <cstdint>
@@ -91,46 +93,90 @@ int LowestFreeRegister(int a, int b)
     return -1;
 }
 
-void KeepForVariableInRegister(int first, int p, int z)
+namespace {
+
+// --------------------------------------------------------- the match
+// Each step below is one precondition: it reads the lines, fills its part
+// of the shape and answers false when the loop does not have it.
+
+// The start value is stored from a work register into a frame slot, at
+// line p or before it with nops between.
+bool StartStoredToFrame(TFrameLoop& m, int p)
 {
-    if (!RewriteRuns(rwKeepForVariableInRegister))
-        return;
-    if (p <= 0 || z <= p || z >= Work.LineCount)
-        return;
-    const int i = BackOverNops(p);
-    const TAsmLine& start = Line(i);
+    m.StartStore = BackOverNops(p);
+    const TAsmLine& start = Line(m.StartStore);
     if (!TextBegins(start.Opcode, "mov.") || start.Operand2.view().find(",fp)") == std::string_view::npos ||
         !IsWorkRegister(start.Operand1))
-        return;
-    const std::string sfx = SizeSuffix(start.Opcode);
-    const TOperandText var = start.Operand2;
-    const TOperandText v = start.Operand1;
-    TForBottom b;
-    if (!MatchForBottom(z, var, sfx, b))
-        return;
-    if (OtherAccessOfVariable(i + 1, Work.LineCount - 1, var, SuffixBytes(sfx)) || !RenameKeepsMoves(i + 1, z - 1, var))
-        return;
-    int j = FindLoadBeforeCall(v, i, 1);
-    // The start load is renamed only when the start code owns it: loaded
-    // there, named only whole, and not read after the store.  A constant
-    // left in v by an earlier statement is loaded again.  A move from
-    // another register is left alone: the flush-time rules take a register
-    // as dead at the loop's label and would drop the move.
-    const bool renameLoad = j >= first && OnlyWholeUses(j + 1, i - 1, v) && !ReadBeforeLoad(i + 1, v);
-    const bool copyConstant = !renameLoad && j >= 0 && IsImmediateLoad(j) && !WrittenBetween(j + 1, i - 1, v);
-    if ((!renameLoad && !copyConstant) || (renameLoad && IsMoveToWorkRegister(j) && IsWorkRegister(Line(j).Operand1)))
-        return;
-    const int n = LowestFreeRegister(renameLoad ? j : i, Work.LineCount - 1);
-    if (n < 0)
-        return;
-    TOperandText r;
-    RegisterName(n, r);
+        return false;
+    m.Sfx = SizeSuffix(start.Opcode);
+    m.Var = start.Operand2;
+    m.Value = start.Operand1;
+    return true;
+}
 
-    if (renameLoad) {
+bool StepAndTestKnown(TFrameLoop& m, int z) { return MatchForBottom(z, m.Var, m.Sfx, m.Bottom); }
+
+bool VariableReachedOnlyByName(const TFrameLoop& m)
+{
+    return !OtherAccessOfVariable(m.StartStore + 1, Work.LineCount - 1, m.Var, SuffixBytes(m.Sfx));
+}
+
+// The start load is renamed only when the start code owns it: loaded
+// there, named only whole, and not read after the store.  A constant left
+// in v by an earlier statement is loaded again.  A move from another
+// register is left alone: the flush-time rules take a register as dead at
+// the loop's label and would drop the move.
+bool StartValueUsable(TFrameLoop& m, int first)
+{
+    const int i = m.StartStore;
+    const int j = FindLoadBeforeCall(m.Value, i, 1);
+    m.StartLoad = j;
+    m.RenameLoad = j >= first && OnlyWholeUses(j + 1, i - 1, m.Value) && !ReadBeforeLoad(i + 1, m.Value);
+    const bool copyConstant = !m.RenameLoad && j >= 0 && IsImmediateLoad(j) && !WrittenBetween(j + 1, i - 1, m.Value);
+    return (m.RenameLoad || copyConstant) &&
+           !(m.RenameLoad && IsMoveToWorkRegister(j) && IsWorkRegister(Line(j).Operand1));
+}
+
+bool FreeRegisterFound(TFrameLoop& m)
+{
+    const int n = LowestFreeRegister(m.RenameLoad ? m.StartLoad : m.StartStore, Work.LineCount - 1);
+    if (n < 0)
+        return false;
+    RegisterName(n, m.Register);
+    return true;
+}
+
+}  // namespace
+
+TFrameLoopMismatch MatchFrameForVariable(int first, int p, int z, TFrameLoop& m)
+{
+    m = TFrameLoop{};
+    if (p <= 0 || z <= p || z >= Work.LineCount || !StartStoredToFrame(m, p))
+        return TFrameLoopMismatch::NoStartStore;
+    if (!StepAndTestKnown(m, z))
+        return TFrameLoopMismatch::NoStepAndTest;
+    if (!VariableReachedOnlyByName(m))
+        return TFrameLoopMismatch::VariableReachedOtherwise;
+    if (!RenameKeepsMoves(m.StartStore + 1, z - 1, m.Var))
+        return TFrameLoopMismatch::RenameLosesMove;
+    if (!StartValueUsable(m, first))
+        return TFrameLoopMismatch::StartValueUnusable;
+    if (!FreeRegisterFound(m))
+        return TFrameLoopMismatch::NoFreeRegister;
+    return TFrameLoopMismatch::None;
+}
+
+void RewriteFrameForVariable(const TFrameLoop& m, int z)
+{
+    const int i = m.StartStore;
+    const TOperandText& r = m.Register;
+    const TForBottom& b = m.Bottom;
+    int j = m.StartLoad;
+    if (m.RenameLoad) {
         if (IsClearRegister(j))
             Line(j).Operand1 = r;
         Line(j).Operand2 = r;
-        RenameOperands(j + 1, i - 1, v, r);
+        RenameOperands(j + 1, i - 1, m.Value, r);
         MakeNop(i);
     } else {
         // A constant start left in v by an earlier statement.
@@ -138,8 +184,8 @@ void KeepForVariableInRegister(int first, int p, int z)
         Line(i).Operand2 = r;
         j = i;
     }
-    const bool bodyUsesVariable = RenameOperands(i + 1, z - 1, var, r);
-    ReplaceStepLoad(b, r, sfx);
+    const bool bodyUsesVariable = RenameOperands(i + 1, z - 1, m.Var, r);
+    ReplaceStepLoad(b, r, m.Sfx);
     Line(b.Step).Operand2 = r;
     if (b.Compare >= 0)
         Line(b.Compare).Operand2 = r;
@@ -159,6 +205,18 @@ void KeepForVariableInRegister(int first, int p, int z)
         Line(b.Back).Opcode = "bpl";
     if (countDown)
         CountDownForLoop(j, b.Step, b.Back);
+}
+
+// The control variable of a frame slot lives in a free work register: the
+// start value is loaded into it, the body and the step read and step it
+// there, and a loop whose body never reads it counts down.
+void KeepForVariableInRegister(int first, int p, int z)
+{
+    if (!RewriteRuns(rwKeepForVariableInRegister))
+        return;
+    TFrameLoop shape;
+    if (MatchFrameForVariable(first, p, z, shape) == TFrameLoopMismatch::None)
+        RewriteFrameForVariable(shape, z);
 }
 
 // The loop register is loaded with the number of iterations and counted

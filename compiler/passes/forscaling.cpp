@@ -1,5 +1,5 @@
 // A loop register that the body only uses scaled (multiplied by a constant,
-// widened, shifted) steps by the scale instead.
+// widened) steps by the scale instead; the scaling passes run from here.
 #include "forpasses.h"
 
 #include <cstdint>
@@ -105,25 +105,6 @@ bool FindScaledUse(int top, int last, std::string_view r, TScaledUse& use)
     return true;
 }
 
-// The shift lines after the copy mov.l r,rX at top: one "shal.l" by n or
-// n shifts by 1, n being 1 to 3; gives the line after them and sets n
-// (0 when the lines are no such shift).
-int TopShift(int top, int last, std::string_view x, int& n)
-{
-    n = 0;
-    int k = top + 1;
-    for (; k <= last && Line(k).Opcode == "shal.l" && Line(k).Operand2 == x && Line(k).Label.empty(); ++k) {
-        std::int64_t count = 0;
-        if (Line(k).Operand1[0] != '#' || !ReadDecimal(Line(k).Operand1.view().substr(1), count) || count < 1 ||
-            count > 3 - n) {
-            n = 0;
-            return k;
-        }
-        n += static_cast<int>(count);
-    }
-    return k;
-}
-
 }  // namespace
 
 // A word loop kept in register r whose body uses r only scaled by a
@@ -183,86 +164,6 @@ void ReduceWordLoopScaling(int s)
     Line(a - 2).Operand1 = "#" + std::to_string(m);
     Line(a - 1).Opcode = "cmp.l";
     Line(a - 1).Operand1 = "#" + std::to_string(limit * m);
-    RemoveNops();
-}
-
-// A long loop kept in register r whose body starts by scaling r with a
-// left shift (an index into words or longs) steps the scaled value: by m
-// from start x m to limit x m, and the shift goes.  When a later "add.l"
-// reads the shifted copy, it reads r itself; when one adds to the copy,
-// the copy stays; with neither, the loop steps the copy's register.
-void ReduceLoopShift(int s)
-{
-    if (!RewriteRuns(rwReduceLoopShift))
-        return;
-    const int a = Work.LineCount - 1;
-    if (s < 0 || a - 4 < s || Line(a).Opcode != "ble" || Line(a - 1).Opcode != "cmp.l" ||
-        Line(a - 2).Opcode != "inc.l" || Line(a - 2).Operand1 != "#1")
-        return;
-    const TOperandText r = Line(a - 2).Operand2;
-    const TOperandText limit = Line(a - 1).Operand1;
-    if (!IsWorkRegister(r) || Line(a - 1).Operand2 != r || limit[0] != '#')
-        return;
-    const int top = FindLabelledLine(Line(a).Operand1);
-    if (top <= s || top > a - 4 || CallAmong(top, a))
-        return;
-    const TAsmLine& copy = Line(top);
-    if (copy.Opcode != "mov.l" || copy.Operand1 != r || !IsWorkRegister(copy.Operand2) || copy.Operand2 == r)
-        return;
-    const TOperandText x = copy.Operand2;
-    int n = 0;
-    const int rest = TopShift(top, a - 3, x, n);
-    if (n == 0)
-        return;
-    for (int k = rest; k <= a - 3; ++k)
-        if (MentionsOperand(k, r))
-            return;
-    int add = -1;
-    for (int k = rest; k <= a - 3 && add < 0; ++k)
-        if (Line(k).Opcode == "add.l" && (Line(k).Operand1 == x || Line(k).Operand2 == x))
-            add = k;
-    const bool readsCopy = add >= 0 && Line(add).Operand1 == x;
-    // The copy's value is read only where the step register takes its place.
-    for (int k = rest; k <= a - 3; ++k) {
-        if (add < 0 ? WritesOperand(k, x) : readsCopy && k != add && MentionsOperand(k, x))
-            return;
-        if (add >= 0 && k >= add)
-            break;
-    }
-    const int j = FindRegisterLoad(r, top - 1);
-    if (j < s || !(IsClearRegister(j) || (Line(j).Opcode == "mov.l" && Line(j).Operand1[0] == '#')))
-        return;
-    const int m = 1 << n;
-    std::string scaledStart = "#0";
-    std::string scaledLimit;
-    if ((!IsClearRegister(j) && !ScaledBound(Line(j).Operand1.view().substr(1), m, scaledStart)) ||
-        !ScaledBound(limit.view().substr(1), m, scaledLimit))
-        return;
-    TOperandText reg = r;
-    if (add < 0) {
-        // Stepped in the copy's register: nothing between the start load and
-        // the loop may hold a value in it.
-        const int xn = RegisterNumber(x);
-        if (xn < 0 || (RegistersUsed(j + 1, top - 1) & ((1u << xn) | (1u << RegisterNumber(r)))) != 0)
-            return;
-        reg = x;
-    }
-
-    const bool clear = IsClearRegister(j);
-    Line(j).Opcode = clear ? "xor.l" : "mov.l";
-    Line(j).Operand1 = clear ? reg.view() : std::string_view(scaledStart);
-    Line(j).Operand2 = reg;
-    for (int k = top + 1; k < rest; ++k)
-        MakeNop(k);
-    if (!(add >= 0 && !readsCopy))
-        MakeNop(top);
-    if (readsCopy)
-        Line(add).Operand1 = r;
-    Line(a - 2).Opcode = "add.l";
-    Line(a - 2).Operand1 = "#" + std::to_string(m);
-    Line(a - 2).Operand2 = reg;
-    Line(a - 1).Operand1 = scaledLimit;
-    Line(a - 1).Operand2 = reg;
     RemoveNops();
 }
 

@@ -186,14 +186,6 @@ int AfterRealLines(int first, int count)
     return i;
 }
 
-// The next real line from i branches on the flags that the line before
-// it set: that line must stay where it is.
-bool FlagsReadAt(int i)
-{
-    const int k = NextRealLine(i);
-    return k < Work.LineCount && IsCondBranch(ReadLine(k).Opcode);
-}
-
 // Makes the next count real lines from first "nop"; branches among them
 // give up their label reference first when dropRefs is set.
 void DeleteRealLines(int first, int count, bool dropRefs)
@@ -269,6 +261,21 @@ bool ElseLabelNamedOutside(int eStart, int realCount)
     return false;
 }
 
+// Every way from line a into a branch of the IF passes line j: no line of
+// a..j-1 jumps past it (a part of the test that branches to the THEN or
+// ELSE code before j has run).
+bool EveryPathPasses(int a, int j)
+{
+    for (int i = a; i < j; ++i) {
+        if (!IsBranch(ReadLine(i).Opcode))
+            continue;
+        const int target = FindLabelledLine(ReadLine(i).Operand1.view());
+        if (target < a || target > j)
+            return false;
+    }
+    return true;
+}
+
 // The branch's first line still has the value of the test's own line: the
 // line of the THEN branch and the ELSE branch go.
 bool SingleLineCheck(int a, int b, int tStart, int eStart)
@@ -276,7 +283,7 @@ bool SingleLineCheck(int a, int b, int tStart, int eStart)
     const TAsmLine& first = ReadLine(tStart);
     if (!IsMovLine(tStart) || !IsWorkRegister(first.Operand2))
         return false;
-    if (FlagsReadAt(tStart + 1) || FlagsReadAt(eStart + 1))
+    if (FlagsReadFrom(tStart + 1) || FlagsReadFrom(eStart + 1))
         return false;
     const std::string_view r = first.Operand2.view();
     const std::string_view s = first.Operand1.view();
@@ -286,6 +293,8 @@ bool SingleLineCheck(int a, int b, int tStart, int eStart)
             return false;
         if (line.Opcode == first.Opcode &&
             ((line.Operand1 == s && line.Operand2 == r) || (line.Operand1 == r && line.Operand2 == s))) {
+            if (!EveryPathPasses(a, j))
+                return false;
             MakeNop(tStart);
             MakeNop(eStart);
             return true;
@@ -381,7 +390,7 @@ void ReplaceThenReloads(int a)
                         load.Operand1 = earlier.Operand2;
                     // The register already holds the value; the move stays
                     // when a branch after it reads the flags it sets.
-                    if (load.Operand1 == load.Operand2.view() && !FlagsReadAt(i + 1))
+                    if (load.Operand1 == load.Operand2.view() && !FlagsReadFrom(i + 1))
                         MakeNop(i);
                 }
                 break;
@@ -527,7 +536,7 @@ void HoistCommonBranchCode(TBranchMarker* list, int a, int b, int c)
     if (n > 0 && ElseLabelNamedOutside(eStart, RealLinesBetween(tStart, tStart + n)))
         n = 0;
     while (n > 0 &&
-           (FlagsReadAt(tStart + n) || FlagsReadAt(AfterRealLines(eStart, RealLinesBetween(tStart, tStart + n)))))
+           (FlagsReadFrom(tStart + n) || FlagsReadFrom(AfterRealLines(eStart, RealLinesBetween(tStart, tStart + n)))))
         --n;
     if (n == 0)
         return;
@@ -565,7 +574,7 @@ void DropEqualLeadOfElse(int a, int b, int eStart)
                 return;
     }
     const int count = RealLinesBetween(a, prefix.XEnd);
-    if (FlagsReadAt(AfterRealLines(eStart, count)))
+    if (FlagsReadFrom(AfterRealLines(eStart, count)))
         return;     // the branch after them reads the flags the last one sets
     DeleteRealLines(eStart, count, false);
 }

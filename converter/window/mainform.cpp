@@ -11,10 +11,11 @@
 #include <algorithm>
 #include <climits>
 
+#include "about.h"
 #include "activation.h"
+#include "console.h"
 #include "cp932.h"
 #include "formparts.h"
-#include "lastfolder.h"
 #include "qtmessage.h"
 
 namespace {
@@ -88,9 +89,9 @@ void TMainForm::BuildForm()
     OpenDialog->setOption(QFileDialog::HideNameFilterDetails);
 
     AboutBoxDlg1 = new TAboutBoxDlg(this);
-    AboutBoxDlg1->ProductName = "Wendlow";
-    AboutBoxDlg1->Version = "Version 1.3  by Ostrand";
-    AboutBoxDlg1->ProductDate = "Jan 4 2014";
+    AboutBoxDlg1->ProductName = ConverterProductName;
+    AboutBoxDlg1->Version = ConverterVersion;
+    AboutBoxDlg1->ProductDate = ConverterProductDate;
 
     setFixedSize(ClientWidth, ClientHeight);
 }
@@ -133,17 +134,15 @@ void TMainForm::ConvertCommandLineFile()
 {
     if (commandLineFile_.empty())
         return;
-    ConvertNamedFile(commandLineFile_, *this);
+    NoteWorkResult(ConvertNamedFile(commandLineFile_, *this));
 }
 
 void TMainForm::FileOpen()
 {
-    const std::string lastFolder = ReadLastFolder();
-    if (!lastFolder.empty())
-        OpenDialog->setDirectory(FromLocalName(lastFolder));
+    OpenDialog->setDirectory(OpenDialogStartFolder());
     if (OpenDialog->exec() != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty())
         return;
-    ConvertNamedFile(ToLocalName(OpenDialog->selectedFiles().first()), *this);
+    NoteWorkResult(ConvertNamedFile(ToLocalName(OpenDialog->selectedFiles().first()), *this));
 }
 
 void TMainForm::FileExit()
@@ -161,7 +160,8 @@ void TMainForm::WMDropfiles(const QString& name)
     // The drop is finished before the conversion starts, as the drag source
     // waits for it.
     const std::string fileName = ToLocalName(name);
-    QMetaObject::invokeMethod(this, [this, fileName] { ConvertNamedFile(fileName, *this); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, fileName] { NoteWorkResult(ConvertNamedFile(fileName, *this)); }, Qt::QueuedConnection);
 }
 
 void TMainForm::ShowConversionStart(const std::string& label, std::int64_t size)

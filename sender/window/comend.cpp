@@ -29,9 +29,9 @@ public:
     {
         OnWindow([&] { form_->AdvanceProgress(bytes); });
     }
-    void ShowResult(TSendResult, const std::string& message) override
+    void ShowResult(TSendResult result, const std::string& message) override
     {
-        OnWindow([&] { form_->ShowSendResult(message); });
+        OnWindow([&] { form_->ShowSendResult(result, message); });
     }
 
 private:

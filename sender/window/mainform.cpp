@@ -6,9 +6,10 @@
 #include <QStyle>
 #include <QTextBlock>
 
+#include "about.h"
+#include "console.h"
 #include "cp932.h"
 #include "formparts.h"
-#include "lastfolder.h"
 #include "message.h"
 #include "qtmessage.h"
 #include "sendfile.h"
@@ -57,19 +58,22 @@ TMainForm::TMainForm(const QStringList& parameters, QWidget* parent) : TDropForm
     setFixedSize(388, 217);
 
     AboutBoxDlg1 = new TAboutBoxDlg(this);
-    AboutBoxDlg1->ProductName = U("AUX 送信   by Ostrand");
-    AboutBoxDlg1->Version = U("Version\u30001.2a");
-    AboutBoxDlg1->ProductDate = "May 21 2008";
+    AboutBoxDlg1->ProductName = U(SenderProductName);
+    AboutBoxDlg1->Version = U(SenderVersion);
+    AboutBoxDlg1->ProductDate = U(SenderProductDate);
+
+    MakeOpenDialog();
 
     // FormCreate
-    programFolder_ = QCoreApplication::applicationDirPath();
     setAcceptDrops(true);
     SetEditorFont();
     SetEditorMargins();
     Flags.Sending = false;
-    if (!parameters.isEmpty())
-        LoadSendFile(parameters.first());
     ShowCaretPosition();
+    if (!parameters.isEmpty()) {
+        const QString name = parameters.first();
+        QMetaObject::invokeMethod(this, [this, name] { LoadCommandLineFile(name); }, Qt::QueuedConnection);
+    }
     Editor->setFocus();
 }
 
@@ -154,6 +158,24 @@ void TMainForm::MakeStatusBar()
     setStatusBar(StatusBar);
 }
 
+void TMainForm::MakeOpenDialog()
+{
+    // Lower-case patterns too, as file names here are case-sensitive and the
+    // converter writes ".mot".
+    OpenDialog = NewOpenDialog(this, {U("HEX Files (*.HEX) (*.HEX *.hex)"), U("S RECORD (*.MOT) (*.MOT *.mot)"),
+                                      U("すべてのファイル(*.*) (*)")});
+    OpenDialog->setOption(QFileDialog::HideNameFilterDetails);
+    // The dialog's filter index is one past its three filters: taken as the
+    // last one, all files, so that HEX and S-record files both show.
+    OpenDialog->selectNameFilter(OpenDialog->nameFilters().constLast());
+}
+
+void TMainForm::LoadCommandLineFile(const QString& name)
+{
+    LoadSendFile(name);
+    ShowCaretPosition();
+}
+
 void TMainForm::SetEditorFont()
 {
     QFont font;
@@ -170,8 +192,11 @@ void TMainForm::SetEditorMargins()
 void TMainForm::LoadSendFile(const QString& name)
 {
     std::string bytes;
-    if (::LoadSendFile(ToLocalName(name), bytes))
+    const bool loaded = ::LoadSendFile(ToLocalName(name), bytes);
+    if (loaded)
         Editor->setPlainText(QString::fromStdString(EditorTextOf(bytes)));
+    else
+        NoteWorkResult(false);
 }
 
 void TMainForm::ShowCaretPosition()
@@ -208,13 +233,10 @@ void TMainForm::SpeedButton1Click()
 {
     if (RefusedWhileSending())
         return;
-    QString folder = FromLocalName(ReadLastFolder());
-    if (folder.isEmpty())
-        folder = programFolder_;
-    const QString name = QFileDialog::getOpenFileName(
-        this, QString(), folder, U("HEX Files (*.HEX);;S RECORD (*.MOT);;すべてのファイル(*.*)"));
-    if (name.isEmpty())
+    OpenDialog->setDirectory(OpenDialogStartFolder());
+    if (OpenDialog->exec() != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty())
         return;
+    const QString name = OpenDialog->selectedFiles().constFirst();
     StandardToolBar->repaint();
     LoadSendFile(name);
     ShowCaretPosition();
@@ -275,7 +297,9 @@ void TMainForm::WMDropfiles(const QString& name)
 
 std::string TMainForm::OpenPortForSend()
 {
-    return OpenSendPort(auxdlg1);
+    const std::string reason = OpenSendPort(auxdlg1);
+    portOpenFailed_ = !reason.empty();
+    return reason;
 }
 
 void TMainForm::ClosePortAfterSend(bool discardOutput)
@@ -294,9 +318,10 @@ void TMainForm::AdvanceProgress(int bytes)
     ProgressBar1->setValue(ProgressBar1->value() + bytes);
 }
 
-void TMainForm::ShowSendResult(const std::string& message)
+void TMainForm::ShowSendResult(TSendResult result, const std::string& message)
 {
-    ShowMessageBox(message, SenderTitle, MessageIcon::Information);
+    NoteWorkResult(result == srDone);
+    ShowMessageBox(message, SenderTitle, portOpenFailed_ ? MessageIcon::Warning : MessageIcon::Information);
     ProgressBar1->setValue(0);
     Editor->setFocus();
     Editor->moveCursor(QTextCursor::Start);

@@ -31,6 +31,8 @@ public:
 // ("AUX 送信 — TALBROOK").
 void SetApplicationTitle();
 
+class QFileDialog;
+
 class TMainForm : public TDropForm {
     Q_OBJECT
 public:
@@ -52,6 +54,7 @@ public:
     QStatusBar* StatusBar;
     QLabel* StatusPanel0;
     QLabel* StatusPanel1;
+    QFileDialog* OpenDialog;
     TAboutBoxDlg* AboutBoxDlg1;
     Tauxdlg auxdlg1;
 
@@ -73,7 +76,9 @@ public:
     void ClosePortAfterSend(bool discardOutput);
     void ShowSendingLine(int lineNumber, const std::string& line);
     void AdvanceProgress(int bytes);
-    void ShowSendResult(const std::string& message);
+    // Shows the result; a port that did not open is a warning, the results
+    // of a send are information.
+    void ShowSendResult(TSendResult result, const std::string& message);
 
 public slots:
     // The tool bar's buttons, named by their place: open a file, port
@@ -93,9 +98,13 @@ private:
     void MakeToolBar();
     void MakeEditor();
     void MakeStatusBar();
+    void MakeOpenDialog();
+    // The command-line file is loaded once the window is up, so that a
+    // file that cannot be read is reported over the window.
+    void LoadCommandLineFile(const QString& name);
     // True (after telling the user) while a send runs.
     bool RefusedWhileSending();
 
     QPointer<comend> worker_;
-    QString programFolder_;
+    bool portOpenFailed_ = false;
 };

@@ -7,13 +7,15 @@
 #include "mainform.h"
 #include "qtmessage.h"
 #include "sendfile.h"
+#include "windowstart.h"
 
 extern "C" int RunWindowFace(int argc, char** argv)
 {
     QApplication application(argc, argv);
     SetApplicationTitle();
+    LoadQtTranslations();
     InstallQtMessageFunction();
     TMainForm form(QApplication::arguments().mid(1));
     form.show();
-    return application.exec();
+    return WindowExitStatus(application.exec());
 }

@@ -141,8 +141,8 @@ struct UsageCase {
     std::vector<std::string> parameters;
     const char* display;
     int status;
-    const char* out;
-    const char* err;
+    std::string out;
+    std::string err;
 };
 
 class Usage : public ::testing::TestWithParam<UsageCase> {};
@@ -158,21 +158,52 @@ TEST_P(Usage, IsPrintedWithItsExitStatus)
     EXPECT_EQ(program.Err(), c.err);
 }
 
+const char* const TarvelUsage = "usage: tarvel [--console] FILE.pas\n";
+const char* const WendlowUsage = "usage: wendlow [--console] FILE.hex\n";
+const char* const TalbrookUsage = "usage: talbrook [--console] FILE\n";
+
+// The options of every program, after its usage and purpose lines.
+const std::string OptionsHelp =
+    "With a display the window opens; without one, or with --console, the work\n"
+    "is done on the console.\n"
+    "  -c, --console   work on the console even when a display is there\n"
+    "  -V, --version   print the version and exit\n"
+    "  -h, --help      print this help and exit\n"
+    "Exit status: 0 done, 1 failed, 2 wrong command line.\n";
+
+const std::string TarvelHelp = std::string(TarvelUsage) +
+                               "Compiles FILE.pas (with its include files) into FILE.asm beside it.\n" + OptionsHelp;
+const std::string WendlowHelp =
+    std::string(WendlowUsage) +
+    "Converts the Intel HEX file FILE.hex into the Motorola S-record file FILE.mot beside it.\n" + OptionsHelp;
+const std::string TalbrookHelp =
+    std::string(TalbrookUsage) +
+    "Sends the lines of FILE (Intel HEX or S-records) over the serial port of talbrook.ini.\n" + OptionsHelp;
+
 INSTANTIATE_TEST_SUITE_P(
     Programs, Usage,
     ::testing::Values(
-        UsageCase{"TarvelWithoutFile", TARVEL_PROGRAM, {}, "", 2, "", "usage: tarvel FILE.pas\n"},
-        UsageCase{"WendlowWithoutFile", WENDLOW_PROGRAM, {}, "", 2, "", "usage: wendlow FILE.hex\n"},
-        UsageCase{"TalbrookWithoutFile", TALBROOK_PROGRAM, {}, "", 2, "", "usage: talbrook FILE\n"},
-        UsageCase{"TarvelHelp", TARVEL_PROGRAM, {"--help"}, "", 0, "usage: tarvel FILE.pas\n", ""},
-        UsageCase{"WendlowShortHelp", WENDLOW_PROGRAM, {"-h"}, "", 0, "usage: wendlow FILE.hex\n", ""},
+        UsageCase{"TarvelWithoutFile", TARVEL_PROGRAM, {}, "", 2, "", TarvelUsage},
+        UsageCase{"WendlowWithoutFile", WENDLOW_PROGRAM, {}, "", 2, "", WendlowUsage},
+        UsageCase{"TalbrookWithoutFile", TALBROOK_PROGRAM, {}, "", 2, "", TalbrookUsage},
+        UsageCase{"TarvelHelp", TARVEL_PROGRAM, {"--help"}, "", 0, TarvelHelp, ""},
+        UsageCase{"WendlowShortHelp", WENDLOW_PROGRAM, {"-h"}, "", 0, WendlowHelp, ""},
         // Help wins over a display: no window opens for it.
-        UsageCase{"TalbrookHelpWithDisplay", TALBROOK_PROGRAM, {"x.mot", "-h"}, ":h8-none", 0,
-                  "usage: talbrook FILE\n", ""},
+        UsageCase{"TalbrookHelpWithDisplay", TALBROOK_PROGRAM, {"x.mot", "-h"}, ":h8-none", 0, TalbrookHelp,
+                  ""},
         // A second file is not silently left out.
-        UsageCase{"WendlowTwoFiles", WENDLOW_PROGRAM, {"a.hex", "b.hex"}, "", 2, "", "usage: wendlow FILE.hex\n"},
-        UsageCase{"TarvelTwoFilesWithDisplay", TARVEL_PROGRAM, {"a.pas", "b.pas"}, ":h8-none", 2, "",
-                  "usage: tarvel FILE.pas\n"}),
+        UsageCase{"WendlowTwoFiles", WENDLOW_PROGRAM, {"a.hex", "b.hex"}, "", 2, "", WendlowUsage},
+        UsageCase{"TarvelTwoFilesWithDisplay", TARVEL_PROGRAM, {"a.pas", "b.pas"}, ":h8-none", 2, "", TarvelUsage},
+        // The console face needs a file, display or not.
+        UsageCase{"TarvelConsoleWithoutFile", TARVEL_PROGRAM, {"--console"}, ":h8-none", 2, "", TarvelUsage},
+        UsageCase{"WendlowUnknownOption", WENDLOW_PROGRAM, {"--verbose", "a.hex"}, "", 2, "", WendlowUsage},
+        // The about box's three texts, not a file named "--version".
+        UsageCase{"TarvelVersion", TARVEL_PROGRAM, {"--version"}, ":h8-none", 0,
+                  "Tarvel, Ver 8.11  by Ostrand, Aug.26 2014\n", ""},
+        UsageCase{"WendlowVersion", WENDLOW_PROGRAM, {"-V"}, "", 0, "Wendlow, Version 1.3  by Ostrand, Jan 4 2014\n",
+                  ""},
+        UsageCase{"TalbrookVersion", TALBROOK_PROGRAM, {"--version", "x.mot"}, "", 0,
+                  "AUX 送信   by Ostrand, Version\u30001.2a, May 21 2008\n", ""}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
 // Which face a command line asks for, with and without a display.
@@ -189,6 +220,14 @@ TEST(ChooseFace, FollowsTheParametersAndTheDisplay)
         {{"--help"}, true, TFace::Help},
         {{"a.pas", "--help", "c"}, false, TFace::Help},
         {{"-x"}, false, TFace::Console},       // any other name is a file name
+        {{"--console", "a.pas"}, true, TFace::Console},
+        {{"a.pas", "-c"}, true, TFace::Console},
+        {{"-c"}, true, TFace::Usage},
+        {{"-V"}, true, TFace::Version},
+        {{"--version", "-h"}, false, TFace::Help},
+        {{"--", "-c"}, true, TFace::Window},   // "--" ends the options: "-c" is the file
+        {{"--", "-c"}, false, TFace::Console},
+        {{"--nonsense", "a.pas"}, false, TFace::Usage},
     };
     for (auto& c : cases) {
         std::vector<char*> argv{const_cast<char*>("prog")};
@@ -262,6 +301,53 @@ TEST_P(Face, WindowOpensWithADisplay)
         EXPECT_TRUE(fs::exists(scratch.path() / product));
     }
     EXPECT_EQ(program.Out(), "");
+}
+
+// --console takes the console face although a display is there: the work is
+// done without a window, printed, and the exit status tells how it ended.
+TEST_P(Face, ConsoleOptionWorksWithoutAWindow)
+{
+    Scratch scratch;
+    const std::string file = scratch.Write(GetParam().file, GetParam().bytes);
+    Program program(scratch, GetParam().program, {"--console", file}, ":h8-none");
+    ASSERT_TRUE(program.Started());
+    // The sender fails for want of a port; the others succeed.
+    EXPECT_EQ(program.Wait(), GetParam().product[0] != '\0' ? 0 : 1);
+    EXPECT_EQ(program.Loads().find("libQt"), std::string::npos);
+    EXPECT_NE(program.Out().size() + program.Err().size(), 0u);
+    if (GetParam().product[0] != '\0') {
+        EXPECT_TRUE(fs::exists(scratch.path() / GetParam().product));
+    }
+}
+
+// `make install` into a staging folder: each installed program finds its
+// window module there and its window works (it remembers the file's folder
+// once it has the file).
+TEST_P(Face, InstalledProgramOpensItsWindow)
+{
+    Scratch scratch;
+    const fs::path stage = scratch.path() / "stage";
+    const std::string install = "DESTDIR='" + stage.string() + "' '" + CMAKE_PROGRAM + "' --install '" +
+                                BUILD_FOLDER + "' --prefix /opt/h8 >'" + (scratch.path() / "install.txt").string() +
+                                "' 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0) << ReadFile(scratch.path() / "install.txt");
+    const fs::path installed = stage / "opt/h8/bin" / fs::path(GetParam().program).filename();
+    ASSERT_TRUE(fs::exists(installed));
+    EXPECT_FALSE(fs::exists(installed.parent_path() / (installed.filename().string() + "-window.so")));
+
+    const std::string file = scratch.Write(GetParam().file, GetParam().bytes);
+    Program program(scratch, installed.string(), {file}, ":h8-none");
+    ASSERT_TRUE(program.Started());
+    const fs::path ini = scratch.path() / "config" / (installed.filename().string() + ".ini");
+    const std::string folderLine = "PATH=" + scratch.path().string() + "/";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline && ReadFile(ini).find(folderLine) == std::string::npos)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    program.Stop();
+    EXPECT_NE(ReadFile(ini).find(folderLine), std::string::npos) << program.Err();
+    const std::string module = "/lib/h8tools/" + installed.filename().string() + "-window.so";
+    EXPECT_NE(program.Loads().find(module), std::string::npos);
+    EXPECT_EQ(program.Err().find("cannot load the window"), std::string::npos) << program.Err();
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Face, ::testing::ValuesIn(Faces),

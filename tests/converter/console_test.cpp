@@ -57,8 +57,32 @@ TEST(ConsoleFace, RefusedFilePrintsTheWarningAndExitsWithOne)
 
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "WENDLOW : 1行目: チェックサムが正しくありません\n");
+    EXPECT_EQ(run.err, input + ":1: チェックサムが正しくありません\n");
     EXPECT_FALSE(FileExists(folder / "bad.mot"));
+}
+
+// Each warning names the file on the same line, in the form editors and
+// terminals know.
+TEST(ConsoleFace, WarningsNameTheFile)
+{
+    TempFolder folder;
+    struct {
+        std::string file;
+        std::string err;
+    } cases[] = {
+        {folder / "missing.hex", folder / "missing.hex" + ": ファイルが見つかりません\n"},
+        {folder / "notes.txt", folder / "notes.txt" + ": 無効なファイル名です\n"},
+    };
+    folder.Write("notes.txt", "");
+    folder.Write("two.hex", ":0100000000FF\r\n:0100000000FE\r\n");
+    for (const auto& c : cases) {
+        const ConsoleRun run = RunWendlow(folder, c.file);
+        EXPECT_EQ(run.status, 1) << c.file;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+    }
+    const ConsoleRun run = RunWendlow(folder, folder / "two.hex");
+    EXPECT_EQ(run.err, folder / "two.hex" + ":2: チェックサムが正しくありません\n");
 }
 
 }  // namespace

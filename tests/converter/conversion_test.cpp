@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "hex2srec.h"
@@ -69,6 +72,7 @@ TEST_P(GoldenConversion, WritesTheExpectedMotFileByteForByte)
 // program_lf: the same with LF line ends and no line end after the last line.
 // comments: remarks and blank lines produce nothing; lines after the end
 //   record are still converted.
+// indented: blanks, TABs and byte order marks before the ":" of records.
 // lowercase: lower-case digits are read by their value and written upper case.
 // linear: type 04 places data above 64 KiB; a later 02 replaces its base.
 // split: a record of 255 bytes becomes S2 records of 251 and 4 bytes.
@@ -76,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenConversion,
                          ::testing::Values(GoldenCase{"Worked", "worked.hex", "worked.mot"},
                                            GoldenCase{"Program", "program.hex", "program.mot"},
                                            GoldenCase{"ProgramLf", "program_lf.hex", "program.mot"},
-                                           GoldenCase{"Empty", "empty.hex", "empty.mot"},
                                            GoldenCase{"Comments", "comments.hex", "comments.mot"},
+                                           GoldenCase{"Indented", "indented.hex", "worked.mot"},
                                            GoldenCase{"LowerCase", "lowercase.hex", "lowercase.mot"},
                                            GoldenCase{"Linear", "linear.hex", "linear.mot"},
                                            GoldenCase{"Split", "split.hex", "split.mot"}),
@@ -209,6 +213,24 @@ TEST(Digits, EveryNonDigitAtEveryPositionIsFound)
     }
 }
 
+TEST(Digits, TextsOfEveryLengthAreReadWithTheirSum)
+{
+    std::string text;
+    for (unsigned i = 0; i < 80; ++i)
+        text += Hex2(i * 53 + 7);
+    for (std::size_t pairs = 0; pairs <= 40; ++pairs) {
+        std::uint8_t bytes[40];
+        unsigned sum = 3;
+        ASSERT_TRUE(DecodeHexPairs(reinterpret_cast<const unsigned char*>(text.data()), pairs, bytes, sum)) << pairs;
+        unsigned expectedSum = 3;
+        for (std::size_t i = 0; i < pairs; ++i) {
+            EXPECT_EQ(bytes[i], (i * 53 + 7) & 0xFF) << pairs << " pairs, byte " << i;
+            expectedSum += (i * 53 + 7) & 0xFF;
+        }
+        EXPECT_EQ(sum, expectedSum) << pairs << " pairs";
+    }
+}
+
 TEST(Digits, BytesAreWrittenInUpperCaseWithTheirSum)
 {
     std::uint8_t data[40];
@@ -288,6 +310,119 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
+// A file without an end record may have been cut short: it is refused with a
+// warning that names it, and an earlier ".mot" stays as it was.
+
+struct MissingEndCase {
+    const char* name;
+    std::string text;
+};
+
+void PrintTo(const MissingEndCase& c, std::ostream* out) { *out << c.name; }
+
+class MissingEndRecord : public ::testing::TestWithParam<MissingEndCase> {};
+
+TEST_P(MissingEndRecord, RefusesTheFileAndKeepsTheEarlierMot)
+{
+    TempFolder folder;
+    const std::string input = folder.Write("image.hex", GetParam().text);
+    folder.Write("image.mot", "OLD\r\n");
+    MessageRecorder recorder;
+
+    EXPECT_FALSE(ConvertHexFile(input));
+
+    ExpectSingleWarning(recorder, "終了レコード(タイプ01)がありません\n" + input);
+    EXPECT_EQ(ReadWholeFile(folder / "image.mot"), "OLD\r\n");
+    EXPECT_EQ(folder.Entries(), (std::set<std::string>{"image.hex", "image.mot"})) << "no temporary file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MissingEndRecord,
+    ::testing::Values(MissingEndCase{"EmptyFile", ""},
+                      MissingEndCase{"CutAtALineEnd", WorkedRecord + "\r\n:020000021000EC\r\n" + WorkedRecord + "\r\n"},
+                      MissingEndCase{"CutWithoutALineEnd", WorkedRecord + "\r\n" + WorkedRecord},
+                      MissingEndCase{"OnlyRemarks", "; image\r\n\r\nend\r\n"},
+                      MissingEndCase{"BinaryGarbage", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\x10\xFF\n\x80", 14)},
+                      MissingEndCase{"EndRecordBehindAnotherCharacter", WorkedRecord + "\r\nx:00000001FF\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Killed while it writes: the temporary file is removed and the program dies
+// of the signal; an earlier ".mot" stays as it was.
+
+// Raises the signal in the middle of the conversion, once the temporary file
+// exists and part of the output is buffered.
+struct SignallingView : TConversionView {
+    explicit SignallingView(int signal) : signal(signal) {}
+    void AdvanceProgress(std::int64_t) override
+    {
+        if (++lines == 100 && signal != 0)
+            ::raise(signal);
+    }
+    int signal;
+    int lines = 0;
+};
+
+// How the child that converted the file ended: the signal that ended it, or
+// 0 when it exited.
+int SignalThatEndedConversion(const std::string& input, int signal)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        if (signal == SIGXFSZ) {
+            // The write beyond the limit raises the signal itself.
+            const rlimit small{16 * 1024, 16 * 1024};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        }
+        MessageRecorder recorder;
+        SignallingView view(signal == SIGXFSZ ? 0 : signal);
+        ConvertHexFile(input, view);
+        ::_exit(0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+TEST(KilledConversion, RemovesTheTemporaryFileAndDiesOfTheSignal)
+{
+    std::string text;
+    for (int i = 0; i < 4000; ++i)
+        text += WorkedRecord + "\r\n";
+    text += ":00000001FF\r\n";
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGXFSZ}) {
+        TempFolder folder;
+        const std::string input = folder.Write("image.hex", text);
+        folder.Write("image.mot", "OLD\r\n");
+
+        EXPECT_EQ(SignalThatEndedConversion(input, signal), signal) << strsignal(signal);
+
+        EXPECT_EQ(ReadWholeFile(folder / "image.mot"), "OLD\r\n") << strsignal(signal);
+        EXPECT_EQ(folder.Entries(), (std::set<std::string>{"image.hex", "image.mot"})) << strsignal(signal);
+    }
+}
+
+TEST(KilledConversion, TheSignalsActAsBeforeOnceTheConversionIsOver)
+{
+    TempFolder folder;
+    const std::string input = folder.CopyFixture("worked.hex", "image.hex");
+    MessageRecorder recorder;
+    const auto previous = std::signal(SIGHUP, SIG_IGN);
+
+    EXPECT_TRUE(ConvertHexFile(input));
+
+    struct sigaction action {};
+    ASSERT_EQ(::sigaction(SIGTERM, nullptr, &action), 0);
+    EXPECT_EQ(action.sa_handler, SIG_DFL);
+    ASSERT_EQ(::sigaction(SIGHUP, nullptr, &action), 0);
+    EXPECT_EQ(action.sa_handler, SIG_IGN);
+    std::signal(SIGHUP, previous);
+}
+
+// ---------------------------------------------------------------------------
 // Read and write errors in the middle of a conversion: a warning, no end
 // message, and an earlier ".mot" stays as it was.
 
@@ -338,6 +473,7 @@ TEST(FailedConversion, WriteErrorWarnsAndKeepsTheEarlierMot)
     std::string text;
     for (int i = 0; i < 4000; ++i)
         text += WorkedRecord + "\r\n";
+    text += ":00000001FF\r\n";
     const std::string input = folder.Write("image.hex", text);
     folder.Write("image.mot", "OLD\r\n");
     MessageRecorder recorder;

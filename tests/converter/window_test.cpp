@@ -1,6 +1,7 @@
 // The converter's window, driven offscreen; message boxes are recorded.
 
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLabel>
@@ -112,7 +113,7 @@ private slots:
         QCOMPARE(Q(ReadLastFolder()), Q(folder.path() + "/"));
     }
 
-    void emptyFileLeavesAStillBar()
+    void emptyFileIsRefusedAndLeavesAStillBar()
     {
         TempFolder folder;
         const std::string input = folder.CopyFixture("empty.hex", "empty.hex");
@@ -122,7 +123,9 @@ private slots:
 
         Drop(form, {Q(input)});
 
-        QTRY_COMPARE(EndMessages(recorder), 1);
+        QTRY_COMPARE(recorder.messages().size(), std::size_t{1});
+        QVERIFY(recorder.messages()[0].icon == MessageIcon::Warning);
+        QVERIFY(!FileExists(folder / "empty.mot"));
         QVERIFY(form.ProgressBar1->isVisible());
         // A bar whose maximum equals its minimum is a busy indicator that
         // would keep moving after the conversion ended.
@@ -220,10 +223,16 @@ private slots:
         MessageRecorder recorder;
         TMainForm form;
         form.show();
-        QTimer::singleShot(0, form.OpenDialog, &QDialog::reject);
+        // Without a last folder the dialog starts in the working folder.
+        QString initialFolder;
+        QTimer::singleShot(0, form.OpenDialog, [&] {
+            initialFolder = form.OpenDialog->directory().absolutePath();
+            form.OpenDialog->reject();
+        });
 
         form.FileOpen();
 
+        QCOMPARE(initialFolder, QDir::currentPath());
         QVERIFY(recorder.messages().empty());
         QVERIFY(ReadLastFolder().empty());
         QVERIFY(form.Label1->isHidden());

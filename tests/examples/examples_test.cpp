@@ -11,8 +11,10 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "program_files.h"
@@ -62,22 +64,43 @@ TEST(Programs, EachHasItsExpectedOutput)
     }
 }
 
-class ExampleRun : public ::testing::TestWithParam<std::string> {};
+// Each program under every CPU: its {$CPU} comment and h8run's matching mode.
+using ProgramOnCpu = std::tuple<std::string, std::string>;
+
+std::string ProgramOnCpuName(const ::testing::TestParamInfo<ProgramOnCpu>& info)
+{
+    const auto& [file, cpu] = info.param;
+    return ProgramName({file, info.index}) + "_" + cpu;
+}
+
+const std::vector<std::string> Cpus(std::begin(AllCpus), std::end(AllCpus));
+
+class ExampleRun : public ::testing::TestWithParam<ProgramOnCpu> {};
 
 TEST_P(ExampleRun, CompilesAssemblesAndPrintsItsExpectedOutput)
 {
+    const auto& [file, cpu] = GetParam();
+    if (file == "blink.pas" && cpu == "300L")
+        GTEST_SKIP() << "blink's ports lie at h'ffffc0 and up, outside the 64 KiB that the 300L addresses";
     SKIP_WITHOUT_H8RUN();
-    ExpectProgramPrintsItsOutput(fs::path(EXAMPLES_DIR) / GetParam());
+    const ScopedCpu forCpu(cpu.c_str());
+    ExpectProgramPrintsItsOutput(fs::path(EXAMPLES_DIR) / file);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ExampleRun, ::testing::ValuesIn(NamesIn(EXAMPLES_DIR)), ProgramName);
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleRun,
+                         ::testing::Combine(::testing::ValuesIn(NamesIn(EXAMPLES_DIR)), ::testing::ValuesIn(Cpus)),
+                         ProgramOnCpuName);
 
-class ProgramRun : public ::testing::TestWithParam<std::string> {};
+class ProgramRun : public ::testing::TestWithParam<ProgramOnCpu> {};
 
 TEST_P(ProgramRun, PrintsItsExpectedOutput)
 {
     SKIP_WITHOUT_H8RUN();
-    ExpectProgramPrintsItsOutput(fs::path(PROGRAMS_DIR) / GetParam());
+    const auto& [file, cpu] = GetParam();
+    const ScopedCpu forCpu(cpu.c_str());
+    ExpectProgramPrintsItsOutput(fs::path(PROGRAMS_DIR) / file);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, ProgramRun, ::testing::ValuesIn(NamesIn(PROGRAMS_DIR)), ProgramName);
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramRun,
+                         ::testing::Combine(::testing::ValuesIn(NamesIn(PROGRAMS_DIR)), ::testing::ValuesIn(Cpus)),
+                         ProgramOnCpuName);

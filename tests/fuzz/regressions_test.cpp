@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "after_failure.h"
 #include "compileonce.h"
 
 #ifdef HAVE_LEAK_CHECK
@@ -55,32 +56,46 @@ protected:
 
 std::string FuzzRegression::folder_;
 
+// The sound program compiled in the folder right after the failing source.
+void ExpectSoundProgramAsFresh(const std::string& folder, const std::string& failing)
+{
+    ASSERT_TRUE(CompileOnce(SoundAfterFailure, folder).finished);
+    ExpectAsFreshProcess(ReadAfterFailureFile(folder + "fuzz.asm"), "fuzz.pas", failing);
+}
+
 TEST_P(FuzzRegression, CompilationEndsAndFreesWhatItTook)
 {
     const std::string source = ReadBytes(GetParam());
     // The first compilation also fills the run-time's one-time caches; the
     // second shows whether a compilation keeps anything.
     CompileOnce(source, folder_);
-    CompileOnce(source, folder_);
+    if (!CompileOnce(source, folder_).finished)
+        ExpectSoundProgramAsFresh(folder_, source);
 #ifdef HAVE_LEAK_CHECK
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "the compilation left memory behind";
 #endif
 }
 
-// What a failed compilation leaves must not reach the next one: a WITH
-// whose statement failed kept its copies of the record's fields, and the
-// same WITH in the next compilation met them as names declared twice.
-TEST(CompilationAfterAFailure, StartsClean)
+// Failing sources whose leftovers once reached the next compilation: a
+// WITH whose statement failed kept its copies of the record's fields (the
+// same WITH then met them as names declared twice); a declaration refused
+// before EXTERNAL kept the equ lines held back (the next ABSOLUTE variable
+// lost its equ line).  Every failing source of the error tables and of the
+// regressions above is followed by the same check.
+TEST(CompilationAfterAFailure, StartsAsAFreshProcess)
 {
     PrepareFuzzCompile();
     const std::string folder = MakeScratchFolder("tarvelafter");
-    const std::string declarations = "PROGRAM P;\r\nTYPE R = RECORD A: INTEGER END;\r\nVAR V: R;\r\n";
-    const std::string failing = declarations + "BEGIN\r\nWITH V DO A := ;\r\nEND.\r\n";
-    const std::string sound = declarations + "BEGIN\r\nWITH V DO A := 1\r\nEND.\r\n";
-
-    EXPECT_TRUE(CompileOnce(sound, folder).finished);
-    EXPECT_FALSE(CompileOnce(failing, folder).finished);
-    EXPECT_TRUE(CompileOnce(sound, folder).finished) << "the sound program compiled after the failed one";
+    const char* const failing[] = {
+        "PROGRAM P;\r\nTYPE R = RECORD A: INTEGER END;\r\nVAR V: R;\r\nBEGIN\r\nWITH V DO A := ;\r\nEND.\r\n",
+        "PROGRAM A; VAR X: ARRAY[0..16000000] OF BYTE; Y, Z: ARRAY[0..16000000] OF BYTE; EXTERNAL; BEGIN END.",
+        "PROGRAM P; VAR I: INTEGER; BEGIN CASE I OF 1: WITH ; END END.",
+    };
+    for (const char* source : failing) {
+        SCOPED_TRACE(source);
+        EXPECT_FALSE(CompileOnce(source, folder).finished);
+        ExpectSoundProgramAsFresh(folder, source);
+    }
     std::error_code ignored;
     fs::remove_all(folder, ignored);
 }

@@ -1,4 +1,5 @@
 #include "comm.h"
+#include "linesettings.h"
 
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
@@ -115,6 +116,34 @@ TEST(CommOpen, PseudoTerminalOpensDespiteMissingModemLines)
     EXPECT_TRUE(port.SendDataEmpty());
     port.Close();
     EXPECT_FALSE(port.IsOpen());
+}
+
+// The time the queued bytes need at the line's speed: a pseudo-terminal
+// takes what fits its buffer, the rest waits in the port.
+TEST(CommQueue, TheQueuedBytesTellHowLongTheyNeed)
+{
+    TempConfig config;
+    PtyPair pty;
+    TComm port;
+    port.Settings = {pty.SlavePath(), 38400, TByteSize::bs8, TParity::paNone, TStopBits::sb1};
+    ASSERT_NO_THROW(port.Open());
+    const std::string big(512 * 1024, 'x');
+    port.Write(big);
+    EXPECT_FALSE(port.SendDataEmpty());
+    const std::size_t taken = pty.Pending();
+    const auto drain = port.TimeToDrain();
+    EXPECT_GE(drain, CharacterTime(port.Settings) * static_cast<long long>(big.size() - taken - 128 * 1024));
+    EXPECT_LE(drain, CharacterTime(port.Settings) * static_cast<long long>(big.size()));
+    // Reading makes room, and each look at the port hands it more.
+    std::size_t received = 0;
+    for (int round = 0; round < 100000 && received < big.size(); ++round) {
+        received += pty.ReadAvailable().size();
+        port.SendDataEmpty();
+    }
+    EXPECT_EQ(received, big.size());
+    EXPECT_TRUE(port.SendDataEmpty());
+    EXPECT_EQ(port.TimeToDrain(), CharacterTime(port.Settings)) << "at least one character's time";
+    port.Close();
 }
 
 }  // namespace

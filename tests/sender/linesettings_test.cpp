@@ -78,4 +78,19 @@ TEST(LineSettingsBaud, EveryRateOfTheListHasASpeed)
     EXPECT_FALSE(BaudConstant(0).has_value());
 }
 
+// The time a character takes on the line, from which the sender knows how
+// long its queued bytes need: start bit, data bits, parity, stop bits.
+TEST(LineSettingsTiming, ACharacterTakesItsBitsAtTheRate)
+{
+    const std::pair<TPortSettings, long long> expected[] = {
+        {{"COM1", 38400, TByteSize::bs8, TParity::paNone, TStopBits::sb1}, 10 * 1'000'000'000LL / 38400},
+        {{"COM1", 38400, TByteSize::bs7, TParity::paEven, TStopBits::sb1}, 10 * 1'000'000'000LL / 38400},
+        {{"COM1", 9600, TByteSize::bs8, TParity::paMark, TStopBits::sb2}, 12 * 1'000'000'000LL / 9600},
+        {{"COM1", 300, TByteSize::bs5, TParity::paNone, TStopBits::sb1}, 7 * 1'000'000'000LL / 300},
+        {{"COM1", 4800, TByteSize::bs6, TParity::paOdd, TStopBits::sb1_5}, 10 * 1'000'000'000LL / 4800},
+    };
+    for (const auto& [settings, nanoseconds] : expected)
+        EXPECT_EQ(CharacterTime(settings).count(), nanoseconds) << settings.BaudRate;
+}
+
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "cp932.h"
 #include "message.h"
 #include "tempconfig.h"
@@ -57,6 +60,8 @@ TEST(LoadSendFile, ReadsTheFileAndRemembersItsFolder)
     EXPECT_TRUE(recorder.messages().empty());
 }
 
+// A file that is not there is "file not found" with its name; a folder or
+// another failure is "read failed" with the system's reason.  Both warn.
 TEST(LoadSendFile, UnreadableFileIsReportedByName)
 {
     TempConfig config;
@@ -64,12 +69,18 @@ TEST(LoadSendFile, UnreadableFileIsReportedByName)
     std::string bytes;
 
     EXPECT_FALSE(LoadSendFile(config.Path("missing.hex"), bytes));
+    EXPECT_FALSE(LoadSendFile(config.Path("missing/inside.hex"), bytes));
     EXPECT_FALSE(LoadSendFile(config.Folder(), bytes)) << "a folder is no file to send";
 
-    ASSERT_EQ(recorder.messages().size(), 2u);
-    EXPECT_NE(recorder.messages()[0].text.find("missing.hex"), std::string::npos);
-    EXPECT_EQ(recorder.messages()[0].caption, SenderTitle);
-    EXPECT_EQ(recorder.messages()[0].icon, MessageIcon::Error);
+    ASSERT_EQ(recorder.messages().size(), 3u);
+    EXPECT_EQ(recorder.messages()[0].text, "ファイルが見つかりません\n" + config.Path("missing.hex"));
+    EXPECT_EQ(recorder.messages()[1].text, "ファイルが見つかりません\n" + config.Path("missing/inside.hex"));
+    EXPECT_EQ(recorder.messages()[2].text,
+              "ファイルの読み込みに失敗しました\n" + config.Folder() + ": " + std::strerror(EISDIR));
+    for (const RecordedMessage& message : recorder.messages()) {
+        EXPECT_EQ(message.caption, SenderTitle);
+        EXPECT_EQ(message.icon, MessageIcon::Warning);
+    }
 }
 
 }  // namespace

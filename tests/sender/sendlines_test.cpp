@@ -128,8 +128,12 @@ TEST_F(PtySend, AbortWhileTheReaderStopsReading)
     std::string received = pty.ReadAtLeast(7);
     EXPECT_EQ(received.substr(0, 7), "first\r\n");
     WaitForLine(2);
+    // The queued rest of the big line would need a minute at 38400 baud:
+    // the worker still looks at the abort flag between short sleeps.
+    const ElapsedTimer sinceAbort;
     flags.AbortRequested = true;
     EXPECT_EQ(Finish(), srAborted);
+    EXPECT_LT(sinceAbort.elapsed(), 5s);
     EXPECT_EQ(host.message, "送信を中止しました");
     EXPECT_TRUE(host.discarded);
     EXPECT_FALSE(port.IsOpen());

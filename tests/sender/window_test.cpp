@@ -1,6 +1,8 @@
 // The sender's window and its settings dialog, driven offscreen.
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTimer>
@@ -9,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "console.h"
 #include "cp932.h"
 #include "mainform.h"
 #include "message.h"
@@ -59,6 +62,8 @@ private:
     {
         auto form = std::make_unique<TMainForm>(parameters);
         form->show();
+        // The command-line file is loaded once the event loop runs.
+        QCoreApplication::processEvents();
         return form;
     }
     void UsePty() { config->SetAux("COMMNAME", pty->SlavePath()); }
@@ -108,6 +113,7 @@ private slots:
         config = std::make_unique<TempConfig>();
         pty = std::make_unique<PtyPair>();
         recorder = std::make_unique<MessageRecorder>();
+        ResetWorkStatus();
     }
     void cleanupTestCase() { sharedDialog.reset(); }
     void cleanup()
@@ -141,12 +147,54 @@ private slots:
         QCOMPARE(displayName, QString("probe"));
     }
 
+    // A command-line file that is not there is reported in Japanese, as a
+    // warning over the window, once the window is shown.
     void unreadableFileIsReported()
     {
-        auto form = MakeForm({QString::fromStdString(config->Path("missing.hex"))});
-        QCOMPARE(recorder->messages().size(), size_t(1));
-        QVERIFY(recorder->messages()[0].text.find("missing.hex") != std::string::npos);
-        QCOMPARE(form->Editor->toPlainText(), QString());
+        const std::string missing = config->Path("missing.hex");
+        TMainForm* created = nullptr;
+        bool windowShown = false;
+        const MessageFunction previous =
+            SetMessageFunction([&](const std::string& text, const std::string& caption, MessageIcon icon) {
+                windowShown = created != nullptr && created->isVisible();
+                QCOMPARE(text, "ファイルが見つかりません\n" + missing);
+                QCOMPARE(caption, std::string("TALBROOK"));
+                QCOMPARE(icon, MessageIcon::Warning);
+            });
+        TMainForm form({QString::fromStdString(missing)});
+        created = &form;
+        form.show();
+        QTRY_VERIFY(windowShown);
+        SetMessageFunction(previous);
+        QCOMPARE(form.Editor->toPlainText(), QString());
+        QCOMPARE(LastWorkStatus(), 1);
+    }
+
+    // The open dialog shows every file at first, so that the ".mot" the
+    // converter wrote is there; it starts in the working folder, then in the
+    // folder of the last file.
+    void openDialogShowsAllFilesAndStartsInTheLastFolder()
+    {
+        auto form = MakeForm();
+        QString filter, folder;
+        auto lookAndCancel = [&](QWidget* modal) {
+            QCOMPARE(modal, static_cast<QWidget*>(form->OpenDialog));
+            filter = form->OpenDialog->selectedNameFilter();
+            folder = form->OpenDialog->directory().absolutePath();
+            form->OpenDialog->reject();
+        };
+        WhenModal(lookAndCancel);
+        form->SpeedButton1->click();
+        QCOMPARE(filter, QString::fromUtf8("すべてのファイル(*.*)"));  // as the list shows it
+        QCOMPARE(folder, QDir::currentPath());
+        QVERIFY(form->OpenDialog->nameFilters().at(1).contains("*.mot"));
+
+        const std::string file = config->WriteFile("prog.mot", "S9030000FC\r\n");
+        form->WMDropfiles(QString::fromStdString(file));
+        WhenModal(lookAndCancel);
+        form->SpeedButton1->click();
+        QCOMPARE(folder, QDir(QString::fromStdString(config->Folder())).absolutePath());
+        QCOMPARE(form->Editor->toPlainText(), QString("S9030000FC"));  // cancelled: nothing loaded
     }
 
     void caretPositionIsShown()
@@ -238,6 +286,7 @@ private slots:
         form->Button3->click();
         WaitUntilIdle(*form);
         QCOMPARE(TextsOf(*recorder), std::vector<std::string>{"送信を中止しました"});
+        QCOMPARE(LastWorkStatus(), 1);
         VerifyAtRest(*form);
         QVERIFY(form->close());
     }
@@ -289,6 +338,8 @@ private slots:
         WaitUntilIdle(*form);
         QCOMPARE(recorder->messages().size(), size_t(1));
         QCOMPARE(recorder->messages()[0].text, std::string("ポートを開けません\nポート名 COM9 は使えません"));
+        QCOMPARE(recorder->messages()[0].icon, MessageIcon::Warning);
+        QCOMPARE(LastWorkStatus(), 1);
         QVERIFY(!form->auxdlg1.IsOpen());
         VerifyAtRest(*form);
 
@@ -297,6 +348,8 @@ private slots:
         form->Button1->click();
         WaitUntilIdle(*form);
         QCOMPARE(TextsOf(*recorder), std::vector<std::string>{"送信が完了しました"});
+        QCOMPARE(recorder->messages()[0].icon, MessageIcon::Information);
+        QCOMPARE(LastWorkStatus(), 0);
         QCOMPARE(pty->ReadAvailable(), std::string("S0\r\n"));
     }
 

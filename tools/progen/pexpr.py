@@ -14,10 +14,14 @@ import re
 
 from ptypes import BYTE, INT, WORD, LONG, CHAR, BOOL, REAL
 from pfold import value, is_int, ByteInt
+import preal
 
-CHECK = {'B': 'cB', 'I': 'cI', 'L': 'cL', 'S': 'cI'}
-MASK = {'B': 255, 'I': 32767, 'L': 2147483647}
-RANGE = {'B': (0, 255), 'I': (-32768, 32767), 'S': (-32768, 32767), 'L': (-2147483648, 2147483647)}
+# 'W' is a WORD variable (its value checked to 0..32767); any operator over
+# it gives an INTEGER here.
+CHECK = {'B': 'cB', 'I': 'cI', 'L': 'cL', 'S': 'cI', 'W': 'cI'}
+MASK = {'B': 255, 'I': 32767, 'L': 2147483647, 'W': 32767}
+RANGE = {'B': (0, 255), 'I': (-32768, 32767), 'S': (-32768, 32767), 'L': (-2147483648, 2147483647),
+         'W': (0, 32767)}
 
 
 def chk(fn, text):
@@ -29,23 +33,40 @@ def wrap(cls, text):
 
 
 def plus_class(a, b):
+    a, b = norm(a), norm(b)
     if 'L' in (a, b):
         return 'L'
     return 'B' if a == b == 'B' else 'I'
 
 
 def mul_class(a, b):
+    a, b = norm(a), norm(b)
     if 'L' in (a, b) or (a in 'IS' and b in 'IS'):
         return 'L'
     return 'I'
 
 
+def norm(c):
+    """The class of an operand inside an operation: a WORD is an INTEGER."""
+    return 'I' if c == 'W' else c
+
+
 def div_class(a, b):
+    a, b = norm(a), norm(b)
     return 'L' if 'L' in (a, b) else 'I' if a == 'S' else a
 
 
 def type_class(t):
     return {'byte': 'B', 'long': 'L'}.get(t.kind, 'I')
+
+
+def uses(gen, feature):
+    """Whether the generator may use feature; when so, the program is
+    marked as using it."""
+    if feature not in gen.features:
+        return False
+    gen.used.add(feature)
+    return True
 
 
 class Ctx:
@@ -64,12 +85,16 @@ class Ctx:
         self.procs = []           # callable procedures
         self.depth = 0            # statement nesting
         self.index_depth = 0      # computed indexes being made
+        self.loops = 0            # loops around this place
+        self.with_records = 0     # records of the WITH statements around
 
     def child(self):
         c = Ctx(self.gen, self.vars, self.funcs, self.pure, self.routine)
         c.locals, c.withs, c.loopvars, c.procs = self.locals, list(self.withs), list(self.loopvars), self.procs
         c.depth = self.depth + 1
         c.index_depth = self.index_depth
+        c.loops = self.loops
+        c.with_records = self.with_records
         return c
 
 
@@ -84,6 +109,7 @@ class Expr:
         self.c = ctx
         self.rnd = ctx.rnd
         self.record_indexes = 0   # computed indexes of arrays of records made
+        self.side_args = False    # calls with side effects may be arguments
 
     # ---- designators ----------------------------------------------------
 
@@ -94,7 +120,9 @@ class Expr:
         expressions are made for the chosen designator only (see pick)."""
         out = []
         for v in self.c.vars + self.c.withs:
-            if v.role == 'loop':
+            # The counter of the functions with side effects is read only
+            # at the end: a read next to a call would see the calls' order.
+            if v.role in ('loop', 'counter'):
                 continue
             # A recursion's depth is read, never assigned: an assignment
             # could make the recursion run far deeper than the step limit.
@@ -118,9 +146,14 @@ class Expr:
             if level < 2:
                 self._walk(path + [(t.index, t.elem)], t.elem, pred, out, level + 1)
         elif t.kind == 'record':
+            if pred(t):
+                out.append((path, t))
             if level < 2:
                 for fname, ft in t.fields:
                     self._walk(path + ['.' + fname], ft, pred, out, level + 1)
+        elif t.kind == 'ptr':
+            if level < 2:
+                self._walk(path + ['^'], t.target, pred, out, level + 1)
         elif pred(t):
             out.append((path, t))
 
@@ -187,6 +220,10 @@ class Expr:
             if d:
                 text, t = d
                 if t.kind == 'word':
+                    if self.rnd.random() < 0.6 and uses(self.c.gen, 'charword'):
+                        # The value checked to 0..32767, where a WORD and an
+                        # INTEGER agree; unary_operand masks it.
+                        return wrap('W', text), 'W'
                     # Minus, NOT, ABS and STR take no WORD here; the masked
                     # value is an INTEGER and the same in both compilers.
                     return '(%s AND 32767)' % text, 'I'
@@ -210,6 +247,8 @@ class Expr:
                 return 'ORD(%s)' % d[0], 'B'
             return 'bo(%s)' % self.bool_expr(1), 'I'
         if r < 0.96:
+            if rnd.random() < 0.4 and uses(self.c.gen, 'real'):
+                return preal.trunc_loose(self, 1), 'I'
             return wrap('I', 'TRUNC(%s)' % self.real_expr(1)), 'I'
         return lit(rnd.randint(0, 9)), 'B'
 
@@ -284,16 +323,11 @@ class Expr:
         if r < 0.78:
             op = rnd.choice(['SHL', 'SHR'])
             a, ca = self.int_expr(depth - 1)
-            if rnd.random() < 0.6:
-                b, cb = lit(rnd.randint(0, 7)), 'B'
-            else:
-                b, cb = self.int_expr(depth - 1)
-                b = '(%s AND 7)' % b
-                cb = 'B' if cb == 'B' else 'I'
+            b, cb = self.shift_count(depth - 1)
             cls = div_class(ca, cb)
             # A negative value shifts differently at each width: keep it out.
             if ca != 'B':
-                a = '(%s AND %d)' % (a, 32767 if ca == 'I' else 2147483647)
+                a = '(%s AND %d)' % (a, 32767 if ca in 'ISW' else 2147483647)
             if op == 'SHL' and rnd.random() < 0.8:
                 # The bits shifted out of the type are lost here only.
                 return '((%s SHL %s) AND %d)' % (a, b, MASK[cls]), cls
@@ -311,6 +345,10 @@ class Expr:
             a, ca = self.unary_operand(depth - 1)
             # fpc cannot choose an ABS for some BYTE operations (b * c, b + c).
             fn = rnd.choice(['ABS', 'SUCC', 'PRED'] if ca != 'B' else ['SUCC', 'PRED'])
+            if fn != 'ABS' and not uses(self.c.gen, 'succpred'):
+                fn = 'ABS' if ca != 'B' else None
+            if fn is None:
+                return '(%s)' % a, ca
             if fn != 'ABS' and rnd.random() < 0.7:
                 # SUCC and PRED wrap at the ends of the type here only.
                 return '(%s(%s) AND %d)' % (fn, a, MASK[ca]), ca
@@ -321,6 +359,24 @@ class Expr:
             return wrap(ca, '%s(%s)' % (fn, a)), ca
         a, ca = self.int_expr(depth - 1)
         return '(%s)' % a, ca
+
+    def shift_count(self, depth):
+        """A shift count of 0..7: a constant, or (with varshift) a masked
+        expression or a variable checked to 0..7."""
+        rnd = self.rnd
+        r = rnd.random()
+        if r < 0.4 or not uses(self.c.gen, 'varshift'):
+            return lit(rnd.randint(0, 7)), 'B'
+        if r < 0.55:
+            # A loop's control variable is small more often than others.
+            loops = [v for v in self.c.loopvars if v.type.kind in ('byte', 'int', 'long')]
+            v = rnd.choice(loops) if loops and rnd.random() < 0.7 else None
+            d = (v.name, v.type) if v else None
+            d = d or self.pick(lambda t: t.kind in ('byte', 'int', 'long'))
+            if d:
+                return chk('cK', d[0]), type_class(d[1])
+        b, cb = self.int_expr(depth)
+        return '(%s AND 7)' % b, 'B' if cb == 'B' else 'L' if cb == 'L' else 'I'
 
     def factor(self, depth, left='B'):
         """The right operand of a checked product: small, so that the
@@ -334,14 +390,15 @@ class Expr:
         a, ca = self.int_expr(depth)
         if ca == 'S':
             return a, ca
-        # A masked constant folds to a BYTE (settle): I * B is an INTEGER.
-        return self.settle('(%s AND %d)' % (a, rnd.choice([3, 7, 15])), 'B' if ca == 'B' else 'I')
+        # A masked constant folds to a BYTE (settle): I * B is an INTEGER.  A
+        # LONGINT masked is still a LONGINT here.
+        return self.settle('(%s AND %d)' % (a, rnd.choice([3, 7, 15])), 'B' if ca == 'B' else 'L' if ca == 'L' else 'I')
 
     def unary_operand(self, depth):
         """An operand for minus, NOT, ABS, SUCC, PRED and STR: these take no
         subrange value here, so a subrange leaf is masked into an INTEGER."""
         a, ca = self.int_expr(depth)
-        if ca == 'S':
+        if ca in 'SW':
             return '(%s AND 32767)' % a, 'I'
         return a, ca
 
@@ -418,6 +475,9 @@ class Expr:
             if f:
                 return f[0]
         if r < 0.8:
+            if rnd.random() < 0.3 and uses(self.c.gen, 'charword'):
+                # CHAR + CHAR is a STRING.
+                return '%s + %s' % (self.char_expr(depth - 1), self.char_expr(depth - 1))
             return '%s + %s' % (self.str_expr(depth - 1), rnd.choice([self.str_expr(depth - 1), self.char_expr(0)]))
         # fpc's COPY of a CHAR gives '' for the index 0, where a string's
         # COPY starts at 1.
@@ -467,6 +527,8 @@ class Expr:
         if r < 0.45:
             return chk('cR', '(%s / %s)' % (self.int_expr(depth - 1)[0], rnd.choice(['2', '4', '8', '16'])))
         if r < 0.75:
+            if rnd.random() < 0.4 and uses(self.c.gen, 'real'):
+                return self.mixed_real(depth)
             op = rnd.choice('+-*')
             other = self.factor(0)[0] if op == '*' else rnd.choice([self.real_expr(depth - 1), self.int_expr(depth - 1)[0]])
             return chk('cR', '(%s %s %s)' % (self.real(depth - 1), op, other))
@@ -476,7 +538,27 @@ class Expr:
             return chk('cR', 'ABS(%s)' % self.real(depth - 1))
         return self.int_expr(depth - 1)[0]
 
+    def mixed_real(self, depth):
+        """An exact REAL operation with a REAL or an integer of any class on
+        either side, or a division by a power of two of either."""
+        rnd = self.rnd
+        op = rnd.choice('+-*/')
+        if op == '/':
+            a = rnd.choice([self.real(depth - 1), self.int_expr(depth - 1)[0]])
+            b = rnd.choice(['2', '4', '8', '16', '0.5', '0.25', '2.0', '(-4)'])
+            return chk('cR', '(%s / %s)' % (a, b))
+        a = self.real(depth - 1)
+        if op == '*':
+            b = self.factor(0)[0] if rnd.random() < 0.7 else rnd.choice(['0.5', '1.5', '(-0.25)', '2.0'])
+        else:
+            b = self.int_expr(depth - 1)[0] if rnd.random() < 0.6 else self.real_expr(depth - 1)
+        if rnd.random() < 0.5:
+            a, b = b, a
+        return chk('cR', '(%s %s %s)' % (a, op, b))
+
     def enum_expr(self, t):
+        if self.rnd.random() < 0.25 and uses(self.c.gen, 'enumcast'):
+            return self.enum_cast(t)
         d = self.pick(lambda u: u is t)
         if d and self.rnd.random() < 0.6:
             return d[0]
@@ -485,6 +567,25 @@ class Expr:
             if f:
                 return f[0]
         return self.rnd.choice(t.members)
+
+    def enum_cast(self, t):
+        """A cast to the enumeration t of an INTEGER or an enumeration value
+        (the operands its conversion takes: a BYTE, CHAR or LONGINT is none
+        of them), kept within t's ordinals."""
+        rnd = self.rnd
+        n = len(t.members)
+        r = rnd.random()
+        if r < 0.4:
+            a, ca = self.int_expr(1)
+            if ca != 'L':
+                return '%s(((%s AND 32767) MOD %d))' % (t.name, a, n)
+        if r < 0.55:
+            d = self.pick(lambda u: u.kind == 'int')
+            if d:
+                return '%s(%s)' % (t.name, chk('cE', d[0] + '{@, %d}' % n))
+        others = [u for u in self.c.gen.enums if len(u.members) <= n]
+        u = rnd.choice(others)
+        return '%s(%s)' % (t.name, self.enum_expr(u) if u is not t else rnd.choice(u.members))
 
     def bool_expr(self, depth):
         rnd = self.rnd
@@ -515,7 +616,10 @@ class Expr:
         if r < 0.82:
             return '(%s IN [%s])' % (self.char_expr(depth - 1), self.char_set())
         if r < 0.88:
-            return '(%s %s %s)' % (self.char_expr(depth - 1), rnd.choice(['=', '<>', '<', '>=']), self.char_expr(depth - 1))
+            ops = ['=', '<>', '<', '>=']
+            if uses(self.c.gen, 'charword'):
+                ops += ['<=', '>']
+            return '(%s %s %s)' % (self.char_expr(depth - 1), rnd.choice(ops), self.char_expr(depth - 1))
         if r < 0.92:
             op = rnd.choice(['=', '<>', '<', '>', '<='])
             a, b = self.str_expr(depth - 1), self.str_expr(depth - 1)
@@ -525,7 +629,19 @@ class Expr:
                 a, b = [x[:-1] + "z'" if re.match(r"^'.'$", x) else x for x in (a, b)]
             return '(%s %s %s)' % (a, op, b)
         if r < 0.95:
-            # REAL is never compared with a LONGINT in this dialect.
+            g = self.c.gen
+            if rnd.random() < 0.3 and uses(g, 'real'):
+                if rnd.random() < 0.5:
+                    return preal.compare_loose(self, depth - 1)
+                # A REAL compared with an INTEGER or a BYTE as it stands.
+                i, ci = self.int_expr(depth - 1)
+                if ci != 'L':
+                    a, b = self.real(depth - 1), i
+                    return '(%s %s %s)' % ((a, rnd.choice(['=', '<>', '<', '<=', '>', '>=']), b)[::rnd.choice([1, -1])])
+            if rnd.random() < 0.2 and 'pointer' in g.features:
+                p = pdata_compare(self)
+                if p:
+                    return p
             # REAL is never compared with a LONGINT: both sides are made REAL.
             other = rnd.choice([self.real_expr(depth - 1), self.small()])
             return '(%s %s (%s) + 0.0)' % (self.real(depth - 1), rnd.choice(['=', '<', '>=']), other)
@@ -606,6 +722,28 @@ class Expr:
             return '(%s AND 32767)' % text, 'I'
         return text, type_class(f.result) if f.result.is_int() else None
 
+    def side_call(self):
+        """A call of a function with a side effect (it adds to a global
+        counter, whose sum does not depend on the order of the calls), or
+        None.  Its arguments are plain expressions; a call of one may be
+        the argument of another."""
+        fs = self.c.gen.side_funcs
+        if not fs or self.c.pure or self.c.gen.call_budget <= 0:
+            return None
+        self.c.gen.call_budget -= 1
+        f = self.rnd.choice(fs)
+        inner = self.side_call() if self.rnd.random() < 0.2 else None
+        args = []
+        for p in f.params:
+            if p.role == 'varparam':
+                args.append(self.c.gen.side_counter.name)
+            elif inner and p.type is INT:
+                args.append(inner)
+                inner = None
+            else:
+                args.append(self.expr_of(p.type, 1))
+        return '%s(%s)' % (f.name, ', '.join(args))
+
     def args(self, r):
         out = []
         for p in r.params:
@@ -616,6 +754,8 @@ class Expr:
                 out.append(d[0])
             elif p.name.startswith('n') and r.recursive and p is r.params[0]:
                 out.append(lit(self.rnd.randint(0, 5)))
+            elif self.side_args and p.type is INT and self.rnd.random() < 0.4 and uses(self.c.gen, 'sidefx'):
+                out.append(self.side_call() or self.expr_of(p.type, 1))
             else:
                 out.append(self.expr_of(p.type, 1))
         return ', '.join(out)
@@ -623,3 +763,12 @@ class Expr:
 
 def lit(v):
     return str(v) if v >= 0 else '(%d)' % v
+
+
+def pdata_compare(e):
+    """A pointer comparison (pdata builds on this module)."""
+    import pdata
+    got = pdata.pointer_compare(e)
+    if got:
+        uses(e.c.gen, 'pointer')
+    return got

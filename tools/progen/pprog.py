@@ -13,8 +13,12 @@ import re
 
 from ptypes import (Type, Var, Names, make_types, scalar_pool, BYTE, INT, WORD, LONG,
                     CHAR, BOOL, REAL, STRING)
-from pexpr import Ctx, Expr, lit
+from pexpr import Ctx, Expr, lit, uses
 from pstmt import Stmts, indent
+import pdata
+import pfeat
+import pio
+import preal
 
 CHECKS = """\
 procedure fail(what: string; x: real); begin writeln(stderr, 'check ', what, ' ', x:0:4); runerror(201) end;
@@ -29,7 +33,8 @@ function cS(i, n: int64): int64; begin if (i < 1) or (i > n) then fail('cS', i);
 function cT(n, total: int64): int64; begin if total > 255 then fail('cT', total); cT := n end;
 function cR(x: real): real; begin if (abs(x) > 1000000.0) or (x * 16 <> int(x * 16)) then fail('cR', x); cR := x end;
 function cZ(x: real): real; var q: int64 absolute x; begin if (x = 0) and (q <> 0) then fail('cZ', x); cZ := x end;
-"""
+function cE(x, n: int64): int64; begin if (x < 0) or (x >= n) then fail('cE', x); cE := x end;
+""" + preal.CHECKS
 
 MARK = re.compile(r'\{@([^}]*)\}')
 TAG = re.compile(r'\{([di]):(\w+)\}')
@@ -37,7 +42,16 @@ TAG = re.compile(r'\{([di]):(\w+)\}')
 
 def checked_text(src):
     """The text for fpc's checked build: every marker becomes its call."""
-    return guard_concat_lengths(MARK.sub(lambda m: CHECKS if m.group(1) == 'CHECKS' else m.group(1), src))
+    return guard_concat_lengths(MARK.sub(marker_text, src))
+
+
+def marker_text(m):
+    """What a marker becomes in the checked text: the check functions, the
+    text of a check call, nothing for an input marker."""
+    body = m.group(1)
+    if body == 'CHECKS':
+        return CHECKS
+    return '' if body.startswith('=') else body
 
 
 LENGTH_CALL = re.compile(r'\bLENGTH\(')
@@ -119,12 +133,23 @@ class Routine:
 
 
 class Generator:
-    def __init__(self, seed):
+    def __init__(self, seed, features=None, cpu='300H'):
         self.rnd = random.Random(seed)
         self.names = Names()
         self.stmts = Stmts(self)
         self.call_budget = 0
         self.main_loops = []
+        self.features = set(pfeat.FEATURES if features is None else features)
+        self.used = set()          # the features the program uses
+        self.cpu = cpu
+        self.stdin = []            # lines of the standard input
+        self.open_line = None      # the line READ is taking characters from
+        self.files = {}            # prepared files: name -> lines
+        self.lists = []            # (head, walker) Vars of the lists
+        self.ptrs = []             # pointer types
+        self.side_funcs = []       # functions with side effects
+        self.side_counter = None   # the global they add to
+        self.text_file = None      # the TEXT variable
 
     def loop_var(self, routine, t):
         """A fresh variable that only one loop uses."""
@@ -158,7 +183,12 @@ class Generator:
         elif t.kind == 'record':
             for f, ft in t.fields:
                 self._init(e, '%s.%s' % (text, f), ft, parts)
-        else:
+        elif t.kind == 'ptr':
+            parts.append('NEW(%s);' % text)
+            self._init(e, text + '^', t.target, parts)
+        elif t.kind == 'list':
+            parts.append('%s := NIL;' % text)
+        elif t.kind != 'text':
             parts.append('%s := %s;' % (text, self.const_of(t)))
 
     def const_of(self, t):
@@ -189,7 +219,7 @@ class Generator:
         for v in vs:
             items = []
             self._show(v.name, v.type, items)
-            for i in range(0, len(items), 6):
+            for i in range(0, len(items), 6) if items else []:
                 out.append("WRITELN('%s', %s);" % (v.name, ", ' ', ".join(items[i:i + 6])))
         return out
 
@@ -201,6 +231,10 @@ class Generator:
         elif t.kind == 'record':
             for f, ft in t.fields:
                 self._show('%s.%s' % (text, f), ft, items)
+        elif t.kind == 'ptr':
+            self._show(text + '^', t.target, items)
+        elif t.kind in ('list', 'text'):
+            pass
         elif t.kind == 'enum':
             items.append('ORD(%s)' % text)
         elif t.kind == 'bool':
@@ -227,8 +261,16 @@ class Generator:
         params = []
         for _ in range(rnd.randint(0, 3)):
             role = 'varparam' if (not is_func and rnd.random() < 0.4) else 'param'
-            # A parameter's type must be a name: no STRING[n].
-            params.append(Var(self.names.new('a'), rnd.choice([t for t in pool if t.kind != 'str' or t.length == 255]), role))
+            # A parameter's type must be a name: STRING or a declared string type.
+            kinds = [t for t in pool if t.kind != 'str' or t.length == 255 or t.name]
+            if role == 'varparam' and 'strvar' not in self.features:
+                kinds = [t for t in kinds if t.kind != 'str']
+            elif role == 'param':
+                kinds = [t for t in kinds if t.kind != 'str' or not t.name]
+            params.append(Var(self.names.new('a'), rnd.choice(kinds), role))
+        if not is_func and rnd.random() < 0.4 and 'strvar' in self.features:
+            named = [t for t in pool if t.kind == 'str' and (t.name or t.length == 255)]
+            params.append(Var(self.names.new('a'), rnd.choice(named), 'varparam'))
         # A result's type must be a name: STRING, not STRING[n].
         result = rnd.choice([BYTE, INT, LONG, CHAR, BOOL, INT, WORD, REAL, STRING] + self.enums) if is_func else None
         rt = Routine(self.names.new('f' if is_func else 'p'), params, result)
@@ -250,6 +292,7 @@ class Generator:
         if is_func:
             # The reducer keeps the result's first value (see heading).
             body.append('%s := %s; {i:%s}' % (rt.name, Expr(ctx).expr_of(result), rt.name))
+        body += self.string_var_changes(ctx, params)
         stmts, w = self.stmts.block(ctx, rnd.randint(2, 4), 40)
         body += stmts
         if is_func and rnd.random() < 0.7:
@@ -263,6 +306,23 @@ class Generator:
         lines += indent(lines_nested)
         lines += ['BEGIN'] + indent([self.init_line(ctx, v) for v in local_vars] + body) + ['END;']
         return lines, rt
+
+    def string_var_changes(self, ctx, params):
+        """A routine with a string VAR parameter changes it first."""
+        out = []
+        e = Expr(ctx)
+        for p in params:
+            if p.role != 'varparam' or p.type.kind != 'str' or not uses(self, 'strvar'):
+                continue
+            r = self.rnd.random()
+            if r < 0.4:
+                out.append('%s := %s + %s;' % (p.name, p.name, e.str_expr(1)))
+            elif r < 0.7:
+                out.append('IF LENGTH(%s) >= %d THEN %s[%d] := %s;' % (
+                    p.name, 2 if p.type.length >= 2 else 1, p.name, 2 if p.type.length >= 2 else 1, e.char_expr(1)))
+            else:
+                out.append('%s := COPY(%s, 2, %d) + %s;' % (p.name, p.name, self.rnd.randint(0, 5), e.char_expr(1)))
+        return out
 
     def heading(self, rt):
         """The heading line, tagged as the declaration of the routine: the
@@ -318,31 +378,119 @@ class Generator:
         rnd = self.rnd
         tdecls, self.enums, self.subs, self.records, self.arrays = make_types(rnd, self.names)
         pool = scalar_pool(self.enums, self.subs)
+        if 'strvar' in self.features:
+            for n in rnd.sample([4, 6, 10, 12], rnd.randint(1, 2)):
+                t = Type('str', self.names.new('TS'), length=n)
+                tdecls.append('  %s = STRING[%d];' % (t.name, n))
+                pool.append(t)
+        extra = []                 # globals of the other features
+        if 'pointer' in self.features:
+            lines, lst, self.ptrs = pdata.pointer_types(self, self.records)
+            tdecls += lines
+            head, walker = Var(self.names.new('ph'), lst), Var(self.names.new('pw'), lst)
+            self.lists.append((head, walker))
+            uses(self, 'pointer')
+            extra += [head, walker] + [Var(self.names.new('pp'), t) for t in self.ptrs for _ in range(rnd.randint(1, 2))]
+        if 'variant' in self.features:
+            lines, vt = pdata.variant_type(self, self.enums)
+            tdecls += lines
+            extra.append(Var(self.names.new('gv'), vt))
+        if 'files' in self.features:
+            self.text_file = Var(self.names.new('tf'), pio.TEXT)
+            extra.append(self.text_file)
         globals_ = self.new_vars('g', rnd.randint(4, 8), pool)
         globals_ += self.new_vars('g', rnd.randint(1, 2), self.records + self.arrays)
         # The scalar kinds every program has at least once.
         for t in (BYTE, INT, LONG, CHAR, BOOL, STRING, REAL):
             if not any(v.type is t for v in globals_):
                 globals_.append(Var(self.names.new('g'), t))
+        globals_ += extra
+        consts, tcs = [], []
+        if 'tconst' in self.features:
+            consts, tcs = pdata.typed_constants(self, pool + self.records + self.arrays, rnd.randint(1, 4))
+            globals_ += tcs
+            if tcs:
+                uses(self, 'tconst')
+        if 'sidefx' in self.features:
+            self.side_counter = Var(self.names.new('gs'), LONG, 'counter')
+            globals_.append(self.side_counter)
         # ORD takes no BOOLEAN in this dialect: bo writes one as 0 or 1.
         lines = ['PROGRAM %s;' % name, '{@CHECKS}', 'TYPE'] + tdecls
+        if consts:
+            lines += ['CONST'] + consts
         lines += ['FUNCTION bo(b: BOOLEAN): INTEGER; {d:bo}', 'BEGIN',
                   '  IF b THEN bo := 1 ELSE bo := 0; {i:bo}', 'END;']
-        lines += ['VAR'] + self.decl_lines(globals_)
+        lines += ['VAR'] + self.decl_lines([v for v in globals_ if v not in tcs])
+        if self.side_counter is not None:
+            lines += self.side_functions(globals_)
         funcs, procs = [], []
+        routines = []
         for _ in range(rnd.randint(1, 3)):
             rl, rt = self.routine(globals_, funcs, procs, 0)
-            lines += rl
+            routines.append((rl, rt))
             (funcs if rt.is_function else procs).append(rt)
+        if len(routines) > 1 and rnd.random() < 0.5 and uses(self, 'forward'):
+            # The first routine declared FORWARD, its body after the others,
+            # which may call it.
+            rl, rt = routines.pop(0)
+            lines.append(self.heading(rt).split(' {')[0] + ' FORWARD;')
+            routines.append((rl, rt))
+        for rl, rt in routines:
+            lines += rl
         ctx = Ctx(self, globals_, funcs)
         ctx.procs = procs
         self.call_budget = 30
         body, w = self.stmts.block(ctx, rnd.randint(3, 8), 3000)
         if self.main_loops:
             lines += ['VAR'] + self.decl_lines(self.main_loops)
-        lines += ['BEGIN'] + indent([self.init_line(ctx, v) for v in globals_] + body
-                                    + self.print_lines(globals_)) + ['END.']
+        inits = [l for l in (self.init_line(ctx, v) for v in globals_ if v not in tcs) if l]
+        lines += ['BEGIN'] + indent(inits + body + self.print_lines(globals_)) + ['END.']
+        head = ['{ uses: %s } {i:USES}' % ' '.join(sorted(self.used))]
+        if self.cpu != '300H':
+            head.insert(0, '{$CPU %s} {i:CPU}' % self.cpu)
+        lines = head + lines[:1] + self.input_markers() + lines[1:]
         return '\n'.join(fold(l) for l in '\n'.join(lines).split('\n')) + '\n'
+
+    def side_functions(self, globals_):
+        """One or two functions that add to the global counter, directly or
+        through a VAR parameter, and return a value of their arguments only."""
+        out = []
+        c = self.side_counter.name
+        for _ in range(self.rnd.randint(1, 2)):
+            name = self.names.new('sx')
+            a, b = Var(self.names.new('a'), INT, 'param'), Var(self.names.new('a'), BYTE, 'param')
+            if self.rnd.random() < 0.5:
+                params = [a, b]
+                add = '%s := %s + %s;' % (c, c, a.name)
+            else:
+                cv = Var(self.names.new('a'), LONG, 'varparam')
+                params = [cv, a, b]
+                add = '%s := %s + %s + 1;' % (cv.name, cv.name, b.name)
+            rt = Routine(name, params, INT)
+            self.side_funcs.append(rt)
+            out += [self.heading(rt), 'BEGIN',
+                    '  %s' % add,
+                    '  %s := {@cI(}(%s - %s){@)}; {i:%s}' % (name, a.name, b.name, name),
+                    'END;']
+        return out
+
+    def input_markers(self):
+        """The standard input and the prepared files as marker lines, none
+        longer than the scanner's lines."""
+        if self.open_line is not None:
+            self.stdin.append(self.open_line)
+            self.open_line = None
+        out = []
+        for what, data in [('stdin', self.stdin)] + sorted(('file ' + n, l) for n, l in self.files.items()):
+            chunk = []
+            for line in data + [None]:
+                if line is None or chunk and len('|'.join(chunk + [line])) > 150:
+                    if chunk or line is None and what != 'stdin':
+                        out.append('{@=%s:%s} {i:INPUT}' % (what, '|'.join(chunk)))
+                    chunk = []
+                if line is not None:
+                    chunk.append(line)
+        return out
 
 
 def fold(line, width=180):
@@ -368,8 +516,8 @@ def fold(line, width=180):
     return '\n'.join(out)
 
 
-def generate(seed, name='prog'):
-    return Generator(seed).program(name)
+def generate(seed, name='prog', features=None, cpu='300H'):
+    return Generator(seed, features, cpu).program(name)
 
 
 if __name__ == '__main__':

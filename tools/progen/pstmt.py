@@ -14,9 +14,16 @@ simulator's step limit.
 """
 
 from ptypes import Var, INT, BYTE, LONG
-from pexpr import Expr, wrap, lit
+from pexpr import Expr, wrap, lit, chk, uses
+import pdata
+import pio
+import preal
 
 MAX_LOOP = 8
+
+# The feature that each kind of statement belongs to.
+FEATURE_OF = {'string': 'strproc', 'read': 'read', 'file': 'files', 'side': 'sidefx',
+              'list': 'pointer', 'ptrcopy': 'pointer', 'variant': 'variant'}
 
 
 class Stmts:
@@ -39,15 +46,32 @@ class Stmts:
         rnd = self.rnd
         e = Expr(ctx)
         nest = ctx.depth < 3 and budget > 10
-        kinds = ['assign'] * 6 + ['print'] * 3 + ['string'] * 1
+        kinds = ['assign'] * 6 + ['print'] * 3
+        if 'strproc' in self.gen.features:
+            kinds += ['string']
         if nest:
             kinds += ['if', 'if', 'ifelse', 'case', 'for', 'for', 'while', 'repeat', 'with']
+        g = self.gen
+        if g.lists and not ctx.pure:
+            kinds += ['list'] * 2
+        if 'pointer' in g.features and g.ptrs:
+            kinds += ['ptrcopy']
+        if 'variant' in g.features:
+            kinds += ['variant'] * 2
+        if 'read' in g.features and ctx.routine is None and ctx.depth == 0:
+            kinds += ['read'] * 2
+        if 'files' in g.features and not ctx.pure:
+            kinds += ['file']
+        if g.side_funcs and not ctx.pure:
+            kinds += ['side']
         if ctx.procs and not ctx.pure:
             kinds += ['call'] * 3
         if ctx.routine is not None and not ctx.routine.is_function:
             kinds += ['exit']
         kind = rnd.choice(kinds)
         out = getattr(self, 's_' + kind)(ctx, e, budget)
+        if out is not None and kind in FEATURE_OF:
+            uses(self.gen, FEATURE_OF[kind])
         if out is None:
             return self.s_assign(ctx, e, budget) or ([], 0)
         return out
@@ -81,16 +105,83 @@ class Stmts:
                 if rnd.random() < 0.2:
                     it += ':%d' % rnd.randint(1, 10)
             elif r < 0.85:
-                # A negative zero is written as such only by fpc.
-                it = '{@cZ(}%s{@)}:%d:%d' % (e.real(2), rnd.randint(0, 10), rnd.randint(0, 4))
-            else:
+                if rnd.random() < 0.6 and uses(self.gen, 'real'):
+                    it = preal.print_item(e, 2)
+                else:
+                    # A negative zero is written as such only by fpc.
+                    it = '{@cZ(}%s{@)}:%d:%d' % (e.real(2), rnd.randint(0, 10), rnd.randint(0, 4))
+            elif r < 0.93 or not self.gen.side_funcs or not uses(self.gen, 'sidefx'):
                 it = 'bo(%s)' % e.bool_expr(2)
+            else:
+                it = e.side_call() or '0'
             items += ["' '", it]
         return ['WRITELN(%s);' % ', '.join(items)], 1
 
+    def s_list(self, ctx, e, budget):
+        lst = self.rnd.choice(self.gen.lists)
+        r = self.rnd.random()
+        f = pdata.list_build if r < 0.45 else pdata.list_walk if r < 0.85 else pdata.list_dispose
+        return f(self, ctx, e, lst)
+
+    def s_ptrcopy(self, ctx, e, budget):
+        return pdata.pointer_copy(self, ctx, e)
+
+    def s_variant(self, ctx, e, budget):
+        return pdata.variant_use(self, ctx, e)
+
+    def s_read(self, ctx, e, budget):
+        return pio.read_statement(self, ctx, e)
+
+    def s_file(self, ctx, e, budget):
+        return pio.file_statement(self, ctx, e)
+
+    def s_side(self, ctx, e, budget):
+        """A target given the results of calls with side effects."""
+        d = e.pick(lambda t: t.kind in ('int', 'long', 'real'), write=True)
+        if not d:
+            return None
+        a = e.side_call()
+        if a is None:
+            return None
+        if self.rnd.random() < 0.5:
+            b = e.side_call()
+            if b:
+                # The order of the two calls may differ, not their sum.
+                a = wrap('I', '(%s + %s)' % (a, b))
+        return ['%s := %s;' % (d[0], a)], 4
+
     def s_string(self, ctx, e, budget):
         rnd = self.rnd
-        if rnd.random() < 0.5:
+        r = rnd.random()
+        if r < 0.15:
+            # STR with a width, or of an exact REAL with width and decimals.
+            # fpc writes past the end of a shorter string than the text.
+            s = e.pick(lambda t: t.kind == 'str' and t.length >= 12, write=True)
+            if not s:
+                return None
+            if rnd.random() < 0.5:
+                val = '%s:%d' % (e.unary_operand(2)[0], rnd.randint(0, 9))
+            else:
+                val = '%s:%d:%d' % (chk('cZ', e.real(2)), rnd.randint(0, 9), rnd.randint(0, 4))
+            return ['STR(%s, %s);' % (val, s[0])], 1
+        if r < 0.3:
+            # VAL of a text with leading blanks, a sign, hex digits, or a bad
+            # character (the value is then 0 in both).
+            i = e.pick(lambda t: t.kind in ('int', 'long'), write=True)
+            code = e.pick(lambda t: t.kind == 'int', write=True)
+            if not (i and code) or i[0] == code[0]:
+                return None
+            text = rnd.choice(["' 12'", "'-7'", "'+5'", "'$1F'", "'12x'", "'300'", "'0'", "'  -45'", "'9 '"])
+            return ['VAL(%s, %s, %s);' % (text, i[0], code[0])], 1
+        if r < 0.4:
+            # A REAL through STR and VAL: four decimals keep every exact value.
+            s = e.pick(lambda t: t.kind == 'str' and t.length >= 12, write=True)
+            x = e.pick(lambda t: t.kind == 'real', write=True)
+            code = e.pick(lambda t: t.kind == 'int', write=True)
+            if not (s and x and code):
+                return None
+            return ['STR(%s:0:4, %s); VAL(%s, %s, %s);' % (chk('cZ', e.real(2)), s[0], s[0], x[0], code[0])], 2
+        if r < 0.7:
             # The number goes to text and back within one line, so VAL
             # always reads digits that STR wrote.
             s = e.pick(lambda t: t.kind == 'str' and t.length >= 12, write=True)
@@ -115,6 +206,7 @@ class Stmts:
         if not ps:
             return None
         p = self.rnd.choice(ps)
+        e.side_args = True
         args = e.args(p)
         if args is None:
             return None
@@ -240,18 +332,22 @@ class Stmts:
         return [head] + indent(body) + ['UNTIL (%s >= %d) OR %s;' % (k.name, n, e.bool_expr(2))], w
 
     def s_with(self, ctx, e, budget):
+        # At most two records of WITH statements are open at a time here.
+        if ctx.with_records >= 2:
+            return None
         d = e.pick(lambda t: t.kind == 'record', write=True)
         if not d:
             return None
         text, t = d
         types = [t]
         other = e.pick(lambda u: u.kind == 'record' and u is not t, write=True)
-        if other and self.rnd.random() < 0.3:
+        if other and self.rnd.random() < 0.3 and ctx.with_records == 0:
             # WITH a, b: the fields of both records.
             text += ', ' + other[0]
             types.append(other[1])
         fields = [Var(f, ft) for rt in types for f, ft in rt.fields]
         c = ctx.child()
+        c.with_records = ctx.with_records + len(types)
         c.withs = ctx.withs + fields
         if ctx.pure:
             c.locals = ctx.locals | {v.name for v in fields}

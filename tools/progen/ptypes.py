@@ -7,7 +7,9 @@ statement or a nested routine never hides another name by accident.
 
 class Type:
     """A type of the generated program.  `kind` is one of byte, int, word,
-    long, sub, enum, char, bool, real, str, array, record."""
+    long, sub, enum, char, bool, real, str, array, record, ptr (a pointer
+    that always points at a block of its own: its target is reached with
+    ^), list (a pointer to a list node, NIL or a node) and text."""
 
     def __init__(self, kind, name=None, **kw):
         self.kind = kind
@@ -19,6 +21,8 @@ class Type:
         self.index = kw.get('index')          # array index type (sub or enum)
         self.elem = kw.get('elem')            # array element type
         self.fields = kw.get('fields', [])    # record fields: (name, Type)
+        self.variants = kw.get('variants', [])  # alternatives: lists of fields
+        self.target = kw.get('target')        # what a ptr points at
 
     def ref(self):
         """The text that names this type in a declaration."""
@@ -32,7 +36,7 @@ class Type:
         return self.kind in ('byte', 'int', 'word', 'long', 'sub')
 
     def is_scalar(self):
-        return self.kind not in ('array', 'record')
+        return self.kind not in ('array', 'record', 'ptr', 'list', 'text')
 
     def bounds(self):
         """The value range a variable of this type holds."""

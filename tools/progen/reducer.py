@@ -15,7 +15,11 @@ until none drops anything, the program is small or the time is up:
 
 Dropping the declaration of a name (a line tagged {d:NAME}) drops the line
 that gives it its first values ({i:NAME}) with it; an {i:} line is never
-dropped alone.  A candidate is judged by tarvel first when the
+dropped alone.  A variable without such a line (a loop's counter or
+control variable) gets its value from the statement that runs the loop: a
+candidate that reads one where no statement around has set it (a FOR's
+body whose FOR line was dropped) is never tried, so that a reduction
+cannot end in a read of an uninitialised variable.  A candidate is judged by tarvel first when the
 disagreement is a compile error, so that most failing candidates cost no
 fpc build.
 """
@@ -33,7 +37,9 @@ def signature(res):
     return (res['kind'], res.get('error'), res.get('site'))
 
 
-OPEN = re.compile(r'(\bBEGIN|\bOF)$|\bREPEAT\b')
+# A line that opens a block: one that ends in BEGIN or OF, holds REPEAT, or
+# runs a loop whose BEGIN the line does not close (a WHILE with its counter).
+OPEN = re.compile(r'(\bBEGIN|\bOF)$|\bREPEAT\b|\bDO BEGIN\b(?!.*\bEND\b)')
 CLOSE = re.compile(r'^(END\b|UNTIL\b)')
 HEADING = re.compile(r'^(PROCEDURE|FUNCTION)\b')
 
@@ -93,7 +99,7 @@ def reduce_program(tools, src, want, work, seconds=240, small=25):
     def attempt(extra):
         nonlocal removed, best_res
         cand, gone = drop(lines, removed | extra)
-        if cand is None or gone == removed:
+        if cand is None or gone == removed or reads_unset(cand):
             return False
         text = '\n'.join(cand) + '\n'
         if text in tried:
@@ -164,3 +170,47 @@ def drop(lines, gone):
     if not gone:
         return None, None
     return [l for i, l in enumerate(lines) if i not in gone], gone
+
+
+def unset_names(lines):
+    """The variables declared without a first-value line: loop counters
+    and FOR control variables."""
+    declared, given = set(), set()
+    for l in lines:
+        for kind, name in TAG.findall(l):
+            if kind == 'i':
+                given.add(name)
+            elif not HEADING.match(code(l)) and not code(l).endswith(': TEXT;'):
+                declared.add(name)   # (a file needs no value: ASSIGN names it)
+    return declared - given
+
+
+def reads_unset(lines):
+    """Whether some line reads a variable of unset_names where neither a
+    structured statement around it nor an earlier assignment on the line
+    itself has set it."""
+    names = unset_names(lines)
+    if not names:
+        return False
+    mention = re.compile(r'\b(%s)\b(\s*:=)?' % '|'.join(sorted(names, key=len, reverse=True)))
+    stack = []          # per open block: the names its first line set
+    for l in lines:
+        if TAG.search(l) and TAG.search(l).group(1) == 'd':
+            continue    # a declaration
+        c = code(l)
+        visible = set().union(*stack) if stack else set()
+        here = set()
+        for m in mention.finditer(c):
+            name = m.group(1)
+            if name in visible or name in here:
+                continue
+            if not m.group(2):
+                return True
+            here.add(name)
+        closes = bool(CLOSE.match(c))
+        opens = bool(OPEN.search(c))
+        if closes and stack:
+            stack.pop()
+        if opens:
+            stack.append(here if not closes else set())
+    return False

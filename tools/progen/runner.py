@@ -21,11 +21,44 @@ DISAGREE = ('differs', 'tarvel error', 'internal error', 'h8run fault', 'step li
 
 
 class Tools:
-    def __init__(self, tarvel, h8run, max_steps=2000000, inline=True):
+    def __init__(self, tarvel, h8run, max_steps=2000000, inline=True, cpu='300H'):
         self.tarvel = tarvel
         self.h8run = h8run
         self.max_steps = max_steps
         self.inline = inline
+        self.cpu = cpu
+
+
+INPUT = re.compile(r'\{@=(stdin|file (\w+\.txt)):([^}]*)\}')
+
+
+def program_input(src_text):
+    """(standard input, {file name: contents}) that a program carries in
+    its input markers: `{@=stdin:LINE|LINE}` and `{@=file NAME:LINE|LINE}`;
+    every line ends in LF."""
+    stdin, files = b'', {}
+    for m in INPUT.finditer(src_text):
+        data = ''.join(l + '\n' for l in m.group(3).split('|'))
+        data = data.encode('latin-1')
+        if m.group(1) == 'stdin':
+            stdin += data
+        else:
+            files[m.group(2)] = data
+    return stdin, files
+
+
+def files_folder(work, name, files):
+    """A fresh folder holding the program's prepared files, where it also
+    writes its own: each run gets its own, so no run reads another's."""
+    d = os.path.join(work, name)
+    if os.path.isdir(d):
+        for f in os.listdir(d):
+            os.remove(os.path.join(d, f))
+    os.makedirs(d, exist_ok=True)
+    for f, data in files.items():
+        with open(os.path.join(d, f), 'wb') as out:
+            out.write(data)
+    return d
 
 
 def fpc_build(src_text, work, name, checks):
@@ -46,9 +79,9 @@ def fpc_build(src_text, work, name, checks):
     return exe, None
 
 
-def run_exe(exe, timeout=10):
+def run_exe(exe, timeout=10, stdin=b'', cwd=None):
     try:
-        p = subprocess.run([exe], capture_output=True, timeout=timeout)
+        p = subprocess.run([exe], input=stdin, capture_output=True, timeout=timeout, cwd=cwd)
     except subprocess.TimeoutExpired:
         return None, 'time-out'
     if p.returncode == 0:
@@ -93,14 +126,21 @@ def error_number(msg):
 def fpc_reference(src_text, work, res, timeout=10):
     """fpc's checked build's output of src_text into res['fpc']; False
     (with res's kind set) when the program is thrown away or refused."""
-    exe, err = fpc_build(checked_text(src_text), work, 'chk', True)
+    try:
+        text = checked_text(src_text)
+    except ValueError as e:
+        # A reducer's candidate that cut a LENGTH( from its ")".
+        res.update(kind='generator', detail='checked text: %s' % e)
+        return False
+    exe, err = fpc_build(text, work, 'chk', True)
     if err and 'range check error' in err:
         res.update(kind='discarded', detail='fpc checks at compile time: ' + err)
         return False
     if err:
         res.update(kind='generator', detail='fpc (checked): ' + err)
         return False
-    chk_out, why = run_exe(exe, timeout)
+    stdin, files = program_input(src_text)
+    chk_out, why = run_exe(exe, timeout, stdin, files_folder(work, 'files-chk', files))
     if why:
         res.update(kind='discarded', detail='fpc checks: ' + why)
         return False
@@ -117,7 +157,8 @@ def fpc_plain(src_text, work, res, timeout=10):
     if err:
         res.update(kind='generator', detail='fpc: ' + err)
         return False
-    ref, why = run_exe(exe, timeout)
+    stdin, files = program_input(src_text)
+    ref, why = run_exe(exe, timeout, stdin, files_folder(work, 'files-ref', files))
     if why or ref.decode('latin-1') != res['fpc']:
         res.update(kind='discarded', detail='fpc plain build: ' + (why or 'output not that of the checked build'))
         return False
@@ -134,7 +175,7 @@ def tarvel_compile(tools, src_text, work, res):
     return asm
 
 
-def h8run_inline(tools, asm):
+def h8run_inline(tools, asm, stdin, folder):
     """(exit status, output, last stderr line) from h8run's modules loaded
     into this process (no interpreter start per program), or None when
     they cannot be loaded."""
@@ -152,11 +193,11 @@ def h8run_inline(tools, asm):
     h8asm, Machine = _h8
     out, err = io.BytesIO(), io.StringIO()
     try:
-        prog = h8asm.load(asm)
+        prog = h8asm.load(asm, cpu=tools.cpu)
     except (h8asm.LoadError, OSError) as e:
         return 4, b'', 'cannot load: %s' % e
     try:
-        m = Machine(prog, out=out, newline=b'\n', err=err)
+        m = Machine(prog, out=out, inp=io.BytesIO(stdin), newline=b'\n', files=folder, err=err)
         result = m.run(tools.max_steps)
     except Exception as e:  # a fault of the simulator itself
         return 4, out.getvalue(), 'h8run: %s: %s' % (type(e).__name__, e)
@@ -170,13 +211,16 @@ def h8run_inline(tools, asm):
 _h8 = None
 
 
-def simulate(tools, asm, res, timeout=600):
+def simulate(tools, asm, res, src_text, timeout=600):
     """Runs the .asm and compares its output with res['fpc']."""
-    got = h8run_inline(tools, asm) if tools.inline else None
+    stdin, files = program_input(src_text)
+    folder = files_folder(os.path.dirname(asm), 'files-h8', files)
+    got = h8run_inline(tools, asm, stdin, folder) if tools.inline else None
     if got is None:
         try:
-            r = subprocess.run([tools.h8run, '--lf', '--max-steps', str(tools.max_steps), asm],
-                               capture_output=True, timeout=timeout)
+            r = subprocess.run([tools.h8run, '--lf', '--cpu', tools.cpu, '--files', folder,
+                                '--max-steps', str(tools.max_steps), asm],
+                               input=stdin, capture_output=True, timeout=timeout)
             got = r.returncode, r.stdout, (r.stderr.decode('latin-1').strip().splitlines() or [''])[-1]
         except subprocess.TimeoutExpired:
             got = 3, b'', 'h8run time-out'
@@ -204,7 +248,7 @@ def judge(tools, src_text, work):
         return res
     asm = tarvel_compile(tools, src_text, work, res)
     if asm is not None:
-        simulate(tools, asm, res)
+        simulate(tools, asm, res, src_text)
         if res['kind'] == 'same':
             return res
     kind = dict(res)
@@ -234,7 +278,7 @@ def judge_quick(tools, src_text, work, kind):
     asm = tarvel_compile(tools, src_text, work, res)
     if asm is None:
         return res
-    return simulate(tools, asm, res, timeout=60)
+    return simulate(tools, asm, res, src_text, timeout=60)
 
 
 def difference_site(got, want):

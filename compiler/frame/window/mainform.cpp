@@ -15,9 +15,9 @@
 
 #include "aboutdlg.h"
 #include "activation.h"
+#include "console.h"
 #include "cp932.h"
 #include "formparts.h"
-#include "lastfolder.h"
 #include "namedfile.h"
 #include "qtmessage.h"
 #include "version.h"
@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int TimerInterval = 250;  // ms after an activation
+constexpr int LabelLength = 28;     // characters of a file name on its label
 
 }  // namespace
 
@@ -91,7 +92,9 @@ void TMainForm::BuildFilePairs(QWidget* area)
     for (int d = 0; d < 8; ++d) {
         Labels[d] = new QLabel(area);
         Labels[d]->setObjectName(QString("Label%1").arg(d + 1));
-        Labels[d]->setMinimumWidth(fontMetrics().horizontalAdvance(QString(28, 'W')) / 2);
+        // Room for the longest name a label shows: 28 characters, upper case.
+        Labels[d]->setMinimumWidth(fontMetrics().horizontalAdvance(QString(LabelLength, 'W')));
+        Labels[d]->setTextFormat(Qt::PlainText);
         ProgressBars[d] = new QProgressBar(area);
         ProgressBars[d]->setObjectName(QString("ProgressBar%1").arg(d + 1));
         ProgressBars[d]->setTextVisible(false);
@@ -121,22 +124,22 @@ void TMainForm::Timer1Timer()
     Timer1->stop();
     if (commandLineFile_.empty())
         return;
-    CompileNamedFile(commandLineFile_);
+    NoteWorkResult(CompileNamedFile(commandLineFile_));
 }
 
 void TMainForm::FileOpen()
 {
-    OpenDialog->setDirectory(FromLocalName(ReadLastFolder()));
+    OpenDialog->setDirectory(OpenDialogStartFolder());
     if (OpenDialog->exec() != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty())
         return;
-    CompileNamedFile(ToLocalName(OpenDialog->selectedFiles().constFirst()));
+    NoteWorkResult(CompileNamedFile(ToLocalName(OpenDialog->selectedFiles().constFirst())));
 }
 
 void TMainForm::WMDropfiles(const QString& name)
 {
     // The drop completes first; the compilation follows from the event loop.
     const std::string fileName = ToLocalName(name);
-    QTimer::singleShot(0, this, [fileName] { CompileNamedFile(fileName); });
+    QTimer::singleShot(0, this, [fileName] { NoteWorkResult(CompileNamedFile(fileName)); });
 }
 
 void TMainForm::FileExit()

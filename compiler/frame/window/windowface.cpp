@@ -8,6 +8,7 @@
 #include "mainform.h"
 #include "namedfile.h"
 #include "qtmessage.h"
+#include "windowstart.h"
 
 extern "C" int RunWindowFace(int argc, char** argv)
 {
@@ -16,8 +17,9 @@ extern "C" int RunWindowFace(int argc, char** argv)
     QApplication application(argc, argv);
     // The application's title, which the about box shows as the product name.
     QApplication::setApplicationName(CompilerTitle);
+    LoadQtTranslations();
     InstallQtMessageFunction();
     TMainForm form(commandLineFile);
     form.show();
-    return application.exec();
+    return WindowExitStatus(application.exec());
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -138,11 +139,23 @@ TEST(CaseRun, EverySelectorReachesItsArm)
 
 // The arms of so long a CASE leave the buffer before the dispatch is
 // written: their placeholder lines are written out as they are, and the
-// program does not assemble yet.
-TEST(CaseRun, AThousandValues)
+// program does not assemble yet.  One program per selector.
+struct SelectorCase {
+    const char* selector;
+    const char* arm;
+    friend void PrintTo(const SelectorCase& c, std::ostream* os) { *os << c.selector << " takes " << c.arm; }
+};
+
+class LongCaseRun : public ::testing::TestWithParam<SelectorCase> {};
+
+TEST_P(LongCaseRun, AThousandValues)
 {
-    ExpectArmsTaken({{"a thousand values", "INTEGER", SingleArms(1, 1000),
-                      {{"1", "1"}, {"777", "777"}, {"1000", "1000"}, {"1001", "0"}}}});
+    ExpectArmsTaken({{"a thousand values", "INTEGER", SingleArms(1, 1000), {{GetParam().selector, GetParam().arm}}}});
 }
+
+INSTANTIATE_TEST_SUITE_P(Selectors, LongCaseRun,
+                         ::testing::Values(SelectorCase{"1", "1"}, SelectorCase{"777", "777"},
+                                           SelectorCase{"1000", "1000"}, SelectorCase{"1001", "0"}),
+                         [](const auto& info) { return std::string("Selector") + info.param.selector; });
 
 } // namespace

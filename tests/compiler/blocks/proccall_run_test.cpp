@@ -16,9 +16,11 @@ constexpr const char* CallTypes =
     "TYPE E = (RED, GREEN, BLUE); R = RECORD A: INTEGER; B: CHAR; C: LONGINT END;\r\n"
     "  A5 = ARRAY [1..5] OF BYTE; BIG = ARRAY [1..20] OF INTEGER; S10 = STRING[10]; PINT = ^INTEGER;\r\n";
 
+class ProcCallRun : public CpuTable {};
+
 // Each value parameter is copied into a global, then changed: the caller's
 // variables keep their values.
-TEST(ProcCallRun, ValueParametersOfEveryType)
+TEST_P(ProcCallRun, ValueParametersOfEveryType)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(
@@ -48,7 +50,7 @@ TEST(ProcCallRun, ValueParametersOfEveryType)
 
 // Each VAR parameter is changed through its address; a string and a CHAR
 // go to short value formals.
-TEST(ProcCallRun, VarParametersAndStringValues)
+TEST_P(ProcCallRun, VarParametersAndStringValues)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(
@@ -74,7 +76,7 @@ TEST(ProcCallRun, VarParametersAndStringValues)
 
 // Levels 2 to 4: each reaches the variables and a VAR parameter of every
 // outer level through the display, and passes them on as VAR arguments.
-TEST(ProcCallRun, NestedRoutinesReachEveryOuterLevel)
+TEST_P(ProcCallRun, NestedRoutinesReachEveryOuterLevel)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(
@@ -92,7 +94,7 @@ TEST(ProcCallRun, NestedRoutinesReachEveryOuterLevel)
         {{"G", "2"}, {"H", "2001"}, {"V1", "22"}, {"V2", "205"}, {"V3", "233"}, {"V4", "206"}});
 }
 
-TEST(ProcCallRun, Recursion)
+TEST_P(ProcCallRun, Recursion)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(
@@ -115,7 +117,7 @@ TEST(ProcCallRun, Recursion)
 }
 
 // With and without parameters: the inline exits and the shared exit stubs.
-TEST(ProcCallRun, FunctionResultsOfEveryType)
+TEST_P(ProcCallRun, FunctionResultsOfEveryType)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(
@@ -148,7 +150,7 @@ TEST(ProcCallRun, FunctionResultsOfEveryType)
 
 // A call inside WITH destroys the base register; the fields after it are
 // still those of the record.
-TEST(ProcCallRun, CallsInsideWith)
+TEST_P(ProcCallRun, CallsInsideWith)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(
@@ -162,7 +164,7 @@ TEST(ProcCallRun, CallsInsideWith)
 
 // The results of VAL, NEW and DISPOSE stored through VAR parameters and
 // pointer chains; VAL into each integer size.
-TEST(ProcCallRun, StandardProceduresThroughParametersAndPointers)
+TEST_P(ProcCallRun, StandardProceduresThroughParametersAndPointers)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(
@@ -181,7 +183,7 @@ TEST(ProcCallRun, StandardProceduresThroughParametersAndPointers)
 
 // A function called in the designator of a result: the result registers
 // wait on the stack across the call.
-TEST(ProcCallRun, ResultsStoredThroughDesignatorsThatCall)
+TEST_P(ProcCallRun, ResultsStoredThroughDesignatorsThatCall)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(
@@ -194,7 +196,7 @@ TEST(ProcCallRun, ResultsStoredThroughDesignatorsThatCall)
 }
 
 // EXIT leaves a procedure, a function and a loop inside a routine.
-TEST(ProcCallRun, ExitLeavesTheRoutine)
+TEST_P(ProcCallRun, ExitLeavesTheRoutine)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(
@@ -210,7 +212,7 @@ TEST(ProcCallRun, ExitLeavesTheRoutine)
         {{"M", "1"}, {"N", "2"}, {"K", "81"}});
 }
 
-TEST(ProcCallRun, ExitEndsTheMainProgram)
+TEST_P(ProcCallRun, ExitEndsTheMainProgram)
 {
     SKIP_WITHOUT_H8RUN();
     const RunOutcome run = CompileAndRun(
@@ -221,7 +223,7 @@ TEST(ProcCallRun, ExitEndsTheMainProgram)
     EXPECT_EQ(run.output, "a");
 }
 
-TEST(ProcCallRun, StandardProcedures)
+TEST_P(ProcCallRun, StandardProcedures)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(
@@ -244,7 +246,7 @@ TEST(ProcCallRun, StandardProcedures)
 // base with the same bounds and files of one component type are the same
 // storage and are passed; distinct enumerations and records are different
 // types.
-TEST(ProcCallRun, VarArgumentsOfAnotherDescriptor)
+TEST_P(ProcCallRun, VarArgumentsOfAnotherDescriptor)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues("TYPE T1 = 1..5; T2 = 1..5; F1 = FILE OF INTEGER; F2 = FILE OF INTEGER;\r\n"
@@ -274,7 +276,7 @@ TEST(ProcCallRun, VarArgumentsOfAnotherDescriptor)
 // casts of a variable that keep its size.  A cast to the variable's own size
 // reaches the variable; a call, a constant, a computed value or a cast to
 // another size has no bytes of its own to be written.
-TEST(ProcCallRun, VarArgumentMustBeAVariableOfItsSize)
+TEST_P(ProcCallRun, VarArgumentMustBeAVariableOfItsSize)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues("VAR I: INTEGER; B: BYTE; C: CHAR;\r\n"
@@ -303,5 +305,7 @@ TEST(ProcCallRun, VarArgumentMustBeAVariableOfItsSize)
         EXPECT_EQ(ReportedErrorNumber(outcome.messages, 0), row.error) << row.call;
     }
 }
+
+INSTANTIATE_CPU_TABLE(ProcCallRun);
 
 }  // namespace

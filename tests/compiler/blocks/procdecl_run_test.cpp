@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "compile_helper.h"
 #include "run_helper.h"
 
 namespace {
 
-TEST(RoutineHeadingsRun, ProgramAssemblesAndHalts)
+class RoutineHeadingsRun : public CpuTable {};
+
+TEST_P(RoutineHeadingsRun, ProgramAssemblesAndHalts)
 {
     SKIP_WITHOUT_H8RUN();
     const RunOutcome outcome = CompileAndRun(ReadFixture("blocks/routine_headings.pas"));
@@ -17,7 +21,7 @@ TEST(RoutineHeadingsRun, ProgramAssemblesAndHalts)
 
 // A unit variable's storage, a typed constant and a FORWARD body each give
 // a routine its address; the equ lines and jump lines must assemble.
-TEST(RoutineHeadingsRun, DirectivesAssemble)
+TEST_P(RoutineHeadingsRun, DirectivesAssemble)
 {
     SKIP_WITHOUT_H8RUN();
     const RunOutcome outcome = CompileAndRun(
@@ -30,8 +34,10 @@ TEST(RoutineHeadingsRun, DirectivesAssemble)
 
 // Frames and parameter areas of a megabyte reach their far ends; the
 // fields after a large one keep their offsets.
-TEST(RoutineHeadingsRun, LargeFramesAndValueParametersRun)
+TEST_P(RoutineHeadingsRun, LargeFramesAndValueParametersRun)
 {
+    if (std::string_view(GetParam()) == "300L")
+        GTEST_SKIP() << "frames of a megabyte do not fit the 64 KiB that the 300L addresses";
     SKIP_WITHOUT_H8RUN();
     RunOptions options;
     options.maxSteps = 50000000;
@@ -48,5 +54,7 @@ TEST(RoutineHeadingsRun, LargeFramesAndValueParametersRun)
     EXPECT_EQ(outcome.status, 0) << outcome.diagnostics;
     EXPECT_EQ(outcome.output, "325\r\n");
 }
+
+INSTANTIATE_CPU_TABLE(RoutineHeadingsRun);
 
 }  // namespace

@@ -143,13 +143,18 @@ void ExpectProgram(const std::vector<TypePair>& pairs)
     RunMaskProgram(declarations, body, cases);
 }
 
-// One program, and one test case, for each pair: the simulator's time
-// grows faster than the length of the program.
+// One test case for each pair, and one program for each left value: the
+// time of a compilation grows faster than the length of the program.
 class RelationTableRun : public ::testing::TestWithParam<TypePair> {};
 
 TEST_P(RelationTableRun, EveryRelationOfEveryPairOfValues)
 {
-    ExpectProgram({GetParam()});
+    for (const std::int64_t left : GetParam().leftValues) {
+        SCOPED_TRACE("left value " + std::to_string(left));
+        TypePair pair = GetParam();
+        pair.leftValues = {left};
+        ExpectProgram({pair});
+    }
 }
 
 std::string PairName(const ::testing::TestParamInfo<TypePair>& info)
@@ -206,14 +211,16 @@ const std::vector<ConstantOperand> BeyondWord = {{"-1", -1},         {"-32768", 
                                                  {"-100000", -100000}, {"33333", 33333},   {"65535", 65535},
                                                  {"0", 0}};
 
+// One program for each value of A: the time of a compilation grows faster
+// than the length of the program.
 void ExpectBeyondRangeTable(const BeyondRangeTable& table)
 {
     SKIP_WITHOUT_H8RUN();
     const std::string declarations = std::string("TYPE TS = 2..11;\r\nVAR\r\n  A: ") + table.type + ";\r\n";
-    std::string body;
-    std::vector<Case> cases;
     for (std::size_t i = 0; i < table.values.size(); ++i) {
-        body += "  A := " + std::to_string(table.values[i]) + ";\r\n";
+        SCOPED_TRACE("A = " + std::to_string(table.values[i]));
+        std::string body = "  A := " + std::to_string(table.values[i]) + ";\r\n";
+        std::vector<Case> cases;
         for (std::size_t e = 0; e < table.expressions.size(); ++e) {
             const auto& [expression, added] = table.expressions[e];
             const std::int64_t x = table.values[i] + added;
@@ -226,8 +233,8 @@ void ExpectBeyondRangeTable(const BeyondRangeTable& table)
                 body += MaskStatements(cases.back().name, c.text, expression);
             }
         }
+        RunMaskProgram(declarations, body, cases);
     }
-    RunMaskProgram(declarations, body, cases);
 }
 
 class BeyondRangeRun : public ::testing::TestWithParam<BeyondRangeTable> {};

@@ -8,6 +8,7 @@
 
 #include "compile_helper.h"
 #include "error_table.h"
+#include "printed_rows.h"
 #include "run_helper.h"
 
 namespace {
@@ -50,6 +51,33 @@ TEST(ConversionRun, CastsOfBytesEnumerationsAndPointers)
                         "I := -1; B := 2; C := COLOR(B); I := INTEGER(C) + 1; B := 1; C2 := COLOR(B * B);\r\n"
                         "B := 200; P := PINT(B); L := P;",
                         {{"C", "BLUE"}, {"I", "3"}, {"C2", "GREEN"}, {"L", "200"}});
+}
+
+// A one-byte or INTEGER quotient, remainder or product cast to an
+// enumeration: the run-time routines and the power-of-two mask leave a
+// long, read as the enumeration's byte.  Each row prints what Free Pascal
+// prints (fpc -Mtp).
+TEST(ConversionRun, QuotientsAndRemaindersCastToAnEnumeration)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectRowsPrint("TYPE COLOR = (RED, GREEN, BLUE, WHITE);\r\n"
+                    "VAR B, B2: BYTE; I: INTEGER; C: COLOR; S: STRING[9]; H: CHAR;\r\n",
+                    "B := 8; B2 := 3; I := 5; S := 'abcdefg'; H := 'B';",
+                    {
+                        {"C := COLOR(B MOD 3); WRITELN(ORD(C))", "2"},
+                        {"C := COLOR(B DIV B2); WRITELN(ORD(C))", "2"},
+                        {"C := COLOR(B MOD I); WRITELN(ORD(C))", "3"},
+                        {"C := COLOR(LENGTH(S) MOD 5); WRITELN(ORD(C))", "2"},
+                        {"C := COLOR(B MOD 4); WRITELN(ORD(C))", "0"},
+                        {"C := COLOR(ORD(H) MOD 3); WRITELN(ORD(C))", "0"},
+                        {"C := COLOR(B MOD 3 DIV 1); WRITELN(ORD(C))", "2"},
+                        {"C := COLOR(B DIV 4); WRITELN(ORD(C))", "2"},
+                        {"C := COLOR(I MOD 3); WRITELN(ORD(C))", "2"},
+                        {"C := COLOR(I DIV B2); WRITELN(ORD(C))", "1"},
+                        {"C := COLOR(B2 * B2 MOD 4); WRITELN(ORD(C))", "1"},
+                        {"IF COLOR(B MOD 3) = BLUE THEN WRITELN('blue') ELSE WRITELN('other')", "blue"},
+                        {"IF COLOR(I MOD 4) > GREEN THEN WRITELN('above') ELSE WRITELN('below')", "below"},
+                    });
 }
 
 TEST(ConversionRun, RealOperatorsAndTheirSign)

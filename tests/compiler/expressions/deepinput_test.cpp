@@ -93,21 +93,27 @@ INSTANTIATE_TEST_SUITE_P(Depth, DeepInput, ::testing::ValuesIn(deepCases),
 
 // Near the bound, with the walks that take the most stack per level (shift
 // chains, OR chains in jumping code, sums in parentheses), and the deepest
-// statement nesting around such an expression.
-TEST(DeepInput, DeepestAcceptedExpressionsCompile)
+// statement nesting around such an expression; each after an error, which
+// must unwind the count it left behind.
+constexpr int Deep = 2400;
+
+const DeepCase deepestAccepted[] = {
+    {"ShiftChain", [](int n) { return Program("L := L " + Repeated("SHL X", n)); }},
+    {"ParenthesisedSums", [](int n) { return Program("X := " + Nested("X + (", "X", ")", n)); }},
+    {"OrChainInsideIfs",
+     [](int n) { return Program(Repeated("IF B THEN", 1000) + "B := B " + Repeated("OR C", n)); }},
+};
+
+class DeepestAccepted : public ::testing::TestWithParam<DeepCase> {};
+
+TEST_P(DeepestAccepted, CompilesAfterAnError)
 {
-    constexpr int Deep = 2400;
-    const std::string accepted[] = {
-        Program("L := L " + Repeated("SHL X", Deep)),
-        Program("X := " + Nested("X + (", "X", ")", Deep)),
-        Program(Repeated("IF B THEN", 1000) + "B := B " + Repeated("OR C", Deep)),
-    };
-    // An error unwinds the count it left behind.
     ASSERT_EQ(ErrorNumberIn(CompileSource(deepCases[0].source(TooDeep)).asmText), 98);
-    for (const std::string& source : accepted) {
-        const CompileOutcome outcome = CompileSource(source);
-        EXPECT_TRUE(outcome.finished) << outcome.asmText.substr(outcome.asmText.size() - 300);
-    }
+    const CompileOutcome outcome = CompileSource(GetParam().source(Deep));
+    EXPECT_TRUE(outcome.finished) << outcome.asmText.substr(outcome.asmText.size() - 300);
 }
+
+INSTANTIATE_TEST_SUITE_P(Depth, DeepestAccepted, ::testing::ValuesIn(deepestAccepted),
+                         [](const ::testing::TestParamInfo<DeepCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

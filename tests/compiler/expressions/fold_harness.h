@@ -234,8 +234,8 @@ inline std::string ConstText(const TExprNode* leaf)
     }
 }
 
-// Constants show their value (a real with a trailing R: 1.5R), other
-// leaves their name; pending flags in front.
+// Constants show their value (a real with a trailing R: 1.5R), casts
+// their operand (CAST(i)), other leaves their name; pending flags in front.
 inline std::string TreeText(const TExprNode* node)
 {
     if (node == nullptr)
@@ -247,6 +247,8 @@ inline std::string TreeText(const TExprNode* node)
         text += "-";
     if (node->IsLeaf == 0)
         return text + "(" + TreeText(node->Left) + " " + OperatorText(node->Op) + " " + TreeText(node->Right) + ")";
+    if (node->Mode == omTypeCast)
+        return text + "CAST(" + TreeText(node->Inner) + ")";
     return text + (node->Mode == omConstant ? ConstText(node) : node->Name.str());
 }
 

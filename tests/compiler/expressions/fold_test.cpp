@@ -59,30 +59,71 @@ TEST_F(FoldNodeTest, IntegerIdentities)
         {"(i DIV 1)", "i", "INTEGER"},
         {"(i DIV -1)", "-i", "INTEGER"},
         {"(i MOD 1)", "(i MOD 1)", "INTEGER"},
-        {"(b DIV 300)", "0", "INTEGER"},
-        {"(b DIV -256)", "0", "INTEGER"},
+        {"(b DIV 300)", "0", "BYTE"},
+        {"(b DIV -256)", "0", "BYTE"},
         {"(b DIV 200)", "(b DIV 200)", "BYTE"},
         {"(i DIV 300)", "(i DIV 300)", "INTEGER"},
-        {"(0 * f)", "0", "BYTE"},
-        {"(f * 0)", "0", "BYTE"},
-        // INTEGER * INTEGER is a LONGINT: i is cast to it (the cast leaf
-        // prints as "dummy") so that -(-32768) is 32768.
-        {"(i * -1)", "-dummy", "LONGINT"},
-        {"(-1 * i)", "-dummy", "LONGINT"},
+        // INTEGER * INTEGER is a LONGINT: i is cast to it so that -(-32768)
+        // is 32768.
+        {"(i * -1)", "-CAST(i)", "LONGINT"},
+        {"(-1 * i)", "-CAST(i)", "LONGINT"},
         {"(1 * l)", "l", "LONGINT"},
         {"(i AND i)", "i", "INTEGER"},
-        {"(i AND NOT i)", "0", "INTEGER"},
-        {"(i OR NOT i)", "-1", "INTEGER"},
         {"(i AND -i)", "(-i AND i)", "INTEGER"},
         {"(f AND f)", "(F AND F)", "INTEGER"},
-        {"(i AND 0)", "0", "BYTE"},
         {"(-1 AND i)", "i", "INTEGER"},
-        {"(i OR -1)", "-1", "INTEGER"},
         {"(0 OR i)", "i", "INTEGER"},
         {"(NOT i AND NOT j)", "NOT (i OR j)", "INTEGER"},
         {"-(NOT i AND NOT j)", "-(NOT i AND NOT j)", "INTEGER"},
         {"(i + -j)", "(-j + i)", "INTEGER"},
         {"(i XOR 5)", "(i XOR 5)", "INTEGER"},
+        // Two constants fold as constants, in the type of the value.
+        {"(0 * 5)", "0", "BYTE"},
+        {"(1 * 5)", "5", "BYTE"},
+    };
+    ExpectFolds(*this, std::begin(cases), std::end(cases));
+}
+
+// The operand an identity keeps stands for the node and takes its type:
+// the parent was typed from the node, and NOT, ABS and the compares read
+// the type.  A known value of a node with a variable operand is a
+// constant of the node's type, or, for an INTEGER of 0..255 (which would
+// be read as a BYTE), a cast of that constant to the INTEGER.
+TEST_F(FoldNodeTest, IdentitiesKeepTheNodesType)
+{
+    const FoldCase cases[] = {
+        // a WORD in an INTEGER node
+        {"(w * 1)", "CAST(w)", "INTEGER"},
+        {"(1 * w)", "CAST(w)", "INTEGER"},
+        {"(w DIV 1)", "CAST(w)", "INTEGER"},
+        {"(w AND -1)", "CAST(w)", "INTEGER"},
+        {"(w OR 0)", "CAST(w)", "INTEGER"},
+        {"(0 OR w)", "CAST(w)", "INTEGER"},
+        {"(w AND w)", "CAST(w)", "INTEGER"},
+        {"(w DIV -1)", "-CAST(w)", "INTEGER"},
+        // a BYTE in an INTEGER node, an INTEGER in a LONGINT node
+        {"(b * 1)", "CAST(b)", "INTEGER"},
+        {"(b OR 0)", "b", "BYTE"},
+        {"((i * 256) DIV 256)", "CAST(i)", "LONGINT"},
+        // the absorbing constants
+        {"(0 * l)", "0", "LONGINT"},
+        {"(l * 0)", "0", "LONGINT"},
+        {"(l AND 0)", "0", "LONGINT"},
+        {"(l OR -1)", "-1", "LONGINT"},
+        {"(l AND NOT l)", "0", "LONGINT"},
+        {"(l OR NOT l)", "-1", "LONGINT"},
+        {"(0 * b)", "CAST(0)", "INTEGER"},
+        {"(0 * f)", "CAST(0)", "INTEGER"},
+        {"(f * 0)", "CAST(0)", "INTEGER"},
+        {"(i AND 0)", "CAST(0)", "INTEGER"},
+        {"(0 AND w)", "CAST(0)", "INTEGER"},
+        {"(i AND NOT i)", "CAST(0)", "INTEGER"},
+        {"(i OR -1)", "-1", "INTEGER"},
+        {"(i OR NOT i)", "-1", "INTEGER"},
+        {"(b AND 0)", "0", "BYTE"},
+        {"(b AND NOT b)", "0", "BYTE"},
+        {"(b OR NOT b)", "255", "BYTE"},
+        {"NOT (l AND NOT l)", "-1", "LONGINT"},
     };
     ExpectFolds(*this, std::begin(cases), std::end(cases));
 }
@@ -144,7 +185,7 @@ TEST_F(FoldNodeTest, ComparisonsOfConstantsAndOfAByteWithAnUnreachableConstant)
         {"(1.5 = 1.5)", "TRUE", "BOOLEAN"},
         {"(2.5 > 1)", "TRUE", "BOOLEAN"},
         // a real constant on the right is compared as a real, never read
-        // as an integer or by the byte-range rule
+        // as an integer or by the range rule
         {"(1 < 2.5)", "TRUE", "BOOLEAN"},
         {"(b < 2.5)", "(b < 2.5R)", "BOOLEAN"},
         {"(b < 0)", "FALSE", "BOOLEAN"},
@@ -168,9 +209,11 @@ TEST_F(FoldNodeTest, ComparisonsOfConstantsAndOfAByteWithAnUnreachableConstant)
     ExpectFolds(*this, std::begin(cases), std::end(cases));
 }
 
-// A 16-bit compare would cut such a constant to its low word: 33333
-// against an INTEGER would be read as -32203, -1 against a WORD as 65535.
-TEST_F(FoldNodeTest, AWordOrIntegerWithAConstantBeyondItsValues)
+// One range rule for BYTE, INTEGER and WORD: a constant at or beyond the
+// edge of the values the type holds settles the outcome.  A 16-bit compare
+// would cut a constant beyond them to its low word: 33333 against an
+// INTEGER would be read as -32203, -1 against a WORD as 65535.
+TEST_F(FoldNodeTest, AWordOrIntegerAgainstTheEdgesOfItsValues)
 {
     const FoldCase cases[] = {
         {"(33333 <= i)", "FALSE", "BOOLEAN"},
@@ -184,11 +227,25 @@ TEST_F(FoldNodeTest, AWordOrIntegerWithAConstantBeyondItsValues)
         {"(-1 >= w)", "FALSE", "BOOLEAN"},
         {"(w <= 65536)", "TRUE", "BOOLEAN"},
         {"(w = -32768)", "FALSE", "BOOLEAN"},
-        // the values the type holds, its bounds included, are compared
+        // the edges, as for a BYTE
+        {"(i <= 32767)", "TRUE", "BOOLEAN"},
+        {"(i > 32767)", "FALSE", "BOOLEAN"},
+        {"(i >= -32768)", "TRUE", "BOOLEAN"},
+        {"(i < -32768)", "FALSE", "BOOLEAN"},
+        {"(32767 >= i)", "TRUE", "BOOLEAN"},
+        {"(-32768 > i)", "FALSE", "BOOLEAN"},
+        {"(w >= 0)", "TRUE", "BOOLEAN"},
+        {"(w < 0)", "FALSE", "BOOLEAN"},
+        {"(w <= 65535)", "TRUE", "BOOLEAN"},
+        {"(w > 65535)", "FALSE", "BOOLEAN"},
+        {"(0 <= w)", "TRUE", "BOOLEAN"},
+        // a compare that some values pass and some do not stays
         {"(i < 32767)", "(i < 32767)", "BOOLEAN"},
         {"(-32768 < i)", "(-32768 < i)", "BOOLEAN"},
+        {"(i = 32767)", "(i = 32767)", "BOOLEAN"},
         {"(w < 65535)", "(w < 65535)", "BOOLEAN"},
-        {"(w >= 0)", "(w >= 0)", "BOOLEAN"},
+        {"(w > 0)", "(w > 0)", "BOOLEAN"},
+        {"(w = 0)", "(w = 0)", "BOOLEAN"},
         {"(w > 33333)", "(w > 33333)", "BOOLEAN"},
         // a BYTE constant is its low byte, which every INTEGER and WORD can be
         {"(w = NOT 5)", "(w = -6)", "BOOLEAN"},
@@ -383,7 +440,7 @@ TEST_F(ParsedVariableTest, FoldedTreesOfTheParser)
         {"B = NOT 5", "(B = -6):BOOLEAN"},
         {"B < 2.5", "(B < 2.5R):BOOLEAN"},
         {"B > 255", "FALSE:BOOLEAN"},
-        {"B DIV 300", "0:INTEGER"},
+        {"B DIV 300", "0:BYTE"},
         {"(L DIV 65536) DIV 65536", "((L DIV 65536) DIV 65536):LONGINT"},
         {"(L DIV 256) DIV 256", "(L DIV 65536):LONGINT"},
         {"3 + (I + 4)", "(7 + I):INTEGER"},

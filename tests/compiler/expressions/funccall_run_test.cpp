@@ -21,7 +21,9 @@ constexpr const char* Declarations =
     "  IF M = 0 THEN ACK := N + 1\r\n  ELSE IF N = 0 THEN ACK := ACK(M - 1, 1)\r\n"
     "  ELSE ACK := ACK(M - 1, ACK(M, N - 1))\r\nEND;\r\n";
 
-TEST(FunctionCallRun, StandardFunctionsGiveTheirValues)
+class FunctionCallRun : public CpuTable {};
+
+TEST_P(FunctionCallRun, StandardFunctionsGiveTheirValues)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(Declarations,
@@ -35,7 +37,7 @@ TEST(FunctionCallRun, StandardFunctionsGiveTheirValues)
 
 // ABS of a BYTE or a subrange: a minus folded onto the argument goes, and
 // a subrange that reaches below 0 is tested for its sign.
-TEST(FunctionCallRun, AbsOfBytesAndSubranges)
+TEST_P(FunctionCallRun, AbsOfBytesAndSubranges)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues("CONST LO = -5;\r\nTYPE TSUB = LO..20;\r\n"
@@ -47,7 +49,7 @@ TEST(FunctionCallRun, AbsOfBytesAndSubranges)
                          {"M", "5"}});
 }
 
-TEST(FunctionCallRun, LengthOfConcatenations)
+TEST_P(FunctionCallRun, LengthOfConcatenations)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(Declarations,
@@ -63,7 +65,7 @@ TEST(FunctionCallRun, LengthOfConcatenations)
 
 // LENGTH adds the operands' length bytes in one byte, so past 255
 // characters the sum wraps, while the concatenation itself is cut at 255.
-TEST(FunctionCallRun, LengthOfAConcatenationPastTheLongestString)
+TEST_P(FunctionCallRun, LengthOfAConcatenationPastTheLongestString)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues("VAR G, H: STRING; C: CHAR; I, N, N2, N3, N4: BYTE;",
@@ -77,7 +79,7 @@ TEST(FunctionCallRun, LengthOfAConcatenationPastTheLongestString)
 // constant only once the concatenation is compiled; a function around it
 // then has a constant argument and loads it.  ODD masks its argument in
 // place, as a value and as a condition (the mask becomes a bit test there).
-TEST(FunctionCallRun, FunctionsOfALengthKnownInAdvance)
+TEST_P(FunctionCallRun, FunctionsOfALengthKnownInAdvance)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(Declarations,
@@ -94,7 +96,7 @@ TEST(FunctionCallRun, FunctionsOfALengthKnownInAdvance)
                          {"N2", "1"}, {"N3", "0"}});
 }
 
-TEST(FunctionCallRun, FunctionsOfTheProgram)
+TEST_P(FunctionCallRun, FunctionsOfTheProgram)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(Declarations,
@@ -103,7 +105,7 @@ TEST(FunctionCallRun, FunctionsOfTheProgram)
                         {{"I", "200"}, {"J", "300"}, {"K", "-2"}, {"M", "25"}, {"Q", "9"}});
 }
 
-TEST(FunctionCallRun, RunTimeRoutinesAndParameters)
+TEST_P(FunctionCallRun, RunTimeRoutinesAndParameters)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(Declarations,
@@ -114,7 +116,7 @@ TEST(FunctionCallRun, RunTimeRoutinesAndParameters)
                          {"Q", "144"}, {"B", "6"}});
 }
 
-TEST(FunctionCallRun, OddTestsTheLowBit)
+TEST_P(FunctionCallRun, OddTestsTheLowBit)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(Declarations,
@@ -124,7 +126,7 @@ TEST(FunctionCallRun, OddTestsTheLowBit)
 }
 
 // The standard functions that call their routine by name.
-TEST(FunctionCallRun, PlainStandardCalls)
+TEST_P(FunctionCallRun, PlainStandardCalls)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(Declarations,
@@ -132,5 +134,7 @@ TEST(FunctionCallRun, PlainStandardCalls)
                         "X := 0; Y := COS(X); J := TRUNC(Y); Y := SIN(X); K := TRUNC(Y * 10);\r\n",
                         {{"I", "3"}, {"T", "'ell'"}, {"N", "4"}, {"J", "1"}, {"K", "0"}});
 }
+
+INSTANTIATE_CPU_TABLE(FunctionCallRun);
 
 } // namespace

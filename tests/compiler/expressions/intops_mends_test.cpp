@@ -8,7 +8,9 @@
 
 namespace {
 
-TEST(ShiftCountCallsRun, ShiftedValueSurvivesTheCall)
+class ShiftCountCallsRun : public CpuTable {};
+
+TEST_P(ShiftCountCallsRun, ShiftedValueSurvivesTheCall)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues("VAR I, K, K0, K2: INTEGER; L, L2: LONGINT; W, W2: WORD; B, B2: BYTE;\r\n"
@@ -18,5 +20,7 @@ TEST(ShiftCountCallsRun, ShiftedValueSurvivesTheCall)
                         "B := 200; B2 := B SHR F(3)",
                         {{"K", "12"}, {"K0", "3"}, {"K2", "32"}, {"L2", "6250"}, {"W2", "20000"}, {"B2", "25"}});
 }
+
+INSTANTIATE_CPU_TABLE(ShiftCountCallsRun);
 
 } // namespace

@@ -55,7 +55,9 @@ TEST(IntegerOperatorsRun, ReusedImmediatesAndClears)
                  {{"X", "5"}, {"Y", "-5"}, {"Z", "5"}, {"X2", "0"}, {"L", "0"}});
 }
 
-TEST(IntegerOperatorsRun, ShiftsByConstants)
+class IntegerShiftRun : public CpuTable {};
+
+TEST_P(IntegerShiftRun, ShiftsByConstants)
 {
     SKIP_WITHOUT_H8RUN();
     // W is loaded from memory again after X := 1: its high byte is read.
@@ -103,5 +105,7 @@ TEST(IntegerOperatorsRun, ConstantMinusSubrangeSumAtIntegerWidth)
                         "I3 := 5 - (S + B) + 1; I4 := ABS(0 - (S + B));",
                         {{"W", "34"}, {"I1", "-34"}, {"I2", "-34"}, {"I3", "-28"}, {"I4", "34"}});
 }
+
+INSTANTIATE_CPU_TABLE(IntegerShiftRun);
 
 } // namespace

@@ -46,9 +46,11 @@ TEST(JoinRun, CachedAddressesMadeAfterAJumpAreDroppedAtItsLabel)
     });
 }
 
+class JoinShiftRun : public CpuTable {};
+
 // A shift by a variable count is a loop entered at its test by a "bra":
 // the copy of the operand that the loop shifts lives across the jump.
-TEST(JoinRun, OperandCopiesCarriedIntoTheShiftLoop)
+TEST_P(JoinShiftRun, OperandCopiesCarriedIntoTheShiftLoop)
 {
     SKIP_WITHOUT_H8RUN();
     RunCases({
@@ -110,5 +112,7 @@ TEST(JoinRun, ValuesKeptAcrossTheCallsOfTheTarget)
          {{"V2", "10"}, {"W2", "101"}, {"W3", "100"}}},
     });
 }
+
+INSTANTIATE_CPU_TABLE(JoinShiftRun);
 
 } // namespace

@@ -183,7 +183,9 @@ TEST(MulDivRun, RemaindersTakeTheDividendsSign)
     });
 }
 
-TEST(MulDivRun, Shifts)
+class MulDivShiftRun : public CpuTable {};
+
+TEST_P(MulDivShiftRun, Shifts)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectFolderValues({
@@ -279,5 +281,7 @@ TEST(MulDivRun, BothOperandsReadTheSameLength)
                         {{"B1", "24"}, {"B2", "1"}, {"L", "24"}, {"I1", "1"}, {"I2", "12"}, {"I3", "4"},
                          {"I4", "1"}, {"I5", "3"}});
 }
+
+INSTANTIATE_CPU_TABLE(MulDivShiftRun);
 
 } // namespace

@@ -124,7 +124,7 @@ TEST(CompileMultiply, WideProductsReadWordsByTheirSign)
         {"w * i for an INTEGER", tkStar, "WORD", 0, "INTEGER", 0, "INTEGER", "INTEGER",
          "mulxs.w r1,r2", "r2"},
         {"an index times 4 for an address", tkStar, "INTEGER", 0, "", 4, "LONGINT", "ADDRESS",
-         "mov.w #4,r3; mulxs.w r1,r3", "r3"},
+         "mov.w #4,r0; mulxs.w r1,r0", "r0"},
     });
 }
 

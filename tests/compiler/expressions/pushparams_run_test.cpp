@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "run_helper.h"
 
 namespace {
@@ -21,10 +24,12 @@ constexpr const char* CallDeclarations =
     "F := I + B\r\n"
     "END;\r\n";
 
+class ParameterRun : public CpuTable {};
+
 // Every parameter kind in one call: values as the function's formals take
 // them (a string cut to its formal's length, a CHAR as a string), a VAR
 // parameter changed, structured values copied whole.
-TEST(ParameterRun, EveryKindOfArgument)
+TEST_P(ParameterRun, EveryKindOfArgument)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(CallDeclarations,
@@ -39,7 +44,7 @@ TEST(ParameterRun, EveryKindOfArgument)
 // Arguments that are themselves results: a string function's result for a
 // full and for a short formal, a REAL, a VAR parameter passed on, and a
 // recursion whose arguments are computed from the parameters.
-TEST(ParameterRun, ResultsRealsAndRecursion)
+TEST_P(ParameterRun, ResultsRealsAndRecursion)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(
@@ -58,7 +63,7 @@ TEST(ParameterRun, ResultsRealsAndRecursion)
 
 // Parameters and variables of every outer level reached from a nested
 // function while it is called with arguments made of them.
-TEST(ParameterRun, NestedRoutinesReachOuterLevels)
+TEST_P(ParameterRun, NestedRoutinesReachOuterLevels)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(
@@ -76,7 +81,7 @@ TEST(ParameterRun, NestedRoutinesReachOuterLevels)
 // A record field of more than 16 bytes reached through a WITH base is
 // copied by the loop, which steps an address register: the WITH base
 // itself stays, so the next argument still finds its field.
-TEST(ParameterRun, CopyLoopLeavesTheWithBase)
+TEST_P(ParameterRun, CopyLoopLeavesTheWithBase)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(
@@ -90,7 +95,7 @@ TEST(ParameterRun, CopyLoopLeavesTheWithBase)
 // One-byte values computed on the way (a BOOLEAN from a comparison, a CHAR
 // from CHR) go as words; a VAR formal of another type takes an argument
 // written with "@".
-TEST(ParameterRun, ComputedBytesAndAddressArguments)
+TEST_P(ParameterRun, ComputedBytesAndAddressArguments)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(
@@ -105,11 +110,14 @@ TEST(ParameterRun, ComputedBytesAndAddressArguments)
 // Under a {$M} stack the main program's variables are reached by name and
 // a pointer's own designator has no offset: the end of the value it points
 // to still lies past the target, not past the pointer.
-TEST(ParameterRun, CopyThroughPointerReachedByName)
+TEST_P(ParameterRun, CopyThroughPointerReachedByName)
 {
     SKIP_WITHOUT_H8RUN();
+    // The 300L's 64 KiB end in h8run's run-time library (h'f800 up): its
+    // stack starts below that.
+    const std::string stack = std::string_view(GetParam()) == "300L" ? "$F000" : "$FF00";
     const RunOutcome outcome = CompileAndDump(
-        "{$M 4096,$FF00}\r\nPROGRAM P;\r\nTYPE A40 = ARRAY [1..20] OF INTEGER; PA40 = ^A40;\r\n"
+        "{$M 4096," + stack + "}\r\nPROGRAM P;\r\nTYPE A40 = ARRAY [1..20] OF INTEGER; PA40 = ^A40;\r\n"
         "VAR X: INTEGER; A: A40; PA: PA40;\r\n"
         "FUNCTION F(Q: A40): INTEGER;\r\nBEGIN\r\nF := Q[1] + Q[20]\r\nEND;\r\n"
         "BEGIN\r\nA[1] := 3; A[20] := 4; PA := @A; X := F(PA^)\r\nEND.\r\n");
@@ -124,7 +132,7 @@ TEST(ParameterRun, CopyThroughPointerReachedByName)
 // Constants for string formals (the empty string, a constant longer than a
 // short formal, one character for a short formal), then a CHAR variable
 // for a full and for a short formal.
-TEST(ParameterRun, ConstantsForStringFormals)
+TEST_P(ParameterRun, ConstantsForStringFormals)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(
@@ -133,5 +141,7 @@ TEST(ParameterRun, ConstantsForStringFormals)
         "GS := 'OLD'; X := KEEP('', 'ABCDEFG', 'Z'); GV := GT; C := 'Q'; Y := KEEP(C, 'WXYZ', C);",
         {{"X", "0"}, {"GV", "'ABC'"}, {"GT", "'WXY'"}, {"Y", "1"}, {"GS", "'Q'"}, {"GU", "'Q'"}});
 }
+
+INSTANTIATE_CPU_TABLE(ParameterRun);
 
 } // namespace

@@ -83,6 +83,11 @@ TEST_F(ReassociationTest, ShapesThatWouldChangeTheValueStay)
         {"((i * 2) * 3.5)", "((i * 2) * 3.5R)"},
         {"((i + 1) - 0.5)", "((i + 1) - 0.5R)"},
         {"((i DIV 2) / 4)", "((i DIV 2) / 4)"},
+        // a / (x DIV y) is not (a * y) / x: the DIV truncates
+        {"(12.0 / (i DIV 2))", "(12R / (i DIV 2))"},
+        {"(12 / (l DIV 13))", "(12 / (l DIV 13))"},
+        {"(r / (b DIV d))", "(r / (b DIV d))"},
+        {"(r / (w DIV 2))", "(r / (w DIV 2))"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Folded(c.tree), c.folded) << c.tree;

@@ -3,6 +3,7 @@
 
 #include "../frame/emit_fixture.h"
 #include "exprtree.h"
+#include "keepvalue.h"
 
 namespace {
 
@@ -53,6 +54,41 @@ TEST_F(RegPoolTest, WithAllRegistersTakenAnAllocationEvictsTheOldestCacheEntry)
     EXPECT_EQ(reg, "r3");
     EXPECT_EQ(Work.AddrRegCache[0].Text, "@r5");
     EXPECT_EQ(Work.AddrRegCache[1].Tree, nullptr);
+}
+
+// With every register taken, an allocation takes back a register whose
+// readers are done (a finished pointer link, or a flushed cache entry's
+// register released by its reader), but never one a reader still holds.
+TEST_F(RegPoolTest, AnAllocationThatWouldFailTakesBackIdleRegisters)
+{
+    TOperandText reg;
+    for (int i = 0; i < WorkRegisters; ++i)
+        AllocRegister(reg);
+    CacheEntry(0, "@(2,r4)");
+    CacheEntry(1, "@r1");
+    ReleaseRegister("@(2,r4)");     // its reader is done, the entry keeps it
+    MarkRegisterIdle("@(8,r2)");    // a pointer link loaded through r2
+    NoteCachedRegisterRead(1);      // a hit hands r1 to a second reader
+    ReleaseRegister("@r1");         // the first is done, the second not
+    FlushAddressCache();
+    EXPECT_EQ(Work.RegPool[4].InUse, 1);    // kept until needed
+    AllocRegister(reg);
+    EXPECT_EQ(reg, "r2");
+    AllocRegister(reg);
+    EXPECT_EQ(reg, "r4");
+    EXPECT_EQ(ErrorOf([&] { AllocRegister(reg); }), ecNestingTooDeep);
+    EXPECT_EQ(Work.RegPool[1].InUse, 1);
+}
+
+// A register that a load found in the buffer hands out again is read again.
+TEST_F(RegPoolTest, ARegisterMarkedInUseIsNoLongerIdle)
+{
+    TOperandText reg;
+    for (int i = 0; i < WorkRegisters; ++i)
+        AllocRegister(reg);
+    MarkRegisterIdle("@r3");
+    MarkRegisterInUse(3);
+    EXPECT_EQ(ErrorOf([&] { AllocRegister(reg); }), ecNestingTooDeep);
 }
 
 TEST_F(RegPoolTest, NoFreeRegisterAndNoCacheIsError98)
@@ -149,6 +185,28 @@ TEST_F(RegPoolTest, FlushingTheCacheEmptiesItAndKeepsItsRegistersInUse)
     EXPECT_EQ(Work.RegPool[3].InUse, 1);
     ReleaseRegister("r3");
     EXPECT_EQ(Work.RegPool[3].InUse, 0);
+}
+
+// A kept value ends only the lock it set: a register locked before (a
+// source address an outer copy keeps) stays locked; a hold ends at the
+// first call.
+TEST_F(RegPoolTest, TakingAValueBackEndsOnlyItsOwnLock)
+{
+    TOperandText reg;
+    AllocRegister(reg);
+    AllocRegister(reg);
+    LockRegister("r0");
+    TKeptValue outer;
+    KeepValue(outer, "r0", false, kmLock);
+    TKeptValue inner;
+    KeepValue(inner, "r1", false, kmHoldUntilCall);
+    EXPECT_TRUE(IsRegisterLocked(1));
+    ReleaseUnlockedRegisters();     // what a call does
+    EXPECT_FALSE(IsRegisterLocked(1));
+    TOperandText value = "r0";
+    TakeBackValue(outer, value, true);
+    EXPECT_TRUE(IsRegisterLocked(0));
+    EXPECT_EQ(value, "r0");
 }
 
 } // namespace

@@ -294,6 +294,27 @@ TEST_F(TypeRulesTest, OrdinalBoundsOfEnumerationsAndSubranges)
     }
 }
 
+// What a variable of the type holds: a subrange is stored as an INTEGER,
+// whatever its bounds.
+TEST_F(TypeRulesTest, ValuesATypeHolds)
+{
+    const struct {
+        const char* type;
+        std::int64_t low, high;
+    } cases[] = {{"BYTE", 0, 255},           {"CHAR", 0, 255},
+                 {"COLOR", 0, 255},          {"BOOLEAN", 0, 1},
+                 {"INTEGER", -32768, 32767}, {"SUB", -32768, 32767},
+                 {"WORD", 0, 65535},         {"LONGINT", INT32_MIN, INT32_MAX},
+                 {"PINT", INT32_MIN, INT32_MAX}};
+    for (const auto& c : cases) {
+        std::int64_t low = 0;
+        std::int64_t high = 0;
+        TypeValues(s_.Type(c.type), low, high);
+        EXPECT_EQ(low, c.low) << c.type;
+        EXPECT_EQ(high, c.high) << c.type;
+    }
+}
+
 TEST_F(TypeRulesTest, ElementSizes)
 {
     const struct {

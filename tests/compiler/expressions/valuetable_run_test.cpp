@@ -125,7 +125,9 @@ TEST(ValueTableRun, ProductsQuotientsAndRemainders)
     });
 }
 
-TEST(ValueTableRun, MasksAndShifts)
+class ValueTableShiftRun : public CpuTable {};
+
+TEST_P(ValueTableShiftRun, MasksAndShifts)
 {
     ExpectTable({
         {"INTEGER", "I1 AND 255", "249"}, {"INTEGER", "I1 OR 8", "-7"},    {"INTEGER", "I2 XOR I1", "-6"},
@@ -162,5 +164,7 @@ TEST(ValueTableRun, RealArithmetic)
         {"REAL", "I1 MOD I2", "-1.0"},   {"REAL", "I2 SHL 2", "12.0"},
     });
 }
+
+INSTANTIATE_CPU_TABLE(ValueTableShiftRun);
 
 }  // namespace

@@ -227,3 +227,39 @@ TEST(VariableAccessRun, AddressOfACast)
 }
 
 }  // namespace
+
+// Pointer links loaded in a routine, the program's pointers reached
+// through the display: the register a link was loaded through and the
+// registers whose cache entries a pointer assignment flushed hold nothing
+// the statement still reads, so a later statement gets them back instead
+// of running out of registers.
+TEST(VariableAccessRun, PointerChainsInARoutineGiveTheirRegistersBack)
+{
+    SKIP_WITHOUT_H8RUN();
+    const char* declarations =
+        "TYPE PN = ^TN; TN = RECORD NV, NL: INTEGER; NX: PN; FX: INTEGER END;\r\n"
+        "VAR PT, PRC, PHEAD: PN; AC: ARRAY[1..5] OF INTEGER; C1, X, Y, Z: INTEGER;\r\n";
+    struct Case {
+        const char* routines;
+        const char* body;
+        std::initializer_list<DumpedValue> values;
+    };
+    const Case cases[] = {
+        {"PROCEDURE P; BEGIN PT^.NV := AC[C1]; PT^.NL := PRC^.FX; PT^.NX := PHEAD END;",
+         "C1 := 3; AC[3] := 17; PRC^.FX := 42; PHEAD^.NV := 5; P;\r\n"
+         "X := PT^.NV; Y := PT^.NL; Z := PT^.NX^.NV",
+         {{"X", "17"}, {"Y", "42"}, {"Z", "5"}}},
+        // Two routines down, through a link of a link.
+        {"PROCEDURE Q;\r\n"
+         "  PROCEDURE R; BEGIN PT^.NL := PRC^.FX; PT^.NX^.NX := PRC; C1 := PT^.NV MOD 5 + 1 END;\r\n"
+         "BEGIN R END;",
+         "PT^.NV := 9; PRC^.FX := 42; PT^.NX := PHEAD; Q;\r\n"
+         "X := PT^.NL; Y := C1; Z := PHEAD^.NX^.FX",
+         {{"X", "42"}, {"Y", "5"}, {"Z", "42"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routines);
+        ExpectProgramValues(std::string(declarations) + c.routines,
+                            std::string("NEW(PT); NEW(PRC); NEW(PHEAD);\r\n") + c.body, c.values);
+    }
+}

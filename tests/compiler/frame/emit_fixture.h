@@ -88,32 +88,13 @@ protected:
     }
 
 private:
+    // The product's reset, as before every compilation; the trees a test
+    // left in the address cache are freed first (the test frees its own).
     static void ClearState()
     {
-        for (TAsmLine& line : Work.InstrBuffer) {
-            while (line.RawLines != nullptr) {
-                TRawLine* raw = line.RawLines;
-                line.RawLines = raw->Next;
-                delete raw;
-            }
-            line = TAsmLine{};
-        }
-        Work.LineCount = 0;
-        Work.BufferBase = 0;
-        Work.ChangedFrom = 0;
-        ResetLabels();
         FlushAddressCache();
-        ClearAddressCache();
-        ClearRegisterPool();
-        Work.EmittedLines = 0;
-        Work.RemovedLines = 0;
-        Work.PlaceholderLines = 0;
-        Work.OddAddress = false;
-        Work.CallEmitted = false;
-        Work.WithBaseCount = 0;
-        Work.CpuIs300L = false;
         Work.FileDepth = -1;
-        Work.ErrorDetail.clear();
+        ResetCompiler();
     }
 
     std::string path_;

@@ -119,7 +119,7 @@ TEST_F(LabelsTest, AnOddAddressIsPaddedBeforeALabelAndTheRawLinesFollowThePad)
     EXPECT_EQ(Buffered(), "|db|'abc'|\n|db|  0|\n$3|nop||\n");
     EXPECT_EQ(Line(0).RawLines, nullptr);
     ASSERT_NE(Line(1).RawLines, nullptr);
-    EXPECT_EQ(Line(1).RawLines->Text, "raw after data");
+    EXPECT_EQ(RawLinesText(Line(1).RawLines), "raw after data");
     EXPECT_FALSE(Work.OddAddress);
     EXPECT_EQ(Work.PendingLabel, "$4");
 }

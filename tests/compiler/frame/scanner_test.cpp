@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compile_helper.h"
+#include "errors.h"
 #include "scan_helper.h"
 #include "scanner.h"
 #include "typedef.h"
@@ -198,6 +199,56 @@ TEST(Scanner, SourceLinesBecomeCommentsCutTo48)
     const ScanOutcome outcome = ScanText("x\r\n" + longLine + "\r\n", true);
     const std::string expected = "; x\r\n; " + std::string("a" + std::string(60, ' ')).substr(0, 46) + "\r\n";
     EXPECT_EQ(outcome.asmText.substr(0, expected.size()), expected);
+}
+
+std::vector<TErrorReport> shownReports;
+
+void RecordReport(const TErrorReport& report)
+{
+    shownReports.push_back(report);
+}
+
+struct ControlByteCase {
+    const char* what;
+    std::string line;   // the fourth line of the program
+    int column;         // of the refused byte, from 1, in the line as written
+};
+
+// A NUL (the scanner's own end of line), a CR that ends no line and a CTRL-Z
+// would each cut the line short for some reader of it, so that the rest of
+// the line, or the next one, would mean something else without a word:
+// each is error 102 at its own line and column, wherever it stands.
+TEST(Scanner, BytesThatWouldEndTheLineEarlyAreRefusedWhereTheyStand)
+{
+    using namespace std::string_literals;
+    const ControlByteCase cases[] = {
+        {"NUL in a brace comment", "  I := 1; { x\0 }"s, 14},
+        {"NUL in a string", "I := ORD('a\0b'[1]);"s, 12},
+        {"NUL first after the indent", "\t\0I := 1;"s, 2},
+        {"CR in a line comment", "I := 1; // x\r I := 2;"s, 13},
+        {"CR in a brace comment", "I := 1; {\r} I := 2;"s, 10},
+        {"CTRL-Z in a comment", "I := 1; { \x1A }"s, 11},
+        {"NUL in a switched-off region", "{$IFDEF X} { \0 } {$ENDIF}"s, 14},
+    };
+    SetErrorDisplay(RecordReport);
+    for (const ControlByteCase& c : cases) {
+        shownReports.clear();
+        const CompileOutcome outcome = CompileSource("PROGRAM T;\r\nVAR I: INTEGER;\r\nBEGIN\r\n" + c.line +
+                                                     "\r\nI := 2; { two }\r\nEND.\r\n");
+        EXPECT_FALSE(outcome.finished) << c.what;
+        EXPECT_EQ(ErrorNumberIn(outcome.asmText), 102) << c.what;
+        ASSERT_EQ(shownReports.size(), 1u) << c.what;
+        EXPECT_EQ(shownReports[0].LineNumber, 4) << c.what;
+        EXPECT_EQ(shownReports[0].Column, c.column) << c.what;
+    }
+    SetErrorDisplay(nullptr);
+    // The other control bytes keep their meaning: a TAB is a blank, the rest
+    // may stand in comments and strings.
+    EXPECT_TRUE(CompileSource("PROGRAM T;\tVAR S: STRING[5];\r\nBEGIN { \x01\x1B\x7F\f } S := 'a\x1B\x01' END.\r\n")
+                    .finished);
+    // The CTRL-Z that DOS editors put at the end of a file is no text.
+    for (const char* end : {"END.\x1A", "END.\x1A\x1A", "END.\r\n\x1A"})
+        EXPECT_TRUE(CompileSource(std::string("PROGRAM T;\r\nBEGIN\r\n") + end).finished) << end;
 }
 
 }  // namespace

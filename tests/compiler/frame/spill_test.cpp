@@ -165,4 +165,42 @@ TEST(SpillRun, StatementsLongerThanTheBuffer)
                         {{"A", as.c_str()}, {"B", bs.c_str()}, {"C", cs.c_str()}, {"N", "2"}, {"S", "5"}});
 }
 
+// A value kept across a target whose calls fill the buffer: the save of
+// its register is spilled undecided, written as a push, and the value comes
+// back from the stack.  A BOOLEAN, a CHAR into a STRING element and a
+// record copied from a pointer, each into an array element indexed by a sum
+// of function results.
+TEST(SpillRun, AValueKeptAcrossATargetLongerThanTheBuffer)
+{
+    const auto sum = [](int n) {
+        std::string text = "F(1)";
+        for (int i = 2; i <= n; ++i)
+            text += "+F(" + std::to_string(i) + ")";
+        return text;
+    };
+    const std::string function = "FUNCTION F(K: INTEGER): INTEGER; BEGIN F := 0 END;\r\n";
+    struct Case {
+        std::string declarations;
+        std::string body;
+        std::initializer_list<DumpedValue> values;
+    };
+    const Case cases[] = {
+        {"VAR A: ARRAY[0..3] OF BOOLEAN; X, Y: INTEGER; B: BOOLEAN;\r\n" + function,
+         "X := 5; Y := 3; A[0] := FALSE; A[" + sum(620) + "] := X > Y; B := A[0]",
+         {{"B", "TRUE"}}},
+        {"VAR SA: ARRAY[0..3] OF STRING[5]; C, D: CHAR; L: INTEGER;\r\n" + function,
+         "C := 'Q'; SA[2] := 'abc'; SA[" + sum(720) + " + 2] := C; L := LENGTH(SA[2]); D := SA[2][1]",
+         {{"L", "1"}, {"D", "'Q'"}}},
+        {"TYPE R = RECORD A, B: INTEGER; S: STRING[3] END;\r\n"
+         "VAR V: ARRAY[0..3] OF R; P: ^R; X, Y, L: INTEGER;\r\n" + function,
+         "NEW(P); P^.A := 7; P^.B := -2; P^.S := 'xy'; V[" + sum(720) + " + 3] := P^;\r\n"
+         "X := V[3].A; Y := V[3].B; L := LENGTH(V[3].S)",
+         {{"X", "7"}, {"Y", "-2"}, {"L", "2"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.declarations);
+        ExpectProgramValues(c.declarations, c.body, c.values);
+    }
+}
+
 } // namespace

@@ -56,6 +56,33 @@ TEST_F(BranchesTest, InversionTable)
         EXPECT_EQ(InvertBranch(opcode), inverted) << opcode;
 }
 
+// The flags of line 0 are read from line 1 on when control meets a
+// conditional branch first, also behind jumps (a shift loop enters at its
+// test of the count).
+TEST_F(BranchesTest, FlagsReadFromFollowsJumps)
+{
+    const struct {
+        const char* name;
+        const char* lines;
+        bool read;
+    } rows[] = {
+        {"a branch next", "|mov.w|r1|r1\n|bne|$6|\n$6|rts||\n", true},
+        {"a branch after nops", "|mov.w|r1|r1\n|nop||\n|nop||\n|bne|$6|\n$6|rts||\n", true},
+        {"a jump to a loop's test",
+         "|mov.w|r1|r1\n|bra|$7|\n$6|shlr.w|#1|r0\n|dec.w|#1|r1\n$7|bne|$6|\n", true},
+        {"jumps to a jump to a branch", "|mov.w|r1|r1\n|bra|$7|\n$8|beq|$8|\n$7|nop||\n|bra|$8|\n", true},
+        {"a jump to another line", "|mov.w|r1|r1\n|bra|$7|\n|bne|$7|\n$7|mov.w|r0|@x\n", false},
+        {"a jump to code not compiled yet", "|mov.w|r1|r1\n|bra|$9|\n|mov.w|r0|@x\n", false},
+        {"a ring of jumps", "|mov.w|r1|r1\n$7|bra|$8|\n$8|bra|$7|\n", false},
+        {"another line next", "|mov.w|r1|r1\n|mov.w|r0|@x\n|bne|$6|\n$6|rts||\n", false},
+        {"the end of the buffer", "|mov.w|r1|r1\n|nop||\n", false},
+    };
+    for (const auto& row : rows) {
+        Fill(row.lines);
+        EXPECT_EQ(FlagsReadFrom(1), row.read) << row.name;
+    }
+}
+
 using FoldTest = BufferLinesFixture;
 
 TEST_F(FoldTest, BranchOverJump)
@@ -148,7 +175,7 @@ TEST_F(BranchesTest, MakeNopKeepsLabelPlaceAndRawLines)
     MakeNop(0);
     EXPECT_EQ(Buffered(), "$3|nop||\n|rts||\n");
     ASSERT_NE(Line(0).RawLines, nullptr);
-    EXPECT_EQ(Line(0).RawLines->Text, "raw");
+    EXPECT_EQ(RawLinesText(Line(0).RawLines), "raw");
     EXPECT_EQ(LabelRefCount("$7"), 1);
 }
 

@@ -211,7 +211,7 @@ TEST_F(EpilogueTest, InlineExitRoutine)
     RemoveNops();
     EXPECT_EQ(Buffered(), "f.1|mov.w|#1|r0\n|bra|$00|\n$00|mov.l|@sp+|r1\n|adds|#4|sp\n|extu.w|r0|\n|jmp|@r1|\n");
     ASSERT_NE(Line(Work.LineCount - 1).RawLines, nullptr);
-    EXPECT_EQ(Line(Work.LineCount - 1).RawLines->Text, "; after");
+    EXPECT_EQ(RawLinesText(Line(Work.LineCount - 1).RawLines), "; after");
 
     // Frame needed: the jump comes back unchanged, label, raw lines, counts.
     const std::string kept = std::string(BoolEntry) + "|bsr|g.2|\n|mov.b|r0|@(5,fp)\n$00|jmp|\\exitb2|\n";
@@ -224,7 +224,7 @@ TEST_F(EpilogueTest, InlineExitRoutine)
     EXPECT_EQ(Work.EmittedLines, emitted2);
     EXPECT_EQ(Work.RemovedLines, removed2);
     ASSERT_NE(Line(Work.LineCount - 1).RawLines, nullptr);
-    EXPECT_EQ(Line(Work.LineCount - 1).RawLines->Text, "; after");
+    EXPECT_EQ(RawLinesText(Line(Work.LineCount - 1).RawLines), "; after");
 
     // No room for the seven lines: nothing happens.
     Fill(std::string(BoolEntry) + "|nop||\n|mov.b|r0|@(5,fp)\n");

@@ -128,10 +128,10 @@ TEST_F(FlushBranchesTest, MovedBlockLeavesItsRawLines)
     PlaceBlockAfterJump(0);
     EXPECT_EQ(Buffered(), "|bra|X|\nM|rts||\n|bra|L|\nL|mov.w|r0|@x\n|bra|Y|\nN|rts||\n");
     ASSERT_NE(Line(0).RawLines, nullptr);
-    EXPECT_EQ(Line(0).RawLines->Text, "\t.raw");
+    EXPECT_EQ(RawLinesText(Line(0).RawLines), "\t.raw");
     EXPECT_EQ(Line(3).RawLines, nullptr);
     ASSERT_NE(Line(5).RawLines, nullptr);
-    EXPECT_EQ(Line(5).RawLines->Text, "\t.after");
+    EXPECT_EQ(RawLinesText(Line(5).RawLines), "\t.after");
 }
 
 // The first move shifts the lines after it: the second block must find
@@ -202,6 +202,9 @@ TEST_F(FlushBranchesTest, CrossJumpOneLine)
         {"keep: the lines differ", CrossJumpOneLine, 1, "|mov.w|r0|@x\n|bra|$9|\n|mov.w|r0|@y\n$9|rts||\n",
          nullptr},
         {"keep: the target is not below", CrossJumpOneLine, 2, "$9|rts||\n|mov.w|r0|@x\n|bra|$9|\n", nullptr},
+        // A jump to $4 reaches the "bra" without the line above it.
+        {"keep: the jump carries a label", CrossJumpOneLine, 2,
+         "|bra|$4|\n|mov.w|r0|@x\n$4|bra|$9|\n|mov.w|r0|@x\n$9|rts||\n", nullptr},
     };
     Check(NoHead, rows);
 }

@@ -300,7 +300,7 @@ TEST_F(OnEmitTest, APadAfterDataJoinsItAndTheRawLinesStayBehind)
     DefineLabel(false, "$4");
     EXPECT_EQ(Buffered(), "|db|  1,  0|\n");
     ASSERT_NE(Line(0).RawLines, nullptr);
-    EXPECT_EQ(Line(0).RawLines->Text, "raw after data");
+    EXPECT_EQ(RawLinesText(Line(0).RawLines), "raw after data");
     EXPECT_EQ(Work.PendingLabel, "$4");
 }
 

@@ -70,8 +70,7 @@ TEST_F(RemoveNopsTest, RawLinesGoToTheLineBefore)
     EXPECT_EQ(Buffered(), "|mov.w|r0|@x\n|rts||\n");
     EXPECT_EQ(Output(), "\t.first\r\n");
     ASSERT_NE(Line(0).RawLines, nullptr);
-    EXPECT_EQ(Line(0).RawLines->Text, "\t.second");
-    EXPECT_EQ(Line(0).RawLines->Next, nullptr);
+    EXPECT_EQ(RawLinesText(Line(0).RawLines), "\t.second");
     EXPECT_EQ(Work.RemovedLines, 2);
     EXPECT_EQ(Line(2).Opcode, "");
 }

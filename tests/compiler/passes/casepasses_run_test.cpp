@@ -68,4 +68,37 @@ TEST(CasePassesRun, WithBasesAcrossTheDispatchCalls)
         {{"T", "230"}, {"R", "(F: 12; G: 1303)"}});
 }
 
+// Programs that print what Free Pascal prints for them: the arms' common
+// lines and the shared tails of nested CASE statements.
+TEST(CasePassesRun, HoistedLinesAndSharedTails)
+{
+    SKIP_WITHOUT_H8RUN();
+    const struct {
+        const char* name;
+        const char* source;
+        const char* output;
+    } rows[] = {
+        // Every arm begins with the loads of a shift; the count's load sets
+        // the flags that its loop tests behind a jump, and stays in the arms.
+        {"the arms begin with a shift by a variable count",
+         "PROGRAM P;\r\nVAR n, b, i, j, k: INTEGER;\r\nBEGIN\r\n  n := 0; b := 4; i := 0; j := 0;\r\n"
+         "  FOR k := 1 TO 3 DO\r\n    CASE k OF 1: i := b SHR n; 2: j := b SHR n ELSE i := b SHR n + 1 END;\r\n"
+         "  WRITELN(i, ' ', j)\r\nEND.\r\n",
+         "5 4\r\n"},
+        // Arm 1 shares the WRITELN's last lines; the inner CASE's arms also
+        // share the call before them, which arm 1 must not run.
+        {"an arm shares the tail below a nested CASE's common call",
+         "PROGRAM P;\r\nVAR s: STRING[6]; b: BYTE; w, k: INTEGER;\r\nBEGIN\r\n  s := 'n'; b := 7; w := 9;\r\n"
+         "  FOR k := 1 TO 3 DO\r\n    CASE k OF 1: WRITELN(s);\r\n"
+         "      2: CASE b OF 7: WRITELN(w:7); ELSE WRITELN(b) END;\r\n    ELSE WRITELN(w:3)\r\n    END\r\nEND.\r\n",
+         "n\r\n      9\r\n  9\r\n"},
+    };
+    for (const auto& row : rows) {
+        const RunOutcome run = CompileAndRun(row.source);
+        ASSERT_TRUE(run.ran) << row.name;
+        EXPECT_EQ(run.status, 0) << row.name << "\n" << run.diagnostics;
+        EXPECT_EQ(run.output, row.output) << row.name;
+    }
+}
+
 }  // namespace

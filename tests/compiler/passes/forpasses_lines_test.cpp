@@ -7,6 +7,7 @@
 
 #include "../optimizer/buffer_lines.h"
 #include "forpasses.h"
+#include "forregister.h"
 #include "operands.h"
 #include "regpool.h"
 #include "workdef.h"
@@ -123,6 +124,69 @@ TEST_F(ForPassLines, ShapesLeftAlone)
     const std::string before = Buffered();
     KeepForVariableInRegister(0, 1, 4);
     EXPECT_EQ(Buffered(), before);
+}
+
+// A loop over I at -2 of the frame after the routine's entry (line 0):
+// the FOR statement starts at line 1 with the start loaded into r0 and
+// stored (line 2), the body follows, then the step from the load into r2.
+std::string FrameLoop(const std::string& body, const std::string& start = "|mov.w|#1|r0\n",
+                      const std::string& step = "|inc.w|#1|r2\n")
+{
+    return "|sub.l|#10|sp\n" + start + "|mov.w|r0|@(-2,fp)\n$4" + body + "|mov.w|@(-2,fp)|r2\n" + step +
+           "|mov.w|r2|@(-2,fp)\n|cmp.w|#10|r2\n|ble|$4|\n";
+}
+
+int StepOfFrameLoop()
+{
+    int z = 3;
+    while (z < Work.LineCount && !(Line(z).Operand1 == "@(-2,fp)" && Line(z).Operand2 == "r2"))
+        ++z;
+    return z;
+}
+
+// The match answers the first precondition that the loop does not meet
+// and changes no line; the pass then leaves the loop as it is.
+TEST_F(ForPassLines, FrameVariableLoopsLeftAlone)
+{
+    using M = TFrameLoopMismatch;
+    const struct {
+        M why;
+        const char* what;
+        std::string lines;
+        int store;
+    } cases[] = {
+        {M::NoStartStore, "no store at the line given", FrameLoop("|mov.w|r0|@(-10,fp)\n"), 1},
+        {M::NoStepAndTest, "a step by 2", FrameLoop("|mov.w|r0|@(-10,fp)\n", "|mov.w|#1|r0\n", "|add.w|#2|r2\n"), 2},
+        {M::VariableReachedOtherwise, "its low byte read", FrameLoop("|mov.b|@(-1,fp)|r3\n|mov.b|r3|@(-10,fp)\n"), 2},
+        {M::RenameLosesMove, "a store into it in the body", FrameLoop("|mov.w|r3|@(-2,fp)\n"), 2},
+        {M::StartValueUnusable, "a start moved from another register",
+         FrameLoop("|mov.w|r1|@(-10,fp)\n", "|mov.w|r3|r0\n"), 2},
+        {M::StartValueUnusable, "a start loaded from a variable and read after the store",
+         FrameLoop("|mov.w|r0|@(-10,fp)\n", "|mov.w|@(-4,fp)|r0\n"), 2},
+        {M::NoFreeRegister, "every register named", FrameLoop("|mov.w|r1|r3\n|mov.w|r4|r5\n"), 2},
+    };
+    for (const auto& c : cases) {
+        Fill(c.lines);
+        const std::string before = Buffered();
+        ClearRegisterPool();
+        const int z = StepOfFrameLoop();
+        TFrameLoop shape;
+        EXPECT_EQ(static_cast<int>(MatchFrameForVariable(1, c.store, z, shape)), static_cast<int>(c.why)) << c.what;
+        EXPECT_EQ(Buffered(), before) << c.what;
+        KeepForVariableInRegister(1, c.store, z);
+        EXPECT_EQ(Buffered(), before) << c.what;
+    }
+
+    // The loop that matches: the start's own load takes the lowest free
+    // register.
+    Fill(FrameLoop("|mov.w|@(-2,fp)|r1\n|mov.w|r1|@(-10,fp)\n"));
+    ClearRegisterPool();
+    TFrameLoop shape;
+    ASSERT_EQ(MatchFrameForVariable(1, 2, StepOfFrameLoop(), shape), M::None);
+    EXPECT_EQ(shape.StartStore, 2);
+    EXPECT_EQ(shape.StartLoad, 1);
+    EXPECT_TRUE(shape.RenameLoad);
+    EXPECT_EQ(shape.Register.str(), "r3");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include "../optimizer/buffer_lines.h"
 #include "compile_helper.h"
+#include "forindirect.h"
+#include "formemory.h"
 #include "forpasses.h"
 #include "regpool.h"
 #include "run_helper.h"
@@ -17,7 +19,26 @@
 
 namespace {
 
-class ForIndirectLines : public BufferLinesFixture {};
+class ForIndirectLines : public BufferLinesFixture {
+protected:
+    // The match answers the first precondition that the loop does not
+    // meet and changes no line; the pass then leaves the loop as it is.
+    void ExpectIndirectLoopLeftAlone(const std::string& lines, TIndirectMismatch why, const char* what,
+                                     int store = 3)
+    {
+        Fill(lines);
+        const std::string before = Buffered();
+        ClearRegisterPool();
+        int z = 5;   // the step's load of I into r4
+        while (z < Work.LineCount && !(Line(z).Opcode == "mov.w" && Line(z).Operand2 == "r4"))
+            ++z;
+        TIndirectLoop shape;
+        EXPECT_EQ(static_cast<int>(MatchIndirectForVariable(1, store, z, shape)), static_cast<int>(why)) << what;
+        EXPECT_EQ(Buffered(), before) << what;
+        KeepIndirectForVariableInRegister(1, store, z);
+        EXPECT_EQ(Buffered(), before) << what;
+    }
+};
 
 // The routine's entry in front of the FOR statement, which starts at line 1.
 constexpr const char* Entry = "|sub.l|#4|sp\n";
@@ -118,39 +139,45 @@ TEST_F(ForIndirectLines, LoadsOfTheVariableReadTheFreeRegister)
 // does not follow, and loops it cannot take: nothing changes.
 TEST_F(ForIndirectLines, OtherUsesOfTheVariableLeaveTheLoop)
 {
+    using M = TIndirectMismatch;
     const struct {
+        M why;
         const char* what;
         const char* body;
     } cases[] = {
-        {"a store into I", "|mov.w|r1|@(-10,r2)\n"},
-        {"the address of I", "|lea|@(-10,r2)|r1\n|mov.l|r1|@(-14,r0)\n"},
-        {"a copy of the frame pointer", "|mov.l|r2|r3\n|mov.w|@(-10,r3)|r1\n"},
-        {"the high byte of I", "|mov.b|@(-10,r2)|r3\n|mov.b|r3|@(-6,r0)\n"},
-        {"a store at I's place through an unknown pointer", "|mov.l|@(4,r1)|r3\n|mov.w|r1|@(-10,r3)\n"},
-        {"a call", "|mov.w|@(-10,r2)|r3\n|bsr|Q.3|\n"},
-        {"all six registers in use", "|mov.w|@(-10,r2)|r3\n|mov.w|r3|r5\n"},
+        {M::UseUnknown, "a store into I", "|mov.w|r1|@(-10,r2)\n"},
+        {M::UseUnknown, "the address of I", "|lea|@(-10,r2)|r1\n|mov.l|r1|@(-14,r0)\n"},
+        {M::UseUnknown, "a copy of the frame pointer", "|mov.l|r2|r3\n|mov.w|@(-10,r3)|r1\n"},
+        {M::UseUnknown, "the high byte of I", "|mov.b|@(-10,r2)|r3\n|mov.b|r3|@(-6,r0)\n"},
+        {M::UseUnknown, "a store at I's place through an unknown pointer", "|mov.l|@(4,r1)|r3\n|mov.w|r1|@(-10,r3)\n"},
+        {M::UseUnknown, "a call", "|mov.w|@(-10,r2)|r3\n|bsr|Q.3|\n"},
+        {M::NoStepLoad, "the frame pointer's register overwritten", "|mov.w|#0|r2\n|mov.w|r2|@(-14,r0)\n"},
+        {M::LoadDroppedByRules, "a load read only past a label",
+         "|mov.w|@(-10,r2)|r3\n|mov.w|r1|@(-6,r0)\n$5|mov.w|r3|@(-14,r0)\n"},
+        {M::NoFreeRegister, "all six registers in use", "|mov.w|@(-10,r2)|r3\n|mov.w|r3|r5\n"},
     };
-    for (const auto& c : cases) {
-        Fill(IndirectLoop(c.body));
-        const std::string before = Buffered();
-        RunIndirectPass();
-        EXPECT_EQ(Buffered(), before) << c.what;
-    }
+    for (const auto& c : cases)
+        ExpectIndirectLoopLeftAlone(IndirectLoop(c.body), c.why, c.what);
+
+    // The frame pointer copied from another register, not loaded from its
+    // slot; a step by 2, which is no FOR loop's step; the FOR statement's
+    // first line in place of the start's store.
+    std::string copied = IndirectLoop("|mov.w|@(-10,r2)|r3\n");
+    copied.replace(copied.find("|mov.l|@(-8,fp)|r2"), 18, "|mov.l|r3|r2");
+    ExpectIndirectLoopLeftAlone(copied, M::FramePointerUnknown, "the pointer copied from a register");
+    std::string byTwo = IndirectLoop("|mov.w|@(-10,r2)|r3\n");
+    byTwo.replace(byTwo.find("|inc.w|#1|r4"), 12, "|add.w|#2|r4");
+    ExpectIndirectLoopLeftAlone(byTwo, M::NoStepAndTest, "a step by 2");
+    ExpectIndirectLoopLeftAlone(IndirectLoop("|mov.w|@(-10,r2)|r3\n"), M::NoStartStore, "no store at the line given",
+                                2);
 
     // A start value moved from another register, and one loaded from a
     // slot just stored, which the flush-time rules would turn into such a
     // move and then drop in front of the loop's label.
-    for (const char* start : {"|mov.w|r3|r0\n", "|mov.w|r3|@(-12,r2)\n|mov.w|@(-12,r2)|r0\n"}) {
-        Fill(IndirectLoop("|mov.w|@(-10,r2)|r3\n", start));
-        const std::string before = Buffered();
-        ClearRegisterPool();
-        int z = 5;
-        while (z < Work.LineCount && !(Line(z).Opcode == "mov.w" && Line(z).Operand2 == "r4"))
-            ++z;
-        const int store = Line(3).Operand2 == "@(-10,r2)" ? 3 : 4;
-        KeepIndirectForVariableInRegister(1, store, z);
-        EXPECT_EQ(Buffered(), before) << start;
-    }
+    ExpectIndirectLoopLeftAlone(IndirectLoop("|mov.w|@(-10,r2)|r3\n", "|mov.w|r3|r0\n"), M::StartLoadUnusable,
+                                "a start moved from a register");
+    ExpectIndirectLoopLeftAlone(IndirectLoop("|mov.w|@(-10,r2)|r3\n", "|mov.w|r3|@(-12,r2)\n|mov.w|@(-12,r2)|r0\n"),
+                                M::StartLoadUnusable, "a start loaded from a slot just stored", 4);
 }
 
 class ForMultiplyLines : public BufferLinesFixture {};
@@ -308,37 +335,69 @@ TEST_F(ForMultiplyLines, MemoryLoopStepsTheProduct)
     EXPECT_EQ(Buffered(), before);
 }
 
+// A loop over I at -10 of a frame reached through r3, which nothing in
+// front of the loop loads.
+std::string LoopThroughUnloadedPointer()
+{
+    return std::string(Entry) +
+           "|mov.w|#1|r0\n|mov.w|r0|@(-10,r3)\n"
+           "$4|mov.w|@(-10,r3)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|mov.l|r2|@(-12,fp)\n"
+           "|mov.w|@(-10,r3)|r4\n|inc.w|#1|r4\n|mov.w|r4|@(-10,r3)\n|cmp.w|#10|r4\n|ble|$4|\n";
+}
+
+// The match answers the first precondition that the loop does not meet
+// and changes no line; the pass then leaves the loop as it is.
 TEST_F(ForMultiplyLines, MemoryLoopsLeftAlone)
 {
+    using M = TMultiplyMismatch;
+    const std::string multiply = "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n";
     const struct {
+        M why;
         const char* what;
         std::string lines;
     } cases[] = {
-        {"an unsigned product from a negative start",
-         MemoryLoop("#-1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxu.w|r1|r2\n|mov.l|r2|@(-12,fp)\n")},
-        {"the variable read again",
-         MemoryLoop("#1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|mov.w|@(-6,fp)|r3\n"
+        {M::NoMemoryBottom, "a limit that is no constant",
+         std::string(Entry) + "|mov.w|#1|r0\n|mov.w|r0|@(-6,fp)\n" + multiply +
+             "|mov.l|r2|@(-12,fp)\n|mov.w|@(-6,fp)|r4\n|inc.w|#1|r4\n|mov.w|r4|@(-6,fp)\n|cmp.w|r5|r4\n"
+             "|ble|$4|\n"},
+        {M::BranchLeavesLoop, "a branch out of the loop", MemoryLoop("#1", multiply + "|beq|$9|\n")},
+        {M::FramePointerUnknown, "a frame pointer loaded nowhere", LoopThroughUnloadedPointer()},
+        {M::VariableReachedOtherwise, "its low byte read through another text",
+         MemoryLoop("#1", multiply + "|mov.b|@(-5,fp)|r3\n|mov.l|r2|@(-12,fp)\n")},
+        {M::BodyCalls, "a call in the body", MemoryLoop("#1", multiply + "|bsr|Q.3|\n")},
+        {M::VariableNotReadOnce, "the variable read again",
+         MemoryLoop("#1", multiply + "|mov.w|@(-6,fp)|r3\n|mov.l|r2|@(-12,fp)\n")},
+        {M::VariableNotReadOnce, "the variable stored in the body",
+         MemoryLoop("#1", multiply + "|mov.w|r2|@(-6,fp)\n")},
+        {M::CopyRegisterUsedBefore, "the copy's register stored before the load",
+         MemoryLoop("#1", "$4|mov.w|r1|@(-14,fp)\n|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n"
                           "|mov.l|r2|@(-12,fp)\n")},
-        {"the variable stored in the body",
-         MemoryLoop("#1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|mov.w|r2|@(-6,fp)\n")},
-        {"its low byte read through another text",
-         MemoryLoop("#1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|mov.b|@(-5,fp)|r3\n"
-                          "|mov.l|r2|@(-12,fp)\n")},
-        {"the copy read after the multiplication",
-         MemoryLoop("#1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|mov.w|r1|@(-14,fp)\n")},
-        {"a branch out of the loop",
-         MemoryLoop("#1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|beq|$9|\n")},
-        {"a call in the body",
-         MemoryLoop("#1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|bsr|Q.3|\n")},
-        {"a start that is no constant",
-         MemoryLoop("@(-2,fp)", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxs.w|r1|r2\n|mov.l|r2|@(-12,fp)\n")},
-        {"a multiplier that is no constant",
+        {M::NoMultiplication, "the copy added, not multiplied",
+         MemoryLoop("#1", "$4|mov.w|@(-6,fp)|r1\n|add.w|r1|r5\n|mov.w|r5|@(-14,fp)\n")},
+        {M::FactorNotConstant, "a multiplier that is no constant",
          MemoryLoop("#1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|@(-2,fp)|r2\n|mulxs.w|r1|r2\n|mov.l|r2|@(-12,fp)\n")},
+        {M::CopyReadAfter, "the copy read after the multiplication",
+         MemoryLoop("#1", multiply + "|mov.w|r1|@(-14,fp)\n")},
+        {M::NoStartStore, "a call between the start's store and the top",
+         std::string(Entry) + "|mov.w|#1|r0\n|mov.w|r0|@(-6,fp)\n|bsr|Q.3|\n" + multiply +
+             "|mov.l|r2|@(-12,fp)\n|mov.w|@(-6,fp)|r4\n|inc.w|#1|r4\n|mov.w|r4|@(-6,fp)\n|cmp.w|#10|r4\n"
+             "|ble|$4|\n"},
+        {M::StartNotConstant, "a start that is no constant",
+         MemoryLoop("@(-2,fp)", multiply + "|mov.l|r2|@(-12,fp)\n")},
+        {M::UnsignedBelowZero, "an unsigned product from a negative start",
+         MemoryLoop("#-1", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#3|r2\n|mulxu.w|r1|r2\n|mov.l|r2|@(-12,fp)\n")},
+        {M::BoundsNotIntegers, "a start beyond INTEGER", MemoryLoop("#40000", multiply + "|mov.l|r2|@(-12,fp)\n")},
+        {M::NoFreeRegister, "the product changes and the loop names every register",
+         MemoryLoop("#0", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#2|r2\n|mulxs.w|r1|r2\n|add.l|fp|r2\n"
+                          "|mov.w|r5|@(-40,r2)\n|mov.w|r3|@(-42,fp)\n")},
     };
     for (const auto& c : cases) {
         Fill(c.lines);
         const std::string before = Buffered();
         ClearRegisterPool();
+        TMemoryMultiply shape;
+        EXPECT_EQ(static_cast<int>(MatchMemoryLoopMultiplication(1, shape)), static_cast<int>(c.why)) << c.what;
+        EXPECT_EQ(Buffered(), before) << c.what;
         ReduceLoopMultiplications(1);
         EXPECT_EQ(Buffered(), before) << c.what;
     }
@@ -351,6 +410,8 @@ TEST_F(ForMultiplyLines, MemoryLoopsLeftAlone)
          "|mov.l|@(-8,fp)|r3\n|mov.w|@(-10,r3)|r4\n|inc.w|#1|r4\n|mov.w|r4|@(-10,r3)\n|cmp.w|#10|r4\n|ble|$4|\n");
     std::string before = Buffered();
     ClearRegisterPool();
+    TMemoryMultiply shape;
+    EXPECT_EQ(MatchMemoryLoopMultiplication(1, shape), TMultiplyMismatch::ReloadReadByBody);
     ReduceLoopMultiplications(1);
     EXPECT_EQ(Buffered(), before);
 
@@ -367,12 +428,38 @@ TEST_F(ForMultiplyLines, MemoryLoopsLeftAlone)
         ASSERT_EQ(Work.LineCount, BufferCapacity - room);
         before = Buffered();
         ClearRegisterPool();
+        EXPECT_EQ(MatchMemoryLoopMultiplication(filler + 1, shape),
+                  room == 1 ? TMultiplyMismatch::BufferFull : TMultiplyMismatch::None);
         ReduceLoopMultiplications(filler + 1);
         if (room == 1)
             EXPECT_EQ(Buffered(), before);
         else
             EXPECT_EQ(Work.LineCount, BufferCapacity - 2 - 5 + 2);   // five lines go, two come
     }
+}
+
+// The shape of a loop that matches, for the rewrite: which line is which.
+TEST_F(ForMultiplyLines, MemoryLoopShape)
+{
+    // Lines 3 .. 6 are the body, 7 .. 11 the step and test.
+    Fill(MemoryLoop("#2", "$4|mov.w|@(-6,fp)|r1\n|mov.w|#5|r2\n|mulxu.w|r2|r1\n|mov.l|r1|@(-12,fp)\n"));
+    ClearRegisterPool();
+    TMemoryMultiply shape;
+    ASSERT_EQ(MatchMemoryLoopMultiplication(1, shape), TMultiplyMismatch::None);
+    EXPECT_EQ(shape.Top, 3);
+    EXPECT_EQ(shape.Last, 6);
+    EXPECT_EQ(shape.Read, 3);
+    EXPECT_EQ(shape.FactorLoad, 4);
+    EXPECT_EQ(shape.Multiply, 5);
+    EXPECT_TRUE(shape.Unsigned);
+    EXPECT_FALSE(shape.CopyIsSource);
+    EXPECT_EQ(shape.Factor, 5);
+    EXPECT_EQ(shape.StartStore, 2);
+    EXPECT_EQ(shape.Start, 2);
+    EXPECT_EQ(shape.ScaledStart, "#5*2");
+    EXPECT_EQ(shape.ScaledLimit, "#5*10");
+    EXPECT_TRUE(shape.StepProduct);
+    EXPECT_EQ(shape.Stepped.str(), "r1");
 }
 
 // The loops as the compiler emits them: I of the outer routine, S of the

@@ -8,6 +8,7 @@
 
 #include "../optimizer/buffer_lines.h"
 #include "forpasses.h"
+#include "forshift.h"
 #include "run_helper.h"
 
 namespace {
@@ -44,39 +45,60 @@ TEST_F(ForShiftLines, StepsTheShiftedValue)
     }
 }
 
+// The match answers the first precondition that the loop does not meet
+// and changes no line; the pass then leaves the loop as it is.
 TEST_F(ForShiftLines, LeavesOtherLoopsAlone)
 {
-    const char* cases[] = {
-        // a shift by more than 3
-        "|mov.l|#1|r3\n$4|mov.l|r3|r0\n|shal.l|#2|r0\n|shal.l|#2|r0\n|add.l|fp|r0\n|inc.l|#1|r3\n|cmp.l|#10|r3\n"
-        "|ble|$4",
-        // the body reads the loop register itself
-        "|mov.l|#1|r3\n$4|mov.l|r3|r0\n|shal.l|#1|r0\n|add.l|fp|r0\n|mov.l|r3|@(-4,r0)\n|inc.l|#1|r3\n"
-        "|cmp.l|#10|r3\n|ble|$4",
-        // stepped in the shifted register, but the body writes it
-        "|mov.l|#1|r3\n$4|mov.l|r3|r0\n|shal.l|#1|r0\n|mov.w|@(8,r0)|r1\n|mov.w|#0|r0\n|inc.l|#1|r3\n"
-        "|cmp.l|#10|r3\n|ble|$4",
-        // a call in the body
-        "|mov.l|#1|r3\n$4|mov.l|r3|r0\n|shal.l|#1|r0\n|add.l|fp|r0\n|bsr|\\wrln\n|inc.l|#1|r3\n|cmp.l|#10|r3\n"
-        "|ble|$4",
-        // a trap in the body
-        "|mov.l|#1|r3\n$4|mov.l|r3|r0\n|shal.l|#1|r0\n|add.l|fp|r0\n|trapa|#0|\n|inc.l|#1|r3\n|cmp.l|#10|r3\n"
-        "|ble|$4",
-        // a limit in a register
-        "|mov.l|#1|r3\n$4|mov.l|r3|r0\n|shal.l|#1|r0\n|add.l|fp|r0\n|inc.l|#1|r3\n|cmp.l|r4|r3\n|ble|$4",
-        // a scaled limit past LONGINT
-        "|mov.l|#1|r3\n$4|mov.l|r3|r0\n|shal.l|#1|r0\n|add.l|fp|r0\n|inc.l|#1|r3\n|cmp.l|#1500000000|r3\n"
-        "|ble|$4",
+    using M = TShiftMismatch;
+    const struct {
+        M why;
+        const char* what;
+        const char* lines;
+    } cases[] = {
+        {M::NoLongStep, "a limit in a register",
+         "|mov.l|#1|r3\n$4|mov.l|r3|r0\n|shal.l|#1|r0\n|add.l|fp|r0\n|inc.l|#1|r3\n|cmp.l|r4|r3\n|ble|$4"},
+        {M::TopUnknown, "a branch to a label not in the statement",
+         "|mov.l|#1|r3\n|mov.l|r3|r0\n|shal.l|#1|r0\n|add.l|fp|r0\n|inc.l|#1|r3\n|cmp.l|#10|r3\n|ble|$4"},
+        {M::BodyCalls, "a call in the body",
+         "|mov.l|#1|r3\n$4|mov.l|r3|r0\n|shal.l|#1|r0\n|add.l|fp|r0\n|bsr|\\wrln\n|inc.l|#1|r3\n|cmp.l|#10|r3\n"
+         "|ble|$4"},
+        {M::BodyCalls, "a trap in the body",
+         "|mov.l|#1|r3\n$4|mov.l|r3|r0\n|shal.l|#1|r0\n|add.l|fp|r0\n|trapa|#0|\n|inc.l|#1|r3\n|cmp.l|#10|r3\n"
+         "|ble|$4"},
+        {M::NoTopCopy, "the top copies only a word",
+         "|mov.l|#1|r3\n$4|mov.w|r3|r0\n|shal.l|#1|r0\n|add.l|fp|r0\n|inc.l|#1|r3\n|cmp.l|#10|r3\n|ble|$4"},
+        {M::NoTopShift, "a shift by more than 3",
+         "|mov.l|#1|r3\n$4|mov.l|r3|r0\n|shal.l|#2|r0\n|shal.l|#2|r0\n|add.l|fp|r0\n|inc.l|#1|r3\n|cmp.l|#10|r3\n"
+         "|ble|$4"},
+        {M::RegisterReadInBody, "the body reads the loop register itself",
+         "|mov.l|#1|r3\n$4|mov.l|r3|r0\n|shal.l|#1|r0\n|add.l|fp|r0\n|mov.l|r3|@(-4,r0)\n|inc.l|#1|r3\n"
+         "|cmp.l|#10|r3\n|ble|$4"},
+        {M::CopyUsedOtherwise, "stepped in the shifted register, but the body writes it",
+         "|mov.l|#1|r3\n$4|mov.l|r3|r0\n|shal.l|#1|r0\n|mov.w|@(8,r0)|r1\n|mov.w|#0|r0\n|inc.l|#1|r3\n"
+         "|cmp.l|#10|r3\n|ble|$4"},
+        {M::StartNotConstant, "a start loaded from a variable",
+         "|mov.l|@(-8,fp)|r3\n$4|mov.l|r3|r0\n|shal.l|#1|r0\n|add.l|fp|r0\n|inc.l|#1|r3\n|cmp.l|#10|r3\n|ble|$4"},
+        {M::ScaledBoundTooLong, "a scaled limit past LONGINT",
+         "|mov.l|#1|r3\n$4|mov.l|r3|r0\n|shal.l|#1|r0\n|add.l|fp|r0\n|inc.l|#1|r3\n|cmp.l|#1500000000|r3\n"
+         "|ble|$4"},
+        {M::CopyRegisterHeld, "stepped in the shifted register, which holds a value in front of the loop",
+         "|mov.l|#1|r3\n|mov.w|r0|@(-2,fp)\n$4|mov.l|r3|r0\n|shal.l|#2|r0\n|mov.w|r1|@(8,r0)\n|inc.l|#1|r3\n"
+         "|cmp.l|#10|r3\n|ble|$4"},
     };
-    for (const char* lines : cases) {
-        Fill(std::string(Entry) + lines);
+    for (const auto& c : cases) {
+        Fill(std::string(Entry) + c.lines);
         const std::string before = Buffered();
+        TShiftLoop shape;
+        EXPECT_EQ(static_cast<int>(MatchLoopShift(1, shape)), static_cast<int>(c.why)) << c.what;
+        EXPECT_EQ(Buffered(), before) << c.what;
         ReduceLoopMultiplications(1);
-        EXPECT_EQ(Buffered(), before) << lines;
+        EXPECT_EQ(Buffered(), before) << c.what;
     }
 }
 
-TEST(ForShiftRun, ShiftedIndexLoopsComputeTheSameValues)
+class ForShiftRun : public CpuTable {};
+
+TEST_P(ForShiftRun, ShiftedIndexLoopsComputeTheSameValues)
 {
     SKIP_WITHOUT_H8RUN();
     ExpectProgramValues(
@@ -89,5 +111,7 @@ TEST(ForShiftRun, ShiftedIndexLoopsComputeTheSameValues)
         "U := 0; FOR I := 5 TO 4 DO U := U + L[I]; FOR I := 20 TO 20 DO U := U + L[I]",
         {{"S", "54"}, {"T", "210"}, {"U", "20"}});
 }
+
+INSTANTIATE_CPU_TABLE(ForShiftRun);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "error_table.h"
 
+#include "after_failure.h"
 #include "compile_helper.h"
 
 std::string ProgramWithBody(const std::string& declarations, const std::string& body)
@@ -14,6 +15,8 @@ void ExpectProgramError(const ProgramErrorCase& c)
     EXPECT_EQ(outcome.finished, c.error == 0) << source << "\n" << outcome.asmText;
     EXPECT_EQ(ReportedErrorNumber(outcome.messages, 0), c.error) << source;
     EXPECT_EQ(ErrorNumberIn(outcome.asmText), c.error) << source << "\n" << outcome.asmText;
+    if (c.error != 0)
+        ExpectAsFreshProcess(CompileSource(SoundAfterFailure).asmText, "test.pas", source);
 }
 
 void ExpectProgramErrors(std::initializer_list<ProgramErrorCase> cases)

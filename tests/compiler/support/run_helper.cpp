@@ -1,22 +1,16 @@
 #include "run_helper.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 #include "driver.h"
 #include "message.h"
-
-extern char** environ;
+#include "simulator_process.h"
 
 namespace fs = std::filesystem;
 
@@ -31,35 +25,6 @@ std::string ReadWholeFile(const std::string& path)
 bool IsExecutable(const std::string& path)
 {
     return !path.empty() && access(path.c_str(), X_OK) == 0 && fs::is_regular_file(path);
-}
-
-// Runs the tool with the arguments; its standard streams go to and come
-// from files of the folder.  The exit status, or -1 when it did not start.
-int RunTool(const std::string& tool, const std::vector<std::string>& arguments, const TempFolder& folder)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string in = folder.Path() + "stdin.txt";
-    const std::string out = folder.Path() + "stdout.txt";
-    const std::string err = folder.Path() + "stderr.txt";
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(tool.c_str()));
-    for (const std::string& a : arguments)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) == -1)
-        if (errno != EINTR)
-            return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // The label of the ".asm" file that an assembler symbol stands for: h8run
@@ -99,7 +64,21 @@ void ReadImage(const std::string& keep, RunOutcome& outcome)
     pclose(nm);
 }
 
+// The CPU of the ScopedCpu in force; nullptr: none, the default 300H.
+const char* CurrentCpu = nullptr;
+
+std::string ForCurrentCpu(std::string_view source)
+{
+    if (CurrentCpu == nullptr || std::string_view(CurrentCpu) == "300H")
+        return std::string(source);
+    return "{$CPU " + std::string(CurrentCpu) + "} " + std::string(source);
+}
+
 }  // namespace
+
+ScopedCpu::ScopedCpu(const char* cpu) : previous_(CurrentCpu) { CurrentCpu = cpu; }
+
+ScopedCpu::~ScopedCpu() { CurrentCpu = previous_; }
 
 std::string H8RunPath()
 {
@@ -129,8 +108,7 @@ RunOutcome CompileAndRun(std::string_view source, const RunOptions& options)
     PrepareCompileEnvironment();
     RunOutcome outcome;
     TempFolder folder;
-    const std::string pas = folder.Write("test.pas", source);
-    folder.Write("stdin.txt", options.input);
+    const std::string pas = folder.Write("test.pas", ForCurrentCpu(source));
     {
         MessageRecorder recorder;
         outcome.compile.finished = CompileFile(pas);
@@ -157,6 +135,10 @@ RunOutcome CompileAndRun(std::string_view source, const RunOptions& options)
     std::vector<std::string> arguments{"--max-steps", std::to_string(options.maxSteps)};
     if (options.dump)
         arguments.push_back("--dump");
+    if (CurrentCpu != nullptr) {
+        arguments.push_back("--cpu");
+        arguments.push_back(CurrentCpu);
+    }
     const std::string keep = folder.Path() + "keep";
     if (options.keepImage) {
         arguments.push_back("--keep");
@@ -171,13 +153,14 @@ RunOutcome CompileAndRun(std::string_view source, const RunOptions& options)
         arguments.push_back(files);
     }
     arguments.push_back(folder.Path() + "test.asm");
-    outcome.status = RunTool(tool, arguments, folder);
+    const SimulatorAnswer answer = RunSimulator(tool, arguments, options.input);
+    outcome.status = answer.status;
     if (options.useFiles)
         for (const auto& entry : fs::directory_iterator(files))
             outcome.files[entry.path().filename().string()] = ReadWholeFile(entry.path().string());
     outcome.ran = outcome.status != -1;
-    outcome.output = folder.Read("stdout.txt");
-    outcome.diagnostics = folder.Read("stderr.txt");
+    outcome.output = answer.output;
+    outcome.diagnostics = answer.diagnostics;
     // Every line the compiler writes must assemble, whatever the test checks.
     EXPECT_EQ(UnassembledLines(outcome.diagnostics), std::vector<std::string>{}) << outcome.diagnostics;
     if (options.keepImage)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,43 @@ void ExpectProgramValues(std::string_view declarations, std::string_view body,
 // Checks that a --dump run halted and that each named variable ends with
 // its value.
 void ExpectDumpedValues(const RunOutcome& run, std::initializer_list<DumpedValue> expected);
+
+// The CPUs that {$CPU} chooses; h8run has a mode of the same name for each.
+inline constexpr const char* AllCpus[] = {"300H", "2000", "300L"};
+
+// For its lifetime, CompileAndRun compiles every source for the CPU, with a
+// {$CPU} comment in front of its first line (so its line numbers stay), and
+// runs it on h8run's mode of that CPU.  "300H", the default CPU, leaves the
+// source as it is.
+class ScopedCpu {
+public:
+    explicit ScopedCpu(const char* cpu);
+    ~ScopedCpu();
+    ScopedCpu(const ScopedCpu&) = delete;
+    ScopedCpu& operator=(const ScopedCpu&) = delete;
+
+private:
+    const char* previous_;
+};
+
+// A suite of execution tests each of which runs under every CPU:
+//     class ProcCallRun : public CpuTable {};
+//     TEST_P(ProcCallRun, ...) { ... CompileAndRun(...) ... }
+//     INSTANTIATE_CPU_TABLE(ProcCallRun);
+// gives the cases ProcCallRun.X/300H, /2000 and /300L.
+class CpuTable : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { cpu_.emplace(GetParam()); }
+    void TearDown() override { cpu_.reset(); }
+
+private:
+    std::optional<ScopedCpu> cpu_;
+};
+
+inline std::string CpuCaseName(const ::testing::TestParamInfo<const char*>& info) { return info.param; }
+
+#define INSTANTIATE_CPU_TABLE(suite) \
+    INSTANTIATE_TEST_SUITE_P(Cpus, suite, ::testing::ValuesIn(AllCpus), CpuCaseName)
 
 #ifdef TARVEL_NO_SIMULATOR
 #define SKIP_WITHOUT_H8RUN() \

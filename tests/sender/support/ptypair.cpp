@@ -1,5 +1,6 @@
 #include "ptypair.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -41,12 +42,17 @@ std::string PtyPair::ReadAvailable()
 
 std::string PtyPair::ReadAtLeast(size_t count, std::chrono::milliseconds limit)
 {
+    // Never more than `count`: what is not read stays in the terminal and
+    // stalls the writer, as a test that stops reading wants.
     std::string bytes;
+    char buffer[65536];
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (bytes.size() < count && std::chrono::steady_clock::now() < deadline) {
         pollfd waiting{master_, POLLIN, 0};
         poll(&waiting, 1, 10);
-        bytes += ReadAvailable();
+        const ssize_t n = master_ < 0 ? -1 : read(master_, buffer, std::min(sizeof buffer, count - bytes.size()));
+        if (n > 0)
+            bytes.append(buffer, static_cast<size_t>(n));
     }
     return bytes;
 }

@@ -17,7 +17,7 @@ public:
 
     // Everything the master can read now, without waiting.
     std::string ReadAvailable();
-    // Reads until `count` bytes came or `limit` passed.
+    // Reads until `count` bytes came or `limit` passed, and no more.
     std::string ReadAtLeast(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10));
     // The bytes the master could read now.
     size_t Pending() const;

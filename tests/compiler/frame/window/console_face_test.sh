@@ -1,7 +1,7 @@
 #!/bin/sh
-# tarvel FILE without a display: the end message or the error report (file,
-# line and column, the line and a caret) is printed, and the exit status
-# tells which.
+# tarvel FILE without a display (or with --console): the end message or the
+# error report (file, line and column, the line and a caret) is printed, and
+# the exit status tells which.
 set -u
 tarvel=$1
 work=$(mktemp -d)
@@ -26,4 +26,11 @@ BEGIN END.
 
 "$tarvel" "$work/missing.pas" 2>/dev/null
 [ $? -eq 1 ] || fail "a missing file must exit with 1"
-echo "console face: 3 passed, 0 failed"
+
+# On a desktop, --console keeps a make rule on the console: same report,
+# same status, no window to close.
+err=$(DISPLAY=:h8-none QT_QPA_PLATFORM=offscreen "$tarvel" --console "$work/bad.pas" 2>&1 >/dev/null)
+status=$?
+[ $status -eq 1 ] || fail "--console with a display: a compile error exits with $status"
+[ "$err" = "$expected" ] || fail "--console error report: $err"
+echo "console face: 4 passed, 0 failed"

@@ -2,6 +2,7 @@
 // the open dialog, the progress pairs, the status line and the about box.
 
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -167,8 +168,14 @@ private slots:
         MessageRecorder recorder;
         TMainForm form("");
         form.show();
-        QTimer::singleShot(0, form.OpenDialog, &QFileDialog::reject);
+        // Without a last folder the dialog starts in the working folder.
+        QString first;
+        QTimer::singleShot(0, form.OpenDialog, [&] {
+            first = form.OpenDialog->directory().absolutePath();
+            form.OpenDialog->reject();
+        });
         form.SpeedButton1->click();
+        QCOMPARE(first, QDir::currentPath());
         QCOMPARE(recorder.messages().size(), size_t{0});
         QCOMPARE(ReadLastFolder(), std::string());
         QVERIFY(!folder_->Exists("open.asm"));
@@ -211,6 +218,24 @@ private slots:
         QVERIFY(form.Labels[1]->isHidden());
         QVERIFY(form.ProgressBars[1]->isHidden());
         QCOMPARE(form.StatusLine->currentMessage(), QString::fromUtf8("4:  END. { あ }"));
+    }
+
+    // A label holds a name of 28 characters, the most it is given, without
+    // cutting it: nested include files with long names stay apart.
+    void labelsHoldTwentyEightCharacters()
+    {
+        TMainForm form("");
+        form.show();
+        const char* const names[] = {"AVERYVERYVERYLONGSOURCENAME_", "WWWWWWWWWWWWWWWWWWWWWWWWWWWW",
+                                     "MATHLIB_MATRIX_WINDOWS_MW.PA"};
+        for (const char* name : names) {
+            for (int depth = 0; depth < 8; ++depth)
+                form.ShowFileProgress(depth, name, 100);
+            for (QLabel* label : form.Labels) {
+                QCOMPARE(label->text(), QString(name));
+                QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), name);
+            }
+        }
     }
 
     void buttonsCarryTheirHints()

@@ -1,0 +1,107 @@
+"""Self-tests of the generator's switches, the input markers and the
+reducer's rule on loop variables: python3 -m unittest discover -s tools/progen
+(a few seconds; no compiler needed)."""
+
+import os
+import re
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import pfeat  # noqa: E402
+from pprog import generate, checked_text, plain_text  # noqa: E402
+from reducer import reads_unset  # noqa: E402
+from runner import program_input  # noqa: E402
+
+SEEDS = range(1, 41)
+
+# What a program may not hold when a feature is left out.
+TRACES = {
+    'pointer': ['NEW(', 'DISPOSE(', '^'],
+    'tconst': ['CONST'],
+    'variant': ['CASE INTEGER OF', 'CASE BYTE OF', ': BYTE OF'],
+    'forward': ['FORWARD'],
+    'read': ['READ('],
+    'files': ['ASSIGN(', 'TEXT'],
+    'realfunc': ['SIN(', 'COS(', 'SQRT('],
+    'sidefx': ['sx1'],
+    'strvar': [re.compile(r'TS\d+ = STRING')],
+}
+
+
+class FeatureSwitches(unittest.TestCase):
+    def test_a_feature_left_out_leaves_no_trace(self):
+        for feature, traces in TRACES.items():
+            with self.subTest(feature=feature):
+                on = pfeat.parse(None, feature)
+                for seed in SEEDS:
+                    text = plain_text(generate(seed, features=on))
+                    code = text.split('\nTYPE', 1)[1]
+                    for t in traces:
+                        if isinstance(t, str):
+                            self.assertNotIn(t, code, 'seed %d without %s' % (seed, feature))
+                        else:
+                            self.assertIsNone(t.search(code), 'seed %d without %s' % (seed, feature))
+                    self.assertNotIn(feature, pfeat.uses(generate(seed, features=on)))
+
+    def test_every_feature_is_used_somewhere(self):
+        used = set()
+        for seed in SEEDS:
+            used |= pfeat.uses(generate(seed))
+        self.assertEqual(used, set(pfeat.FEATURES))
+
+    def test_unknown_feature_names_are_refused(self):
+        with self.assertRaises(ValueError):
+            pfeat.parse('pointer,pointers')
+        self.assertEqual(pfeat.parse('real, files', 'files'), {'real'})
+
+    def test_cpu_line_leads_the_program(self):
+        for cpu, first in (('300H', '{ uses:'), ('2000', '{$CPU 2000}'), ('300L', '{$CPU 300L}')):
+            self.assertTrue(generate(7, cpu=cpu).startswith(first), cpu)
+
+    def test_generated_programs_read_no_unset_loop_variable(self):
+        for seed in SEEDS:
+            self.assertFalse(reads_unset(generate(seed).splitlines()), seed)
+
+
+class InputMarkers(unittest.TestCase):
+    def test_markers_give_the_standard_input_and_files(self):
+        src = ('{@=stdin:12|ab} {i:INPUT}\n{@=stdin:|x} {i:INPUT}\n'
+               '{@=file i1.txt:} {i:INPUT}\n{@=file i2.txt:1|2} {i:INPUT}\nBEGIN END.\n')
+        stdin, files = program_input(src)
+        self.assertEqual(stdin, b'12\nab\n\nx\n')
+        self.assertEqual(files, {'i1.txt': b'\n', 'i2.txt': b'1\n2\n'})
+        self.assertNotIn('12|ab', checked_text(src))
+        self.assertNotIn('12|ab', plain_text(src))
+
+    def test_generated_input_fits_the_scanner(self):
+        for seed in SEEDS:
+            for line in generate(seed).splitlines():
+                self.assertLessEqual(len(line), 255, seed)
+
+
+class ReducerLoopVariables(unittest.TestCase):
+    HEAD = ['VAR', '  k1: INTEGER; {d:k1}', '  g1: INTEGER; {d:g1}', 'BEGIN', '  g1 := 0; {i:g1}']
+
+    CASES = [
+        ('FOR sets its body', ['FOR k1 := 1 TO 3 DO BEGIN', 'g1 := k1;', 'END;'], False),
+        ('FOR line dropped', ['g1 := k1;', 'END;'], True),
+        ('WHILE counter on its line', ['k1 := 0; WHILE (k1 < 3) DO BEGIN k1 := k1 + 1;', 'g1 := k1;', 'END;'], False),
+        ('REPEAT read by UNTIL', ['k1 := 0; REPEAT k1 := k1 + 1;', 'g1 := k1;', 'UNTIL k1 >= 3;'], False),
+        ('set before read on one line', ['k1 := 0; WHILE NOT EOF(f) DO BEGIN k1 := k1 + 1 END;'], False),
+        ('read before set on one line', ['g1 := k1; k1 := 0;'], True),
+        ('read after its loop', ['FOR k1 := 1 TO 3 DO BEGIN', 'END;', 'g1 := k1;'], True),
+        ('ELSE branch of a loop body', ['FOR k1 := 1 TO 3 DO BEGIN', 'IF g1 > 0 THEN BEGIN',
+                                         'END ELSE BEGIN', 'g1 := k1;', 'END;', 'END;'], False),
+        ('a variable with a first value', ['g1 := g1 + 1;'], False),
+    ]
+
+    def test_cases(self):
+        for name, body, unset in self.CASES:
+            with self.subTest(name):
+                self.assertEqual(reads_unset(self.HEAD + body + ['END.']), unset)
+
+
+if __name__ == '__main__':
+    unittest.main()
