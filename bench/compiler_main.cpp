@@ -17,6 +17,13 @@
 // program and its ".asm" file in DIR (NAME.pas, NAME.asm) so that two
 // builds' output can be compared file by file; --scale divides the sizes
 // by D for a quick run.
+//
+// For the whole programs and the straight-line ones, where valgrind is
+// installed, the instructions executed per source line (callgrind; the count
+// does not depend on the load) and, where fpc is installed, fpc's CPU time
+// over ours for `-O1 -Aas -s`, the median of paired runs.  The pairs of
+// programs in one long routine and in many short ones print the ratio of
+// their costs per line.  --no-counts leaves the counts and the pairs out.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +40,7 @@
 #include "childrun.h"
 #include "driver.h"
 #include "message.h"
+#include "measure.h"
 #include "wholeprogram.h"
 
 namespace {
@@ -269,15 +277,52 @@ bool MakeFolder(std::string& folder, const char* keep)
 
 }  // namespace
 
+// The cases whose instructions are counted, and the pairs (one routine,
+// many routines) whose costs per line are compared.
+bool IsCounted(const std::string& name)
+{
+    return name == "routines300" || name == "oneroutine" || name.rfind("whole", 0) == 0;
+}
+
+struct CountedCase {
+    std::string name;
+    double perLine = 0;
+};
+
+void PrintLongAgainstShort(const std::vector<CountedCase>& counted, const char* longOne, const char* shortOnes)
+{
+    double longCost = 0, shortCost = 0;
+    for (const CountedCase& c : counted) {
+        if (c.name == longOne)
+            longCost = c.perLine;
+        if (c.name == shortOnes)
+            shortCost = c.perLine;
+    }
+    if (longCost > 0 && shortCost > 0)
+        std::printf("%s against %s: %.2f times the instructions per line\n", longOne, shortOnes, longCost / shortCost);
+}
+
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && std::string(argv[1]) == "--compile") {
+        // The run that valgrind counts: the compilations and nothing else.
+        SetMessageFunction([](const std::string&, const std::string&, MessageIcon) {});
+        SetCompilePause(std::chrono::milliseconds(0));
+        for (int i = 2; i < argc; ++i)
+            if (!CompileFile(argv[i]))
+                return 1;
+        return 0;
+    }
     const char* keep = nullptr;
+    bool counts = true;
     std::vector<std::string> only;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--keep" && i + 1 < argc)
             keep = argv[++i];
         else if (std::string(argv[i]) == "--scale" && i + 1 < argc)
             Scale = std::max(1, std::atoi(argv[++i]));
+        else if (std::string(argv[i]) == "--no-counts")
+            counts = false;
         else
             only.push_back(argv[i]);
     }
@@ -308,6 +353,7 @@ int main(int argc, char** argv)
     std::printf("baseline process: peak %ld KiB\n", baseline.peakKiB);
     std::printf("%-16s %8s %10s %12s %10s\n", "program", "lines", "seconds", "lines/s", "peak KiB");
     int status = 0;
+    std::vector<CountedCase> counted;
     for (const Case& c : cases) {
         if (!only.empty() && std::find(only.begin(), only.end(), c.name) == only.end())
             continue;
@@ -353,6 +399,26 @@ int main(int argc, char** argv)
             if (!linked)
                 status = 1;
             wholeprogram::CompareWithFpc(sources, folder, lines, run.seconds);
+            if (counts) {
+                const double ratio = measure::PairedFpcRatio(sources, folder, "-O1 -Aas -s", 5, [&] {
+                    for (const std::string& source : sources)
+                        if (!CompileFile(source))
+                            return false;
+                    return true;
+                });
+                if (ratio > 0)
+                    std::printf("  fpc -O1 -Aas -s CPU time over ours, median of 5 pairs: %.2f\n", ratio);
+            }
+        }
+        if (counts && IsCounted(c.name)) {
+            std::vector<std::string> sources;
+            for (const std::string& stem : stems)
+                sources.push_back(stem + ".pas");
+            const long long instructions = measure::InstructionsOfCompile(sources);
+            if (instructions > 0) {
+                counted.push_back({c.name, static_cast<double>(instructions) / lines});
+                std::printf("  instructions: %lld, %.0f per line\n", instructions, counted.back().perLine);
+            }
         }
         if (keep == nullptr)
             for (const std::string& stem : stems) {
@@ -360,6 +426,8 @@ int main(int argc, char** argv)
                 ::unlink((stem + ".pas").c_str());
             }
     }
+    PrintLongAgainstShort(counted, "wholeone", "whole300");
+    PrintLongAgainstShort(counted, "oneroutine", "routines300");
     if (keep == nullptr)
         ::rmdir(folder.c_str());
     return status;

@@ -134,12 +134,7 @@ void CompileElsePart(TSymbol* routine, TIfState& st)
     // near the end, so the search starts there; the THEN part's jump may
     // already be written out when the ELSE part filled the buffer.
     const String28 cut = endLabel;
-    bool named = NamedBySpilledLine(endLabel);
-    for (int i = Work.LineCount - 2; i >= 0 && !named; --i) {
-        const TAsmLine& line = ReadLine(i);
-        named = line.Operand1.view().find(cut.view()) != std::string_view::npos ||
-                line.Operand2.view().find(cut.view()) != std::string_view::npos;
-    }
+    const bool named = NamedBySpilledLine(endLabel) || OperandNamedAbove(Work.LineCount - 2, cut.view());
     if (named) {
         DefineLabel(true, endLabel);
     } else {

@@ -484,7 +484,7 @@ void CompileForStatement(TSymbol* routine)
         CompileForLoop(routine, loop);
     // A nested statement's nop removal may have merged the top label into
     // another one; the moves are then left as they are.
-    if (const int found = FindLabelledLine(loop.Top.view()); found >= 0 && !RewriteOff("for", "ForRemoveRegisterMoves")) {
+    if (const int found = FindLabelledLine(loop.Top.view()); found >= 0 && RewriteRuns(rwForRemoveRegisterMoves)) {
         const int k = ResolveMarkerLine(found);
         for (int i = k; i < Work.LineCount; ++i)
             RemoveRegisterMove(i);

@@ -5,8 +5,4 @@
 
 #include <string_view>
 
-// Reads which on-emit rules TARVEL_OFF switches off (switches.h); at the
-// start of every compilation.
-void SwitchOnEmitRules();
-
 void EmitInstruction(std::string_view opcode, std::string_view operand1, std::string_view operand2);

@@ -281,7 +281,7 @@ public:
         Facts = 0;
     }
 
-    mutable std::uint16_t Facts = 0;    // 0: not worked out since the last store
+    mutable std::uint32_t Facts = 0;    // 0: not worked out since the last store
 };
 
 struct TAsmLine {

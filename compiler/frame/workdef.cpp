@@ -3,15 +3,15 @@
 #include "buffer.h"
 #include "rawlines.h"
 #include "directives.h"
-#include "emitter.h"
-#include "flush.h"
 #include "labels.h"
 #include "regpool.h"
 #include "scanner.h"
 #include "switches.h"
 #include "window.h"
 
-TWorkVars Work;
+// Initialised when the program is loaded, not by code at start-up: the
+// buffer alone is some hundred kilobytes that a start-up routine would clear.
+constinit TWorkVars Work;
 
 void SetDefaultSwitches()
 {
@@ -76,8 +76,6 @@ void ResetCompiler()
     Work.NopsFrom = 0;
     ReadRewriteSwitches();
     ResetWindowDriver();
-    SwitchOnEmitRules();
-    SwitchFlushRules();
     SetDefaultSwitches();
     InitScanner();
     Work.EmittedLines = 0;

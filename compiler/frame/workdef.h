@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "rewrites.h"
 #include "typedef.h"
 
 constexpr int MaxSourceFiles = 8;       // the main file and 7 nested includes
@@ -22,6 +23,16 @@ constexpr int WorkRegisters = 6;        // r0..r5
 constexpr int ExitStubSizes = 256;
 // Result kinds of the shared exit stubs, by their label letter.
 enum TExitStubKind { esProcedure, esBoolean, esWord, esLong, esReal, esString, ExitStubKinds };
+
+// The rewrite switches of one compilation (switches.h).
+struct TRewriteSwitches {
+    std::array<bool, RewriteCount> Off{};
+    bool CheckWindowRuns = false;
+    bool Counting = false;          // a limit or the trace needs the firings counted
+    bool Trace = false;
+    std::int64_t Limit = -1;        // firings let through; -1 for no limit
+    std::int64_t Fired = 0;
+};
 
 struct TWorkVars {
     // Source and output
@@ -124,13 +135,7 @@ struct TWorkVars {
     int NopsFrom = 0;               // no line below it is a nop: RemoveNops starts there
     int ReadUpTo = -1;
     int ReadDownTo = 0;
-    // The rewrites switched off for this compilation (",Name,Name,") and
-    // whether window runs check their result (switches.h).
-    std::string RewritesOff;
-    bool CheckWindowRuns = false;
-    bool RepeatedClearOff = false;
-    std::array<bool, 32> OnEmitRuleOff{};
-    std::array<bool, 32> FlushRuleOff{};
+    TRewriteSwitches Rewrites;
     String32 PendingLabel;
     int LabelCounter = 2;
     std::vector<int> LabelRefs;     // reference counts of local labels; grows as labels are made

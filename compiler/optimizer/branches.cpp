@@ -6,6 +6,8 @@
 #include "labels.h"
 #include "nops.h"
 #include "operands.h"
+#include "predicates.h"
+#include "window.h"
 #include "workdef.h"
 
 namespace {
@@ -160,7 +162,7 @@ bool RetargetBranches(std::string_view oldLabel, std::string_view newLabel)
     bool changed = false;
     for (int i = Work.LineCount - 1; i >= 0; --i) {
         const TAsmLine& line = ReadLine(i);
-        if (IsBranch(line.Opcode) && line.Operand1 == oldLabel) {
+        if (SameText(line.Operand1, oldLabel) && IsBranchLine(line)) {
             Line(i).Operand1 = newLabel;
             changed = true;
         }

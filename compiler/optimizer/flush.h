@@ -9,7 +9,3 @@ void OptimizeOnFlush();
 // each followed by the removal of the nops they left, until a cycle leaves
 // the line count as it was.
 void RunFlushCycles();
-
-// Reads which flush-time rules TARVEL_OFF switches off (switches.h); at the
-// start of every compilation.
-void SwitchFlushRules();

@@ -11,6 +11,7 @@
 #include "nops.h"
 #include "operands.h"
 #include "predicates.h"
+#include "window.h"
 #include "windowbranches.h"
 #include "workdef.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 int LastLine() { return Work.LineCount - 1; }
 
-bool IsBra(int i) { return Line(i).Opcode == "bra"; }
+bool IsBra(int i) { return IsBraLine(Line(i)); }
 
 // Register reg is not read from line a on, up to its next load: a call may
 // read it as an argument and a return reads r0.
@@ -82,7 +83,7 @@ void RemoveDeadLabels()
 {
     for (int a = 1; a < Work.LineCount; ++a) {
         TAsmLine& line = Line(a);
-        if (line.Label[0] != '$' || IsBranch(line.Opcode) || LabelRefCount(line.Label) != 0)
+        if (line.Label[0] != '$' || IsBranchLine(line) || LabelRefCount(line.Label) != 0)
             continue;
         line.Label.clear();
         if (!IsBra(a - 1))
@@ -203,7 +204,7 @@ struct TLastBranches {
         if (!Made) {
             for (int j = 0; j <= LastLine(); ++j) {
                 const TAsmLine& line = ReadLine(j);
-                if (IsBranch(line.Opcode))
+                if (IsBranchLine(line))
                     LastTo[line.Operand1.str()] = j;
             }
             Made = true;
@@ -226,11 +227,11 @@ bool PlaceBlockAfterJump(int a, TLastBranches& branches)
         return false;
     const TOperandText label = Line(a + 1).Label;
     const int s = a + 1;
-    if (IsCondBranch(Line(s).Opcode))
+    if (IsCondBranchLine(Line(s)))
         return false;
     int e = s + 1;
     while (e <= LastLine() && !IsBra(e)) {
-        if (IsCondBranch(Line(e).Opcode))
+        if (IsCondBranchLine(Line(e)))
             return false;
         ++e;
     }
@@ -289,7 +290,7 @@ void FallIntoDuplicate(int a)
     const String48 target = Line(a).Operand1;
     int m = a + 2;
     while (m <= LastLine() && !(IsBra(m) && Line(m).Operand1 == target)) {
-        if (IsCondBranch(Line(m).Opcode))
+        if (IsCondBranchLine(Line(m)))
             return;
         ++m;
     }

@@ -19,7 +19,7 @@ std::string_view Reg(std::string_view text) { return text.substr(0, 8); }
 
 int LastLine() { return Work.LineCount - 1; }
 
-bool IsBranchLine(int i) { return IsBranch(Line(i).Opcode); }
+bool IsBranchLine(int i) { return IsBranchLine(Line(i)); }
 
 bool Contains(std::string_view operand, std::string_view part) { return !part.empty() && TextContains(operand, part); }
 
@@ -87,7 +87,7 @@ bool BranchReadsBetween(int first, int last, std::string_view reg)
 {
     last = std::min(last, LastLine());
     for (int j = first; j <= last; ++j)
-        if (IsCondBranch(Line(j).Opcode) && BranchTargetReads(j, reg))
+        if (IsCondBranchLine(Line(j)) && BranchTargetReads(j, reg))
             return true;
     return false;
 }
@@ -104,7 +104,7 @@ bool RegisterDeadAfter(int a, std::string_view reg)
         const TAsmLine& line = Line(j);
         if (IsCallLine(j))
             return true;
-        if (!line.Label.empty() || line.Opcode == "bra")
+        if (!line.Label.empty() || IsBraLine(line))
             return !LiveAfterWindow(j, reg);
         if (line.Opcode == "rts")
             return reg != "r0";
@@ -112,7 +112,7 @@ bool RegisterDeadAfter(int a, std::string_view reg)
             return !LoadReadsItself(j, reg);
         if (Contains(line.Operand1, reg) || Contains(line.Operand2, reg))
             return false;
-        if (IsCondBranch(line.Opcode) && BranchTargetReads(j, reg))
+        if (IsCondBranchLine(line) && BranchTargetReads(j, reg))
             return false;
     }
     return true;
@@ -231,7 +231,7 @@ bool BlocksRegisterBetween(int first, int last, std::string_view reg)
 {
     last = std::min(std::max(first, last), LastLine());
     for (int j = first; j <= last; ++j)
-        if (Line(j).Opcode == "bra" || Writes(j, reg) || LoadsOperand(j, reg))
+        if (IsBraLine(Line(j)) || Writes(j, reg) || LoadsOperand(j, reg))
             return true;
     return false;
 }

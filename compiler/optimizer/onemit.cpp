@@ -187,119 +187,146 @@ void ForgetRegistersOnCall(TNewInstruction& n)
     Work.CallEmitted = true;
 }
 
-void UseXorClear(TNewInstruction& n)
+bool UseXorClear(TNewInstruction& n)
 {
     if (!TextBegins(n.Opcode, "mov") || n.Operand1 != "#0")
-        return;
+        return false;
     n.Opcode = n.Opcode == "mov.l" ? "xor.l" : "xor.w";
     n.Operand1 = n.Operand2;
+    return true;
 }
 
-void UseIncDec(TNewInstruction& n)
+namespace {
+
+// The step of a one- or two-step add or subtract; nullptr when there is none.
+const char* IncDecOpcode(const TNewInstruction& n)
 {
     if (n.Operand1 == "#1") {
         if (n.Opcode == "add.b")
-            n.Opcode = "inc.b";
-        else if (n.Opcode == "sub.b")
-            n.Opcode = "dec.b";
+            return "inc.b";
+        if (n.Opcode == "sub.b")
+            return "dec.b";
     }
     if (n.Operand1 == "#1" || n.Operand1 == "#2") {
         if (n.Opcode == "add.l")
-            n.Opcode = "inc.l";
-        else if (n.Opcode == "add.w")
-            n.Opcode = "inc.w";
-        else if (n.Opcode == "sub.l")
-            n.Opcode = "dec.l";
-        else if (n.Opcode == "sub.w")
-            n.Opcode = "dec.w";
+            return "inc.l";
+        if (n.Opcode == "add.w")
+            return "inc.w";
+        if (n.Opcode == "sub.l")
+            return "dec.l";
+        if (n.Opcode == "sub.w")
+            return "dec.w";
     }
+    return nullptr;
 }
 
-void UseBitSet(TNewInstruction& n)
+} // namespace
+
+bool UseIncDec(TNewInstruction& n)
 {
+    const char* step = IncDecOpcode(n);
+    if (step == nullptr)
+        return false;
+    n.Opcode = step;
+    return true;
+}
+
+bool UseBitSet(TNewInstruction& n)
+{
+    if (!TextBegins(n.Opcode, "or."))
+        return false;
     const int bit = BitNumberOfMask(n.Operand1);
-    if (!TextBegins(n.Opcode, "or.") || bit < 0)
-        return;
+    if (bit < 0)
+        return false;
     n.Opcode = "bset";
     n.Operand1 = "#" + std::to_string(bit);
+    return true;
 }
 
 // The mask must clear every bit the extension set and reach as wide as it,
 // or the value changes without the extension.
-void DropExtendBeforeMask(TNewInstruction& n)
+bool DropExtendBeforeMask(TNewInstruction& n)
 {
     if (LabelPending() || !HasLines(1) || Prefix(n.Opcode) != "and." || !TextBegins(n.Operand1, "#"))
-        return;
+        return false;
     const TAsmLine& last = Back(0);
     const std::string_view p = Prefix(last.Opcode);
     if ((p != "extu" && p != "exts") || last.Operand1.view() != n.Operand2.view())
-        return;
+        return false;
     if (BitsOfSize(SizeLetter(n.Opcode)) < BitsOfSize(SizeLetter(last.Opcode)) ||
         !MaskFitsBits(n.Operand1, ExtendedFromBits(last.Opcode)))
-        return;
+        return false;
     MakeNop(Work.LineCount - 1);
+    return true;
 }
 
-void UseExtendForByteMask(TNewInstruction& n)
+bool UseExtendForByteMask(TNewInstruction& n)
 {
     if (n.Opcode != "and.w" || n.Operand1 != "#255")
-        return;
+        return false;
     n.Opcode = "extu.w";
     n.Operand1 = n.Operand2;
     n.Operand2.clear();
+    return true;
 }
 
-void UseExtendForWordMask(TNewInstruction& n)
+bool UseExtendForWordMask(TNewInstruction& n)
 {
     if (n.Opcode != "and.l" || n.Operand1 != "#65535")
-        return;
+        return false;
     n.Opcode = "extu.l";
     n.Operand1 = n.Operand2;
     n.Operand2.clear();
+    return true;
 }
 
 // A store of the low part does not need the extension before it.
-void DropExtendBeforeStore(TNewInstruction& n)
+bool DropExtendBeforeStore(TNewInstruction& n)
 {
     if (LabelPending() || !HasLines(1) || !LineUnlabelled(Work.LineCount - 1))
-        return;
+        return false;
     const TAsmLine& last = Back(0);
     const bool wordStore = n.Opcode == "mov.w" && last.Opcode == "extu.l";
     const bool byteStore = n.Opcode == "mov.b" && last.Opcode == "extu.w";
-    if ((wordStore || byteStore) && last.Operand1.view() == n.Operand1.view())
-        MakeNop(Work.LineCount - 1);
+    if (!(wordStore || byteStore) || last.Operand1.view() != n.Operand1.view())
+        return false;
+    MakeNop(Work.LineCount - 1);
+    return true;
 }
 
 // A step whose result the move overwrites is not needed, unless the move
 // reads the register to address its source.
-void DropStepBeforeOverwrite(TNewInstruction& n)
+bool DropStepBeforeOverwrite(TNewInstruction& n)
 {
-    if (LabelPending() || !HasLines(1) || !LineUnlabelled(Work.LineCount - 1))
-        return;
+    if (!TextBegins(n.Opcode, "mov.") || LabelPending() || !HasLines(1) || !LineUnlabelled(Work.LineCount - 1))
+        return false;
     const TAsmLine& last = Back(0);
     for (std::string_view size : {".l", ".w", ".b"}) {
         if (!IsSizedOpcode(n.Opcode, "mov", size))
             continue;
         const bool step = IsSizedOpcode(last.Opcode, "inc", size) || IsSizedOpcode(last.Opcode, "dec", size);
-        if (step && last.Operand2.view() == n.Operand2.view() && !TextContains(n.Operand1, n.Operand2))
-            MakeNop(Work.LineCount - 1);
-        return;
+        if (!step || last.Operand2.view() != n.Operand2.view() || TextContains(n.Operand1, n.Operand2))
+            return false;
+        MakeNop(Work.LineCount - 1);
+        return true;
     }
+    return false;
 }
 
 // pop R then push R: read the value and leave it on the stack.  A label on
 // the push keeps both, for the paths that jump to it.
-void ReplacePopPush(TNewInstruction& n)
+bool ReplacePopPush(TNewInstruction& n)
 {
     if (LabelPending() || !HasLines(1) || n.Opcode != "mov.l" || n.Operand2 != "@-sp")
-        return;
+        return false;
     TAsmLine& last = Back(0);
     if (last.Opcode != "mov.l" || last.Operand1 != "@sp+" || last.Operand2.view() != n.Operand1.view())
-        return;
+        return false;
     last.Operand1 = "@sp";
     n.Opcode = "nop";
     n.Operand1.clear();
     n.Operand2.clear();
+    return true;
 }
 
 // A branch that reads C (or V after an arithmetic line) gets back the
@@ -334,7 +361,7 @@ void RestoreZeroTest(TNewInstruction& n)
 
 bool CancelIncDec(TNewInstruction& n)
 {
-    if (!HasLines(1) || !LineUnlabelled(Work.LineCount - 1) || LabelPending())
+    if ((!TextBegins(n.Opcode, "inc.") && !TextBegins(n.Opcode, "dec.")) || !HasLines(1) || !LineUnlabelled(Work.LineCount - 1) || LabelPending())
         return false;
     TAsmLine& last = Back(0);
     if (last.Operand1.view() != n.Operand1.view() || last.Operand2.view() != n.Operand2.view())
@@ -391,7 +418,7 @@ bool MergeStringAppend(TNewInstruction& n)
 bool MergeStackAdjust(TNewInstruction& n)
 {
     constexpr std::string_view Adjusts = "subs|sub.l";
-    if (LabelPending() || !HasLines(1))
+    if (n.Operand2 != "sp" || LabelPending() || !HasLines(1))
         return false;
     TAsmLine& last = Back(0);
     std::int64_t a = 0, b = 0;
@@ -442,7 +469,7 @@ bool DropRedundantAlign(TNewInstruction& n)
 
 bool DropAddZero(TNewInstruction& n)
 {
-    return TextContains("add.sub.", Prefix(n.Opcode)) && n.Operand1 == "#0";
+    return n.Operand1 == "#0" && TextContains("add.sub.", Prefix(n.Opcode));
 }
 
 bool MergeDoubleExtend(TNewInstruction& n)
@@ -462,7 +489,7 @@ bool MergeDoubleExtend(TNewInstruction& n)
 // a over b.  A label on either push keeps the words apart.
 bool MergeConstantPushes(TNewInstruction& n)
 {
-    if (!HasLines(3) || LabelPending() || !LineUnlabelled(Work.LineCount - 1) ||
+    if (n.Opcode != "mov.w" || n.Operand2 != "@-sp" || !HasLines(3) || LabelPending() || !LineUnlabelled(Work.LineCount - 1) ||
         !LineUnlabelled(Work.LineCount - 2))
         return false;
     TAsmLine& load = Back(0);
@@ -491,7 +518,7 @@ bool MergeConstantPushes(TNewInstruction& n)
 // e = d+2: one long push of the frame words at d.
 bool MergeFramePushes(TNewInstruction& n)
 {
-    if (!HasLines(3) || LabelPending())
+    if (n.Opcode != "mov.w" || n.Operand2 != "@-sp" || !HasLines(3) || LabelPending())
         return false;
     for (int back = 0; back < 3; ++back)
         if (!LineUnlabelled(Work.LineCount - 1 - back))

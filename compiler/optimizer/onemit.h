@@ -1,8 +1,9 @@
 #pragma once
 // The on-emit rules: run inside EmitInstruction on its working copies of the
-// new instruction before it is buffered.  Rewriting rules change the new
-// instruction or earlier lines; an absorbing rule that answers true has
-// dropped the new instruction or folded it into earlier lines.
+// new instruction before it is buffered.  A rewriting rule that answers true
+// has changed the new instruction or the last line; an absorbing rule that
+// answers true has dropped the new instruction or folded it into earlier
+// lines.
 
 #include "typedef.h"
 
@@ -20,15 +21,15 @@ void RestoreZeroTest(TNewInstruction& n);
 // Rewriting rules, in the order the emitter runs them.
 void CountLabelReference(TNewInstruction& n);
 void ForgetRegistersOnCall(TNewInstruction& n);
-void UseXorClear(TNewInstruction& n);
-void UseIncDec(TNewInstruction& n);
-void UseBitSet(TNewInstruction& n);
-void DropExtendBeforeMask(TNewInstruction& n);
-void UseExtendForByteMask(TNewInstruction& n);
-void UseExtendForWordMask(TNewInstruction& n);
-void DropExtendBeforeStore(TNewInstruction& n);
-void DropStepBeforeOverwrite(TNewInstruction& n);
-void ReplacePopPush(TNewInstruction& n);
+bool UseXorClear(TNewInstruction& n);
+bool UseIncDec(TNewInstruction& n);
+bool UseBitSet(TNewInstruction& n);
+bool DropExtendBeforeMask(TNewInstruction& n);
+bool UseExtendForByteMask(TNewInstruction& n);
+bool UseExtendForWordMask(TNewInstruction& n);
+bool DropExtendBeforeStore(TNewInstruction& n);
+bool DropStepBeforeOverwrite(TNewInstruction& n);
+bool ReplacePopPush(TNewInstruction& n);
 
 // Absorbing rules, in the order the emitter tries them.
 bool CancelIncDec(TNewInstruction& n);
@@ -44,6 +45,10 @@ bool MergeConstantPushes(TNewInstruction& n);
 bool MergeFramePushes(TNewInstruction& n);
 bool LoadOddByteAsWord(TNewInstruction& n);
 bool WidenEarlierMask(TNewInstruction& n);
+
+// The bookkeeping, then the rules that are switched on, in order: true
+// when an absorbing rule took the new instruction.
+bool RunOnEmitRules(TNewInstruction& n);
 
 // After buffering: an "org" line hands its label on to the next line.
 void PassOrgLabel();

@@ -11,11 +11,16 @@
 #include "operands.h"
 #include "typedef.h"
 
-// Equal texts.  The rules compare short operands all the time: the first
-// byte settles most unequal pairs without a call of memcmp.
+// Equal texts.  The rules compare short operands all the time, a few bytes
+// long: a loop costs less there than a call of memcmp.
 inline bool SameText(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size()) == 0));
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (a[k] != b[k])
+            return false;
+    return true;
 }
 
 inline bool LineUnlabelled(int i) { return ReadLine(i).Label.empty(); }

@@ -11,20 +11,10 @@
 #include "nops.h"
 #include "operands.h"
 #include "predicates.h"
+#include "window.h"
 #include "workdef.h"
 
 namespace {
-
-std::string_view Prefix(int i) { return ReadLine(i).Opcode.view().substr(0, 4); }
-
-bool PrefixIn(int i, std::initializer_list<std::string_view> prefixes)
-{
-    const std::string_view prefix = Prefix(i);
-    for (std::string_view p : prefixes)
-        if (prefix == p)
-            return true;
-    return false;
-}
 
 bool IsMoveOrLea(int i) { return TextBegins(ReadLine(i).Opcode, "mov.") || ReadLine(i).Opcode == "lea"; }
 
@@ -270,14 +260,9 @@ void RenameRegisterInLine(int i, std::string_view from, std::string_view to)
     RenameInOperand(line.Operand2, from, to);
 }
 
-bool IsTwoOperandWrite(int i)
-{
-    return PrefixIn(i, {"add.", "adds", "addx", "and.", "bclr", "bnot", "bset", "dec.", "divx", "inc.", "lea",
-                        "mulx", "or.b", "or.w", "or.l", "rotl", "rotr", "rotx", "shal", "shar", "shll",
-                        "shlr", "sub.", "subs", "subx", "xor."});
-}
+bool IsTwoOperandWrite(int i) { return (OpcodeFacts(ReadLine(i).Opcode) & ofWritesSecond) != 0; }
 
-bool IsOneOperandWrite(int i) { return PrefixIn(i, {"exts", "extu", "not.", "neg."}); }
+bool IsOneOperandWrite(int i) { return (OpcodeFacts(ReadLine(i).Opcode) & ofWritesFirst) != 0; }
 
 bool MoveDestRegister(int i, String8& reg)
 {

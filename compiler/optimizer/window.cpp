@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "nops.h"
 #include "operands.h"
 #include "predicates.h"
+#include "rewrites.h"
 #include "switches.h"
 #include "windowbranches.h"
 #include "windowmoves.h"
@@ -29,7 +31,7 @@ constexpr int ReachTreeLeaves = 8192;   // a power of 2 above BufferCapacity
 struct TOpcodeFactsEntry {
     std::uint64_t Bytes = 0;
     std::uint8_t Length = 0xFF;     // no text is that long: an empty entry
-    std::uint16_t Facts = 0;
+    std::uint32_t Facts = 0;
 };
 
 // The texts of a buffered line that the window rules read.
@@ -42,7 +44,7 @@ struct TLineText {
 
 // What the driver keeps between its runs: for every slot how far above and
 // below its line the last fruitless try read, the lines as the last run
-// left them, the facts of opcodes met before, and the rules switched off.
+// left them, and the facts of opcodes met before.
 struct TWindowDriver {
     std::array<int, BufferCapacity + 1> RuleReach{};
     std::array<int, BufferCapacity + 1> RuleReachDown{};
@@ -60,10 +62,9 @@ struct TWindowDriver {
     // The facts of opcode texts met before (see OpcodeFacts), by a hash of
     // the text.
     std::array<TOpcodeFactsEntry, 256> OpcodeFactsMet;
-    std::array<bool, 32> WindowRuleOff{};
 };
 
-TWindowDriver Driver;
+constinit TWindowDriver Driver;
 
 std::string_view Cut(std::string_view s, std::size_t n) { return s.substr(0, n); }
 
@@ -84,33 +85,81 @@ bool ShortTextContains(std::string_view text, std::string_view part)
     return false;
 }
 
-using Rule = bool (*)(int);
-
-struct NamedRule {
-    const char* name;   // for TARVEL_OFF and the check's report
-    Rule rule;
-};
-
-#define WINDOW_RULE(r) NamedRule{#r, r}
+using TWindowRule = TRuleEntry<bool (*)(int)>;
 
 // The order is part of the behaviour: the first rule that changes the
-// buffer ends the attempt at a line.
-constexpr NamedRule Rules[] = {
-    WINDOW_RULE(RuleCopyBack),         WINDOW_RULE(RuleDeadResult),       WINDOW_RULE(RuleDuplicateMove),
-    WINDOW_RULE(RulePopPush),          WINDOW_RULE(RuleDeadUnary),        WINDOW_RULE(RuleDeadStore),
-    WINDOW_RULE(RuleSingleBitCompare), WINDOW_RULE(RuleAndByte255),       WINDOW_RULE(RuleAndWord65535),
-    WINDOW_RULE(RuleMergeAnd),         WINDOW_RULE(RuleSwapMoves),        WINDOW_RULE(RuleUnreachable),
-    WINDOW_RULE(RuleBranchOverJump),   WINDOW_RULE(RuleDeadCompare),      WINDOW_RULE(RuleRepeatedCompare),
-    WINDOW_RULE(RuleSubsumedRangeCheck), WINDOW_RULE(RuleBranchToNext),   WINDOW_RULE(RuleAndToBtst),
-    WINDOW_RULE(RuleMoveBtst),         WINDOW_RULE(RuleRepeatedExtend),   WINDOW_RULE(RuleConstantBranch),
+// buffer ends the attempt at a line.  The opcodes are those each rule checks
+// first: a line without them is not handed to the rule.
+constexpr TWindowRule Rules[] = {
+    WINDOW_RULE_ENTRY(RuleCopyBack, ofMove, 0),
+    WINDOW_RULE_ENTRY(RuleDeadResult, ofMove, 0),
+    WINDOW_RULE_ENTRY(RuleDuplicateMove, ofCondBranch, ofMove),
+    WINDOW_RULE_ENTRY(RulePopPush, ofMove, ofMove),
+    WINDOW_RULE_ENTRY(RuleDeadUnary, ofMove, 0),
+    WINDOW_RULE_ENTRY(RuleDeadStore, ofMove, 0),
+    WINDOW_RULE_ENTRY(RuleSingleBitCompare, ofZeroTest, ofCompare),
+    WINDOW_RULE_ENTRY(RuleAndByte255, 0, ofAnd),
+    WINDOW_RULE_ENTRY(RuleAndWord65535, ofMove, ofAnd),
+    WINDOW_RULE_ENTRY(RuleMergeAnd, ofAnd, ofAnd),
+    WINDOW_RULE_ENTRY(RuleSwapMoves, ofMove, ofMove),
+    WINDOW_RULE_ENTRY(RuleUnreachable, 0, ofNop | ofBra),
+    WINDOW_RULE_ENTRY(RuleBranchOverJump, 0, ofBra),
+    WINDOW_RULE_ENTRY(RuleDeadCompare, 0, ofCompare),
+    WINDOW_RULE_ENTRY(RuleRepeatedCompare, ofBranch, ofCompare),
+    WINDOW_RULE_ENTRY(RuleSubsumedRangeCheck, ofBle, ofCompare),
+    WINDOW_RULE_ENTRY(RuleBranchToNext, 0, ofBranch),
+    WINDOW_RULE_ENTRY(RuleAndToBtst, ofZeroTest, ofAnd),
+    WINDOW_RULE_ENTRY(RuleMoveBtst, ofBtst, ofMove),
+    WINDOW_RULE_ENTRY(RuleRepeatedExtend, ofExtend, 0),
+    WINDOW_RULE_ENTRY(RuleConstantBranch, ofZeroTest, ofMove | ofXor),
 };
 
-#undef WINDOW_RULE
+constexpr std::size_t RuleCount = std::size(Rules);
+static_assert(RuleCount <= 32, "a bit for every rule");
 
-constexpr std::size_t RuleCount = sizeof Rules / sizeof Rules[0];
-static_assert(RuleCount <= std::tuple_size_v<decltype(Driver.WindowRuleOff)>, "a switch for every rule");
+// The opcode facts that some rule starts from: only these decide which
+// rules a line is handed to.
+constexpr std::uint32_t StartFactsMask()
+{
+    std::uint32_t mask = 0;
+    for (const TWindowRule& entry : Rules)
+        mask |= entry.At | entry.Before;
+    return mask;
+}
+constexpr std::uint32_t StartMask = StartFactsMask();
 
-bool RuleOn(std::size_t r) { return !Driver.WindowRuleOff[r]; }
+// The rules (a bit each, by their place in Rules) that lines with these
+// opcode facts at a and a - 1 let through, for the few pairs of facts met.
+struct TRuleSetEntry {
+    std::uint32_t At = 0xFFFFFFFF;      // no facts are all of these: an empty entry
+    std::uint32_t Before = 0;
+    std::uint32_t Rules = 0;
+};
+constinit std::array<TRuleSetEntry, 64> RuleSetsMet;
+
+std::uint32_t WorkOutRuleSet(std::uint32_t at, std::uint32_t before)
+{
+    std::uint32_t set = 0;
+    for (std::size_t r = 0; r < RuleCount; ++r) {
+        const TWindowRule& entry = Rules[r];
+        if ((entry.At == 0 || (at & entry.At) != 0) && (entry.Before == 0 || (before & entry.Before) != 0))
+            set |= std::uint32_t{1} << r;
+    }
+    return set;
+}
+
+std::uint32_t RulesFor(std::uint32_t atFacts, std::uint32_t beforeFacts)
+{
+    const std::uint32_t at = atFacts & StartMask;
+    const std::uint32_t before = beforeFacts & StartMask;
+    TRuleSetEntry& entry = RuleSetsMet[((at * 0x9E3779B1u) ^ (before * 0x85EBCA77u)) >> 26];
+    if (entry.At != at || entry.Before != before) {
+        entry.At = at;
+        entry.Before = before;
+        entry.Rules = WorkOutRuleSet(at, before);
+    }
+    return entry.Rules;
+}
 
 // The reach of a line whose rules read state outside the buffer.
 constexpr int AlwaysRetry = 2 * (BufferCapacity + 1);
@@ -182,11 +231,15 @@ bool TryRules(int a, int& lowest)
 {
     Work.ReadUpTo = a;
     Work.ReadDownTo = a;
-    for (std::size_t r = 0; r < RuleCount; ++r) {
-        if (!RuleOn(r))
+    // Read through ReadLine, so that the try's reach covers both lines.
+    std::uint32_t rules = RulesFor(OpcodeFacts(ReadLine(a).Opcode), OpcodeFacts(ReadLine(a - 1).Opcode));
+    for (; rules != 0; rules &= rules - 1) {
+        const TWindowRule& entry = Rules[static_cast<std::size_t>(std::countr_zero(rules))];
+        if (!RewriteOn(entry.Id))
             continue;
         Work.ChangedFrom = NoLineChanged;
-        if (Rules[r].rule(a)) {
+        if (entry.Rule(a)) {
+            NoteFiring(entry.Id);
             lowest = Work.ChangedFrom;
             return true;
         }
@@ -370,9 +423,9 @@ std::vector<int> MatchRunEndLines()
     return match;
 }
 
-[[noreturn]] void ReportRuleLeftToFire(std::size_t r, int a)
+[[noreturn]] void ReportRuleLeftToFire(TRewrite r, int a)
 {
-    std::fprintf(stderr, "tarvel: window rule %s still fires at line %d after a window run:\n", Rules[r].name, a);
+    std::fprintf(stderr, "tarvel: window rule %s still fires at line %d after a window run:\n", RewriteName(r), a);
     for (int i = std::max(0, a - 4); i < std::min(Work.LineCount, a + 5); ++i) {
         const TAsmLine& line = ReadLine(i);
         std::fprintf(stderr, "%s%5d %s\t%s\t%s,%s\n", i == a ? ">" : " ", i, std::string(line.Label.view()).c_str(),
@@ -393,9 +446,9 @@ void CheckNoRuleFires()
     const int readDownTo = Work.ReadDownTo;
     const int nopsFrom = Work.NopsFrom;
     for (int a = Work.LineCount - 1; a >= 1; --a)
-        for (std::size_t r = 0; r < RuleCount; ++r)
-            if (RuleOn(r) && Rules[r].rule(a))
-                ReportRuleLeftToFire(r, a);
+        for (const TWindowRule& entry : Rules)
+            if (RewriteOn(entry.Id) && entry.Rule(a))
+                ReportRuleLeftToFire(entry.Id, a);
     Work.ChangedFrom = changedFrom;
     Work.ReadUpTo = readUpTo;
     Work.ReadDownTo = readDownTo;
@@ -412,9 +465,6 @@ void ResetWindowDriver()
     Driver.RunEndBase = 0;
     Driver.RunEndCount = 0;
     Driver.OpcodeFactsMet.fill(TOpcodeFactsEntry{});
-    for (std::size_t r = 0; r < RuleCount; ++r)
-        Driver.WindowRuleOff[r] = RewriteOff("window", Rules[r].name);
-    Work.RepeatedClearOff = RewriteOff("window", "RemoveRepeatedClear");
 }
 
 void RunPeepholeRules()
@@ -494,7 +544,7 @@ void RuleReadsState() { Work.ReadUpTo = AlwaysRetry; }
 
 namespace {
 
-std::uint16_t LookBackFact(std::string_view opcode, bool branch)
+std::uint32_t LookBackFact(std::string_view opcode, bool branch)
 {
     if (opcode.empty() || TextContains("bsr|jsr|org", opcode) || opcode == "trapa")
         return ofLookBackStops;
@@ -503,7 +553,7 @@ std::uint16_t LookBackFact(std::string_view opcode, bool branch)
     return TextContains("exts|extu|neg.not.", Cut(opcode, 4)) ? ofWritesOperand1 : ofWritesOperand2;
 }
 
-std::uint16_t ChangesFact(std::string_view opcode)
+std::uint32_t ChangesFact(std::string_view opcode)
 {
     const std::string_view four = Cut(opcode, 4);
     const std::string_view five = Cut(opcode, 5);
@@ -521,11 +571,56 @@ std::uint16_t ChangesFact(std::string_view opcode)
     return ofChangesNothing;
 }
 
-std::uint16_t FactsOfText(std::string_view text)
+// The opcodes the window rules start from, by their text.
+std::uint32_t StartFacts(std::string_view text)
+{
+    const std::string_view four = Cut(text, 4);
+    if (four == "mov.")
+        return ofMove;
+    if (four == "cmp.")
+        return ofCompare;
+    if (four == "and.")
+        return ofAnd;
+    if (four == "xor.")
+        return ofXor;
+    if (text == "beq" || text == "bne")
+        return ofZeroTest;
+    if (text == "bra")
+        return ofBra;
+    if (text == "nop")
+        return ofNop;
+    if (text == "btst")
+        return ofBtst;
+    if (text == "ble")
+        return ofBle;
+    return 0;
+}
+
+// The opcodes whose first four characters (the whole text when shorter)
+// are one of these write operand 2, or operand 1.
+std::uint32_t WriteFacts(std::string_view text)
+{
+    constexpr std::string_view SecondWriters[] = {
+        "add.", "adds", "addx", "and.", "bclr", "bnot", "bset", "dec.", "divx", "inc.", "lea",  "mulx", "or.b", "or.w",
+        "or.l", "rotl", "rotr", "rotx", "shal", "shar", "shll", "shlr", "sub.", "subs", "subx", "xor."};
+    constexpr std::string_view FirstWriters[] = {"exts", "extu", "not.", "neg."};
+    const std::string_view four = Cut(text, 4);
+    std::uint32_t facts = 0;
+    for (const std::string_view p : SecondWriters)
+        if (four == p)
+            facts |= ofWritesSecond;
+    for (const std::string_view p : FirstWriters)
+        if (four == p)
+            facts |= ofWritesFirst;
+    return facts;
+}
+
+std::uint32_t FactsOfText(std::string_view text)
 {
     const bool condBranch = IsCondBranch(text);
     const bool branch = text == "bra" || condBranch;   // IsBranch, without asking IsCondBranch again
-    std::uint16_t facts = ofKnown | LookBackFact(text, branch) | ChangesFact(text);
+    std::uint32_t facts =
+        ofKnown | LookBackFact(text, branch) | ChangesFact(text) | StartFacts(text) | WriteFacts(text);
     if (branch)
         facts |= ofBranch;
     if (condBranch)
@@ -541,7 +636,7 @@ std::uint16_t FactsOfText(std::string_view text)
 
 // A program uses a few dozen opcodes: their facts are worked out once and
 // found again by the packed text.
-std::uint16_t WorkOutOpcodeFacts(const TOpcodeText& opcode)
+std::uint32_t WorkOutOpcodeFacts(const TOpcodeText& opcode)
 {
     static_assert(TOpcodeText::Capacity <= sizeof(std::uint64_t), "an opcode packs into 8 bytes");
     const std::string_view text = opcode.view();
@@ -584,7 +679,7 @@ bool IsTransparentLine(int a, int j)
     const TAsmLine& line = Line(j);
     if (!line.Label.empty())
         return false;
-    const std::uint16_t lookBack = OpcodeFacts(line.Opcode) & ofLookBackMask;
+    const std::uint32_t lookBack = OpcodeFacts(line.Opcode) & ofLookBackMask;
     if (lookBack == ofLookBackStops || lookBack == ofLookBackPasses)
         return lookBack == ofLookBackPasses;
     const std::string_view written = lookBack == ofWritesOperand1 ? line.Operand1.view() : line.Operand2.view();
@@ -678,7 +773,7 @@ int FindEarlierClear(int a)
 
 void RemoveRepeatedClear(int a)
 {
-    if (Work.RepeatedClearOff || a < 1 || a >= Work.LineCount || !IsClearRegister(a) || !LineUnlabelled(a))
+    if (!RewriteOn(rwRemoveRepeatedClear) || a < 1 || a >= Work.LineCount || !IsClearRegister(a) || !LineUnlabelled(a))
         return;
     const int j = FindEarlierClear(a);
     if (j < 0)
@@ -691,4 +786,5 @@ void RemoveRepeatedClear(int a)
     if (SizeRank(Line(a).Opcode) > SizeRank(Line(j).Opcode))
         Line(j).Opcode = Line(a).Opcode;
     MakeNop(a);
+    NoteFiring(rwRemoveRepeatedClear);
 }

@@ -31,8 +31,7 @@ void RunPeepholeRules();
 // at the same distance now.  After a change that the rules make, the lines
 // whose last try read a line it touched are tried again.
 void RunPeepholeRulesOnChanges();
-// Forgets what the driver kept from earlier runs and reads which window
-// rules TARVEL_OFF switches off (switches.h); part of the work reset.
+// Forgets what the driver kept from earlier runs; part of the work reset.
 void ResetWindowDriver();
 // The rule being tried depends on state outside the lines (the register
 // pool): its line is tried again at every run.
@@ -60,7 +59,7 @@ int FindEarlierClear(int a);
 
 // What the window rules ask of an opcode, worked out once per store of the
 // text and kept in TOpcodeText::Facts.
-enum TOpcodeFact : std::uint16_t {
+enum TOpcodeFact : std::uint32_t {
     ofKnown = 1,
     ofBranch = 2,               // IsBranch
     ofCondBranch = 4,           // IsCondBranch
@@ -78,15 +77,29 @@ enum TOpcodeFact : std::uint16_t {
     ofChangesAnything = 0x40,   // jumps and calls
     ofChangesOperand2 = 0x80,
     ofChangesOperand1 = 0xC0,
+    // The opcodes that the window rules start from.
+    ofMove = 0x200,             // mov.b, mov.w, mov.l
+    ofCompare = 0x400,          // cmp.
+    ofAnd = 0x800,              // and.
+    ofBra = 0x1000,
+    ofZeroTest = 0x2000,        // beq, bne
+    ofNop = 0x4000,
+    ofBtst = 0x8000,
+    ofBle = 0x10000,
+    ofXor = 0x20000,            // xor.
+    // The register tracking's question: which operand the line writes.
+    ofWritesSecond = 0x40000,   // add., and., shll, lea, ... (IsTwoOperandWrite)
+    ofWritesFirst = 0x80000,    // exts, extu, not., neg. (IsOneOperandWrite)
 };
-std::uint16_t WorkOutOpcodeFacts(const TOpcodeText& opcode);
-inline std::uint16_t OpcodeFacts(const TOpcodeText& opcode)
+std::uint32_t WorkOutOpcodeFacts(const TOpcodeText& opcode);
+inline std::uint32_t OpcodeFacts(const TOpcodeText& opcode)
 {
     return opcode.Facts != 0 ? opcode.Facts : WorkOutOpcodeFacts(opcode);
 }
 inline bool IsBranchLine(const TAsmLine& line) { return (OpcodeFacts(line.Opcode) & ofBranch) != 0; }
 inline bool IsCondBranchLine(const TAsmLine& line) { return (OpcodeFacts(line.Opcode) & ofCondBranch) != 0; }
 inline bool IsCallLine(const TAsmLine& line) { return (OpcodeFacts(line.Opcode) & ofCall) != 0; }
+inline bool IsBraLine(const TAsmLine& line) { return (OpcodeFacts(line.Opcode) & ofBra) != 0; }
 
 // The first line from i on that is not a "nop"; -1 when there is none.
 int NextLineNotNop(int i);

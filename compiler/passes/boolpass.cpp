@@ -117,7 +117,7 @@ void RewritePushedBoolean(const TPushedBoolean& m)
 
 TOperandText KeepBooleanInRegister(int i, int j)
 {
-    if (RewriteOff("bool", "KeepBooleanInRegister"))
+    if (!RewriteRuns(rwKeepBooleanInRegister))
         return {};
     TPushedBoolean shape;
     if (MatchPushedBoolean(i, j, shape) != TBooleanMismatch::None)

@@ -89,7 +89,7 @@ void HoistCaseArms(TCaseStatement& cs, std::string_view defaultLabel)
 
 void HoistCommonArmCode(TBranchMarker* markers, int k, int last, int c)
 {
-    if (RewriteOff("case", "HoistCommonArmCode"))
+    if (!RewriteRuns(rwHoistCommonArmCode))
         return;
     if (CallBetween(k, last))
         return;

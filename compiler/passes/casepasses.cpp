@@ -334,7 +334,7 @@ void RewriteCallTable(TCaseArm* arms, const TCallTable& m)
 
 void OptimizeCaseTable(TCaseArm* arms, std::string_view dispatch, std::string_view defaultLabel)
 {
-    if (RewriteOff("case", "OptimizeCaseTable"))
+    if (!RewriteRuns(rwOptimizeCaseTable))
         return;
     // The ELSE part counts as one more arm.
     TCaseArm* elseArm = nullptr;
@@ -359,7 +359,7 @@ void OptimizeCaseTable(TCaseArm* arms, std::string_view dispatch, std::string_vi
 // later range leaves out its low test because of them.
 void OptimizeCaseChain(std::string_view dispatch, std::string_view defaultLabel)
 {
-    if (RewriteOff("case", "OptimizeCaseChain"))
+    if (!RewriteRuns(rwOptimizeCaseChain))
         return;
     const int last = Work.LineCount - 1;
     if (last < 0 || ReadLine(last).Opcode != "bra" || ReadLine(last).Operand1 != defaultLabel)

@@ -308,7 +308,7 @@ void RewriteIndirectForVariable(const TIndirectLoop& m)
 // value wherever the loop is left and for whatever reads it afterwards.
 void KeepIndirectForVariableInRegister(int first, int p, int z)
 {
-    if (RewriteOff("for", "KeepIndirectForVariableInRegister"))
+    if (!RewriteRuns(rwKeepIndirectForVariableInRegister))
         return;
     TIndirectLoop shape;
     if (MatchIndirectForVariable(first, p, z, shape) == TIndirectMismatch::None)

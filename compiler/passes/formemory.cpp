@@ -499,7 +499,7 @@ void RewriteMemoryLoopMultiplication(const TMemoryMultiply& m)
 // step left it.
 void ReduceMemoryLoopMultiplication(int s)
 {
-    if (RewriteOff("for", "ReduceMemoryLoopMultiplication"))
+    if (!RewriteRuns(rwReduceMemoryLoopMultiplication))
         return;
     TMemoryMultiply shape;
     if (MatchMemoryLoopMultiplication(s, shape) == TMultiplyMismatch::None)

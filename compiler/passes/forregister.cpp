@@ -212,7 +212,7 @@ void RewriteFrameForVariable(const TFrameLoop& m, int z)
 // there, and a loop whose body never reads it counts down.
 void KeepForVariableInRegister(int first, int p, int z)
 {
-    if (RewriteOff("for", "KeepForVariableInRegister"))
+    if (!RewriteRuns(rwKeepForVariableInRegister))
         return;
     TFrameLoop shape;
     if (MatchFrameForVariable(first, p, z, shape) == TFrameLoopMismatch::None)
@@ -226,7 +226,7 @@ void KeepForVariableInRegister(int first, int p, int z)
 // way, so that a full range of the type counts from 0.
 void CountDownForLoop(int j, int t, int b)
 {
-    if (RewriteOff("for", "CountDownForLoop"))
+    if (!RewriteRuns(rwCountDownForLoop))
         return;
     const std::string sfx = SizeSuffix(Line(t).Opcode);
     const bool up = TextBegins(Line(t).Opcode, "inc");
@@ -266,7 +266,7 @@ void CountDownForLoop(int j, int t, int b)
 // push, the reads of "@sp" before each compare and the final "adds" go.
 void KeepLimitInRegister(int s)
 {
-    if (RewriteOff("for", "KeepLimitInRegister"))
+    if (!RewriteRuns(rwKeepLimitInRegister))
         return;
     const int last = Work.LineCount - 1;
     if (s < 0 || last <= s)

@@ -112,7 +112,7 @@ bool FindScaledUse(int top, int last, std::string_view r, TScaledUse& use)
 // register from start x m to limit x m, and the scaling becomes a move.
 void ReduceWordLoopScaling(int s)
 {
-    if (RewriteOff("for", "ReduceWordLoopScaling"))
+    if (!RewriteRuns(rwReduceWordLoopScaling))
         return;
     const int a = Work.LineCount - 1;
     if (s < 0 || a - 3 < s || Line(a).Opcode != "ble" || Line(a - 1).Opcode != "cmp.w" ||

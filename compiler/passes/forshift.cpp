@@ -194,7 +194,7 @@ void RewriteLoopShift(const TShiftLoop& m)
 // the copy stays; with neither, the loop steps the copy's register.
 void ReduceLoopShift(int s)
 {
-    if (RewriteOff("for", "ReduceLoopShift"))
+    if (!RewriteRuns(rwReduceLoopShift))
         return;
     TShiftLoop shape;
     if (MatchLoopShift(s, shape) == TShiftMismatch::None)

@@ -373,7 +373,7 @@ bool ReloadCandidate(int i)
 
 void ReplaceThenReloads(int a)
 {
-    if (RewriteOff("if", "ReplaceThenReloads"))
+    if (!RewriteRuns(rwReplaceThenReloads))
         return;
     for (int i = a; i < Work.LineCount && ReadLine(i).Label.empty() && ReadLine(i).Opcode != "bsr"; ++i) {
         if (!ReloadCandidate(i))
@@ -527,7 +527,7 @@ void MoveCommonPrefix(TBranchMarker* list, int c, int n)
 
 void HoistCommonBranchCode(TBranchMarker* list, int a, int b, int c)
 {
-    if (RewriteOff("if", "HoistCommonBranchCode"))
+    if (!RewriteRuns(rwHoistCommonBranchCode))
         return;
     const int tStart = list->Line;
     const int eStart = list->Next->Line;
@@ -554,7 +554,7 @@ void HoistCommonBranchCode(TBranchMarker* list, int a, int b, int c)
 
 void DropEqualLeadOfElse(int a, int b, int eStart)
 {
-    if (RewriteOff("if", "DropEqualLeadOfElse"))
+    if (!RewriteRuns(rwDropEqualLeadOfElse))
         return;
     const TPrefix prefix = CommonPrefix(a, eStart);
     if (prefix.Length <= 0)

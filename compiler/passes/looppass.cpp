@@ -19,6 +19,7 @@
 #include "regpool.h"
 #include "tailmerge.h"
 #include "switches.h"
+#include "window.h"
 #include "workdef.h"
 
 namespace {
@@ -164,7 +165,7 @@ bool HoistLine(int i, int& a, int& b)
 
 void HoistLoopLoads(int a, int b)
 {
-    if (RewriteOff("loop", "HoistLoopLoads"))
+    if (!RewriteRuns(rwHoistLoopLoads))
         return;
     if (a < 0 || b > Work.LineCount || b - a <= 3 || CallWithin(a, b))
         return;
@@ -183,40 +184,67 @@ void HoistLoopLoads(int a, int b)
     }
 }
 
+namespace {
+
+// The "bra" lines from line 3 on that jump to the label, highest first.
+std::vector<int> JumpsTo(std::string_view label)
+{
+    std::vector<int> jumps;
+    for (int i = Work.LineCount - 1; i >= 3; --i)
+        if (IsBraLine(ReadLine(i)) && ReadLine(i).Operand1 == label)
+            jumps.push_back(i);
+    return jumps;
+}
+
+// The nearest "bra" above line i from line 3 on; 2 when there is none.
+int BraAbove(int i)
+{
+    for (int k = i - 1; k >= 3; --k)
+        if (IsBraLine(ReadLine(k)))
+            return k;
+    return 2;
+}
+
+} // namespace
+
 void OptimizeJumpsToLabel(std::string_view label)
 {
-    if (RewriteOff("tails", "OptimizeJumpsToLabel"))
+    if (!RewriteRuns(rwOptimizeJumpsToLabel))
         return;
     const String28 target = label;
     if (target.empty())
         return;
     RemoveNops();
-    // One scan notes every "bra" from line 3 on, highest first: the tails
-    // below are cut at them.  Retargeting changes operands only, so the
-    // list stays right while the labelled jumps to the target give way.
+    // One scan, highest line first, notes the jumps to the target from line
+    // 3 on; labelled jumps to the target give way to it.  The scan walks the
+    // ring's slots itself: it runs over the whole buffer on every IF and
+    // CASE, and only a "bra" needs a closer look.
     std::vector<int> jumps;
-    jumps.reserve(static_cast<std::size_t>(Work.LineCount));
+    bool retargeted = false;
     const String8 target8 = target;
-    for (int i = Work.LineCount - 1; i >= 3; --i) {
-        const TAsmLine& line = ReadLine(i);
-        if (line.Opcode != "bra")
+    int slot = Work.LineCount > 3 ? LineSlot(Work.LineCount - 1) : 0;
+    for (int i = Work.LineCount - 1; i >= 3; --i, slot = slot > 0 ? slot - 1 : BufferCapacity) {
+        const TAsmLine& line = Work.InstrBuffer[static_cast<std::size_t>(slot)];
+        if (!IsBraLine(line) || line.Operand1 != target.view())
             continue;
         jumps.push_back(i);
-        if (line.Label[0] != '$' || String8(line.Label) == target8.view() || line.Operand1 != target.view())
+        if (line.Label[0] != '$' || String8(line.Label) == target8.view())
             continue;
         const TOperandText own = line.Label;
         RetargetLabel(own.view(), target.view());
         Line(i).Label.clear();
+        retargeted = true;
     }
+    // A retargeted label turns the jumps to it into jumps to the target,
+    // above the scan's place as well as below.
+    if (retargeted)
+        jumps = JumpsTo(target.view());
     // A tail runs from the line after the nearest "bra" above a jump to the
     // target (line 2 when there is none) to the line before the jump.
     TTailSegment* tails = nullptr;
     TTailSegment** end = &tails;
-    for (std::size_t k = 0; k < jumps.size(); ++k) {
-        const int i = jumps[k];
-        if (ReadLine(i).Operand1 != target.view())
-            continue;
-        const int p = k + 1 < jumps.size() ? jumps[k + 1] : 2;
+    for (const int i : jumps) {
+        const int p = BraAbove(i);
         if (i - 1 >= p + 1)
             end = AppendTailSegment(end, p + 1, i - 1);
     }

@@ -13,7 +13,7 @@
 
 void DropUnusedBaseSave(std::string_view baseText, std::string_view slotText)
 {
-    if (RewriteOff("with", "DropUnusedBaseSave"))
+    if (!RewriteRuns(rwDropUnusedBaseSave))
         return;
     if (baseText.empty() || slotText.empty())
         return;
@@ -36,7 +36,7 @@ void DropUnusedBaseSave(std::string_view baseText, std::string_view slotText)
 // those reloads is needed.
 void DropBaseReloadsWithoutCall(int first, std::string_view baseText, std::string_view slotText)
 {
-    if (RewriteOff("with", "DropBaseReloadsWithoutCall"))
+    if (!RewriteRuns(rwDropBaseReloadsWithoutCall))
         return;
     if (first < 0 || baseText.empty() || slotText.empty())
         return;

@@ -3,11 +3,14 @@
 // pending for the new instruction, the new instruction, and the lines
 // buffered afterwards.  Lines read label|opcode|operand 1|operand 2.
 
+#include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "../frame/emit_fixture.h"
 #include "buffer_lines.h"
 #include "emitter.h"
+#include "switches.h"
 
 namespace {
 
@@ -423,6 +426,50 @@ TEST_F(OnEmitTest, AnEarlierByteMaskIsWidenedOnlyWhenNothingBetweenChangesTheUpp
          head + "|and.b|#15|r0\n|add.b|r1|r2\n$7|extu.w|r0|\n"},
     };
     Check(keeps);
+}
+
+// A rule that changes the new instruction or the last line says so, and one
+// that changes nothing does not: the firings are what TARVEL_LIMIT counts.
+TEST_F(OnEmitTest, EveryRewriteThatChangesCodeIsCountedAsAFiring)
+{
+    struct FiringRow {
+        const char* before;
+        const char* opcode;
+        const char* operand1;
+        const char* operand2;
+        const char* fired;      // the trace lines of the on-emit rules
+    };
+    const FiringRow rows[] = {
+        {"", "mov.w", "#0", "r0", "UseXorClear"},
+        {"", "add.w", "#1", "r0", "UseIncDec"},
+        {"", "or.b", "#4", "r0l", "UseBitSet"},
+        {"", "and.w", "#255", "r0", "UseExtendForByteMask"},
+        {"", "and.l", "#65535", "er0", "UseExtendForWordMask"},
+        {"|extu.w|r0|\n", "and.w", "#15", "r0", "DropExtendBeforeMask"},
+        {"|extu.w|r0|\n", "mov.b", "r0l", "\\ram+4", ""},
+        {"|extu.w|r0l|\n", "mov.b", "r0l", "\\ram+4", "DropExtendBeforeStore"},
+        {"|inc.w|#1|r0|\n", "mov.w", "\\ram+4", "r0", "DropStepBeforeOverwrite"},
+        {"|inc.w|#1|r0|\n", "mov.w", "@r0", "r0", ""},
+        {"|mov.l|@sp+|er1|\n", "mov.l", "er1", "@-sp", "ReplacePopPush"},
+        {"|subs|#2|sp|\n", "subs", "#4", "sp", "MergeStackAdjust"},
+        {"|mov.w|r1|r2|\n", "mov.w", "r1", "r0", ""},
+    };
+    ::setenv("TARVEL_TRACE", "1", 1);
+    ReadRewriteSwitches();
+    for (const FiringRow& row : rows) {
+        Restart();
+        Given(row.before);
+        ::testing::internal::CaptureStderr();
+        EmitInstruction(row.opcode, row.operand1, row.operand2);
+        std::string fired;
+        std::istringstream trace(::testing::internal::GetCapturedStderr());
+        for (std::string line; std::getline(trace, line);)
+            if (line.ends_with("(onemit)"))
+                fired += (fired.empty() ? "" : ",") + line.substr(line.find(": ", 8) + 2, line.size() - line.find(": ", 8) - 11);
+        EXPECT_EQ(fired, row.fired) << row.before << row.opcode << " " << row.operand1 << "," << row.operand2;
+    }
+    ::unsetenv("TARVEL_TRACE");
+    ReadRewriteSwitches();
 }
 
 } // namespace

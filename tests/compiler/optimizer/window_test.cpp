@@ -1,6 +1,9 @@
 // The window driver, the removal of a repeated clear and the shared
 // look-back tests.
 
+#include <cstdint>
+#include <string_view>
+
 #include "labels.h"
 #include "window.h"
 #include "window_cases.h"
@@ -115,6 +118,42 @@ TEST_F(WindowTest, AfterTheFlushRulesALineWhoseTryReadAChangedLineIsTriedAgain)
             RunPeepholeRulesOnChanges();
             EXPECT_EQ(Buffered(), row.after) << row.name << ", ring from " << base;
         }
+    }
+}
+
+// The opcodes the window rules start from and the operand an opcode
+// writes, as the facts tell them: a fact missing from an opcode hides the
+// line from the rules that start on it.
+TEST(OpcodeFacts, StartAndWriteFactsOfEachOpcode)
+{
+    struct Row {
+        const char* opcode;
+        std::uint32_t facts;    // of the facts below
+    };
+    constexpr std::uint32_t Asked = ofMove | ofCompare | ofAnd | ofXor | ofZeroTest | ofBra | ofNop | ofBtst | ofBle |
+                                    ofBranch | ofCondBranch | ofExtend | ofWritesSecond | ofWritesFirst;
+    const Row rows[] = {
+        {"mov.b", ofMove},        {"mov.w", ofMove},
+        {"mov.l", ofMove},        {"movfpe", 0},
+        {"cmp.w", ofCompare},     {"and.b", ofAnd | ofWritesSecond},
+        {"xor.l", ofXor | ofWritesSecond},
+        {"beq", ofZeroTest | ofBranch | ofCondBranch},
+        {"bne", ofZeroTest | ofBranch | ofCondBranch},
+        {"ble", ofBle | ofBranch | ofCondBranch},
+        {"bcs", ofBranch | ofCondBranch},
+        {"bra", ofBra | ofBranch}, {"bsr", 0},
+        {"nop", ofNop},           {"btst", ofBtst},
+        {"extu.w", ofExtend | ofWritesFirst},
+        {"exts.l", ofExtend | ofWritesFirst},
+        {"neg.w", ofWritesFirst}, {"not.b", ofWritesFirst},
+        {"add.w", ofWritesSecond}, {"adds", ofWritesSecond},
+        {"lea", ofWritesSecond},  {"shll.b", ofWritesSecond},
+        {"or.w", ofWritesSecond}, {"mulxu.b", ofWritesSecond},
+        {"subx", ofWritesSecond}, {"dw", 0},
+    };
+    for (const Row& row : rows) {
+        const TOpcodeText opcode(std::string_view(row.opcode));
+        EXPECT_EQ(OpcodeFacts(opcode) & Asked, row.facts) << row.opcode;
     }
 }
 
