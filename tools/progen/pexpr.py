@@ -171,7 +171,7 @@ class Expr:
         if self.record_indexes >= self.RECORD_INDEXES:
             return lit(rnd.randint(idx.lo, idx.hi)) if idx.kind != 'enum' else rnd.choice(idx.members)
         text = self.any_index(idx)
-        if text not in idx.members and value(text) is None:
+        if text not in idx.members and value(text, self.c.gen.enums, self.type_of) is None:
             self.record_indexes += 1
         return text
 
@@ -253,20 +253,47 @@ class Expr:
         return lit(rnd.randint(0, 9)), 'B'
 
     def settle(self, text, cls):
-        """(text, class) with the class that tarvel's folder gives text: a
-        constant of 0..255 is a BYTE there, so BYTE operations with it are
-        masked or checked as they are for a BYTE variable.  None for a
-        constant outside the range of cls: fpc's check would throw the
-        program away if the statement ran, and tarvel refuses a LONGINT
-        constant where it narrows one (error 45) even if it never runs;
-        also for a LONGINT constant of 32768..65535, an INTEGER there."""
-        v = value(text, self.c.gen.enums)
+        """(text, class) with the class of text's type where it folds to a
+        constant: a constant of 0..255 is a BYTE, so BYTE operations with it
+        are masked or checked as they are for a BYTE variable, and what an
+        identity leaves keeps its operator's type (0 * l is a LONGINT 0).
+        None for a constant outside the range of cls: fpc's check would
+        throw the program away if the statement ran, and tarvel refuses a
+        LONGINT constant where it narrows one (error 45) even if it never
+        runs; also for a constant of 32768..65535, an INTEGER here, and for
+        a BYTE constant outside 0..255 (NOT 5 is a BYTE -6)."""
+        v = value(text, self.c.gen.enums, self.type_of)
         if not is_int(v):
             return text, cls
         lo, hi = RANGE[cls]
         if not lo <= v <= hi or 32767 < v <= 65535 or isinstance(v, ByteInt) and not 0 <= v <= 255:
             return None
-        return text, 'B' if 0 <= v <= 255 else 'I' if -32768 <= v <= 32767 else 'L'
+        return text, {'byte': 'B', 'long': 'L'}.get(v.kind, 'I')
+
+    def type_of(self, name, selectors):
+        """The type of a designator (name and its selectors) or of a call
+        (selectors None), for the folding model; None when unknown."""
+        for f in self.c.funcs:
+            if f.name.upper() == name and (selectors is None or not selectors):
+                return f.result
+        if selectors is None:
+            return None
+        for v in self.c.vars + self.c.withs + self.c.loopvars:
+            if v.name.upper() == name:
+                t = v.type
+                break
+        else:
+            return None
+        for sel in selectors:
+            if sel.startswith('[') and t.kind in ('array', 'str'):
+                t = t.elem if t.kind == 'array' else CHAR
+            elif sel.startswith('.') and t.kind == 'record':
+                t = dict((n.upper(), ft) for n, ft in t.fields).get(sel[1:])
+            else:
+                return None
+            if t is None:
+                return None
+        return t
 
     def int_expr(self, depth):
         """An integer expression and its class; a constant one that would
@@ -420,7 +447,7 @@ class Expr:
             # A MOD divisor that folds to a constant above 65535 is refused here.
             return lit(rnd.choice([3, 7, 100])), 'B'
         text, cls = self.settle(wrap(ca, '(%s OR 1)' % a), ca)
-        if dividend == 'S' and value(text) in (1, -1):
+        if dividend == 'S' and value(text, self.c.gen.enums, self.type_of) in (1, -1):
             return lit(rnd.choice([2, 3, 4, 7, 10])), 'B'
         if for_mod:
             text = chk('cM', text)
