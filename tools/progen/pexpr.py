@@ -273,6 +273,8 @@ class Expr:
     def type_of(self, name, selectors):
         """The type of a designator (name and its selectors) or of a call
         (selectors None), for the folding model; None when unknown."""
+        if name == 'BO' and selectors is None:
+            return INT    # the program's BOOLEAN to INTEGER function
         for f in self.c.funcs:
             if f.name.upper() == name and (selectors is None or not selectors):
                 return f.result
