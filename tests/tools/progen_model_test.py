@@ -3,12 +3,13 @@
 
 Each row is an expression over the fixture's variables.  The model
 (tools/progen/pfold.py) says what type and value it has, or which compile
-error it gives; tarvel compiles a program that prints the expression, and
-for an integer also the expression plus and minus variables of each width,
-whose results tell a BYTE from an INTEGER from a LONGINT and a WORD from an
-INTEGER; h8run runs it.  A row marked as a known fault is one where the
-compiler is wrong by the dialect's rules; it is reported, not failed, and
-said to be mended once the compiler agrees.
+error it gives.  tarvel compiles a program that prints the expression, and
+for an integer also the comparisons whose outcome its type decides (at
+byte width for a BYTE, unsigned for a WORD, a BYTE never below 0), and
+statements that compile only for some types (no REAL is compared with a
+LONGINT, no NOT takes a WORD); h8run runs it.  A row marked as a known
+fault is one where the compiler is wrong by the dialect's rules; it is
+reported, not failed, and said to be mended once the compiler agrees.
 
     progen_model_test.py TARVEL H8RUN
 """
@@ -41,8 +42,8 @@ FIXTURE = [
     ('r', 'REAL', 'real', 2.5, '2.5'), ('c', 'CHAR', 'char', 97, "'a'"),
     ('s', 'STRING[20]', 'str', 'hello', "'hello'"), ('t', 'BOOLEAN', 'bool', True, 'TRUE'),
     ('sr', '1..10', 'sub', 5, '5'), ('e', 'TColor', COLOR, 1, 'green'),
-    # The width probes.
-    ('pb255', 'BYTE', 'byte', 255, '255'), ('pb1', 'BYTE', 'byte', 1, '1'),
+    # For the comparisons of the probes: the lowest INTEGER, a BYTE 0 and
+    # a BYTE set to each integer's low byte.
     ('pin', 'INTEGER', 'int', -32768, '-32768'), ('pbz', 'BYTE', 'byte', 0, '0'),
     ('pbv', 'BYTE', 'byte', 0, '0'),
 ]
@@ -77,7 +78,8 @@ ROWS = [
     # identities
     ('w * 1', W), ('1 * w', W), ('w OR 0', W), ('w AND (-1)', W), ('w DIV 1', W),
     ('w2 * 1', W), ('NOT (w * 1)', W), ('NOT (w * 2)', None), ('ABS(1 * w)', W),
-    ('b * 1', None), ('(b * 1) - b2', None), ('b OR 0', None), ('i * 1', None), ('sr * 1', None), ('i DIV (-1)', None),
+    ('b * 1', None), ('(b * 1) - b2', None), ('b OR 0', None), ('i * 1', None), ('sr * 1', None),
+    ('i DIV (-1)', None),
     ('l2 * (-1)', None), ('l2 DIV 1', None),
     ('0 * l', Z), ('l * 0', Z), ('(0 * l) - b', Z), ('0 * i', None), ('(0 * i) - b', None),
     ('b AND 0', None), ('l2 AND 0', Z), ('i OR (-1)', None), ('l2 OR (-1)', Z),
@@ -167,76 +169,93 @@ def program(bodies):
             % (decls, sets, '\n'.join(bodies)))
 
 
-def main():
-    tools = runner.Tools(os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), max_steps=5000000)
-    work = tempfile.mkdtemp(prefix='progen-model-')
-    rows = []          # (expr, known, model kind, [(text, kind, model line)] or error)
+def model_rows():
+    """(expr, known, model kind, [(probe, its kind, model line)] or None
+    for a compile error, the low byte of the value) for every row."""
+    rows = []
     for expr, known in ROWS:
         kind, v = pfold.analyse(expr, TYPES, VALUES, enums=[COLOR])
         if kind == 'error':
             rows.append((expr, known, 'error %d' % v, None, 0))
             continue
         env = dict(VALUES, pbv=v & 255 if pfold.is_int(v) else 0)
-        lines = [(t, pfold.analyse(t, TYPES, env, enums=[COLOR])[0], model_line(t, env)) for t in probes(expr, kind)]
+        lines = [(t, pfold.analyse(t, TYPES, env, enums=[COLOR])[0], model_line(t, env))
+                 for t in probes(expr, kind)]
         rows.append((expr, known, kind, lines, env['pbv']))
+    return rows
 
-    # Each row alone first: which compile, and the error of those that do not.
-    # The compile probes, each alone.
-    got, errors = {}, []
+
+def row_body(lines, pbv):
+    return ['pbv := %d;' % pbv] + [statement(t, k) for t, k, _ in lines]
+
+
+def compile_alone(tools, rows, work):
+    """Each row compiled alone: its compile error (None when it compiles),
+    and the differences of its compile probes by row."""
+    errors, wrong = {}, {}
     for expr, known, kind, lines, pbv in rows:
-        body = ['pbv := %d;' % pbv] + [statement(t, k) for t, k, _ in lines] if lines else ['WRITELN(%s);' % expr]
+        body = row_body(lines, pbv) if lines else ['WRITELN(%s);' % expr]
         asm, err = runner.run_tarvel(tools, program(body), work)
-        got[expr] = 'error %d' % runner.error_number(err) if err else None
+        errors[expr] = 'error %d' % runner.error_number(err) if err else None
         for text, stmt in compile_probes(expr, kind):
             k, v = pfold.analyse(text, TYPES, VALUES, enums=[COLOR])
             want = 'error %d' % v if k == 'error' else 'compiles'
             asm, err = runner.run_tarvel(tools, program([stmt]), work)
             have = 'error %d' % runner.error_number(err) if err else 'compiles'
             if have != want:
-                errors.append((expr, known, '%s: model %s, tarvel %s' % (text, want, have)))
+                wrong.setdefault(expr, []).append('%s: model %s, tarvel %s' % (text, want, have))
+    return errors, wrong
 
-    # The rows that compile, in one program: one line of output per probe.
-    runnable = [r for r in rows if r[3] is not None and got[r[0]] is None]
-    body = []
-    for expr, known, kind, lines, pbv in runnable:
-        body += ['pbv := %d;' % pbv] + [statement(t, k) for t, k, _ in lines]
-    asm, err = runner.run_tarvel(tools, program(body), work)
+
+def run_together(tools, rows, work):
+    """The rows in one program, one line of output per probe: the lines of
+    each row, or a failure text."""
+    asm, err = runner.run_tarvel(tools, program(sum((row_body(r[3], r[4]) for r in rows), [])), work)
     if err:
-        print('FAIL: the rows that compile alone do not compile together: %s' % err)
-        return 1
+        return 'the rows that compile alone do not compile together: %s' % err
     rc, out, tail = runner.h8run_inline(tools, asm) or (4, b'', 'h8run could not be loaded')
     if rc != 0:
-        print('FAIL: the program of all rows did not end: %s' % tail)
-        return 1
+        return 'the program of all rows did not end: %s' % tail
     output = out.replace(b'\r\n', b'\n').decode('latin-1').split('\n')
-    pos = 0
-    for expr, known, kind, lines, pbv in runnable:
-        got[expr] = output[pos:pos + len(lines)]
-        pos += len(lines)
+    got, pos = {}, 0
+    for row in rows:
+        got[row[0]] = output[pos:pos + len(row[3])]
+        pos += len(row[3])
+    return got
 
+
+def difference(row, got, wrong):
+    """What differs between the model and tarvel on a row, or None."""
+    expr, known, kind, lines, pbv = row
+    want = kind if lines is None else [w for _, _, w in lines]
+    if got == want:
+        return '; '.join(wrong) or None
+    if lines is None or isinstance(got, str):
+        return 'model %s, tarvel %s' % (want if lines is None else 'compiles as ' + kind, got or 'compiles')
+    return '; '.join('%s: model %r, tarvel %r' % (t, w, g) for (t, _, w), g in zip(lines, got) if w != g)
+
+
+def main():
+    tools = runner.Tools(os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), max_steps=5000000)
+    with tempfile.TemporaryDirectory(prefix='progen-model-') as work:
+        rows = model_rows()
+        got, wrong = compile_alone(tools, rows, work)
+        together = run_together(tools, [r for r in rows if r[3] is not None and got[r[0]] is None], work)
+    if isinstance(together, str):
+        print('FAIL: ' + together)
+        return 1
+    got.update(together)
     failures, faults, mended = [], [], []
-    for expr, known, kind, lines, pbv in rows:
-        want = kind if lines is None else [w for _, _, w in lines]
-        wrong = [d for x, _, d in errors if x == expr]
-        differs = got[expr] != want or wrong
-        if differs and known:
+    for row in rows:
+        expr, known, kind = row[:3]
+        detail = difference(row, got[expr], wrong.get(expr, []))
+        if detail and known:
             faults.append(expr)
-        elif not differs and known:
+            print('known fault (%s): %s [%s]: %s' % (known, expr, kind, detail))
+        elif detail:
+            failures.append('%s [%s]: %s' % (expr, kind, detail))
+        elif known:
             mended.append(expr)
-        if not differs:
-            continue
-        if got[expr] == want:
-            detail = '; '.join(wrong)
-        elif lines is None or isinstance(got[expr], str):
-            detail = 'model %s, tarvel %s' % (want if lines is None else 'compiles as ' + kind, got[expr] or 'compiles')
-        else:
-            detail = '; '.join('%s: model %r, tarvel %r' % (t, w, g)
-                               for (t, _, w), g in zip(lines, got[expr]) if w != g)
-        line = '%s [%s]: %s' % (expr, kind, detail)
-        if known:
-            print('known fault (%s): %s' % (known, line))
-        else:
-            failures.append(line)
     for expr in mended:
         print('known fault no longer seen, the row can lose its mark: %s' % expr)
     for line in failures:
