@@ -88,7 +88,9 @@ ROWS = [
     ('3 + (i + 4)', None), ('(i + 3) - 5', None), ('10 - (i - 2)', None), ('(6 * i) DIV 3', None),
     ('(2 * i) DIV 6', None), ('(4 * j) DIV 6', None), ('12 DIV (k DIV 2)', None),
     ('(3 + b) + j', None), ('(b + 3) + j', None), ('(b AND 15) OR (-16)', None),
-    ('(2 * b) * j', None), ('(j - 3) - 5', None), ('(3 - j) + 5', None), ('j - (3 - b)', None),
+    ('(2 * b) * j', None), ('2.5 + (3 + i)', None), ('(i + 3) + 2.5', None), ('r - (i + j)', None),
+    ('7.5 - (b + i)', None), ('2.5 - (m - k)', None), ('(3 + m) - 0.5', None), ('(m - 3) + 0.5', None),
+    ('(3 - m) - 0.5', None), ('(m * 3) / 2', None), ('(3 * m) / 4', None), ('(j - 3) - 5', None), ('(3 - j) + 5', None), ('j - (3 - b)', None),
     # comparisons and BOOLEAN operators
     ('b < 0', None), ('b >= 0', None), ('b <= 255', None), ('b > 255', None), ('b = 256', None),
     ('b <> -1', None), ('300 > b', None), ('b < 100', None), ('i < j', None), ('l >= 40', None),

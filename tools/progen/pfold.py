@@ -18,8 +18,10 @@ to have:
   type on what it keeps, so dropping an operator never changes a type;
 - a / (x DIV y) is not re-associated as if DIV were "/", nor a / (x * y)
   over an integer product, nor (k DIV x) / c and its mirror;
-- when a constant moves out of a sum or product to meet the top node's
-  other operand, the inner node takes the top node's type.
+- a node that re-association gives other operands (a constant moved out
+  of a sum to meet the top node's other operand, the rotated node of
+  a - (x + y)) takes the top node's type, so that 2.5 + (3 + i) does not
+  add 2.5 in an INTEGER node.
 
 `value` answers the generator: the folded value of an expression, or
 NONCONST.  Values: an `Int` (an int with its type kind), float (REAL), bool,

@@ -232,6 +232,7 @@ def rotate(n, depth):
     R = n.r
     n.l, R.l = R.l, n.l
     invert(R)
+    R.kind = n.kind    # R now holds n's own operand
     return swap(n, depth)
 
 
@@ -291,29 +292,30 @@ def operator_leaf(n, depth):
             L.r, n.r = c, x
         else:
             L.l, n.r = c, x
+        L.kind = n.kind
         return fold(n, depth + 1)
     if code == 0 and n.kind == 'str':
         return string_tail(n, depth)
     if code == 1:
-        n.l, n.r = op_node(L.kind, '-', k, c), x
+        n.l, n.r = op_node(n.kind, '-', k, c), x
         n.op = '+'
         return fold(n, depth + 1)
     if code == 10:
         if k_left:
-            n.l, n.r, n.op = op_node(L.kind, '+', k, c), x, '-'
+            n.l, n.r, n.op = op_node(n.kind, '+', k, c), x, '-'
         else:
-            n.l, n.r = op_node(L.kind, '-', c, k), x
+            n.l, n.r = op_node(n.kind, '-', c, k), x
         return fold(n, depth + 1)
     if code == 11:
         if k_left:
-            n.l = fold(op_node(L.kind, '-', k, c), depth + 1)
+            n.l = fold(op_node(n.kind, '-', k, c), depth + 1)
             n.r = x
             return fold_node(n)
-        n.l, n.r = x, op_node(L.kind, '+', c, k)
+        n.l, n.r = x, op_node(n.kind, '+', c, k)
         return fold(n, depth + 1)
     if code == 23 and L.op == '*':
         if n.kind == 'real':
-            n.l, n.r, n.op = op_node(L.kind, '/', k, c), x, '*'
+            n.l, n.r, n.op = op_node(n.kind, '/', k, c), x, '*'
             return fold(n, depth + 1)
         if n.op == 'DIV' and k.is_int_const() and c.is_int_const():
             if c.const == 0:
@@ -327,9 +329,9 @@ def operator_leaf(n, depth):
                 return fold_node(n)
     if code == 32 and L.op == '/':
         if k_left:
-            n.l, n.r, n.op = op_node(L.kind, '*', k, c), x, '/'
+            n.l, n.r, n.op = op_node(n.kind, '*', k, c), x, '/'
         else:
-            n.l, n.r = op_node(L.kind, '/', c, k), x
+            n.l, n.r = op_node(n.kind, '/', c, k), x
         return fold(n, depth + 1)
     if code == 33 and L.op == n.op:
         if k_left:
@@ -338,9 +340,9 @@ def operator_leaf(n, depth):
                     raise CompileError(54)
                 if k.const % c.const:
                     return fold_node(n)
-            n.l, n.r = op_node(L.kind, n.op, k, c), x
+            n.l, n.r = op_node(n.kind, n.op, k, c), x
         else:
-            n.l, n.r = x, op_node(L.kind, '*', c, k)
+            n.l, n.r = x, op_node(n.kind, '*', c, k)
         return fold(n, depth + 1)
     if code == 56 and L.op == 'AND' and k.is_int_const() and c.is_int_const():
         if w32(k.const | c.const) == -1:
