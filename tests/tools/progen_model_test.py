@@ -74,7 +74,9 @@ ROWS = [
     ('j MOD 7', None), ('b SHL 2', None), ('j SHR 1', None), ('l SHL 4', None), ('b AND 12', None),
     ('i OR 3', None), ('w XOR 7', None), ('l2 AND 65535', None), ('w + 1', None), ('sr + 1', None),
     ('w2 - 1', None), ('w2 + l', None), ('(b * b2) SHL 1', None), ('NOT (b + b2)', None),
-    ('-(i + j)', None), ('l2 - j', None), ('LENGTH(s)', None), ('ORD(c)', None), ('ORD(e)', None),
+    ('-(i + j)', None), ('l2 - j', None), ('ABS(i)', None), ('ABS(l)', None), ('ABS(sr)', None),
+    ('SUCC(i)', None), ('PRED(b)', None), ('l XOR 3', None), ('b XOR b2', None), ('b2 SHR 3', None),
+    ('w DIV 3', None), ('w2 MOD 7', None), ('i DIV 4', None), ('w2 DIV 4', None), ('i MOD 4', None), ('LENGTH(s)', None), ('ORD(c)', None), ('ORD(e)', None),
     # identities
     ('w * 1', W), ('1 * w', W), ('w OR 0', W), ('w AND (-1)', W), ('w DIV 1', W),
     ('w2 * 1', W), ('NOT (w * 1)', W), ('NOT (w * 2)', None), ('ABS(1 * w)', W),
@@ -99,12 +101,13 @@ ROWS = [
     ('t AND NOT t', None), ('t OR NOT t', None), ('TRUE XOR t', None), ('t XOR FALSE', None),
     ('t AND TRUE', None), ('FALSE OR t', None), ('(b < 0) OR t', None), ('NOT (i < j)', None),
     ('ODD(7)', None), ('ODD(b)', None), ('3 < 5', None), ("'AB' < 'ABC'", None),
-    ("'BA' > 'AB'", None), ("'AB' = 'A'", None), ('5 IN [1, 3..6]', None), ('b IN [0..6]', None),
+    ("c = s", None), ("s = c", None), ('r > i', None), ('i < r', None), ('t > FALSE', None),
+    ("c IN ['a'..'m']", None), ('i IN [1, 2]', None), ('l IN [1..5]', None), ("'BA' > 'AB'", None), ("'AB' = 'A'", None), ('5 IN [1, 3..6]', None), ('b IN [0..6]', None),
     # CHAR, STRING and enumerations
     ("s + 'x'", None), ("'' + s", None), ("c + 'b'", None), ("'AB' + 'C'", None), ('COPY(s, 2, 3)', None),
     ('CHR(65)', None), ('CHR(b + 60)', None), ("UPCASE('q')", None), ('UPCASE(c)', None),
     ("SUCC('a')", None), ('SUCC(c)', None), ('PRED(e)', None), ('SUCC(red)', None),
-    ("POS('l', s)", None),
+    ("POS('l', s)", None), ('s + c', None), ('c + c', None), ('LENGTH(c)', None),
     # REAL
     ('3 / 2', None), ('3.5 * 2', None), ('1.25 + 2', None), ('7 - 2.5', None), ('r * 2', None),
     ('r + i', None), ('r - l', None), ('r / b', None), ('i / 4', None), ('-r', None),
@@ -112,12 +115,13 @@ ROWS = [
     ('r * 1', None), ('0.0 + i', None), ('i + 0.0', None), ('12.0 / (r / 2.0)', None),
     ('9.2 / (l DIV 13)', D), ('12 / (m DIV 2)', D), ('r / (m DIV 2)', D),
     ('12 / (k * m)', None), ('(7 DIV k1) / 2', None), ('(m DIV 2) / 4', None),
-    ('(12 / k) * 3', None), ('(r * 4) / 2', None),
+    ('(12 / k) * 3', None), ('(r * 4) / 2', None), ('SQRT(16)', None), ('SQRT(-4)', None), ('SIN(0)', None),
     # compile errors
     ('NOT w', None), ('-sr', None), ("'A' - 'B'", None), ('r < l', None), ('l < r', None),
     ('ORD(t)', None), ('ORD(5)', None), ('b DIV 0', None), ('b MOD 0', None), ('r / 0', None),
     ('NOT c', None), ('r DIV 2', None), ('NOT r', None), ('ODD(r)', None), ('CHR(c)', None),
-    ("s - s", None), ('b + t', None), ('e + 1', None),
+    ("s - s", None), ('b + t', None), ('e + 1', None), ('ABS(w)', None), ('c < s', None),
+    ('e = 1', None), ("c IN [1, 2]", None), ('ABS(c)', None),
 ]
 
 

@@ -129,12 +129,20 @@ def evaluate(n, env, target='long'):
             return wrap(a << k, own) if 0 <= k < 64 else 0
         mask = {'byte': 0xff, 'long': 0xffffffff}.get(own, 0xffff)
         return wrap((a & mask) >> k, own) if 0 <= k < 64 else 0
-    a, b = operand(n.l, wide, env), operand(n.r, wide, env)
     if op in ('DIV', 'MOD'):
+        # The run-time routines take both operands as longs, each widened
+        # from its own type.
+        a, b = operand(n.l, 'long', env), operand(n.r, 'long', env)
         if b == 0:
             raise ZeroDivisionError
         q = abs(a) // abs(b) * (1 if (a < 0) == (b < 0) else -1)
         return w32(q if op == 'DIV' else a - q * b)
     if op == '*':
-        return w32(a * b)
+        # Operands of one or two bytes meet in the 16 by 16 bit multiply,
+        # taken as INTEGERs (unsigned when both are bytes); wider ones in
+        # the run-time routine.
+        sizes = SIZE.get(n.l.kind, 2), SIZE.get(n.r.kind, 2)
+        as_kind = 'long' if max(sizes) == 4 else 'word' if sizes == (1, 1) else 'int'
+        return w32(operand(n.l, as_kind, env) * operand(n.r, as_kind, env))
+    a, b = operand(n.l, wide, env), operand(n.r, wide, env)
     return wrap({'+': a + b, '-': a - b, 'AND': a & b, 'OR': a | b, 'XOR': a ^ b}[op], wide)

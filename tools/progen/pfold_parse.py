@@ -227,6 +227,8 @@ class Parser:
         if name in PARAM and not assignable(PARAM[name], a):
             raise CompileError(44)
         kind = RESULT_OF.get(name, a.kind)
+        if name == 'ABS' and a.kind not in (None, 'int', 'long', 'byte', 'sub', 'real'):
+            raise CompileError(44)      # no ABS of a WORD, refused where its code is made
         if not a.is_const():
             n = N(kind, name=name, call=True)
             n.etype = a.etype if kind == a.kind else None
