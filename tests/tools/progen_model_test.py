@@ -15,6 +15,8 @@ reported, not failed, and said to be mended once the compiler agrees.
 """
 
 import os
+import re
+import subprocess
 import sys
 import tempfile
 
@@ -22,7 +24,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'tools', 'progen'))
 
 import pfold    # noqa: E402
-import runner   # noqa: E402
 
 
 class Enum:
@@ -104,7 +105,7 @@ ROWS = [
     ("c = s", None), ("s = c", None), ('r > i', None), ('i < r', None), ('t > FALSE', None),
     ("c IN ['a'..'m']", None), ('i IN [1, 2]', None), ('l IN [1..5]', None), ("'BA' > 'AB'", None), ("'AB' = 'A'", None), ('5 IN [1, 3..6]', None), ('b IN [0..6]', None),
     # CHAR, STRING and enumerations
-    ("s + 'x'", None), ("'' + s", None), ("c + 'b'", None), ("'AB' + 'C'", None), ('COPY(s, 2, 3)', None),
+    ("s + 'x'", None), ("'' + s", None), ("'' + c", None), ("LENGTH('' + 'q')", None), ("c + 'b'", None), ("'AB' + 'C'", None), ('COPY(s, 2, 3)', None),
     ('CHR(65)', None), ('CHR(b + 60)', None), ("UPCASE('q')", None), ('UPCASE(c)', None),
     ("SUCC('a')", None), ('SUCC(c)', None), ('PRED(e)', None), ('SUCC(red)', None),
     ("POS('l', s)", None), ('s + c', None), ('c + c', None), ('LENGTH(c)', None),
@@ -175,6 +176,24 @@ def program(bodies):
             % (decls, sets, '\n'.join(bodies)))
 
 
+def compile_program(tools, text, work):
+    """(asm path, None) or (None, the compile error's number)."""
+    src, asm = os.path.join(work, 'model.pas'), os.path.join(work, 'model.asm')
+    with open(src, 'w', encoding='latin-1') as f:
+        f.write(text)
+    if os.path.exists(asm):
+        os.remove(asm)
+    env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, 'cfg'), SOURCE_DATE_EPOCH='1408986187')
+    env.pop('DISPLAY', None)
+    env.pop('WAYLAND_DISPLAY', None)
+    subprocess.run([tools[0], src], cwd=work, env=env, capture_output=True, timeout=60)
+    if not os.path.exists(asm):
+        return None, 'no .asm'
+    with open(asm, 'rb') as f:
+        m = re.search(rb'^Error:\s*(\d+)', f.read(), re.M)
+    return (None, int(m.group(1))) if m else (asm, None)
+
+
 def model_rows():
     """(expr, known, model kind, [(probe, its kind, model line)] or None
     for a compile error, the low byte of the value) for every row."""
@@ -201,13 +220,13 @@ def compile_alone(tools, rows, work):
     errors, wrong = {}, {}
     for expr, known, kind, lines, pbv in rows:
         body = row_body(lines, pbv) if lines else ['WRITELN(%s);' % expr]
-        asm, err = runner.run_tarvel(tools, program(body), work)
-        errors[expr] = 'error %d' % runner.error_number(err) if err else None
+        asm, err = compile_program(tools, program(body), work)
+        errors[expr] = 'error %s' % err if err else None
         for text, stmt in compile_probes(expr, kind):
             k, v = pfold.analyse(text, TYPES, VALUES, enums=[COLOR])
             want = 'error %d' % v if k == 'error' else 'compiles'
-            asm, err = runner.run_tarvel(tools, program([stmt]), work)
-            have = 'error %d' % runner.error_number(err) if err else 'compiles'
+            asm, err = compile_program(tools, program([stmt]), work)
+            have = 'error %s' % err if err else 'compiles'
             if have != want:
                 wrong.setdefault(expr, []).append('%s: model %s, tarvel %s' % (text, want, have))
     return errors, wrong
@@ -216,13 +235,13 @@ def compile_alone(tools, rows, work):
 def run_together(tools, rows, work):
     """The rows in one program, one line of output per probe: the lines of
     each row, or a failure text."""
-    asm, err = runner.run_tarvel(tools, program(sum((row_body(r[3], r[4]) for r in rows), [])), work)
+    asm, err = compile_program(tools, program(sum((row_body(r[3], r[4]) for r in rows), [])), work)
     if err:
-        return 'the rows that compile alone do not compile together: %s' % err
-    rc, out, tail = runner.h8run_inline(tools, asm) or (4, b'', 'h8run could not be loaded')
-    if rc != 0:
-        return 'the program of all rows did not end: %s' % tail
-    output = out.replace(b'\r\n', b'\n').decode('latin-1').split('\n')
+        return 'the rows that compile alone do not compile together: error %s' % err
+    run = subprocess.run([tools[1], '--lf', asm], capture_output=True, timeout=60)
+    if run.returncode != 0:
+        return 'the program of all rows did not end: %s' % run.stderr.decode('latin-1').strip()[-300:]
+    output = run.stdout.decode('latin-1').split('\n')
     got, pos = {}, 0
     for row in rows:
         got[row[0]] = output[pos:pos + len(row[3])]
@@ -242,7 +261,7 @@ def difference(row, got, wrong):
 
 
 def main():
-    tools = runner.Tools(os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), max_steps=5000000)
+    tools = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     with tempfile.TemporaryDirectory(prefix='progen-model-') as work:
         rows = model_rows()
         got, wrong = compile_alone(tools, rows, work)

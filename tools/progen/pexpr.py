@@ -271,15 +271,16 @@ class Expr:
         return text, {'byte': 'B', 'long': 'L'}.get(v.kind, 'I')
 
     def type_of(self, name, selectors):
-        """The type of a designator (name and its selectors) or of a call
-        (selectors None), for the folding model; None when unknown."""
+        """The type of a designator (name and its selectors) or of a call or
+        cast (selectors None), for the folding model; None when unknown."""
         if name == 'BO' and selectors is None:
             return INT    # the program's BOOLEAN to INTEGER function
-        for f in self.c.funcs:
+        for f in self.c.funcs + self.c.gen.side_funcs:
             if f.name.upper() == name and (selectors is None or not selectors):
                 return f.result
         if selectors is None:
-            return None
+            # A cast to an enumeration.
+            return next((t for t in self.c.gen.enums if (t.name or '').upper() == name), None)
         for v in self.c.vars + self.c.withs + self.c.loopvars:
             if v.name.upper() == name:
                 t = v.type
@@ -290,7 +291,10 @@ class Expr:
             if sel.startswith('[') and t.kind in ('array', 'str'):
                 t = t.elem if t.kind == 'array' else CHAR
             elif sel.startswith('.') and t.kind == 'record':
-                t = dict((n.upper(), ft) for n, ft in t.fields).get(sel[1:])
+                fields = t.fields + [f for variant in t.variants for f in variant]
+                t = dict((n.upper(), ft) for n, ft in fields).get(sel[1:])
+            elif sel == '^' and t.kind in ('ptr', 'list'):
+                t = t.target
             else:
                 return None
             if t is None:

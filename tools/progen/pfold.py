@@ -55,8 +55,8 @@ def as_value(n):
     if not n.is_const() or n.call == 'set':
         return NONCONST
     v = n.const
-    if n.kind in INTS:
-        return typed_int(v, n.kind)
+    if n.kind in INTS or n.kind is None and is_int(v):
+        return typed_int(v, n.kind)    # of a type unknown to the caller: an Int of kind None
     if n.kind is None:
         return NONCONST
     if n.kind == 'char':

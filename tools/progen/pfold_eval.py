@@ -16,6 +16,8 @@ def width_kind(size, kind):
 
 
 def convert(v, to):
+    if to == 'str' and isinstance(v, int):
+        return chr(v)    # a CHAR taken as a string
     if to in INTS:
         return wrap(int(v), to)
     if to == 'real':

@@ -150,11 +150,14 @@ class Parser:
                 self.items(')')
                 return self.leaf(v, None, call=True)
             sels = []
-            while self.peek() in (('op', '['), ('op', '.')):
-                if self.take()[1] == '[':
+            while self.peek() in (('op', '['), ('op', '.'), ('op', '^')):
+                sel = self.take()[1]
+                if sel == '[':
                     sels.append('[%s]' % ','.join(self.index_texts(']')))
-                else:
+                elif sel == '.':
                     sels.append('.' + self.take()[1])
+                else:
+                    sels.append('^')
             return self.leaf(v, sels)
         raise CompileError(41)
 
@@ -166,8 +169,7 @@ class Parser:
     def leaf(self, name, sels, call=False):
         t = self.types(name, sels) if self.types else None
         kind = getattr(t, 'kind', t)
-        if kind in ('array', 'record'):
-            kind = 'other'
+        kind = {'array': 'other', 'record': 'other', 'text': 'other', 'list': 'ptr'}.get(kind, kind)
         n = N(kind, name=name + ''.join(sels or ()), call=call)
         if kind == 'enum':
             n.etype = t

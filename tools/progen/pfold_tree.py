@@ -6,7 +6,7 @@ import re
 NONCONST = None
 
 TOKEN = re.compile(r"\s*(?:(\d+\.\d+(?:[eE][-+]?\d+)?)|(\d+)|'((?:[^']|'')*)'|([A-Za-z_]\w*)"
-                   r"|(<>|<=|>=|\.\.|[-+*/()\[\],.=<>]))")
+                   r"|(<>|<=|>=|\.\.|[-+*/()\[\],.=<>^]))")
 KEYWORDS = {'DIV', 'MOD', 'AND', 'OR', 'XOR', 'SHL', 'SHR', 'NOT', 'IN'}
 INTS = ('byte', 'int', 'word', 'sub', 'long')
 RELATIONS = ('=', '<>', '<', '<=', '>', '>=')
@@ -74,11 +74,12 @@ def real48(v):
 
 def type_class(kind):
     """0 BOOLEAN, 1 CHAR, 2 INTEGER (also WORD and subranges), 3 BYTE,
-    4 STRING, 5 REAL, 6 LONGINT, 8 enumeration; None for unknown."""
+    4 STRING, 5 REAL, 6 LONGINT, 7 pointer, 8 enumeration, 9 structured;
+    None for unknown."""
     if kind is None:
         return None
     return {'bool': 0, 'char': 1, 'int': 2, 'word': 2, 'sub': 2, 'byte': 3, 'str': 4,
-            'real': 5, 'long': 6, 'enum': 8}.get(kind, 9)
+            'real': 5, 'long': 6, 'ptr': 7, 'enum': 8}.get(kind, 9)
 
 
 RESULT = {0: 'bool', 1: 'char', 2: 'int', 3: 'byte', 4: 'str', 5: 'real', 6: 'long'}
@@ -271,6 +272,8 @@ def replace_by(n, kept, negate=False, notted=False):
     kept.kind, kept.etype = n.kind, n.etype
     if kept.is_const() and kept.kind == 'real' and is_int(kept.const):
         kept.const = float(kept.const)
+    if kept.is_const() and kept.kind == 'str' and is_int(kept.const):
+        kept.const = chr(kept.const)    # a CHAR kept by '' + c is a string
     kept = combine(kept, n.pend * 4 + kept.pend)
     if negate:
         kept = combine(kept, 4 + kept.pend)

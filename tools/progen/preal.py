@@ -65,7 +65,7 @@ def divisor(e, depth):
     in a statement that never runs: such a one is made again."""
     for _ in range(4):
         d = any_divisor(e, depth)
-        if value(d, e.c.gen.enums) not in (0, 0.0):
+        if value(d, e.c.gen.enums, e.type_of) not in (0, 0.0):
             return d
     return '2'
 
