@@ -51,9 +51,6 @@ FIXTURE = [
 TYPES = {name: kind for name, _, kind, _, _ in FIXTURE}
 VALUES = {name: v for name, _, _, v, _ in FIXTURE}
 
-W = "an identity keeps its operand's type (a WORD, a LONGINT 1) in place of its node's"
-Z = "an identity's constant result keeps the constant's type in place of its node's (LONGINT)"
-D = 'a / (x DIV y) is re-associated as if DIV were "/"'
 B = ('a minus, SUCC or PRED that takes a BYTE constant out of 0..255 gives an INTEGER, '
      'a departure from the rules, which keep the BYTE type')
 
@@ -68,7 +65,7 @@ ROWS = [
     ('12 XOR 10', None), ('(3 + 4) * 2', None), ('-(2 + 3)', None), ('ABS(-5)', None),
     ('ABS(-100000)', None), ('SUCC(254)', None), ('PRED(1)', None), ('PRED(0)', B),
     ('SUCC(255)', B), ("ORD('A')", None), ("LENGTH('abc')", None), ('TRUNC(2.75)', None),
-    ('TRUNC(-2.75)', None), ('ORD(blue)', None), ('SIZEOF(l)', None), ('(-1) * (-1)', W),
+    ('TRUNC(-2.75)', None), ('ORD(blue)', None), ('SIZEOF(l)', None), ('(-1) * (-1)', None),
     # operators over every integer class
     ('b + b2', None), ('b + i', None), ('b - 10', None), ('i * j', None), ('b * b2', None),
     ('b DIV 3', None), ('b DIV k', None), ('j DIV b', None), ('l2 DIV 3', None), ('b MOD 4', None),
@@ -79,13 +76,14 @@ ROWS = [
     ('SUCC(i)', None), ('PRED(b)', None), ('l XOR 3', None), ('b XOR b2', None), ('b2 SHR 3', None),
     ('w DIV 3', None), ('w2 MOD 7', None), ('i DIV 4', None), ('w2 DIV 4', None), ('i MOD 4', None), ('LENGTH(s)', None), ('ORD(c)', None), ('ORD(e)', None),
     # identities
-    ('w * 1', W), ('1 * w', W), ('w OR 0', W), ('w AND (-1)', W), ('w DIV 1', W),
-    ('w2 * 1', W), ('NOT (w * 1)', W), ('NOT (w * 2)', None), ('ABS(1 * w)', W),
+    ('w * 1', None), ('1 * w', None), ('w OR 0', None), ('w AND (-1)', None), ('w DIV 1', None),
+    ('w2 * 1', None), ('NOT (w * 1)', None), ('NOT (w * 2)', None), ('ABS(1 * w)', None),
     ('b * 1', None), ('(b * 1) - b2', None), ('b OR 0', None), ('i * 1', None), ('sr * 1', None),
     ('i DIV (-1)', None),
     ('l2 * (-1)', None), ('l2 DIV 1', None),
-    ('0 * l', Z), ('l * 0', Z), ('(0 * l) - b', Z), ('0 * i', None), ('(0 * i) - b', None),
-    ('b AND 0', None), ('l2 AND 0', Z), ('i OR (-1)', None), ('l2 OR (-1)', Z),
+    ('0 * l', None), ('l * 0', None), ('(0 * l) - b', None), ('0 * i', None), ('(0 * i) - b', None),
+    ('(2 * 1) - b', None), ('(5 AND (-1)) - b', None), ('(0 * 5) - b', None), ('(i - i) - b', None),
+    ('b AND 0', None), ('l2 AND 0', None), ('i OR (-1)', None), ('l2 OR (-1)', None),
     ('b DIV 300', None), ('b DIV 256', None), ('i AND NOT i', None), ('i OR NOT i', None),
     # re-association
     ('3 + (i + 4)', None), ('(i + 3) - 5', None), ('10 - (i - 2)', None), ('(6 * i) DIV 3', None),
@@ -114,7 +112,7 @@ ROWS = [
     ('r + i', None), ('r - l', None), ('r / b', None), ('i / 4', None), ('-r', None),
     ('ABS(r - 5)', None), ('TRUNC(r * 3)', None), ('0 * r', None), ('1.0 * i', None),
     ('r * 1', None), ('0.0 + i', None), ('i + 0.0', None), ('12.0 / (r / 2.0)', None),
-    ('9.2 / (l DIV 13)', D), ('12 / (m DIV 2)', D), ('r / (m DIV 2)', D),
+    ('9.2 / (l DIV 13)', None), ('12 / (m DIV 2)', None), ('r / (m DIV 2)', None),
     ('12 / (k * m)', None), ('(7 DIV k1) / 2', None), ('(m DIV 2) / 4', None),
     ('(12 / k) * 3', None), ('(r * 4) / 2', None), ('SQRT(16)', None), ('SQRT(-4)', None), ('SIN(0)', None),
     # compile errors

@@ -14,8 +14,10 @@ of the value -6.
 Where a rule, read to the letter, would compute something else than the
 expression says, the model takes the sound form, the one the compiler is
 to have:
-- an identity (x * 1, x OR 0, 0 * x, b DIV 300 ...) leaves the node's own
-  type on what it keeps, so dropping an operator never changes a type;
+- an identity over a computed operand (x * 1, x OR 0, 0 * x, b DIV 300
+  ...) leaves the node's own type on what it keeps, so dropping an
+  operator never changes a type (0 * i stays an INTEGER 0, not a BYTE);
+  between two constants it gives a folded constant like any other;
 - a / (x DIV y) is not re-associated as if DIV were "/", nor a / (x * y)
   over an integer product, nor (k DIV x) / c and its mirror;
 - a node that re-association gives other operands (a constant moved out

@@ -145,11 +145,12 @@ def assignable(target, node):
 class N:
     """A node: a leaf (a constant when `const` is not None, else a
     variable or call known by `name`) or an operator node."""
-    __slots__ = ('kind', 'etype', 'const', 'pend', 'op', 'l', 'r', 'name', 'call')
+    __slots__ = ('kind', 'etype', 'const', 'pend', 'op', 'l', 'r', 'name', 'call', 'kept')
 
     def __init__(self, kind, const=None, op=None, l=None, r=None, name=None, etype=None, call=False):
         self.kind, self.const, self.op, self.l, self.r = kind, const, op, l, r
         self.name, self.etype, self.call, self.pend = name, etype, call, 0
+        self.kept = False    # what an identity kept: it has its node's type for good
 
     @property
     def leaf(self):
@@ -219,7 +220,7 @@ def apply_pending(n):
         if n.pend & 2:
             v = w32(~v)
         n.const = v
-        if n.kind == 'int' and (v >> 8) & 0xff == 0:
+        if n.kind == 'int' and (v >> 8) & 0xff == 0 and not n.kept:
             n.kind = 'byte'
     elif n.kind == 'real':
         if n.pend & 1:
@@ -268,8 +269,12 @@ def push_not_inward(n):
 
 
 def replace_by(n, kept, negate=False, notted=False):
-    """n replaced by its operand kept, which takes n's type and flags."""
-    kept.kind, kept.etype = n.kind, n.etype
+    """n replaced by its operand kept, which takes n's type and flags.
+    Over a computed operand the node's type is kept for good (0 * i stays
+    an INTEGER, w * 1 is no WORD); between two constants the result is a
+    constant like any folded one ((-1) * (-1) is an INTEGER 1)."""
+    both_const = n.l.is_const() and n.r.is_const()
+    kept.kind, kept.etype, kept.kept = n.kind, n.etype, not both_const
     if kept.is_const() and kept.kind == 'real' and is_int(kept.const):
         kept.const = float(kept.const)
     if kept.is_const() and kept.kind == 'str' and is_int(kept.const):
@@ -279,6 +284,8 @@ def replace_by(n, kept, negate=False, notted=False):
         kept = combine(kept, 4 + kept.pend)
     if notted:
         kept = combine(kept, 8 + kept.pend)
+    if both_const and n.kind in INTS and kept.is_int_const():
+        return make_int(kept.const)
     return kept
 
 
