@@ -696,6 +696,66 @@ bool IsPortRegister(std::string_view s)
     return rest == "DR" || rest == "DDR";
 }
 
+namespace {
+
+// Memory addressed through a work register: an array element at a computed
+// index, a pointer's target, a VAR parameter, a variable reached through the
+// display.  It may be any variable.  The stack pointer's places are
+// temporaries, never a variable.
+bool ThroughWorkRegister(std::string_view operand)
+{
+    const TOperandClass kind = OperandKind(operand);
+    if (kind != ocIndirect && kind != ocRegDisp && kind != ocPostInc)
+        return false;
+    String8 reg;
+    BaseRegister(operand, reg);
+    return !reg.empty() && reg != "fp";
+}
+
+int AccessSize(std::string_view opcode)
+{
+    if (opcode.size() >= 2 && opcode[opcode.size() - 2] == '.') {
+        switch (opcode.back()) {
+        case 'b': return 1;
+        case 'w': return 2;
+        default: break;
+        }
+    }
+    return 4;
+}
+
+bool FrameDisplacement(std::string_view operand, std::int64_t& d)
+{
+    if (OperandKind(operand) != ocFrameDisp || !TextBegins(operand, "@("))
+        return false;
+    const std::size_t comma = operand.find(',');
+    return comma != std::string_view::npos && ReadDecimal(operand.substr(2, comma - 2), d);
+}
+
+// Two frame places of different texts that share a byte, such as a word
+// read over a byte of a variant record.
+bool FramePlacesOverlap(const TAsmLine& reader, const TAsmLine& store)
+{
+    std::int64_t r = 0;
+    std::int64_t s = 0;
+    if (!FrameDisplacement(reader.Operand1, r) || !FrameDisplacement(store.Operand2, s))
+        return false;
+    return r < s + AccessSize(store.Opcode) && s < r + AccessSize(reader.Opcode);
+}
+
+// Line `line` may read the place that `store` writes.  A move's operand 2
+// is only written; the bit instructions read theirs.
+bool MayReadStoredPlace(const TAsmLine& line, const TAsmLine& store)
+{
+    if (SameText(line.Operand1, store.Operand2) || FramePlacesOverlap(line, store))
+        return true;
+    if (ThroughWorkRegister(line.Operand1))
+        return true;
+    return !TextBegins(line.Opcode, "mov.") && ThroughWorkRegister(line.Operand2);
+}
+
+} // namespace
+
 int FindEarlierStore(int a)
 {
     const TAsmLine& store = Line(a);
@@ -705,9 +765,9 @@ int FindEarlierStore(int a)
     for (int j = a - 1; j >= 0; --j) {
         const TAsmLine& line = Line(j);
         // A call may read the stored place, as may the code a label or a
-        // branch joins.
+        // branch joins, and any read through a register.
         if (!line.Label.empty() || (OpcodeFacts(line.Opcode) & (ofBranch | ofCall)) != 0 ||
-            SameText(line.Operand1, store.Operand2))
+            MayReadStoredPlace(line, store))
             return -1;
         if (SameText(line.Opcode, store.Opcode) && SameText(line.Operand1, store.Operand1) &&
             SameText(line.Operand2, store.Operand2))

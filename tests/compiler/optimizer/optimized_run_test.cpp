@@ -181,4 +181,21 @@ TEST(OptimizedRun, BitSetOnACopyLeavesTheOperandAlone)
     EXPECT_EQ(run.output, "-2 6 -6\r\n-4 0 -16 -256 138\r\n");
 }
 
+// A store that the same store overwrites later is dead only when nothing
+// between reads the place: a read through a computed index, or a word read
+// over a byte of a variant record, may be that place.
+TEST(OptimizedRun, StoreReadBackBeforeTheSameStoreStays)
+{
+    const char* declarations = "TYPE TR = RECORD C: CHAR; X: REAL END;\r\n"
+                               "TV = RECORD CASE BYTE OF 0: (W: INTEGER); 1: (B1, B2: BYTE) END;\r\n"
+                               "VAR R: ARRAY[1..4] OF TR; W: ARRAY[1..6] OF INTEGER; L: ARRAY[1..6] OF LONGINT;\r\n"
+                               "V: TV; X: BYTE; I, J: INTEGER; M: LONGINT; C: CHAR;";
+    ExpectProgramValues(declarations, "X := 3; C := '9'; R[4].C := 'y'; R[4].C := C; R[4].C := R[1 + (X AND 3)].C; C := 'n'; C := R[4].C",
+                        {{"C", "'9'"}});
+    ExpectProgramValues(declarations, "J := 4; I := 9; W[4] := I; W[4] := W[J] * 2; I := W[4]", {{"I", "18"}});
+    ExpectProgramValues(declarations, "J := 4; M := 5; L[4] := M; L[4] := L[J] + M; M := L[4]", {{"M", "10"}});
+    ExpectProgramValues(declarations, "V.W := 0; X := 2; V.B1 := X; V.B2 := X; I := V.W; V.B2 := X",
+                        {{"I", "514"}});
+}
+
 } // namespace

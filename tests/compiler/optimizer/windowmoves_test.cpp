@@ -100,6 +100,18 @@ TEST_F(WindowMovesTest, DeadStore)
         {"keep: a variable by absolute address", RuleDeadStore, 1, "|mov.w|r0|@B.3\n|mov.w|r0|@B.3\n", nullptr},
         {"keep: through a pointer", RuleDeadStore, 1, "|mov.w|r0|@r1\n|mov.w|r0|@r1\n", nullptr},
         {"keep: not from a work register", RuleDeadStore, 1, "|mov.w|fp|\\ram+4\n|mov.w|fp|\\ram+4\n", nullptr},
+        {"keep: a read through a register between", RuleDeadStore, 2,
+         "|mov.b|r0|@(-14,fp)\n|mov.b|@(-38,r1)|r0\n|mov.b|r0|@(-14,fp)\n", nullptr},
+        {"keep: a bit test through a register between", RuleDeadStore, 2,
+         "|mov.b|r0|\\ram+4\n|btst|#1|@r2\n|mov.b|r0|\\ram+4\n", nullptr},
+        {"keep: a word read over the stored byte", RuleDeadStore, 2,
+         "|mov.b|r0|@(-13,fp)\n|mov.w|@(-14,fp)|r1\n|mov.b|r0|@(-13,fp)\n", nullptr},
+        {"goes: a store through a register or a pop between", RuleDeadStore, 3,
+         "|mov.w|r0|@(-2,fp)\n|mov.w|r0|@r1\n|mov.l|@sp+|r2\n|mov.w|r0|@(-2,fp)\n",
+         "|nop||\n|mov.w|r0|@r1\n|mov.l|@sp+|r2\n|mov.w|r0|@(-2,fp)\n"},
+        {"goes: a read of the next byte", RuleDeadStore, 2,
+         "|mov.b|r0|@(-13,fp)\n|mov.b|@(-12,fp)|r1\n|mov.b|r0|@(-13,fp)\n",
+         "|nop||\n|mov.b|@(-12,fp)|r1\n|mov.b|r0|@(-13,fp)\n"},
     };
     Check(rows);
 }
