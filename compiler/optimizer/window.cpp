@@ -672,30 +672,6 @@ bool DecimalImmediate(std::string_view operand, std::int64_t& value)
     return TextBegins(operand, "#") && ReadDecimal(operand.substr(1), value);
 }
 
-bool IsTransparentLine(int a, int j)
-{
-    if (j < 0)
-        return false;
-    const TAsmLine& line = Line(j);
-    if (!line.Label.empty())
-        return false;
-    const std::uint32_t lookBack = OpcodeFacts(line.Opcode) & ofLookBackMask;
-    if (lookBack == ofLookBackStops || lookBack == ofLookBackPasses)
-        return lookBack == ofLookBackPasses;
-    const std::string_view written = lookBack == ofWritesOperand1 ? line.Operand1.view() : line.Operand2.view();
-    const TAsmLine& at = Line(a);
-    return !ShortTextContains(at.Operand2, written) && !ShortTextContains(at.Operand1, written);
-}
-
-bool IsPortRegister(std::string_view s)
-{
-    const std::string_view cut = Cut(s, 8);
-    if (cut.size() < 4 || cut[0] != 'P' || cut[1] < '0' || cut[1] > '9')
-        return false;
-    const std::string_view rest = cut.substr(2);
-    return rest == "DR" || rest == "DDR";
-}
-
 namespace {
 
 // Memory addressed through a work register: an array element at a computed
@@ -754,7 +730,61 @@ bool MayReadStoredPlace(const TAsmLine& line, const TAsmLine& store)
     return !TextBegins(line.Opcode, "mov.") && ThroughWorkRegister(line.Operand2);
 }
 
+// A memory place, not a register or an immediate.
+bool IsMemoryPlace(std::string_view operand)
+{
+    const TOperandClass kind = OperandKind(operand);
+    return !operand.empty() && kind != ocRegister && kind != ocImmediate;
+}
+
+// A line that writes `written` may change a place that line `at` names:
+// through a register it may write any variable, and any variable may be
+// the one that line `at` reaches through a register; a frame place of
+// another text may share bytes with one of line `at`.
+bool WriteMayReach(std::string_view written, std::string_view opcode, const TAsmLine& at)
+{
+    if (ThroughWorkRegister(written))
+        return IsMemoryPlace(at.Operand1) || IsMemoryPlace(at.Operand2);
+    if (IsMemoryPlace(written) && (ThroughWorkRegister(at.Operand1) || ThroughWorkRegister(at.Operand2)))
+        return true;
+    std::int64_t w = 0;
+    if (!FrameDisplacement(written, w))
+        return false;
+    for (std::string_view operand : {at.Operand1.view(), at.Operand2.view()}) {
+        std::int64_t d = 0;
+        if (operand != written && FrameDisplacement(operand, d) && w < d + AccessSize(at.Opcode) &&
+            d < w + AccessSize(opcode))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool IsTransparentLine(int a, int j)
+{
+    if (j < 0)
+        return false;
+    const TAsmLine& line = Line(j);
+    if (!line.Label.empty())
+        return false;
+    const std::uint32_t lookBack = OpcodeFacts(line.Opcode) & ofLookBackMask;
+    if (lookBack == ofLookBackStops || lookBack == ofLookBackPasses)
+        return lookBack == ofLookBackPasses;
+    const std::string_view written = lookBack == ofWritesOperand1 ? line.Operand1.view() : line.Operand2.view();
+    const TAsmLine& at = Line(a);
+    return !ShortTextContains(at.Operand2, written) && !ShortTextContains(at.Operand1, written) &&
+           !WriteMayReach(written, line.Opcode, at);
+}
+
+bool IsPortRegister(std::string_view s)
+{
+    const std::string_view cut = Cut(s, 8);
+    if (cut.size() < 4 || cut[0] != 'P' || cut[1] < '0' || cut[1] > '9')
+        return false;
+    const std::string_view rest = cut.substr(2);
+    return rest == "DR" || rest == "DDR";
+}
 
 int FindEarlierStore(int a)
 {

@@ -198,4 +198,21 @@ TEST(OptimizedRun, StoreReadBackBeforeTheSameStoreStays)
                         {{"I", "514"}});
 }
 
+// A move back to where a value came from is no copy when a store through
+// a register between may have changed that place: the FOR variable kept
+// in a register is stored through a computed index of the same element.
+TEST(OptimizedRun, MoveBackOverAStoreThroughARegisterStays)
+{
+    const char* declarations = "VAR A: ARRAY[1..6] OF BYTE; W: ARRAY[1..6] OF INTEGER;\r\n"
+                               "K, X, B, Z: BYTE; I, J, Y, S: INTEGER;";
+    ExpectProgramValues(declarations, "K := 4; A[4] := 7; FOR B := 1 TO 2 DO BEGIN X := A[4]; A[K] := B; A[4] := X END; Z := A[4]",
+                        {{"Z", "7"}});
+    ExpectProgramValues(declarations,
+                        "J := 4; W[4] := 300; FOR I := 1 TO 2 DO BEGIN Y := W[4]; W[J] := I; W[4] := Y END; S := W[4]",
+                        {{"S", "300"}});
+    ExpectProgramValues(declarations,
+                        "K := 4; X := 7; S := 0; FOR B := 1 TO 2 DO BEGIN A[4] := X; A[K] := B; Z := A[4]; S := S + Z END",
+                        {{"S", "3"}});
+}
+
 } // namespace

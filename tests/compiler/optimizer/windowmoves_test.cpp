@@ -31,6 +31,19 @@ TEST_F(WindowMovesTest, CopyBack)
         {"keep: another size", RuleCopyBack, 1, "|mov.b|r0|r1\n|mov.w|r1|r0\n|rts||\n", nullptr},
         {"keep: a push", RuleCopyBack, 1, "|mov.w|@-sp|r0\n|mov.w|r0|@-sp\n|rts||\n", nullptr},
         {"keep: a pop", RuleCopyBack, 1, "|mov.w|r0|@sp+\n|mov.w|@sp+|r0\n|rts||\n", nullptr},
+        {"keep: a store through a register between", RuleCopyBack, 2,
+         "|mov.b|@(-7,fp)|r0\n|mov.b|r3|@(-11,r1)\n|mov.b|r0|@(-7,fp)\n|rts||\n", nullptr},
+        {"keep: the load back over a store through a register", RuleCopyBack, 2,
+         "|mov.b|r0|@(-7,fp)\n|mov.b|r3|@(-11,r1)\n|mov.b|@(-7,fp)|r0\n|rts||\n", nullptr},
+        {"keep: a variable stored between, the place reached through a register", RuleCopyBack, 2,
+         "|mov.w|@(-2,r1)|r0\n|mov.w|r2|\\ram+4\n|mov.w|r0|@(-2,r1)\n|rts||\n", nullptr},
+        {"keep: a word stored over the byte", RuleCopyBack, 2,
+         "|mov.b|@(-13,fp)|r0\n|mov.w|r2|@(-14,fp)\n|mov.b|r0|@(-13,fp)\n|rts||\n", nullptr},
+        {"over a store of the next byte", RuleCopyBack, 2,
+         "|mov.b|@(-13,fp)|r0\n|mov.b|r2|@(-12,fp)\n|mov.b|r0|@(-13,fp)\n|rts||\n",
+         "|mov.b|@(-13,fp)|r0\n|mov.b|r2|@(-12,fp)\n|nop||\n|rts||\n"},
+        {"over a push", RuleCopyBack, 2, "|mov.w|@(-2,fp)|r0\n|mov.w|r2|@-sp\n|mov.w|r0|@(-2,fp)\n|rts||\n",
+         "|mov.w|@(-2,fp)|r0\n|mov.w|r2|@-sp\n|nop||\n|rts||\n"},
     };
     Check(rows);
 }
