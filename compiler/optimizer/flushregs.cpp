@@ -144,7 +144,8 @@ int FindNextSameLoad(int a)
     for (int j = a + 1; j <= LastLine(); ++j) {
         if (SameOpcode(j, a) && Op1EqualsOp1(j, a))
             return j;
-        if (!LineUnlabelled(j) || IsCallLine(j) || Writes(j, load.Operand1) || Writes(j, load.Operand2))
+        if (!LineUnlabelled(j) || IsCallLine(j) || Writes(j, load.Operand1) || Writes(j, load.Operand2) ||
+            MayWritePlace(Line(j), load))
             return -1;
     }
     return -1;
@@ -217,7 +218,7 @@ bool EndsLoadedValue(int j, TLoadSource& source)
     const TAsmLine& load = source.Load;
     const std::string_view written = WrittenText(line);
     if ((written == load.Operand1 && WritesOperand(j, load.Operand1)) ||
-        (written == load.Operand2 && WritesOperand(j, load.Operand2)))
+        (written == load.Operand2 && WritesOperand(j, load.Operand2)) || MayWritePlace(line, load))
         return true;
     if (written.size() != 2 || !TextContains(load.Operand1, written))
         return false;   // not a register the source names, so not its base
@@ -265,7 +266,8 @@ int FindStoreToSlot(int a)
             line.Operand2 == slot)
             return n;
         if (!line.Label.empty() || IsBranchLine(n) || IsCallLine(n) || line.Operand1 == slot ||
-            line.Operand2 == slot || Contains(line.Operand1, reg) || Contains(line.Operand2, reg))
+            line.Operand2 == slot || Contains(line.Operand1, reg) || Contains(line.Operand2, reg) ||
+            MayWritePlace(line, load))
             return -1;
     }
     return -1;

@@ -761,6 +761,19 @@ bool WriteMayReach(std::string_view written, std::string_view opcode, const TAsm
 
 } // namespace
 
+bool MayWritePlace(const TAsmLine& line, const TAsmLine& reader)
+{
+    const std::string_view written = line.Operand2.empty() ? line.Operand1.view() : line.Operand2.view();
+    if (TextBegins(line.Opcode, "cmp.") || line.Opcode == "btst" || !IsMemoryPlace(written))
+        return false;
+    // A variable reached both through a register and by its own name is
+    // accessed at its own size each way; a frame's display cells, which no
+    // variable shares, are read as longs.
+    if (AccessSize(line.Opcode) != AccessSize(reader.Opcode) && !FramePlacesOverlap(reader, line))
+        return false;
+    return WriteMayReach(written, line.Opcode, reader);
+}
+
 bool IsTransparentLine(int a, int j)
 {
     if (j < 0)

@@ -40,6 +40,10 @@ void RuleReadsState();
 // holds; the earlier clear takes the wider of the two sizes.
 void RemoveRepeatedClear(int a);
 
+// Line `line` stores to memory that may be a place line `reader` names by
+// another text: a store through a register, a store of a variable that
+// `reader` reaches through a register, a frame store sharing its bytes.
+bool MayWritePlace(const TAsmLine& line, const TAsmLine& reader);
 // The look-back from line a may step over line j.
 bool IsTransparentLine(int a, int j);
 // An I/O port data or data-direction register (P1DR, P9DDR).

@@ -215,4 +215,20 @@ TEST(OptimizedRun, MoveBackOverAStoreThroughARegisterStays)
                         {{"S", "3"}});
 }
 
+// A load repeated after a store through a register reads the place again:
+// the store at a computed index may have been to the same element.
+TEST(OptimizedRun, LoadRepeatedAfterAStoreThroughARegisterReadsAgain)
+{
+    const char* declarations = "VAR A: ARRAY[1..6] OF BYTE; W: ARRAY[1..6] OF INTEGER;\r\n"
+                               "K, B, Z, Y: BYTE; I, J, S, N, M: INTEGER;";
+    ExpectProgramValues(declarations,
+                        "K := 4; A[4] := 7; S := 0;\r\n"
+                        "FOR B := 1 TO 2 DO BEGIN Z := A[4]; A[K] := B; Y := A[4]; S := S + Y + Z END",
+                        {{"S", "11"}});
+    ExpectProgramValues(declarations,
+                        "J := 4; W[4] := 300; S := 0;\r\n"
+                        "FOR I := 1 TO 2 DO BEGIN N := W[4]; W[J] := I; M := W[4]; S := S + N + M END",
+                        {{"S", "304"}});
+}
+
 } // namespace
