@@ -1,7 +1,7 @@
 // Operand conversion: the root leaf of a compiled expression finished for
 // the type its user wants.  A pending minus or NOT is applied at the width
-// the value ends at, after any widening, so a register gives what the
-// constant folder gives for the same expression on constants.
+// the value ends at, after any widening, except a one-byte value's NOT
+// wanted as an INTEGER, which is the byte's NOT widened.
 
 #include "convert.h"
 
@@ -75,7 +75,17 @@ void ByteRow(const TRegisterConversion& c, TSizeClass to)
 {
     switch (to) {
     case scByte: c.Pending(".b"); return;
-    case scInteger: c.ExtendUnlessWord(); c.Pending(".w"); return;
+    case scInteger:
+        // The byte's own NOT, then widened (NOT of 5 gives 250); a minus is
+        // taken after widening, so that it gives the negative INTEGER.
+        if (c.leaf->Pending == ufNot) {
+            c.Pending(".b");
+            c.ExtendUnlessWord();
+        } else {
+            c.ExtendUnlessWord();
+            c.Pending(".w");
+        }
+        return;
     case scWord: c.Emit("extu.w"); c.Pending(".w"); return;
     case scLongint: case scAddress: c.And255(); c.Pending(".l"); return;
     case scPointer: c.And255(); return;        // a cast to a pointer

@@ -19,7 +19,8 @@ void ExpectValues(const char* body, const char* vars, std::initializer_list<Dump
 }
 
 // A pending minus or NOT on a one-byte, WORD, INTEGER or LONGINT value is
-// applied at the width of the value it is stored as.
+// applied at the width of the value it is stored as, except a one-byte
+// value's NOT stored as an INTEGER, which is the byte's NOT.
 TEST(ConversionRun, PendingMinusAndNotAfterWideningAndNarrowing)
 {
     SKIP_WITHOUT_H8RUN();
@@ -28,8 +29,36 @@ TEST(ConversionRun, PendingMinusAndNotAfterWideningAndNarrowing)
                  "W4 := 300; B3 := -W4; L2 := 100000; W5 := -L2;",
                  "B, B2, B3: BYTE; I, I2, I3: INTEGER; W, W2, W3, W4, W5: WORD;\r\n"
                  "L, L2: LONGINT; X, Y: REAL;",
-                 {{"I", "-5"}, {"I2", "-6"}, {"B2", "251"}, {"W", "65531"}, {"L", "-5"},
+                 {{"I", "-5"}, {"I2", "250"}, {"B2", "251"}, {"W", "65531"}, {"L", "-5"},
                   {"X", "-5.0"}, {"Y", "-7.0"}, {"W3", "65527"}, {"B3", "212"}, {"W5", "31072"}});
+}
+
+// NOT of a one-byte value wanted as an INTEGER is the byte's NOT, widened:
+// each row down to the function result prints what Free Pascal prints
+// (fpc -Mtp).  A constant NOT is an INTEGER's NOT; a NOT wanted as a WORD or
+// a LONGINT (WRITE takes a LONGINT) is taken after widening, where fpc
+// keeps the byte's NOT.
+TEST(ConversionRun, NotOfAByteWidened)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectRowsPrint("VAR B: BYTE; K, I: INTEGER; W: WORD; L: LONGINT; S: STRING[9]; H: CHAR;\r\n"
+                    "FUNCTION F: BYTE; BEGIN F := 5 END;\r\n",
+                    "B := 5; I := 5; S := 'abc'; H := 'B';",
+                    {
+                        {"K := NOT B; WRITELN(K)", "250"},
+                        {"K := (NOT B) + 1; WRITELN(K)", "251"},
+                        {"K := I + NOT B; WRITELN(K)", "255"},
+                        {"K := NOT LENGTH(S); WRITELN(K)", "252"},
+                        {"K := NOT ORD(H); WRITELN(K)", "189"},
+                        {"K := NOT F; WRITELN(K)", "250"},
+                        {"K := NOT 5; WRITELN(K)", "-6"},
+                        {"K := NOT I; WRITELN(K)", "-6"},
+                        {"K := -B; WRITELN(K)", "-5"},
+                        {"K := NOT LENGTH('ab' + H); WRITELN(K)", "-4"},
+                        {"W := NOT B; WRITELN(W)", "65530"},
+                        {"L := NOT B; WRITELN(L)", "-6"},
+                        {"WRITELN(NOT B)", "-6"},
+                    });
 }
 
 // A 2-byte subrange is held and converted as an INTEGER.

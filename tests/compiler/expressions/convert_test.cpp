@@ -127,10 +127,13 @@ TEST(ConvertOperand, RegisterConversionTable)
         std::vector<std::string> lines;
         const char* text;
     } cases[] = {
-        // one-byte values: the pending operator after the widening
+        // one-byte values: the pending operator after the widening, but the
+        // byte's own NOT before it for an INTEGER
         {"BYTE", ufNegate, 0, "LONGINT", {"and.l #255,r1", "neg.l r1"}, "r1"},
         {"BYTE", ufNegate, 0, "INTEGER", {"extu.w r1", "neg.w r1"}, "r1"},
-        {"BYTE", ufNot, 0, "INTEGER", {"extu.w r1", "not.w r1"}, "r1"},
+        {"BYTE", ufNot, 0, "INTEGER", {"not.b r1", "extu.w r1"}, "r1"},
+        {"BYTE", ufNot, 2, "INTEGER", {"not.b r1"}, "r1"},
+        {"BYTE", ufNot, 0, "LONGINT", {"and.l #255,r1", "not.l r1"}, "r1"},
         {"BYTE", 0, 2, "INTEGER", {}, "r1"},
         {"BYTE", ufNegate, 0, "BYTE", {"neg.b r1"}, "r1"},
         {"CHAR", ufNot, 0, "BYTE", {"not.b r1"}, "r1"},
