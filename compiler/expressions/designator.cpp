@@ -261,13 +261,17 @@ bool IsVariableLeaf(const TExprNode* leaf, bool underCast)
 
 // A VAR argument must name a variable: a designator, or casts over one that
 // keep its size.  The routine writes through the address it is given, so a
-// value (a call, a constant, a computed expression) has nothing to write to,
+// value (a call, a constant, a computed expression, also one such as i * 1
+// that folds back to the variable) has nothing to write to,
 // and a cast to a larger type would let it write past the variable.
 bool IsVariableArgument(const TExprNode* arg)
 {
     const TExprNode* leaf = arg;
-    while (leaf != nullptr && leaf->IsLeaf != 0 && leaf->Mode == omTypeCast)
+    while (leaf != nullptr && leaf->IsLeaf != 0 && leaf->Mode == omTypeCast) {
+        if (leaf->InnerFolded != 0)
+            return false;
         leaf = leaf->Inner;
+    }
     if (!IsVariableLeaf(leaf, leaf != arg))
         return false;
     for (const TExprNode* cast = arg; cast != leaf; cast = cast->Inner) {
@@ -284,8 +288,8 @@ void ParseVarArgument(const TSymbol* param, TExprNode*& arg)
         NextToken();
     if (Work.Token != tkIdentifier)
         CompileError(ecUndefinedIdentifier);
-    ParseExpression(arg);
-    if (!IsVariableArgument(arg))
+    const bool operand = ParseExpressionWrittenAsOperand(arg);
+    if (!operand || !IsVariableArgument(arg))
         CompileError(ecTypeMismatch);
     arg->AddressWanted = 1;
     arg->SizeCheck = param->Flag;

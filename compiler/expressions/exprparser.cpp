@@ -106,10 +106,12 @@ void ApplyUnaryPrefix(TExprNode*& slot, bool present, int parentCode, std::initi
 
 } // namespace
 
-void ParseExpression(TExprNode*& slot)
+namespace {
+
+// The folding of a parsed simple expression and the relation that may
+// follow it.
+void FinishExpression(TExprNode*& slot)
 {
-    const ExpressionLevel level;
-    ParseSimpleExpression(slot);
     FoldExpression(slot);
     if (!IsRelationalOperator(Work.Token))
         return;
@@ -119,6 +121,24 @@ void ParseExpression(TExprNode*& slot)
         return;
     SimplifyBooleanOp(slot);
     FoldExpression(slot);
+}
+
+} // namespace
+
+void ParseExpression(TExprNode*& slot)
+{
+    const ExpressionLevel level;
+    ParseSimpleExpression(slot);
+    FinishExpression(slot);
+}
+
+bool ParseExpressionWrittenAsOperand(TExprNode*& slot)
+{
+    const ExpressionLevel level;
+    ParseSimpleExpression(slot);
+    const bool operand = slot->IsLeaf != 0 && !IsRelationalOperator(Work.Token);
+    FinishExpression(slot);
+    return operand;
 }
 
 void ParseSimpleExpression(TExprNode*& slot)

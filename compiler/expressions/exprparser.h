@@ -10,6 +10,10 @@
 // the slot (whose previous content is overwritten: pass an empty slot).
 // Token then holds the first token after the expression.
 void ParseExpression(TExprNode*& slot);
+// The same, answering whether the expression was written as one operand:
+// an operator that folding removes (i * 1, i + 0) still makes it an
+// expression.
+bool ParseExpressionWrittenAsOperand(TExprNode*& slot);
 // The lower levels, from the loosest binding to the tightest.
 void ParseSimpleExpression(TExprNode*& slot);
 void ParseTerm(TExprNode*& slot);

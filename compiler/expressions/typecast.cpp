@@ -129,7 +129,7 @@ void ParseTypeCast(TSymbol* symbol, TExprNode*& slot)
     slot->ExprType = symbol->SymType;
     slot->Name = "dummy";
     NextToken();
-    ParseExpression(slot->Inner);
+    slot->InnerFolded = ParseExpressionWrittenAsOperand(slot->Inner) ? 0 : 1;
     CheckCast(symbol->SymType, slot->Inner);
     if (Work.Token != tkRParen)
         CompileError(ecRightParenNeeded);

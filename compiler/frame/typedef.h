@@ -179,6 +179,7 @@ struct TExprNode {
     TByte IoCheck = 0;
     TByte GlobalCall = 0;
     TExprNode* Inner = nullptr;         // omTypeCast
+    TByte InnerFolded = 0;              // its operand was an expression folded to one operand
 };
 
 // ------------------------------------------- registers, cache, WITH bases

@@ -196,6 +196,13 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CallSnippet, ::testing::Values(
     // VAR arguments: a designator leaf of the formal's type; "@" admits another type
     DesignatorCase{"P2(I, 5)", "", 41},
     DesignatorCase{"P2(I, X + 1)", "", 44},
+    // an operator that folds away still makes an expression, not the variable
+    DesignatorCase{"P2(I, X * 1)", "", 44},
+    DesignatorCase{"P2(I, X + 0)", "", 44},
+    DesignatorCase{"P2(I, X AND X)", "", 44},
+    DesignatorCase{"P2(I, INTEGER(X * 1))", "", 44},
+    DesignatorCase{"P2(I, INTEGER(X))", "2,2Vc"},
+    DesignatorCase{"PU(X DIV 1)", "", 44},
     DesignatorCase{"P2(I, BV)", "", 44},
     DesignatorCase{"P2(I, @BV)", "2,2Vc"},
     DesignatorCase{"P2(I, @X)", "", 76},
