@@ -78,6 +78,9 @@ TEST(Assignment, Errors)
         {"VAR B: BYTE;", "B := 'x'", 44},
         {"VAR S: STRING[5];", "S := 5", 44},
         {"CONST T: INTEGER = 5;", "T := 1", 41},  // a typed constant starts no statement
+        {"TYPE A = ARRAY[1..2] OF BYTE; CONST T: A = (1, 2);", "T[1] := 3", 41},
+        {"CONST T: INTEGER = 5;", "INC(T)", 41},
+        {"CONST T: INTEGER = 5;", "READ(T)", 27},
         {"PROCEDURE H; INTERRUPT; BEGIN END;", "H", 66},
         // A function's result is assigned inside its own block only.
         {"FUNCTION F: INTEGER; BEGIN F := 1 END;", "F := 1", 66},
