@@ -76,7 +76,9 @@ TEST(IntegerOperatorsRun, RealVariableWithAMinus)
 // An identity that drops its operator keeps the operator's type: a
 // subrange times 1 is an INTEGER that a LONGINT takes, and a BYTE or WORD
 // kept in a wider node is negated and inverted at that node's width, as
-// an INTEGER negated into a LONGINT product is.
+// an INTEGER negated into a LONGINT product is.  B OR 0 is a BYTE like B,
+// so its NOT wanted as an INTEGER is the byte's NOT (fpc, which makes
+// B OR 0 an integer, gives -6).
 TEST(IntegerOperatorsRun, IdentitiesKeepTheOperatorsType)
 {
     SKIP_WITHOUT_H8RUN();
@@ -89,7 +91,7 @@ TEST(IntegerOperatorsRun, IdentitiesKeepTheOperatorsType)
                         "L10 := W * 1; L11 := -(W * 1); L12 := W DIV 1;\r\n"
                         "I4 := -32768; L13 := I4 * (-1); L14 := (-1) * I4;",
                         {{"L1", "5"}, {"L2", "5"}, {"L3", "-5"}, {"L4", "5"}, {"L5", "5"}, {"L6", "-5"},
-                         {"L7", "5"}, {"L8", "5"}, {"L9", "5"}, {"I1", "-6"}, {"I2", "-5"}, {"I3", "-6"},
+                         {"L7", "5"}, {"L8", "5"}, {"L9", "5"}, {"I1", "-6"}, {"I2", "-5"}, {"I3", "250"},
                          {"L10", "40000"}, {"L11", "-40000"}, {"L12", "40000"}, {"L13", "32768"},
                          {"L14", "32768"}});
 }
