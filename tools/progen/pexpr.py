@@ -631,6 +631,12 @@ class Expr:
         if r < 0.4:
             a, ca = self.int_expr(depth - 1)
             b, cb = self.int_expr(depth - 1)
+            # A comparison with a WORD on either side is unsigned here: the
+            # other side is kept from being negative.
+            if ca == 'W' and cb not in 'BW':
+                b = '(%s AND 32767)' % b
+            elif cb == 'W' and ca not in 'BW':
+                a = '(%s AND 32767)' % a
             return '(%s %s %s)' % (a, rnd.choice(['=', '<>', '<', '<=', '>', '>=']), b)
         if r < 0.55:
             op = rnd.choice(['AND', 'OR', 'AND', 'OR', 'XOR', '=', '<>'])
