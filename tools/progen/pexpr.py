@@ -448,7 +448,9 @@ class Expr:
             return lit(v), 'B'
         a, ca = self.int_expr(depth)
         if dividend == 'B' and ca != 'B':
-            a, ca = '(%s AND 127)' % a, 'B'
+            # A LONGINT masked is still a LONGINT here (and makes the
+            # quotient one); any other masked value divides a BYTE as a BYTE.
+            a, ca = '(%s AND 127)' % a, 'L' if ca == 'L' else 'B'
         if for_mod and ca == 'L':
             # A MOD divisor that folds to a constant above 65535 is refused here.
             return lit(rnd.choice([3, 7, 100])), 'B'
