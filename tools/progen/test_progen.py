@@ -13,6 +13,9 @@ import pfeat  # noqa: E402
 from pprog import generate, checked_text, plain_text  # noqa: E402
 from reducer import reads_unset  # noqa: E402
 from runner import program_input  # noqa: E402
+from pprog import Generator  # noqa: E402
+from pexpr import Ctx, Expr  # noqa: E402
+from ptypes import Var, Type, LONG, WORD  # noqa: E402
 
 SEEDS = range(1, 41)
 
@@ -102,6 +105,49 @@ class ReducerLoopVariables(unittest.TestCase):
             with self.subTest(name):
                 self.assertEqual(reads_unset(self.HEAD + body + ['END.']), unset)
 
+
+class ExpressionClasses(unittest.TestCase):
+    """Expressions over one variable, drawn many times."""
+
+    def expr_over(self, var):
+        g = Generator(3)
+        g.enums = [Type('enum', 'TE1', lo=0, hi=2, members=['e1a', 'e1b', 'e1c'])]
+        return Expr(Ctx(g, [var], []))
+
+    def test_a_masked_longint_divisor_stays_a_longint(self):
+        e = self.expr_over(Var('l1', LONG))
+        seen = 0
+        for _ in range(400):
+            text, cls = e.divisor(2, False, 'B')
+            if text.startswith('{@cL(}((l1 AND 127) OR 1)'):
+                seen += 1
+                self.assertEqual(cls, 'L', text)
+        self.assertGreater(seen, 0)
+
+    # (left, right) operands of an integer comparison and the text made.
+    WORD_COMPARES = [
+        (('w1', 'W'), ('(-5)', 'I'), '(w1 = ((-5) AND 32767))'),
+        (('(-5)', 'I'), ('w1', 'W'), '(((-5) AND 32767) = w1)'),
+        (('w1', 'W'), ('l1', 'L'), '(w1 = (l1 AND 32767))'),
+        (('w1', 'W'), ('b1', 'B'), '(w1 = b1)'),
+        (('w1', 'W'), ('w2', 'W'), '(w1 = w2)'),
+        (('i1', 'I'), ('(-5)', 'I'), '(i1 = (-5))'),
+    ]
+
+    def test_a_word_is_compared_with_no_negative_value(self):
+        class FirstChoice:
+            def random(self):
+                return 0.2          # the integer comparison
+
+            def choice(self, seq):
+                return seq[0]
+        e = self.expr_over(Var('w1', WORD))
+        e.rnd = FirstChoice()
+        for left, right, want in self.WORD_COMPARES:
+            with self.subTest(want):
+                operands = iter([left, right])
+                e.int_expr = lambda depth: next(operands)
+                self.assertEqual(e.bool_expr(1), want)
 
 if __name__ == '__main__':
     unittest.main()
