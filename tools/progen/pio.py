@@ -73,7 +73,12 @@ def write_item(e, t):
         # Four decimals keep every exact value.
         return '%s:0:4' % chk('cZ', e.real(1))
     if t.kind == 'char':
-        return e.char_expr(1)
+        # A CHAR variable may hold the LF that READ gave at the end of a
+        # line: written, it leaves an empty line, whose READLN into a CHAR
+        # gives CHR(0) here and the LF in fpc.  No variable is written.
+        if e.rnd.random() < 0.5:
+            return "'%s'" % e.rnd.choice(CHARS[:-2])
+        return 'CHR(32 + (%s AND 63))' % e.int_expr(1)[0]
     if t.kind == 'str':
         return e.str_expr(1)
     return e.expr_of(t, 1)
