@@ -103,39 +103,12 @@ struct WithBaseLocks {
 
 } // namespace
 
-// Markers of a long CASE may have been written out with the oldest lines
-// of a full buffer: those are left alone.
-void ResolveCaseMarkers(TBranchMarker* list)
-{
-    for (TBranchMarker* m = list; m; m = m->Next) {
-        const int k = FindLabelledLine(m->Marker);
-        m->Line = k >= 0 ? ResolveMarkerLine(k) : -1;
-    }
-}
-
 void FreeCaseRanges(TCaseRange*& list)
 {
     while (TCaseRange* r = list) {
         list = r->Next;
         delete r;
     }
-}
-
-void FreeBranchMarkers(TBranchMarker*& list)
-{
-    while (TBranchMarker* m = list) {
-        list = m->Next;
-        delete m;
-    }
-}
-
-void AppendBranchMarker(TBranchMarker*& list, std::string_view marker)
-{
-    TBranchMarker** tail = &list;
-    while (*tail)
-        tail = &(*tail)->Next;
-    *tail = new TBranchMarker{};
-    (*tail)->Marker = marker;
 }
 
 void CompileCaseStatement(TSymbol* routine)

@@ -54,7 +54,3 @@ void EmitCaseJumpTable(TCaseStatement& cs, std::string_view v, std::string_view 
 void EmitCaseTableEntries(TCaseStatement& cs, std::string_view defaultLabel);
 
 void FreeCaseRanges(TCaseRange*& list);
-void AppendBranchMarker(TBranchMarker*& list, std::string_view marker);
-void FreeBranchMarkers(TBranchMarker*& list);
-// Resolves every marker still buffered; a marker already written out gets line -1.
-void ResolveCaseMarkers(TBranchMarker* list);

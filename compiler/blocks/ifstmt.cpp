@@ -36,31 +36,11 @@ struct TIfState {
 
 std::string NewLocalLabel() { return "$" + std::to_string(NewLabelNumber()); }
 
-void AppendMarker(TBranchMarker*& list, std::string_view marker)
-{
-    auto* node = new TBranchMarker;
-    node->Marker = marker;
-    TBranchMarker** slot = &list;
-    while (*slot != nullptr)
-        slot = &(*slot)->Next;
-    *slot = node;
-}
-
-void FreeMarkers(TBranchMarker*& list)
-{
-    while (list != nullptr) {
-        TBranchMarker* next = list->Next;
-        delete list;
-        list = next;
-    }
-}
-
 // Frees the marker list when an error unwinds through the statement.
 struct MarkerListOwner {
     TBranchMarker*& list;
-    ~MarkerListOwner() { FreeMarkers(list); }
+    ~MarkerListOwner() { FreeBranchMarkers(list); }
 };
-bool IsNop(int i) { return ReadLine(i).Opcode == "nop"; }
 
 }  // namespace
 
@@ -80,40 +60,6 @@ void PlaceElseLabel(std::string_view label)
     ++Work.PlaceholderLines;
 }
 
-int ResolveBranchMarker(std::string_view marker)
-{
-    const int k = FindLabelledLine(marker);
-    // A full buffer wrote the statement's start out: no line of it is left
-    // for the passes, which find the marker past the last line.
-    if (k < 0 && MarkerSpilled(marker))
-        return Work.LineCount;
-    if (k < 0)
-        CompileError(ecMarkerGone);
-    return ResolveMarkerLine(k);
-}
-
-int ResolveMarkerLine(int k)
-{
-    if (ReadLine(k).Opcode == "bcx") {
-        MakeNop(k);
-        Line(k).Label.clear();
-    }
-    while (k < Work.LineCount && IsNop(k)) {
-        const bool hasNext = k + 1 < Work.LineCount && !ReadLine(k + 1).Opcode.empty();
-        if (!ReadLine(k).Label.empty() && hasNext) {
-            TAsmLine& next = Line(k + 1);
-            if (next.Label[0] == '@')
-                return k;
-            if (next.Label.empty())
-                next.Label = ReadLine(k).Label;
-            else
-                RetargetLabel(ReadLine(k).Label.view(), next.Label.view());
-            Line(k).Label.clear();
-        }
-        ++k;
-    }
-    return k;
-}
 namespace {
 
 void CompileElsePart(TSymbol* routine, TIfState& st)
@@ -123,7 +69,7 @@ void CompileElsePart(TSymbol* routine, TIfState& st)
     PlaceElseLabel(st.FalseLabel.view());
     TOperandText elseMarker;
     EmitPlaceholder('@', elseMarker);
-    AppendMarker(st.Markers, elseMarker.view());
+    AppendBranchMarker(st.Markers, elseMarker.view());
     NextToken();
     ForgetRegisterContents();
     CompileStatement(routine);
@@ -172,7 +118,7 @@ void CompileIfStatement(TSymbol* routine)
         CompileError(ecThenNeeded);
     TOperandText thenMarker;
     EmitPlaceholder('#', thenMarker);
-    AppendMarker(st.Markers, thenMarker.view());
+    AppendBranchMarker(st.Markers, thenMarker.view());
     NextToken();
     ForgetRegisterContents();
     CompileStatement(routine);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "addrcache.h"
+#include "branches.h"
 #include "buffer.h"
 #include "emitter.h"
 #include "errors.h"
@@ -378,6 +379,68 @@ void ResolvePlaceholder(std::string_view marker, TOperandText& operand, bool isL
     AllocRegister(fresh);
     operand = fresh;
     EmitInstruction(opcode, "@sp+", fresh);
+}
+
+void FreeBranchMarkers(TBranchMarker*& list)
+{
+    while (TBranchMarker* m = list) {
+        list = m->Next;
+        delete m;
+    }
+}
+
+void AppendBranchMarker(TBranchMarker*& list, std::string_view marker)
+{
+    TBranchMarker** tail = &list;
+    while (*tail)
+        tail = &(*tail)->Next;
+    *tail = new TBranchMarker{};
+    (*tail)->Marker = marker;
+}
+
+int ResolveBranchMarker(std::string_view marker)
+{
+    const int k = FindLabelledLine(marker);
+    // A full buffer wrote the statement's start out: no line of it is left
+    // for the passes, which find the marker past the last line.
+    if (k < 0 && MarkerSpilled(marker))
+        return Work.LineCount;
+    if (k < 0)
+        CompileError(ecMarkerGone);
+    return ResolveMarkerLine(k);
+}
+
+int ResolveMarkerLine(int k)
+{
+    if (ReadLine(k).Opcode == "bcx") {
+        MakeNop(k);
+        Line(k).Label.clear();
+    }
+    while (k < Work.LineCount && ReadLine(k).Opcode == "nop") {
+        const bool hasNext = k + 1 < Work.LineCount && !ReadLine(k + 1).Opcode.empty();
+        if (!ReadLine(k).Label.empty() && hasNext) {
+            TAsmLine& next = Line(k + 1);
+            if (next.Label[0] == '@')
+                return k;
+            if (next.Label.empty())
+                next.Label = ReadLine(k).Label;
+            else
+                RetargetLabel(ReadLine(k).Label.view(), next.Label.view());
+            Line(k).Label.clear();
+        }
+        ++k;
+    }
+    return k;
+}
+
+// Markers of a long CASE may have been written out with the oldest lines
+// of a full buffer: those are left alone.
+void ResolveCaseMarkers(TBranchMarker* list)
+{
+    for (TBranchMarker* m = list; m; m = m->Next) {
+        const int k = FindLabelledLine(m->Marker);
+        m->Line = k >= 0 ? ResolveMarkerLine(k) : -1;
+    }
 }
 
 int FindLabelledLine(std::string_view label)

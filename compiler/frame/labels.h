@@ -38,6 +38,23 @@ void EmitRegisterSave(TOperandText& marker, std::string_view reg);
 std::string PushForSpilledPlaceholder(const TAsmLine& line);
 void ResolvePlaceholder(std::string_view marker, TOperandText& operand, bool isLong);
 
+// One node of a statement's marker list (an IF's THEN and ELSE markers, a
+// CASE's arms).  Line is the first non-"nop" line at or after the marker,
+// filled when the marker is resolved.
+struct TBranchMarker {
+    TBranchMarker* Next = nullptr;
+    String8 Marker;
+    int Line = -1;
+};
+
+void AppendBranchMarker(TBranchMarker*& list, std::string_view marker);
+void FreeBranchMarkers(TBranchMarker*& list);
+int ResolveBranchMarker(std::string_view marker);
+// ResolveBranchMarker for the marker's line k, already found.
+int ResolveMarkerLine(int k);
+// Resolves every marker still buffered; a marker already written out gets line -1.
+void ResolveCaseMarkers(TBranchMarker* list);
+
 // Lines written out by a full buffer before their routine is complete.
 // A placeholder line ("bcx", or a marker line that branches to itself) that
 // is still undecided; it is left out when it is spilled.

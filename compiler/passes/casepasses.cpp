@@ -13,7 +13,6 @@
 #include "branches.h"
 #include "buffer.h"
 #include "errors.h"
-#include "ifstmt.h"
 #include "labels.h"
 #include "nops.h"
 #include "operands.h"

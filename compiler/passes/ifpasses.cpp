@@ -25,7 +25,6 @@
 #include "statement.h"
 #include "switches.h"
 #include "workdef.h"
-#include "ifstmt.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "ifstmt.h"
+#include "labels.h"
 
 // The passes after an IF with ELSE; list holds the THEN and ELSE markers,
 // condMarker the marker before the condition code.

@@ -12,7 +12,6 @@
 
 #include "branches.h"
 #include "buffer.h"
-#include "ifstmt.h"
 #include "nops.h"
 #include "operands.h"
 #include "predicates.h"
