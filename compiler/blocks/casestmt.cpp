@@ -147,7 +147,7 @@ void CompileCaseStatement(TSymbol* routine)
             CompileError(ecEndOrSemicolonNeeded);
         const WithBaseLocks locks;
         EmitCaseDispatch(cs, defaultLabel, cs.End);
-        HoistCaseArms(cs, defaultLabel);
+        HoistCaseArms(cs.Markers, cs.Dispatch, defaultLabel);
         locks.Restore();
     } else {
         EmitCaseDispatch(cs, cs.End, cs.End);

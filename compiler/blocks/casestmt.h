@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "casearms.h"
 #include "typedef.h"
 
 struct TBranchMarker;
@@ -18,15 +19,6 @@ struct TCaseRange {
     std::int32_t Low = 0;
     std::int32_t High = 0;
     String8 ArmLabel;
-};
-
-// One node of the arm list, in source order.  Line and RoutineName are
-// filled by the passes over a finished jump table.
-struct TCaseArm {
-    TCaseArm* Next = nullptr;
-    String8 ArmLabel;
-    std::int32_t Line = -1;
-    TOperandText RoutineName;
 };
 
 // The state of one CASE statement (nested statements have their own).

@@ -63,28 +63,28 @@ int CommonArmPrefix(TBranchMarker* markers, int dispatch)
 
 } // namespace
 
-void HoistCaseArms(TCaseStatement& cs, std::string_view defaultLabel)
+void HoistCaseArms(TBranchMarker*& markers, std::string_view dispatch, std::string_view defaultLabel)
 {
-    AppendBranchMarker(cs.Markers, defaultLabel);
-    ResolveCaseMarkers(cs.Markers);
+    AppendBranchMarker(markers, defaultLabel);
+    ResolveCaseMarkers(markers);
     // An arm whose start has left the buffer cannot be edited.
-    for (TBranchMarker* m = cs.Markers; m; m = m->Next)
+    for (TBranchMarker* m = markers; m; m = m->Next)
         if (m->Line < 0)
             return;
-    const int k = ResolveBranchMarker(cs.Dispatch);
-    for (TBranchMarker* m = cs.Markers; m; m = m->Next)
+    const int k = ResolveBranchMarker(dispatch);
+    for (TBranchMarker* m = markers; m; m = m->Next)
         if (ArmIsLoop(m, k))
             return;
     if (CallBetween(k, Work.LineCount - 1))
         return;
     // The CASE's "bra" to the dispatch: back over "nop" lines from the
     // line before the first arm's code.
-    int c = cs.Markers->Line - 1;
+    int c = markers->Line - 1;
     while (c > 0 && ReadLine(c).Opcode == "nop")
         --c;
-    if (c < 0 || ReadLine(c).Opcode != "bra" || ReadLine(c).Operand1 != cs.Dispatch)
+    if (c < 0 || ReadLine(c).Opcode != "bra" || ReadLine(c).Operand1 != dispatch)
         return;
-    HoistCommonArmCode(cs.Markers, k, Work.LineCount - 1, c);
+    HoistCommonArmCode(markers, k, Work.LineCount - 1, c);
 }
 
 void HoistCommonArmCode(TBranchMarker* markers, int k, int last, int c)

@@ -4,11 +4,12 @@
 
 #include <string_view>
 
-#include "casestmt.h"
+#include "casearms.h"
+#include "labels.h"
 
 // Moves the lines that all arms and the ELSE part begin with in front of
 // the CASE's jump to its dispatch (a CASE with ELSE, after the dispatch).
-void HoistCaseArms(TCaseStatement& cs, std::string_view defaultLabel);
+void HoistCaseArms(TBranchMarker*& markers, std::string_view dispatch, std::string_view defaultLabel);
 void HoistCommonArmCode(TBranchMarker* markers, int k, int last, int c);
 
 // Threads the arms that only jump, then turns a jump table whose arms each
