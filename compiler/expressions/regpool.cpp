@@ -50,26 +50,6 @@ int OldestCacheEntry()
 
 } // namespace
 
-int PoolIndex(std::string_view text)
-{
-    if (text.size() < 2 || text[0] != 'r' || text[1] < '0' || text[1] >= '0' + WorkRegisters)
-        return -1;
-    return text[1] - '0';
-}
-
-TOperandText RegisterOfOperand(std::string_view operand)
-{
-    std::string_view text = operand.substr(0, TOperandText::Capacity);
-    if (!text.empty() && text.front() == '@')
-        text.remove_prefix(1);
-    if (!text.empty() && text.front() == '(') {
-        const std::size_t comma = text.find(',');
-        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-    }
-    const int n = PoolIndex(text);
-    return n < 0 ? TOperandText() : RegText(n);
-}
-
 bool IsWithBaseRegister(int n)
 {
     const TOperandText reg = RegText(n);

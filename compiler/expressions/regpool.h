@@ -7,16 +7,11 @@
 #include <string_view>
 
 #include "addrcache.h"
+#include "operands.h"
 #include "typedef.h"
 
 // No work register is free, locked or not, and the cache holds none to give back.
 
-// The pool index of a text that begins with a work register ("r" and 0..5:
-// r3, r3l, r3h), or -1 for any other text (fp, sp, labels, immediates).
-int PoolIndex(std::string_view text);
-// The register that an operand text holds or addresses through, as "rN":
-// r3 for r3l, @r3, @r3+ and @(4,r3); empty when it names no work register.
-TOperandText RegisterOfOperand(std::string_view operand);
 
 bool IsWithBaseRegister(int n);
 // The first register neither in use, locked nor a WITH base, marked in use;

@@ -26,6 +26,12 @@ void RegisterName(int n, TOperandText& text);
 // every work register and the memory.
 bool IsCallOpcode(std::string_view opcode);
 int RegisterNumber(std::string_view text);
+// The pool index of a text that begins with a work register ("r" and 0..5:
+// r3, r3l, r3h), or -1 for any other text (fp, sp, labels, immediates).
+int PoolIndex(std::string_view text);
+// The register that an operand text holds or addresses through, as "rN":
+// r3 for r3l, @r3, @r3+ and @(4,r3); empty when it names no work register.
+TOperandText RegisterOfOperand(std::string_view operand);
 
 int PointerSize();
 int ParamOffset();

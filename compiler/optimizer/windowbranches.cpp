@@ -9,7 +9,6 @@
 #include "nops.h"
 #include "operands.h"
 #include "predicates.h"
-#include "regpool.h"
 #include "window.h"
 #include "workdef.h"
 
