@@ -12,7 +12,6 @@
 #include "exprtree.h"
 #include "fold.h"
 #include "buffer.h"
-#include "ifstmt.h"
 #include "emitter.h"
 #include "labels.h"
 #include "looppass.h"

@@ -6,21 +6,15 @@
 #include <algorithm>
 #include <string>
 
-#include "branches.h"
 #include "buffer.h"
 #include "condition.h"
 #include "emitter.h"
 #include "errors.h"
 #include "exprparser.h"
-#include "exprtree.h"
 #include "labels.h"
 #include "looppass.h"
 #include "nops.h"
-#include "predicates.h"
-#include "regpool.h"
-#include "regtrack.h"
 #include "scanner.h"
-#include "varaccess.h"
 #include "statement.h"
 #include "workdef.h"
 #include "ifpasses.h"

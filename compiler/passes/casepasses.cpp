@@ -15,7 +15,6 @@
 #include "errors.h"
 #include "labels.h"
 #include "nops.h"
-#include "operands.h"
 #include "switches.h"
 #include "workdef.h"
 
