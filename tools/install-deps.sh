@@ -4,9 +4,10 @@
 set -eu
 
 # qt6-translations-l10n: Qt's own dialogs and buttons in the desktop's
-# language (Japanese on a Japanese desktop).
+# language (Japanese on a Japanese desktop).  clang-format: CI checks the
+# changed lines' style with it.
 PACKAGES="cmake g++ make ninja-build pkg-config qt6-base-dev qt6-translations-l10n libgtest-dev libgmock-dev \
-libbenchmark-dev fonts-ipafont-gothic python3 binutils-h8300-hms locales"
+libbenchmark-dev fonts-ipafont-gothic python3 binutils-h8300-hms locales clang-format"
 
 # The locale with a decimal comma in which the scanner's test reads reals.
 TEST_LOCALE="de_DE"
