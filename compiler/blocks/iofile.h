@@ -6,8 +6,6 @@
 #include "operands.h"
 #include "typedef.h"
 
-// Errors of the I/O statements.
-
 // The console: a leaf "con" in the run-time mode, of type CHDEVP.
 TExprNode* MakeConsoleFileNode();
 // A device leaf (run-time or named-offset mode) or a TEXT or typed-file

@@ -5,10 +5,6 @@
 
 #include "typedef.h"
 
-// STR of a value that has no text form here.
-// NEW or DISPOSE of a block larger than the size word can give.
-// NEW or DISPOSE of a pointer without a target type.
-
 // STR(value [:width [:decimals]], s).
 void CompileStr(TSymbol* routine);
 // VAL(s, v, code).

@@ -6,10 +6,6 @@
 #include "operands.h"
 #include "typedef.h"
 
-// A BOOLEAN byte operator other than = <> AND OR XOR.
-// A BOOLEAN leaf whose mode has no operand text.
-// A type cast met as a BOOLEAN leaf value.
-
 // The slot becomes a BOOLEAN register leaf holding 0 or 1 (or stays a
 // constant leaf).
 void CompileBooleanOp(TExprNode*& slot);

@@ -9,10 +9,6 @@
 #include "operands.h"
 #include "typedef.h"
 
-// A comparison whose left operand is an array, record, variant or file.
-// A relation without a real compare routine.
-// A type cast tested as a BOOLEAN leaf.
-
 struct TCompareResult {
     TOperandMode ResultKind = omFlags;  // always omFlags: the outcome is in the flags
     TToken BranchOp = tkNone;           // relation (= .. >=) whose branch is the true path

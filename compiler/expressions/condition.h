@@ -10,9 +10,6 @@
 #include "operands.h"
 #include "typedef.h"
 
-// The condition is not a BOOLEAN expression.
-// A relation without a branch mnemonic.
-
 // Filled on the way down the jumping code, read by whoever emits the last
 // branch.
 struct TBranchInfo {

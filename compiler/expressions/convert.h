@@ -8,8 +8,6 @@
 #include "operands.h"
 #include "typedef.h"
 
-// Errors of the conversion.
-
 // The conversion classes of the type kinds, the rows and columns of the
 // register conversion table.
 enum TSizeClass : int {

@@ -10,8 +10,6 @@
 
 #include "typedef.h"
 
-// Internal errors of the tree operations.
-
 // ------------------------------------------------ allocation and leaves
 
 // Allocates a zero-filled node into the slot; the old content is not disposed.

@@ -9,8 +9,6 @@
 
 #include "typedef.h"
 
-// Errors of the folder.
-
 // Folds or simplifies the operator node in the slot, whose operands are
 // already folded; a leaf is left alone.
 void FoldOperatorNode(TExprNode*& slot);

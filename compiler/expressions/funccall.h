@@ -6,9 +6,6 @@
 
 #include "typedef.h"
 
-// ABS of a type that has no absolute value.
-// A type cast of another type than CHAR inside the argument of LENGTH.
-
 // The slot holds an omCall leaf; afterwards the leaf of its result.
 void CompileFunctionCall(TExprNode*& slot);
 // The slot holds an omTypeCast leaf; afterwards a register leaf.

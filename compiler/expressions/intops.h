@@ -8,8 +8,6 @@
 
 #include "typedef.h"
 
-// An operator without integer code.
-
 // Compiles the integer operator node in place; the slot becomes a register leaf.
 void CompileIntegerOp(TExprNode*& slot);
 // "add", "and", "or", "xor": a constant left operand is swapped to the right.

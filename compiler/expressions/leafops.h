@@ -5,10 +5,6 @@
 
 #include "typedef.h"
 
-// A leaf whose type kind has no loader.
-// A one-byte leaf marked as a word result reached the value load.
-// A string type cast as a string operand.
-
 // Compiles the leaf in the slot in place.
 void CompileLeaf(TExprNode*& slot);
 // A REAL variable onto the stack through "\loadr", a pending minus applied.

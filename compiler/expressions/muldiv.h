@@ -8,8 +8,6 @@
 
 #include "typedef.h"
 
-// A constant divisor that is zero (or a MOD divisor whose low word is zero).
-
 void CompileMultiply(TExprNode*& slot);
 void CompileDiv(TExprNode*& slot);
 void CompileMod(TExprNode*& slot);

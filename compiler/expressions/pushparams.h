@@ -6,8 +6,6 @@
 #include "operands.h"
 #include "typedef.h"
 
-// A VAR string argument of another size than its formal under {$V+}.
-
 // Pushes every argument of the list, first to last.
 void PushParameters(TExprNode*& args);
 // One argument that is not for a string formal: its address or its value.

@@ -4,8 +4,6 @@
 
 #include "typedef.h"
 
-// An operator without a REAL routine.
-
 // Compiles a REAL operator node; the slot becomes a stacked REAL leaf.
 void CompileRealOp(TExprNode*& slot);
 // Negates the real on top of the stack: bit 7 of its second byte is the sign.

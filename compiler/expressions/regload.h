@@ -10,8 +10,6 @@
 #include "operands.h"
 #include "typedef.h"
 
-// A constant for a type whose size has no register load.
-
 // The text of CompileExpression(slot, type); an immediate is replaced by a
 // register holding it.  Any other text comes back unchanged.
 TOperandText CompileToRegister(TExprNode*& slot, TTypeDesc* type);

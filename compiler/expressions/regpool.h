@@ -10,8 +10,6 @@
 #include "operands.h"
 #include "typedef.h"
 
-// No work register is free, locked or not, and the cache holds none to give back.
-
 bool IsWithBaseRegister(int n);
 // The first register neither in use, locked nor a WITH base, marked in use;
 // empty when there is none.

@@ -5,10 +5,6 @@
 
 #include "typedef.h"
 
-// A standard function whose constant argument has a kind it cannot fold.
-// SIZEOF without a variable or type name.
-// A standard number without a constant fold.
-
 // The routine's name has been consumed; the slot receives the call leaf, a
 // SIZEOF constant or the folded result of a standard function.
 void ParseRoutineCall(TSymbol* routine, TExprNode*& slot);

@@ -10,8 +10,6 @@
 #include "operands.h"
 #include "typedef.h"
 
-// Internal errors of the variable access.
-
 // The operand text of the designator in the slot (its address when
 // AddressWanted is 1), with the code emitted; the tree is consumed.
 void CompileDesignator(TExprNode*& slot, TOperandText& text);

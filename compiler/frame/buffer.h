@@ -11,10 +11,6 @@
 #include "typedef.h"
 #include "workdef.h"
 
-// A label or second operand that would be cut to fit its field: the cut
-// text would no longer match the label's other uses.
-// A line inserted into a buffer that already holds every line it can.
-
 // Line i of the buffer (0 to BufferCapacity; index LineCount is the empty
 // slot after the last line).  The buffer is a ring of slots that starts at
 // Work.BufferBase, so that a spill moves no line.  Line() may change the

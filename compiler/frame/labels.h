@@ -7,8 +7,6 @@
 
 #include "typedef.h"
 
-// A placeholder that is no longer buffered cannot be resolved.
-
 void ResetLabels();
 int NewLabelNumber();
 

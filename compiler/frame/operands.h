@@ -14,8 +14,6 @@ enum TOperandClass : TByte {
     ocOther = 0, ocImmediate, ocRegister, ocIndirect, ocFrameDisp, ocRegDisp, ocPostInc, ocMemory,
 };
 
-// An operand that cannot be displaced (a register, an immediate).
-
 void HexWord(std::int64_t value, TOperandText& text);
 void HexLong(std::int64_t value, TOperandText& text);
 int AlignEven(int n);

@@ -7,9 +7,6 @@
 
 #include "typedef.h"
 
-// A move whose source is a post-incremented register and whose destination
-// is neither a work register nor a pre-decrement: no code makes one.
-
 // Line i loads register reg: a "mov." or "lea" into it, or a clear of it.
 bool LoadsRegister(int i, std::string_view reg);
 // The nearest line from i down to 1 that loads reg; -1 when none.
