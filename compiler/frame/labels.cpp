@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "addrcache.h"
 #include "branches.h"
@@ -26,11 +28,20 @@ constexpr std::string_view CompareOrBranch =
 
 bool IsBufferedLine(int i) { return i >= 0 && i < Work.LineCount; }
 
+// The tables kept by label number grow to hold slot index, new slots
+// holding fill; each growth at least doubles the table, so that labels
+// numbered one after another cost no more than a constant each.
+template <typename T>
+void GrowToHold(std::vector<T>& table, std::size_t index, const std::type_identity_t<T>& fill)
+{
+    if (index >= table.size())
+        table.resize(std::max(index + 1, table.size() * 2), fill);
+}
+
 int& CountEntry(int n)
 {
     const auto index = static_cast<std::size_t>(n);
-    if (index >= Work.LabelRefs.size())
-        Work.LabelRefs.resize(std::max(index + 1, Work.LabelRefs.size() * 2), 0);
+    GrowToHold(Work.LabelRefs, index, 0);
     return Work.LabelRefs[index];
 }
 
@@ -83,8 +94,7 @@ bool IsLocalLabel(std::string_view label)
 void SetFlag(std::vector<char>& flags, int n)
 {
     const auto index = static_cast<std::size_t>(n);
-    if (index >= flags.size())
-        flags.resize(std::max(index + 1, flags.size() * 2), 0);
+    GrowToHold(flags, index, 0);
     flags[index] = 1;
 }
 
@@ -116,8 +126,7 @@ void NoteFirstJump(int n)
 {
     const auto index = static_cast<std::size_t>(n);
     auto& serials = Work.LabelCacheSerials;
-    if (index >= serials.size())
-        serials.resize(std::max(index + 1, serials.size() * 2), 0);
+    GrowToHold(serials, index, 0);
     if (serials[index] == 0)
         serials[index] = Work.AddrCacheSerial + 1;
 }
@@ -155,8 +164,7 @@ void NoteSpilledLine(const TAsmLine& line)
     if (line.Label[0] == '@' || line.Label[0] == '#') {
         std::vector<int>& calls = Work.Spilled.MarkerCalls;
         const auto n = static_cast<std::size_t>(LabelNumber(line.Label));
-        if (n >= calls.size())
-            calls.resize(std::max(n + 1, calls.size() * 2), -1);
+        GrowToHold(calls, n, -1);
         calls[n] = Work.Spilled.Calls;
     }
 }
@@ -308,8 +316,7 @@ void EmitRegisterSave(TOperandText& marker, std::string_view reg)
     EmitPlaceholder('@', marker);
     std::vector<std::string>& guarded = Work.Spilled.Guarded;
     const auto n = static_cast<std::size_t>(LabelNumber(marker));
-    if (n >= guarded.size())
-        guarded.resize(std::max(n + 1, guarded.size() * 2));
+    GrowToHold(guarded, n, std::string());
     guarded[n] = std::string(reg);
 }
 
@@ -322,8 +329,7 @@ std::string PushForSpilledPlaceholder(const TAsmLine& line)
     if (n >= guarded.size() || guarded[n].empty())
         return {};
     std::vector<char>& pushed = Work.Spilled.Pushed;
-    if (n >= pushed.size())
-        pushed.resize(std::max(n + 1, pushed.size() * 2), 0);
+    GrowToHold(pushed, n, 0);
     pushed[n] = 1;
     return guarded[n];
 }
