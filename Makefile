@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build test demo install bench fuzz difftest clean
+.PHONY: deps configure build test check-asan demo install bench fuzz difftest clean
 
 deps:
 	./tools/install-deps.sh
@@ -17,6 +17,15 @@ build: configure
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The whole suite but the execution tests, built with the address and
+# undefined-behaviour checks and the standard library's assertions in a
+# build folder of its own.
+ASAN_BUILD_DIR ?= build-asan
+check-asan: deps
+	cmake -S . -B $(ASAN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DH8_SANITIZE=ON -DH8_WERROR=$(WERROR)
+	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
+	cd $(ASAN_BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest -LE run --output-on-failure -j $(JOBS)
 
 # Only the three programs (each with its window module), not the tests and
 # benchmarks: the demo shows the compiler at work soon after the set-up.
