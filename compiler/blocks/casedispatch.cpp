@@ -117,7 +117,7 @@ void EmitCaseJumpTable(TCaseStatement& cs, std::string_view v, std::string_view 
 {
     const std::int64_t min = cs.Ranges->Low;
     const std::int64_t max = LastHigh(cs.Ranges);
-    const std::string table = "$" + std::to_string(NewLabelNumber());
+    const std::string table = NewLocalLabel();
     EmitInstruction("sub.l", Immediate(min), v);
     EmitInstruction("blt", defaultLabel, "");
     EmitInstruction("cmp.l", Immediate(max - min), v);

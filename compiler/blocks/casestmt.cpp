@@ -23,8 +23,6 @@
 
 namespace {
 
-String8 NewLocalLabel() { return String8("$" + std::to_string(NewLabelNumber())); }
-
 // Frees what a CASE statement still owns when it ends, also when an error
 // unwinds through it.
 struct CaseListsOwner {

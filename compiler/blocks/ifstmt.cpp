@@ -28,8 +28,6 @@ struct TIfState {
     TOperandText FalseLabel;
 };
 
-std::string NewLocalLabel() { return "$" + std::to_string(NewLabelNumber()); }
-
 // Frees the marker list when an error unwinds through the statement.
 struct MarkerListOwner {
     TBranchMarker*& list;

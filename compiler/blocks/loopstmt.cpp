@@ -46,8 +46,6 @@
 
 namespace {
 
-std::string NewLocalLabel() { return "$" + std::to_string(NewLabelNumber()); }
-
 // One FOR statement.
 struct TForLoop {
     TSymbol* Variable = nullptr;

@@ -141,7 +141,7 @@ void ReadLineItem(const TIoStatement& io, TExprNode*& item)
         AllocRegister(r);
         // The line's first character; an empty line has none and reads as
         // CHR(0) (its length byte) rather than whatever the stack held there.
-        const std::string empty = "$" + std::to_string(NewLabelNumber());
+        const std::string empty = NewLocalLabel();
         EmitInstruction("mov.b", "@sp", r);
         EmitInstruction("beq", empty, "");
         EmitInstruction("mov.b", "@(1,sp)", r);

@@ -208,8 +208,8 @@ void BooleanToValue(TExprNode*& slot)
     EmitInstruction("mov.w", r, "@-sp");
     ReleaseRegister(r);
 
-    const std::string trueLabel = "$" + std::to_string(NewLabelNumber());
-    const std::string falseLabel = "$" + std::to_string(NewLabelNumber());
+    const std::string trueLabel = NewLocalLabel();
+    const std::string falseLabel = NewLocalLabel();
     CompileCondition(slot, trueLabel, falseLabel);
     DefineLabelIfUsed(false, trueLabel);
 

@@ -133,7 +133,7 @@ namespace {
 void CompileShortCircuit(TExprNode*& slot, std::string_view trueLabel, std::string_view falseLabel,
                          TBranchInfo& info, bool isAnd)
 {
-    const std::string next = "$" + std::to_string(NewLabelNumber());
+    const std::string next = NewLocalLabel();
     const bool flush = slot->Left->IsLeaf == 0;
     const std::string_view decided = isAnd ? falseLabel : trueLabel;
     TBranchInfo left;

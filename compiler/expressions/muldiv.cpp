@@ -121,7 +121,7 @@ std::string_view ShiftWidth(const TOperandText& reg, const TTypeDesc* t)
 // quotient rounds toward zero as the run-time routine and the folder do.
 void RoundTowardZero(const TOperandText& reg, std::string_view width, std::int32_t c)
 {
-    const std::string skip = "$" + std::to_string(NewLabelNumber());
+    const std::string skip = NewLocalLabel();
     EmitInstruction(std::string("cmp") + std::string(width), "#0", reg);
     EmitInstruction("bpl", skip, "");
     EmitInstruction(std::string("add") + std::string(width), "#" + std::to_string(c - 1), reg);
@@ -219,8 +219,8 @@ bool ShiftWordLeft(const TOperandText& reg, std::int64_t n)
 void EmitShiftLoop(std::string_view opcode, const TOperandText& reg, const TOperandText& count,
                    std::string_view countSuffix)
 {
-    const std::string pass = "$" + std::to_string(NewLabelNumber());
-    const std::string test = "$" + std::to_string(NewLabelNumber());
+    const std::string pass = NewLocalLabel();
+    const std::string test = NewLocalLabel();
     EmitInstruction(std::string("cmp") + std::string(countSuffix), "#0", count);
     EmitInstruction("bra", test, "");
     DefineLabel(false, pass);

@@ -30,7 +30,7 @@ void CompileSignedAbs(TExprNode*& slot, std::string_view suffix, TTypeDesc* type
     TTypeDesc* resultType = slot->ExprType;
     const TOperandText t = CompileToRegister(slot->Args, type);
     EmitInstruction("cmp" + std::string(suffix), "#0", t);
-    const std::string label = "$" + std::to_string(NewLabelNumber());
+    const std::string label = NewLocalLabel();
     EmitInstruction("bpl", label, "");
     EmitInstruction("neg" + std::string(suffix), t, "");
     DefineLabel(false, label);

@@ -212,6 +212,8 @@ void KeepMergedLabel(std::string_view oldLabel, std::string_view newLabel)
 
 int NewLabelNumber() { return Work.LabelCounter++; }
 
+std::string NewLocalLabel() { return "$" + std::to_string(NewLabelNumber()); }
+
 int LabelNumber(std::string_view label)
 {
     const std::string_view digits = label.substr(0, std::min(label.size(), LabelNumberWidth));
@@ -284,7 +286,7 @@ void LabelHere(bool flush, TOperandText& label)
         label = Work.PendingLabel;
         return;
     }
-    label = "$" + std::to_string(NewLabelNumber());
+    label = NewLocalLabel();
     DefineLabel(false, label);
 }
 

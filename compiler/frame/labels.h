@@ -3,12 +3,15 @@
 // label, placeholder lines ("bcx" with an "@" or "#" marker) and queries
 // that look back over the buffered lines.
 
+#include <string>
 #include <string_view>
 
 #include "typedef.h"
 
 void ResetLabels();
 int NewLabelNumber();
+// "$" and the next label number.
+std::string NewLocalLabel();
 
 // The number of a label: the decimal digits after its first character, read
 // from its first 8 characters ("$12" is 12, "$00" is 0; no digits count as 0).

@@ -325,7 +325,7 @@ void CrossJumpOneLine(int a)
         return;
     TAsmLine& entry = Line(f - 1);
     if (entry.Label.empty())
-        entry.Label = "$" + std::to_string(NewLabelNumber());
+        entry.Label = NewLocalLabel();
     AddLabelRef(entry.Label);
     MakeNop(a - 1);
     Line(a).Operand1 = entry.Label;

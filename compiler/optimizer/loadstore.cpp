@@ -324,7 +324,7 @@ void StoreBranchAt(int a)
     MakeNop(a - 1);
     TAsmLine& store = Line(p - 1);
     if (store.Label.empty())
-        store.Label = "$" + std::to_string(NewLabelNumber());
+        store.Label = NewLocalLabel();
     Line(a).Operand1 = store.Label;
     DropLabelRef(target);
     AddLabelRef(store.Label);

@@ -117,7 +117,7 @@ bool LabelKeptTail(TTailSegment* head)
     } else if (!Line(k).Label.empty()) {
         kept = Line(k).Label;
     } else {
-        kept = "$" + std::to_string(NewLabelNumber());
+        kept = NewLocalLabel();
         Line(k).Label = kept;
         fresh = true;
     }
