@@ -309,8 +309,8 @@ void RewriteCallTable(TCaseArm* arms, const TCallTable& m)
     const int high = low + 2;
     const TOperandText r = ReadLine(low + 1).Operand2;
     const TOperandText outside = ReadLine(low).Operand1;
-    const std::string l1 = "$" + std::to_string(NewLabelNumber());
-    const std::string l2 = "$" + std::to_string(NewLabelNumber());
+    const std::string l1 = NewLocalLabel();
+    const std::string l2 = NewLocalLabel();
     // From the bottom up, so that the lines above keep their places.
     InsertEmptyLine(m.Table.First);     // takes the table label
     Line(m.Table.First).Opcode = "dl";
