@@ -231,4 +231,17 @@ TEST(OptimizedRun, LoadRepeatedAfterAStoreThroughARegisterReadsAgain)
                         {{"S", "304"}});
 }
 
+// A field's store is not dead while a read of the field through the WITH
+// base register lies between it and the field's next store.
+TEST(OptimizedRun, FieldStoreReadThroughTheWithBaseStays)
+{
+    SKIP_WITHOUT_H8RUN();
+    const RunOutcome run = CompileAndRun("PROGRAM P;\r\nTYPE TV = RECORD F: INTEGER; T: BYTE END;\r\nVAR V: TV;\r\n"
+                                         "BEGIN V.F := 9; V.T := 20;\r\n"
+                                         "  WITH V DO BEGIN V.T := T; WRITELN(F - V.T) END\r\nEND.\r\n");
+    ASSERT_TRUE(run.ran);
+    EXPECT_EQ(run.status, 0) << run.diagnostics;
+    EXPECT_EQ(run.output, "-11\r\n");
+}
+
 } // namespace
