@@ -20,8 +20,9 @@ LAYERS = ["frame", "optimizer", "expressions", "passes", "blocks"]
 # may make them, and why.
 ALLOWED_UPWARD = {
     ("frame", "optimizer"): (
-        {"buffer.cpp", "emitter.cpp", "labels.cpp", "workdef.cpp"},
-        "the buffer and the emitter drive the rules, the labels edit lines, the reset resets the rules",
+        {"buffer.cpp", "emitter.cpp", "labels.cpp", "workdef.cpp", "workdef.h"},
+        "the buffer and the emitter drive the rules, the labels edit lines, the reset resets the rules; "
+        "the work variables hold the rewrites' switches, one per registered rewrite",
     ),
     ("frame", "expressions"): (
         {"directives.cpp", "scanner.cpp", "driver.cpp", "labels.cpp", "workdef.cpp"},
