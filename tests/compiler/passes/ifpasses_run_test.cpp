@@ -4,28 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
-
 #include "run_helper.h"
 
 namespace {
-
-struct ProgramCase {
-    const char* name;
-    const char* source;
-    const char* output;
-};
-
-template <std::size_t N>
-void ExpectOutputs(const ProgramCase (&rows)[N])
-{
-    for (const auto& row : rows) {
-        const RunOutcome run = CompileAndRun(row.source);
-        ASSERT_TRUE(run.ran) << row.name;
-        EXPECT_EQ(run.status, 0) << row.name << "\n" << run.diagnostics;
-        EXPECT_EQ(run.output, row.output) << row.name;
-    }
-}
 
 class IfReloadRun : public CpuTable {};
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -131,3 +132,22 @@ inline std::string CpuCaseName(const ::testing::TestParamInfo<const char*>& info
         ASSERT_FALSE(H8RunPath().empty()) << "h8run not found: set H8RUN or configure again"; \
     } while (0)
 #endif
+
+// A program of a table and what it must print, the table run case by
+// case: each program compiles, runs to its end and prints its output.
+struct ProgramCase {
+    const char* name;
+    const char* source;
+    const char* output;
+};
+
+template <std::size_t N>
+void ExpectOutputs(const ProgramCase (&rows)[N])
+{
+    for (const auto& row : rows) {
+        const RunOutcome run = CompileAndRun(row.source);
+        ASSERT_TRUE(run.ran) << row.name;
+        EXPECT_EQ(run.status, 0) << row.name << "\n" << run.diagnostics;
+        EXPECT_EQ(run.output, row.output) << row.name;
+    }
+}
