@@ -238,10 +238,7 @@ void CompileIntegerComparison(TExprNode*& slot, TCompareResult& result)
     TOperandText left;
     TOperandText right;
     // A saved left operand comes back at the comparison's width.
-    if (order.RightFirst)
-        CompileOperandsInOrder(order, kmLock, type->Size == 4, compileRight, compileLeft, right, left);
-    else
-        CompileOperandsInOrder(order, kmLock, type->Size == 4, compileLeft, compileRight, left, right);
+    CompileLeftAndRight(order, kmLock, type->Size == 4, compileLeft, compileRight, left, right);
     EmitInstruction(Sized("cmp", type->Size), right, left);
     if (!rightCalls) {
         for (const char x : {'b', 'w', 'l'})

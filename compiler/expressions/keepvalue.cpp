@@ -48,3 +48,13 @@ void CompileOperandsInOrder(const TOperandOrder& order, TKeepMode savedMode, boo
     second = compileSecond();
     TakeBackValue(kept, first, isLong);
 }
+
+void CompileLeftAndRight(const TOperandOrder& order, TKeepMode savedMode, bool isLong,
+                         const std::function<TOperandText()>& compileLeft,
+                         const std::function<TOperandText()>& compileRight, TOperandText& left, TOperandText& right)
+{
+    if (order.RightFirst)
+        CompileOperandsInOrder(order, savedMode, isLong, compileRight, compileLeft, right, left);
+    else
+        CompileOperandsInOrder(order, savedMode, isLong, compileLeft, compileRight, left, right);
+}

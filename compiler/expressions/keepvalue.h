@@ -59,3 +59,9 @@ void CompileOperandsInOrder(const TOperandOrder& order, TKeepMode savedMode, boo
                             const std::function<TOperandText()>& compileFirst,
                             const std::function<TOperandText()>& compileSecond, TOperandText& first,
                             TOperandText& second);
+
+// The same for a left and a right operand: compiled in the order that
+// `order` gives, handed back as left and right.
+void CompileLeftAndRight(const TOperandOrder& order, TKeepMode savedMode, bool isLong,
+                         const std::function<TOperandText()>& compileLeft,
+                         const std::function<TOperandText()>& compileRight, TOperandText& left, TOperandText& right);

@@ -424,10 +424,7 @@ void CompileShift(std::string_view stem, TExprNode*& slot)
     const auto compileCount = [&] { return CompileToRegister(node->Right, countType); };
     TOperandText reg;
     TOperandText count;
-    if (order.RightFirst)
-        CompileOperandsInOrder(order, kmHoldUntilCall, SizeOf(type) == 4, compileCount, compileValue, count, reg);
-    else
-        CompileOperandsInOrder(order, kmHoldUntilCall, SizeOf(type) == 4, compileValue, compileCount, reg, count);
+    CompileLeftAndRight(order, kmHoldUntilCall, SizeOf(type) == 4, compileValue, compileCount, reg, count);
     EmitShiftLoop(opcode, reg, count, SizeSuffix(SizeOf(countType)));
     ReleaseRegister(count);
     MakeRegisterLeaf(slot, reg, type);
