@@ -111,7 +111,13 @@ TTypeDesc* RegRegType(TExprNode* node)
     }
     TTypeDesc* a = SizeOf(node->Left->ExprType) < g->Size ? g : node->Left->ExprType;
     TTypeDesc* b = g->Size > SizeOf(node->Right->ExprType) ? g : node->Right->ExprType;
-    return AsIntegerWidth(a->Size >= b->Size ? b : a);
+    TTypeDesc* narrow = AsIntegerWidth(a->Size >= b->Size ? b : a);
+    // A 2-byte operation cannot load a constant of more than two bytes
+    // (i := 70000 - j): such a pair is worked at the constant's width and
+    // then cut.  A byte operation keeps the constant's low byte.
+    if (narrow->Size == 2 && (!ConstantFits(node->Left, narrow) || !ConstantFits(node->Right, narrow)))
+        return AsIntegerWidth(a->Size >= b->Size ? a : b);
+    return narrow;
 }
 
 // After the left-first order: when the left operand's first line overwrote

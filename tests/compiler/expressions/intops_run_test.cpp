@@ -36,6 +36,18 @@ TEST(IntegerOperatorsRun, LongSumsMaskedIntoANarrowTarget)
                  {{"I", "1"}, {"I2", "7"}, {"B2", "48"}, {"I3", "928"}});
 }
 
+// A LONGINT difference whose constant needs four bytes, stored into a
+// 2-byte target: worked at the constant's width and then cut.
+TEST(IntegerOperatorsRun, LongConstantMinusAVariableIntoANarrowTarget)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues("VAR J, I, I2, I3, I4: INTEGER; W: WORD;",
+                        "J := 7; W := 3;\r\n"
+                        "I := 70000 - J; I2 := (-40000) - J; I3 := (-100000) - J; I4 := J + ((-100000) - J);\r\n"
+                        "W := 70000 - W;",
+                        {{"I", "4457"}, {"I2", "25529"}, {"I3", "31065"}, {"I4", "31072"}, {"W", "4461"}});
+}
+
 TEST(IntegerOperatorsRun, OperandsThatCallKeepTheirValues)
 {
     SKIP_WITHOUT_H8RUN();
