@@ -207,8 +207,9 @@ def main(argv=None):
                 d, res = fut.result()
                 print('reduced %s' % d if res else 'not reproduced: %s' % d, flush=True)
     compared = sum(counts[k] for k in DISAGREE) + counts['same']
-    print('generated %d, thrown away by fpc\'s checks %d, fpc refused %d, compared %d, agreed %d, disagreed %d'
-          % (args.n, counts['discarded'], counts['generator'], compared, counts['same'],
+    print('generated %d, thrown away by fpc\'s checks %d, fpc refused %d, too far to link %d, compared %d, '
+          'agreed %d, disagreed %d'
+          % (args.n, counts['discarded'], counts['generator'], counts['too far'], compared, counts['same'],
              compared - counts['same']))
     print('  ' + ', '.join('%s %d' % (k, counts[k]) for k in DISAGREE))
     print('programs using each feature (made, compared, disagreed):')

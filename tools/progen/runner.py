@@ -2,6 +2,8 @@
 
 A result is one of:
   discarded      fpc's checked build stopped (run-time error, time-out)
+  too far        tarvel's program does not link: a call or branch reaches
+                 more than 32 KiB (the short forms' limit, in the README)
   generator      fpc refused the program: the generator wrote bad Pascal
   same           tarvel's program on the simulator printed what fpc's printed
   differs, tarvel error, internal error, h8run fault, step limit
@@ -29,6 +31,8 @@ class Tools:
         self.cpu = cpu
 
 
+# The linker's words for a short-form displacement that cannot reach.
+TOO_FAR = re.compile(r'linker failed: .*relocation truncated to fit: DISP(8|16)')
 INPUT = re.compile(r'\{@=(stdin|file (\w+\.txt)):([^}]*)\}')
 
 
@@ -228,6 +232,8 @@ def simulate(tools, asm, res, src_text, timeout=600):
     res['tarvel'] = out.replace(b'\r\n', b'\n').decode('latin-1')
     if rc == 3:
         res.update(kind='step limit', detail=tail)
+    elif rc != 0 and TOO_FAR.search(tail):
+        res.update(kind='too far', detail=tail)
     elif rc != 0:
         res.update(kind='h8run fault', detail=tail)
     elif res['tarvel'] != res['fpc']:

@@ -5,6 +5,7 @@ reducer's rule on loop variables: python3 -m unittest discover -s tools/progen
 import os
 import re
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -12,7 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pfeat  # noqa: E402
 from pprog import generate, checked_text, plain_text  # noqa: E402
 from reducer import reads_unset  # noqa: E402
-from runner import program_input  # noqa: E402
+from runner import Tools, program_input, simulate  # noqa: E402
 from pprog import Generator  # noqa: E402
 from pexpr import Ctx, Expr  # noqa: E402
 from ptypes import Var, Type, LONG, WORD  # noqa: E402
@@ -82,6 +83,31 @@ class InputMarkers(unittest.TestCase):
         for seed in SEEDS:
             for line in generate(seed).splitlines():
                 self.assertLessEqual(len(line), 255, seed)
+
+
+class LinkFailures(unittest.TestCase):
+    """A program whose short call or branch cannot reach is a stated limit,
+    not a fault of the code; every other load failure stays a fault."""
+    CASES = [
+        ("h8run: cannot load p.asm: linker failed: prog.o:fake:(.text+0x8d06): "
+         "relocation truncated to fit: DISP16 against `u_BO.51'+ffffffff", 'too far'),
+        ("h8run: cannot load p.asm: linker failed: prog.o:fake:(.text+0x12): "
+         "relocation truncated to fit: DISP8 against `u_$4'", 'too far'),
+        ("h8run: cannot load p.asm: line 12: unknown instruction 'mov.q'", 'h8run fault'),
+        ("h8run: fault at P+4: access outside memory", 'h8run fault'),
+    ]
+
+    def test_cases(self):
+        with tempfile.TemporaryDirectory() as d:
+            for tail, kind in self.CASES:
+                fake = os.path.join(d, 'h8run')
+                with open(fake, 'w') as f:
+                    f.write('#!/bin/sh\necho "%s" >&2\nexit 4\n' % tail.replace('`', '\\`').replace('$', '\\$'))
+                os.chmod(fake, 0o755)
+                tools = Tools('tarvel', fake)
+                tools.inline = False
+                res = simulate(tools, os.path.join(d, 'p.asm'), {'fpc': ''}, '')
+                self.assertEqual(res['kind'], kind, tail)
 
 
 class ReducerLoopVariables(unittest.TestCase):
