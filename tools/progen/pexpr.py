@@ -439,10 +439,12 @@ class Expr:
         """A divisor that is never 0.  A BYTE divided by an INTEGER is a
         BYTE here and may be negative in fpc: a BYTE dividend gets a
         positive divisor.  fpc folds x MOD 1 of a subrange x to a constant
-        of the subrange's type, which its range check refuses."""
+        of the subrange's type, which its range check refuses; and it folds
+        any x MOD 1 to 0 without working out x, so that neither x's checks
+        nor its calls run: no MOD divisor is 1."""
         rnd = self.rnd
         if rnd.random() < 0.5:
-            v = rnd.choice([1, 2, 3, 4, 7, 10, 16, 100] if dividend != 'S' else [2, 3, 4, 7, 10])
+            v = rnd.choice([1 if not for_mod else 5, 2, 3, 4, 7, 10, 16, 100] if dividend != 'S' else [2, 3, 4, 7, 10])
             if rnd.random() < 0.2 and dividend != 'B':
                 return '(-%d)' % v, 'I'
             return lit(v), 'B'
