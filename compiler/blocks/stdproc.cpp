@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "addrcache.h"
+#include "addrmode.h"
 #include "constdata.h"
 #include "designator.h"
 #include "emitter.h"
@@ -148,10 +149,22 @@ void CompileVal(TSymbol* routine)
         EmitStackReserve(6);
         PushParameters(text);
         EmitInstruction("bsr", "\\asc2r", "");
-        // "\storer" keeps no work register: the error position is stored
-        // before the real is.
-        StoreResult(code, TakeErrorPosition());
-        PushAddress(value);
+        // The real's place is worked out first, as its index may read the
+        // error position's variable; "\storer" keeps no work register, so
+        // the position is stored before the place is pushed for it.  Each
+        // value waits in its register, saved across the other's calls.
+        TOperandText position = TakeErrorPosition();
+        TKeptValue keptPosition;
+        KeepValue(keptPosition, position, true, kmSaveOnly);
+        TOperandText place;
+        AddressRegister(value, place);
+        TakeBackValue(keptPosition, position, true);
+        TKeptValue keptPlace;
+        KeepValue(keptPlace, place, true, kmSaveOnly);
+        StoreResult(code, position);
+        TakeBackValue(keptPlace, place, true);
+        EmitInstruction("mov.l", place, "@-sp");
+        ReleaseHeldRegister(place);
         EmitInstruction("bsr", "\\storer", "");
     } else {
         PushParameters(text);

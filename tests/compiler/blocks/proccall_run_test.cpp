@@ -182,17 +182,26 @@ TEST_P(ProcCallRun, StandardProceduresThroughParametersAndPointers)
 }
 
 // A function called in the designator of a result: the result registers
-// wait on the stack across the call.
+// wait on the stack across the call.  A real's place is worked out before
+// the error position is stored, so an index that reads the position's
+// variable reads its value from before the VAL.
 TEST_P(ProcCallRun, ResultsStoredThroughDesignatorsThatCall)
 {
     SKIP_WITHOUT_H8RUN();
-    ExpectProgramValues(
-        "VAR A, EA: ARRAY [1..3] OF INTEGER; PA: ARRAY [1..3] OF ^INTEGER; K, Z, J: INTEGER;\r\n"
-        "FUNCTION IX(N: INTEGER): INTEGER; BEGIN K := K + 1; IX := N END;\r\n",
-        "K := 0; FOR J := 1 TO 3 DO BEGIN A[J] := -1; EA[J] := -1 END;\r\n"
-        "VAL('77', A[IX(2)], EA[IX(3)]); VAL('9z', A[IX(1)], EA[IX(1)]);\r\n"
-        "NEW(PA[IX(3)]); PA[3]^ := 5; Z := PA[3]^",
-        {{"A", "[0, 77, -1]"}, {"EA", "[2, -1, 0]"}, {"K", "5"}, {"Z", "5"}});
+    ExpectProgramValues("VAR A, EA: ARRAY [1..3] OF INTEGER; PA: ARRAY [1..3] OF ^INTEGER; K, Z, J: INTEGER;\r\n"
+                        "  RA: ARRAY [1..4] OF REAL; E, E2: INTEGER;\r\n"
+                        "FUNCTION IX(N: INTEGER): INTEGER; BEGIN K := K + 1; IX := N END;\r\n",
+                        "K := 0; FOR J := 1 TO 3 DO BEGIN A[J] := -1; EA[J] := -1 END;\r\n"
+                        "VAL('77', A[IX(2)], EA[IX(3)]); VAL('9z', A[IX(1)], EA[IX(1)]);\r\n"
+                        "NEW(PA[IX(3)]); PA[3]^ := 5; Z := PA[3]^;\r\n"
+                        "FOR J := 1 TO 4 DO RA[J] := 0; E := -1; VAL('2.5', RA[1 + (E AND 3)], E);\r\n"
+                        "K := 0; VAL('1.5', RA[IX(1) + K], K); E2 := 7; VAL('0.75', RA[IX(2)], EA[IX(1) + E2 - 7])",
+                        {{"A", "[0, 77, -1]"},
+                         {"EA", "[0, -1, 0]"},
+                         {"K", "2"},
+                         {"Z", "5"},
+                         {"RA", "[0.0, 0.75, 0.0, 2.5]"},
+                         {"E", "0"}});
 }
 
 // EXIT leaves a procedure, a function and a loop inside a routine.

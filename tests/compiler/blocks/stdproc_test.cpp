@@ -38,24 +38,21 @@ TEST(StandardProcedures, LinesOfEachCall)
          "\tsub.l\t#256,sp\r\n\tlea\t@(-24,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tbsr\t\\loadr\r\n"
          "\tmov.l\t#h'00010003,r0\r\n\tmov.l\tr0,@-sp\r\n\tbsr\t\\r2asc\r\n"
          "\tmov.w\t#10,r0\r\n\tmov.w\tr0,@-sp\r\n\tlea\t@(-18,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tbsr\t\\saves\r\n"},
-        {"VAL(S, I, E);",
-         "\tlea\t@(-18,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tbsr\t\\lods\r\n\tbsr\t\\val\r\n"
-         "\tmov.w\tr0,@(-6,fp)\r\n\tmov.w\tr1,@(-26,fp)\r\n"},
-        // The error position is stored before "\storer", which keeps no
-        // work register.
+        {"VAL(S, I, E);", "\tlea\t@(-18,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tbsr\t\\lods\r\n\tbsr\t\\val\r\n"
+                          "\tmov.w\tr0,@(-6,fp)\r\n\tmov.w\tr1,@(-26,fp)\r\n"},
+        // The real's place is worked out first; the error position is
+        // stored before "\storer", which keeps no work register.
         {"VAL(S, X, E);",
          "\tsub.l\t#6,sp\r\n\tlea\t@(-18,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tbsr\t\\lods\r\n\tbsr\t\\asc2r\r\n"
-         "\tmov.w\tr1,@(-26,fp)\r\n\tlea\t@(-24,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tbsr\t\\storer\r\n"},
+         "\tlea\t@(-24,fp),r0\r\n\tmov.w\tr1,@(-26,fp)\r\n\tmov.l\tr0,@-sp\r\n\tbsr\t\\storer\r\n"},
         {"NEW(P);", "\tmov.w\t#10,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\t\\new\r\n\tmov.l\tr0,@(-30,fp)\r\n"},
         {"DISPOSE(P);",
          "\tlea\t@(-30,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tmov.w\t#10,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\t\\dispose\r\n"},
         {"NEW(Q65);", "\tmov.w\t#65535,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\t\\new\r\n\tmov.l\tr0,@(-1358,fp)\r\n"},
-        {"ASSIGN(F, 'X');",
-         "\tlea\t@(-562,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tbsr\t\\lodsi\r\n\tdb\t  1,'X'\r\n"
-         "\tmov.w\t#1,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\t\\assign\r\n"},
-        {"ASSIGN(G, 'X');",
-         "\tlea\t@(-1094,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tbsr\t\\lodsi\r\n\tdb\t  1,'X'\r\n"
-         "\txor.w\tr0,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\t\\assign\r\n"},
+        {"ASSIGN(F, 'X');", "\tlea\t@(-562,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tbsr\t\\lodsi\r\n\tdb\t  1,'X'\r\n"
+                            "\tmov.w\t#1,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\t\\assign\r\n"},
+        {"ASSIGN(G, 'X');", "\tlea\t@(-1094,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tbsr\t\\lodsi\r\n\tdb\t  1,'X'\r\n"
+                            "\txor.w\tr0,r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\t\\assign\r\n"},
         {"BLOCKREAD(F, BUF, L);",
          "\tlea\t@(-562,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tlea\t@(-1350,fp),r0\r\n\tmov.l\tr0,@-sp\r\n"
          "\tlea\t@(-1354,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tbsr\t\\blockread\r\n\ttrapa\t#0\r\n"},
@@ -64,19 +61,15 @@ TEST(StandardProcedures, LinesOfEachCall)
          "\tlea\t@(-562,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tlea\t@(-1350,fp),r0\r\n\tmov.l\tr0,@-sp\r\n"
          "\tlea\t@(-1354,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tbsr\t\\blockwrite\r\n"},
         {"CLOSE(F);", "\tlea\t@(-562,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tbsr\t\\close\r\n"},
-        {"DELETE(S, 2, I);",
-         "\tlea\t@(-18,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tmov.w\t#2,r0\r\n\tmov.w\tr0,@-sp\r\n"
-         "\tmov.w\t@(-6,fp),r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\t\\delete\r\n"},
+        {"DELETE(S, 2, I);", "\tlea\t@(-18,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tmov.w\t#2,r0\r\n\tmov.w\tr0,@-sp\r\n"
+                             "\tmov.w\t@(-6,fp),r0\r\n\tmov.w\tr0,@-sp\r\n\tbsr\t\\delete\r\n"},
         {"MKDIR(S);", "\tlea\t@(-18,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tbsr\t\\lods\r\n\tbsr\t\\mkdir\r\n"},
-        {"FINDFIRST('*.*', 0, SR);",
-         "\tbsr\t\\lodsi\r\n\tdb\t  3,'*.*'\r\n\txor.w\tr0,r0\r\n\tmov.w\tr0,@-sp\r\n"
-         "\tlea\t@(-1382,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tbsr\t\\findfirst\r\n"},
-        {"RENAME(F, S);",
-         "\tlea\t@(-562,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tlea\t@(-18,fp),r0\r\n\tmov.l\tr0,@-sp\r\n"
-         "\tbsr\t\\lods\r\n\tbsr\t\\rename\r\n"},
-        {"GETFTIME(F, L);",
-         "\tlea\t@(-562,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tlea\t@(-1354,fp),r0\r\n\tmov.l\tr0,@-sp\r\n"
-         "\tbsr\t\\getftime\r\n"},
+        {"FINDFIRST('*.*', 0, SR);", "\tbsr\t\\lodsi\r\n\tdb\t  3,'*.*'\r\n\txor.w\tr0,r0\r\n\tmov.w\tr0,@-sp\r\n"
+                                     "\tlea\t@(-1382,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tbsr\t\\findfirst\r\n"},
+        {"RENAME(F, S);", "\tlea\t@(-562,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tlea\t@(-18,fp),r0\r\n\tmov.l\tr0,@-sp\r\n"
+                          "\tbsr\t\\lods\r\n\tbsr\t\\rename\r\n"},
+        {"GETFTIME(F, L);", "\tlea\t@(-562,fp),r0\r\n\tmov.l\tr0,@-sp\r\n\tlea\t@(-1354,fp),r0\r\n\tmov.l\tr0,@-sp\r\n"
+                            "\tbsr\t\\getftime\r\n"},
     };
     std::string body;
     for (const auto& c : cases) {
