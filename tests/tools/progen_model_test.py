@@ -118,6 +118,7 @@ ROWS = [
     # compile errors
     ('NOT w', None), ('-sr', None), ("'A' - 'B'", None), ('r < l', None), ('l < r', None),
     ('ORD(t)', None), ('ORD(5)', None), ('b DIV 0', None), ('b MOD 0', None), ('r / 0', None),
+    ('r / (0.0 / m)', None), ('12 / ((0.0 * 5) / (l DIV 2))', None), ('r / (0.5 / m)', None),
     ('NOT c', None), ('r DIV 2', None), ('NOT r', None), ('ODD(r)', None), ('CHR(c)', None),
     ("s - s", None), ('b + t', None), ('e + 1', None), ('ABS(w)', None), ('c < s', None),
     ('e = 1', None), ("c IN [1, 2]", None), ('ABS(c)', None),

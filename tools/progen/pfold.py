@@ -80,6 +80,18 @@ def value(text, enums=(), types=None):
         return NONCONST
 
 
+def refusal(text, enums=(), types=None):
+    """The number of the compile error that folding the expression text
+    gives, or None."""
+    try:
+        parse(text, enums, types)
+    except CompileError as e:
+        return e.args[0] if e.args else None
+    except (ValueError, IndexError, TypeError, KeyError, OverflowError, ZeroDivisionError):
+        return None
+    return None
+
+
 def analyse(text, types, env, enums=()):
     """(kind, value) of the expression over variables of the given kinds
     (name -> kind) and values (name -> value), as written by WRITELN: an

@@ -212,8 +212,10 @@ def fold(n, depth=0):
     if L.leaf and R.leaf:
         return fold_node(n)
     if L.leaf:
+        # The node itself is folded after the rules too, in the shape they
+        # left: a / (0.0 / y) rotated to (a * y) / 0.0 is a division by zero.
         shaped = None if R.pend else leaf_operator(n, depth)
-        return fold_node(n) if shaped is None else shaped
+        return fold_node(n if shaped is None else shaped)
     if R.leaf:
         return operator_leaf(n, depth)
     return n

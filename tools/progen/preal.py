@@ -20,7 +20,7 @@ change what is printed:
 """
 
 import pexpr
-from pfold import value
+from pfold import refusal, value
 
 CHECKS = """\
 function cQ(x: real): real; begin if abs(x) > 10000.0 then fail('cQ', x); cQ := x end;
@@ -48,6 +48,7 @@ def loose(e, depth):
     a = loose(e, depth - 1)
     if op == '/':
         b = divisor(e, depth - 1)
+        b = b if refusal('(%s / %s)' % (a, b), e.c.gen.enums, e.type_of) != 54 else '2'
     elif rnd.random() < 0.5:
         b = loose(e, depth - 1)
     else:
@@ -56,13 +57,16 @@ def loose(e, depth):
         a, b = b, a    # an integer on the left, a REAL on the right
         if op == '/':
             a, b = loose(e, depth - 1), divisor(e, depth - 1)
+            b = b if refusal('(%s / %s)' % (a, b), e.c.gen.enums, e.type_of) != 54 else '2'
     return pexpr.chk('cQ', '(%s %s %s)' % (a, op, b))
 
 
 def divisor(e, depth):
     """Any value of at least 0.5 in size: an integer, an integer DIV, an
     exact or loose REAL.  A divisor that folds to 0 is error 54 here even
-    in a statement that never runs: such a one is made again."""
+    in a statement that never runs: such a one is made again (and so is
+    one that the re-association turns into a 0: a / (0.0 / y) is
+    (a * y) / 0.0, which its caller checks)."""
     for _ in range(4):
         d = any_divisor(e, depth)
         if value(d, e.c.gen.enums, e.type_of) not in (0, 0.0):
