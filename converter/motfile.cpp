@@ -126,6 +126,8 @@ bool TMotOutputFile::Create(const std::string& targetName)
     target_ = targetName;
     failed_ = false;
     used_ = 0;
+    written_ = 0;
+    earlyWriteback_ = true;
     // O_EXCL with fresh names: never write through a file or link planted
     // under the temporary name.  The mode is the usual one after the umask.
     // The signal handlers are armed only once the file is there, so that
@@ -161,9 +163,29 @@ void TMotOutputFile::Write(std::string_view text)
 
 void TMotOutputFile::Flush()
 {
-    if (fd_ >= 0 && !failed_ && used_ > 0 && !WriteAll(fd_, buffer_.get(), used_))
-        failed_ = true;
+    if (fd_ >= 0 && !failed_ && used_ > 0) {
+        if (WriteAll(fd_, buffer_.get(), used_))
+            StartWriteback(used_);
+        else
+            failed_ = true;
+    }
     used_ = 0;
+}
+
+// Starts the disk writes of the bytes just written without waiting for them:
+// the disk then works while the next buffer is converted, where it would
+// otherwise get the whole file at the final sync.  Only a start is asked for,
+// no wait: that leaves a failed disk write to be reported by the final sync,
+// which fails the conversion.  A system that cannot do this only loses the
+// overlap.
+void TMotOutputFile::StartWriteback(std::size_t count)
+{
+#if defined(SYNC_FILE_RANGE_WRITE)
+    if (earlyWriteback_ && ::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(count),
+                                             SYNC_FILE_RANGE_WRITE) != 0)
+        earlyWriteback_ = false;
+#endif
+    written_ += count;
 }
 
 bool TMotOutputFile::CloseFile()

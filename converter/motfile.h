@@ -1,12 +1,15 @@
 #pragma once
 // The ".mot" output, written whole or not at all: the text goes to a
 // temporary file beside the target, which is synced to disk and then renamed
-// over the target only when the conversion is complete.  Until then an
+// over the target only when the conversion is complete.  Each buffer written
+// is sent on to the disk at once, while the conversion goes on, so that the
+// final sync has little left to wait for.  Until then an
 // earlier target stays untouched; an unfinished temporary file is removed,
 // also when the program is killed by SIGTERM, SIGINT, SIGHUP or SIGXFSZ
 // while it writes.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +47,7 @@ public:
 
 private:
     void Flush();
+    void StartWriteback(std::size_t count);
     bool CloseFile();
 
     int fd_ = -1;
@@ -52,5 +56,9 @@ private:
     // A fixed buffer, written out whenever a claim does not fit.
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
+    // Where the buffer's bytes go in the file: all before it has been written.
+    std::uint64_t written_ = 0;
+    // Cleared where the system cannot start a writeback early.
+    bool earlyWriteback_ = true;
     bool failed_ = false;
 };
