@@ -13,11 +13,14 @@
 // start and all), paired with its goals: beside `objcopy -I ihex -O srec` on
 // a 200 KiB image (the size an H8 board takes; goal: at most 0.8 times
 // objcopy's CPU time), and beside a plain `dd` copy of the 47 MB HEX file of
-// a 16 MiB image (goal: at most 1.3 times dd's wall time), and a dd copy that
-// syncs its output as the converter does.  The two of a pair
-// run in turn, 20 pairs after one warm-up pair, and the medians of their
-// times and of the ratios pair by pair are printed, so that a drift of the
-// machine's speed touches both sides of a pair alike.
+// a 16 MiB image (goal: at most 1.3 times dd's wall time) and a dd copy that
+// syncs its output as the converter does (the same durable write).  The
+// programs of a comparison run in turn, 20 rounds after one warm-up round,
+// and the medians of their times and of the ratios round by round are
+// printed, so that a drift of the machine's speed touches all of a round
+// alike.  Last, what the sync alone costs (the synced dd beyond the plain
+// one) as a part of the plain copy: where it exceeds the 0.3 that the dd goal
+// leaves, no program that syncs its output can meet that goal.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -168,45 +171,92 @@ struct Peer {
     double goal;      // the most wendlow may take, as a ratio of the peer's time
 };
 
-// `wendlow FILE` and the peer in turn on one image; false when a run failed.
-bool ComparePrograms(const std::string& folder, const char* label, std::uint32_t imageBytes, const Peer& peer)
+// The times of one program's runs, one a round.
+struct RunTimes {
+    std::vector<double> cpu, wall;
+};
+
+std::vector<double> RatiosOf(const std::vector<double>& ours, const std::vector<double>& theirs)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < ours.size() && i < theirs.size(); ++i)
+        if (theirs[i] > 0)
+            ratios.push_back(ours[i] / theirs[i]);
+    return ratios;
+}
+
+void PrintPeerRow(const char* label, const Peer& peer, const RunTimes& ours, const RunTimes& theirs)
+{
+    const double cpuRatio = Median(RatiosOf(ours.cpu, theirs.cpu));
+    const double wallRatio = Median(RatiosOf(ours.wall, theirs.wall));
+    const double ratio = peer.byCpu ? cpuRatio : wallRatio;
+    std::printf("%-9s %-8s %10.4f %10.4f %10.4f %10.4f %8.3f %8.3f  %s %.2f x %s: %s\n", label, peer.name,
+                Median(ours.cpu), Median(theirs.cpu), Median(ours.wall), Median(theirs.wall), cpuRatio, wallRatio,
+                "goal", peer.goal, peer.byCpu ? "cpu" : "wall", ratio <= peer.goal ? "met" : "MISSED");
+}
+
+// `wendlow FILE` and the peers in turn on one image, Pairs rounds after a
+// warm-up round; prints a row for each peer and gives the peers' times.
+// Each peer writes a file of its own, so that each replaces its own earlier
+// output as wendlow replaces its ".mot": a synced copy replaces a synced file.
+// False when a run failed.
+bool ComparePrograms(const std::string& folder, const char* label, std::uint32_t imageBytes,
+                     const std::vector<Peer>& peers, std::vector<RunTimes>& peerTimes)
 {
     const std::string input = folder + "/paired.hex";
-    const std::string reference = folder + "/paired.out";
     if (!WriteHexImage(input, imageBytes)) {
         std::fprintf(stderr, "cannot write %s\n", input.c_str());
         return false;
     }
-    std::vector<double> oursCpu, theirsCpu, oursWall, theirsWall, cpuRatio, wallRatio;
+    const auto outputOf = [&](std::size_t peer) { return folder + "/paired" + std::to_string(peer) + ".out"; };
+    RunTimes ours;
+    peerTimes.assign(peers.size(), RunTimes{});
     bool ok = true;
-    for (int i = 0; i <= Pairs && ok; ++i) {
+    for (int round = 0; round <= Pairs && ok; ++round) {
         const ChildRun a = RunInChild([&] { return RunWendlow(input); });
-        const ChildRun b = RunInChild([&] { return peer.run(input, reference); });
-        ok = a.ok && b.ok;
-        if (i == 0 || !ok)
-            continue;   // the warm-up pair
-        oursCpu.push_back(a.cpuSeconds);
-        theirsCpu.push_back(b.cpuSeconds);
-        oursWall.push_back(a.seconds);
-        theirsWall.push_back(b.seconds);
-        if (b.cpuSeconds > 0)
-            cpuRatio.push_back(a.cpuSeconds / b.cpuSeconds);
-        wallRatio.push_back(a.seconds / b.seconds);
+        ok = a.ok;
+        if (round > 0) {   // round 0 is the warm-up
+            ours.cpu.push_back(a.cpuSeconds);
+            ours.wall.push_back(a.seconds);
+        }
+        for (std::size_t p = 0; p < peers.size() && ok; ++p) {
+            const ChildRun b = RunInChild([&] { return peers[p].run(input, outputOf(p)); });
+            ok = b.ok;
+            if (round > 0) {
+                peerTimes[p].cpu.push_back(b.cpuSeconds);
+                peerTimes[p].wall.push_back(b.seconds);
+            }
+        }
     }
-    if (ok) {
-        const double ratio = Median(peer.byCpu ? cpuRatio : wallRatio);
-        std::printf("%-9s %-8s %10.4f %10.4f %10.4f %10.4f %8.3f %8.3f  %s %.2f x %s: %s\n", label, peer.name,
-                    Median(oursCpu), Median(theirsCpu), Median(oursWall), Median(theirsWall), Median(cpuRatio),
-                    Median(wallRatio), "goal", peer.goal, peer.byCpu ? "cpu" : "wall",
-                    ratio <= peer.goal ? "met" : "MISSED");
-    } else {
-        std::printf("%-9s %-8s %10s\n", label, peer.name, "failed");
+    for (std::size_t p = 0; p < peers.size(); ++p) {
+        if (ok)
+            PrintPeerRow(label, peers[p], ours, peerTimes[p]);
+        else
+            std::printf("%-9s %-8s %10s\n", label, peers[p].name, "failed");
+        ::unlink(outputOf(p).c_str());
     }
     std::fflush(stdout);
     ::unlink(input.c_str());
-    ::unlink(reference.c_str());
     ::unlink((folder + "/paired.mot").c_str());
     return ok;
+}
+
+// What the sync costs on its own, round by round: the synced copy's wall
+// time beyond the plain copy's, as a part of the plain copy's.  When it
+// exceeds what a goal of `goal` times the plain copy leaves beyond the copy,
+// no program that syncs its output can meet that goal.
+void PrintSyncCost(const RunTimes& plain, const RunTimes& synced, double goal)
+{
+    std::vector<double> extra, part;
+    for (std::size_t i = 0; i < plain.wall.size() && i < synced.wall.size(); ++i) {
+        extra.push_back(synced.wall[i] - plain.wall[i]);
+        if (plain.wall[i] > 0)
+            part.push_back((synced.wall[i] - plain.wall[i]) / plain.wall[i]);
+    }
+    const double share = Median(part);
+    std::printf("the sync alone: dd fsync - dd = %.4f s = %.2f x dd's whole copy; the %.2f x dd goal leaves %.2f x "
+                "beyond the copy: %s\n",
+                Median(extra), share, goal, goal - 1, share > goal - 1 ? "the sync alone exceeds it" : "within it");
 }
 
 long FileSize(const std::string& path)
@@ -271,23 +321,26 @@ int main(int argc, char** argv)
         ::unlink(objcopyOutput.c_str());
         ::unlink((folder + "/image" + std::to_string(sizeMiB) + ".mot").c_str());
     }
-    if (objcopy) {
-        // The console face, with the INI file in the bench's own folder.
-        ::unsetenv("DISPLAY");
-        ::unsetenv("WAYLAND_DISPLAY");
-        ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-        std::printf("\nwendlow FILE beside its peer, %d pairs in turn, medians (seconds; ratios pair by pair)\n", Pairs);
-        std::printf("%-9s %-8s %10s %10s %10s %10s %8s %8s\n", "image", "peer", "cpu", "peer cpu", "wall",
-                    "peer wall", "cpu x", "wall x");
-        const Peer objcopyPeer{"objcopy", RunObjcopy, true, 0.8};
-        const Peer ddPeer{"dd", RunDd, false, 1.3};
-        const Peer ddSyncPeer{"dd fsync", RunDdSync, false, 1.3};
-        if (!ComparePrograms(folder, "200 KiB", 200u << 10, objcopyPeer) ||
-            !ComparePrograms(folder, "16 MiB", 16u << 20, ddPeer) ||
-            !ComparePrograms(folder, "16 MiB", 16u << 20, ddSyncPeer))
-            status = 1;
-        ::unlink((folder + "/wendlow.ini").c_str());
-    }
+    // The console face, with the INI file in the bench's own folder.
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    std::printf("\nwendlow FILE beside its peers, %d rounds in turn, medians (seconds; ratios round by round)\n",
+                Pairs);
+    std::printf("%-9s %-8s %10s %10s %10s %10s %8s %8s\n", "image", "peer", "cpu", "peer cpu", "wall",
+                "peer wall", "cpu x", "wall x");
+    std::vector<RunTimes> times;
+    if (objcopy && !ComparePrograms(folder, "200 KiB", 200u << 10, {{"objcopy", RunObjcopy, true, 0.8}}, times))
+        status = 1;
+    // Plain dd is the goal; the synced dd does the same durable write as
+    // wendlow, which syncs its output before it replaces the ".mot".
+    constexpr double DdGoal = 1.3;
+    const std::vector<Peer> ddPeers{{"dd", RunDd, false, DdGoal}, {"dd fsync", RunDdSync, false, DdGoal}};
+    if (ComparePrograms(folder, "16 MiB", 16u << 20, ddPeers, times))
+        PrintSyncCost(times[0], times[1], DdGoal);
+    else
+        status = 1;
+    ::unlink((folder + "/wendlow.ini").c_str());
     ::rmdir(folder.c_str());
     return status;
 }
