@@ -215,7 +215,7 @@ bool ComparePrograms(const std::string& folder, const char* label, std::uint32_t
     for (int round = 0; round <= Pairs && ok; ++round) {
         const ChildRun a = RunInChild([&] { return RunWendlow(input); });
         ok = a.ok;
-        if (round > 0) {   // round 0 is the warm-up
+        if (round > 0) {  // round 0 is the warm-up
             ours.cpu.push_back(a.cpuSeconds);
             ours.wall.push_back(a.seconds);
         }
@@ -327,8 +327,8 @@ int main(int argc, char** argv)
     ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
     std::printf("\nwendlow FILE beside its peers, %d rounds in turn, medians (seconds; ratios round by round)\n",
                 Pairs);
-    std::printf("%-9s %-8s %10s %10s %10s %10s %8s %8s\n", "image", "peer", "cpu", "peer cpu", "wall",
-                "peer wall", "cpu x", "wall x");
+    std::printf("%-9s %-8s %10s %10s %10s %10s %8s %8s\n", "image", "peer", "cpu", "peer cpu", "wall", "peer wall",
+                "cpu x", "wall x");
     std::vector<RunTimes> times;
     if (objcopy && !ComparePrograms(folder, "200 KiB", 200u << 10, {{"objcopy", RunObjcopy, true, 0.8}}, times))
         status = 1;

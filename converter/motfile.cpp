@@ -181,8 +181,8 @@ void TMotOutputFile::Flush()
 void TMotOutputFile::StartWriteback(std::size_t count)
 {
 #if defined(SYNC_FILE_RANGE_WRITE)
-    if (earlyWriteback_ && ::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(count),
-                                             SYNC_FILE_RANGE_WRITE) != 0)
+    if (earlyWriteback_ &&
+        ::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(count), SYNC_FILE_RANGE_WRITE) != 0)
         earlyWriteback_ = false;
 #endif
     written_ += count;
