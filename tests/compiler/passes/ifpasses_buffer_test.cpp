@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "blocks_harness.h"
+#include "../blocks/blocks_harness.h"
 #include "buffer.h"
 #include "ifpasses.h"
 #include "workdef.h"
