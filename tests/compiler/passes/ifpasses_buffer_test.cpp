@@ -66,7 +66,7 @@ TEST(BufferEditing, GapsNeedRoom)
     InsertBufferLine(1, "", "mov.w", "r1", "#2");
     EXPECT_EQ(BufferedLines(), (std::vector<std::string>{"|nop||", "|mov.w|#2|r1", "$1|mov.w|#1|r0", "|rts||"}));
     DeleteBufferLine(2);
-    EXPECT_EQ(Line(2).Label, "$1");     // a local label stays on its nop
+    EXPECT_EQ(Line(2).Label, "$1");  // a local label stays on its nop
     Work.LineCount = BufferCapacity;
     EXPECT_EQ(session.Run([] { OpenBufferGap(0, 1); }), ecBufferFullOnInsert);
     Work.LineCount = 0;
@@ -76,13 +76,22 @@ TEST(BufferEditing, CommonPrefixStopsBeforeTheEndOfTheFirstRun)
 {
     SourceSession session("PROGRAM P; BEGIN END.");
     // THEN: two lines and its jump; ELSE: the same two lines and more.
-    SetLines({{"", "mov.w", "#1", "r0"}, {"", "mov.w", "r0", "@(-2,fp)"}, {"", "mov.w", "#2", "r0"},
-              {"", "bra", "$6", ""}, {"$3", "nop", "", ""},
-              {"", "mov.w", "#1", "r0"}, {"", "mov.w", "r0", "@(-2,fp)"}, {"", "mov.w", "#3", "r0"}});
+    SetLines({{"", "mov.w", "#1", "r0"},
+              {"", "mov.w", "r0", "@(-2,fp)"},
+              {"", "mov.w", "#2", "r0"},
+              {"", "bra", "$6", ""},
+              {"$3", "nop", "", ""},
+              {"", "mov.w", "#1", "r0"},
+              {"", "mov.w", "r0", "@(-2,fp)"},
+              {"", "mov.w", "#3", "r0"}});
     EXPECT_EQ(CommonPrefixLength(0, 5), 2);
     // The whole first run equals the start of the second: nothing is common.
-    SetLines({{"", "mov.w", "#1", "r0"}, {"", "mov.w", "r0", "@(-2,fp)"}, {"", "bra", "$6", ""},
-              {"$3", "nop", "", ""}, {"", "mov.w", "#1", "r0"}, {"", "mov.w", "r0", "@(-2,fp)"}});
+    SetLines({{"", "mov.w", "#1", "r0"},
+              {"", "mov.w", "r0", "@(-2,fp)"},
+              {"", "bra", "$6", ""},
+              {"$3", "nop", "", ""},
+              {"", "mov.w", "#1", "r0"},
+              {"", "mov.w", "r0", "@(-2,fp)"}});
     EXPECT_EQ(CommonPrefixLength(0, 4), 0);
     Work.LineCount = 0;
 }

@@ -13,16 +13,15 @@ TEST(IfPassesRun, HoistingRenamesNoRegisterTheTestReadsBeforeSettingIt)
     // A binary search: both branches begin with the load of MID, which the
     // test reads from the register of the assignment before it; renaming
     // that register in the test would index with a stale value.
-    ExpectProgramValues(
-        "VAR D: ARRAY[1..5] OF INTEGER; LO, HI, MID, KEY, F, I: INTEGER;",
-        "FOR I := 1 TO 5 DO D[I] := I * 10;\r\n"
-        "KEY := 20; LO := 1; HI := 5; F := 0;\r\n"
-        "WHILE LO <= HI DO BEGIN\r\n"
-        "  MID := (LO + HI) DIV 2;\r\n"
-        "  IF D[MID] = KEY THEN BEGIN F := MID; LO := HI + 1 END\r\n"
-        "  ELSE IF D[MID] < KEY THEN LO := MID + 1 ELSE HI := MID - 1\r\n"
-        "END;",
-        {{"F", "2"}, {"LO", "3"}, {"HI", "2"}});
+    ExpectProgramValues("VAR D: ARRAY[1..5] OF INTEGER; LO, HI, MID, KEY, F, I: INTEGER;",
+                        "FOR I := 1 TO 5 DO D[I] := I * 10;\r\n"
+                        "KEY := 20; LO := 1; HI := 5; F := 0;\r\n"
+                        "WHILE LO <= HI DO BEGIN\r\n"
+                        "  MID := (LO + HI) DIV 2;\r\n"
+                        "  IF D[MID] = KEY THEN BEGIN F := MID; LO := HI + 1 END\r\n"
+                        "  ELSE IF D[MID] < KEY THEN LO := MID + 1 ELSE HI := MID - 1\r\n"
+                        "END;",
+                        {{"F", "2"}, {"LO", "3"}, {"HI", "2"}});
 }
 
 TEST(IfPassesRun, ElseBranchKeepsALoadThatTheTestPushedAndUsedUp)
@@ -30,13 +29,12 @@ TEST(IfPassesRun, ElseBranchKeepsALoadThatTheTestPushedAndUsedUp)
     SKIP_WITHOUT_H8RUN();
     // The ELSE branch's test begins with the same push of R as the first
     // test; the first compare has taken that value off the stack.
-    ExpectProgramValues(
-        "VAR R: REAL; X1, X2: INTEGER;",
-        "R := 1;\r\n"
-        "IF R < 0 THEN X1 := 1 ELSE IF R = 0 THEN X1 := 2 ELSE X1 := 3;\r\n"
-        "R := 0;\r\n"
-        "IF R < 0 THEN X2 := 1 ELSE IF R = 0 THEN X2 := 2 ELSE X2 := 3;",
-        {{"X1", "3"}, {"X2", "2"}});
+    ExpectProgramValues("VAR R: REAL; X1, X2: INTEGER;",
+                        "R := 1;\r\n"
+                        "IF R < 0 THEN X1 := 1 ELSE IF R = 0 THEN X1 := 2 ELSE X1 := 3;\r\n"
+                        "R := 0;\r\n"
+                        "IF R < 0 THEN X2 := 1 ELSE IF R = 0 THEN X2 := 2 ELSE X2 := 3;",
+                        {{"X1", "3"}, {"X2", "2"}});
 }
 
 // A test that calls a routine: lines that both branches begin with and that
