@@ -98,8 +98,11 @@ bool ReadFromLabel(int e, std::string_view reg)
                 return true;
             if (op == "bsr" || op == "jsr" || IsRoutineExit(op))
                 break;
-            if (IsBranch(op) && FindLabelledLine(line.Operand1) >= 0)
-                starts.push_back(FindLabelledLine(line.Operand1));
+            if (IsBranch(op)) {
+                const int target = FindLabelledLine(line.Operand1);
+                if (target >= 0)
+                    starts.push_back(target);
+            }
             if (op == "bra")
                 break;
         }
