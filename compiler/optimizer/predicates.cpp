@@ -1,5 +1,7 @@
 #include "predicates.h"
 
+#include <bit>
+
 #include "buffer.h"
 #include "operands.h"
 #include "window.h"
@@ -82,16 +84,33 @@ bool LineClobbers(int i, std::string_view a, std::string_view b)
     return IsCallOpcode(line.Opcode) || WritesOperand(i, a) || WritesOperand(i, b);
 }
 
+unsigned RegisterNamesIn(std::string_view text)
+{
+    unsigned names = 0;
+    for (std::size_t k = 1; k < text.size(); ++k) {
+        const char first = text[k - 1];
+        const char second = text[k];
+        if (first == 'r' && second >= '0' && second <= '5')
+            names |= 1u << (second - '0');
+        else if (first == 'f' && second == 'p')
+            names |= RegisterNameFp;
+        else if (first == 's' && second == 'p')
+            names |= RegisterNameSp;
+    }
+    return names;
+}
+
+// "fp" goes before the work registers, and of those the lowest.
 void BaseRegister(std::string_view text, String8& reg)
 {
-    const std::string_view cut = Cut(text, TOperandText::Capacity);
-    for (std::string_view candidate : {"fp", "r0", "r1", "r2", "r3", "r4", "r5"}) {
-        if (TextContains(cut, candidate)) {
-            reg = candidate;
-            return;
-        }
-    }
-    reg.clear();
+    const unsigned names = RegisterNamesIn(Cut(text, TOperandText::Capacity));
+    const unsigned work = names & 0x3Fu;
+    if ((names & RegisterNameFp) != 0)
+        reg = "fp";
+    else if (work != 0)
+        reg = std::string_view("r0r1r2r3r4r5").substr(2 * static_cast<std::size_t>(std::countr_zero(work)), 2);
+    else
+        reg.clear();
 }
 
 int BitNumberOfMask(std::string_view text)

@@ -57,6 +57,12 @@ TOperandText UnnamedWorkRegister(int first, unsigned held);
 // A call, or a write of a or of b.
 bool LineClobbers(int i, std::string_view a, std::string_view b);
 
+// The register names a text contains anywhere, found in one walk: bit n
+// for "rn" (r0 to r5), RegisterNameFp for "fp", RegisterNameSp for "sp".
+constexpr unsigned RegisterNameFp = 1u << 6;
+constexpr unsigned RegisterNameSp = 1u << 7;
+unsigned RegisterNamesIn(std::string_view text);
+
 // The register through which an operand addresses memory ("fp" for
 // @(-4,fp), "r2" for @r2+); empty when it names none.
 void BaseRegister(std::string_view text, String8& reg);

@@ -1,5 +1,6 @@
 #include "regtrack.h"
 
+#include <bit>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -245,13 +246,15 @@ unsigned RegistersUsed(int a, int b)
     return mask;
 }
 
+// Of the names the operand contains, "sp" goes first, then "fp", then the
+// work registers from r5 down.
 String8 BaseRegisterName(std::string_view operand)
 {
-    String8 name;
-    for (std::string_view reg : {"r0", "r1", "r2", "r3", "r4", "r5", "fp", "sp"})
-        if (TextContains(operand, reg))
-            name = reg;
-    return name;
+    const unsigned names = RegisterNamesIn(operand);
+    if (names == 0)
+        return {};
+    const int highest = std::bit_width(names) - 1;
+    return std::string_view("r0r1r2r3r4r5fpsp").substr(2 * static_cast<std::size_t>(highest), 2);
 }
 
 void RenameRegisterInLine(int i, std::string_view from, std::string_view to)

@@ -69,6 +69,8 @@ TEST_F(RegTrackTest, MasksAndBaseRegisterNames)
         // name the last in the order r0 .. r5, fp, sp
         {"r4,r1", 2, "r4"},
         {"r3,fp", 0, "fp"},
+        {"r5,sp", 32, "sp"},
+        {"rsp", 0, "sp"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(RegisterMask(row.operand), row.mask) << row.operand;
