@@ -61,9 +61,25 @@ void SymbolAsmName(const TSymbol* symbol, TOperandText& name);
 void OperandSymbolName(TExprNode* leaf, TOperandText& text);
 
 // True when part occurs in text ("occurs in" of the lists "db|dw|dl" ...).
+// The texts are a few bytes long: a loop that compares the rest only where
+// the first byte of part occurs costs less than the library search's calls.
 inline bool TextContains(std::string_view text, std::string_view part)
 {
-    return text.find(part) != std::string_view::npos;
+    if (part.empty())
+        return true;
+    if (part.size() > text.size())
+        return false;
+    const std::size_t last = text.size() - part.size();
+    for (std::size_t at = 0; at <= last; ++at) {
+        if (text[at] != part[0])
+            continue;
+        std::size_t k = 1;
+        while (k < part.size() && text[at + k] == part[k])
+            ++k;
+        if (k == part.size())
+            return true;
+    }
+    return false;
 }
 
 // True when text begins with prefix; inline, so that a literal prefix
