@@ -229,11 +229,14 @@ bool PlaceBlockAfterJump(int a, TLastBranches& branches)
     const int s = a + 1;
     if (IsCondBranchLine(Line(s)))
         return false;
+    // The walk to the block's closing "bra" only reads the lines.
     int e = s + 1;
-    while (e <= LastLine() && !IsBra(e)) {
-        if (IsCondBranchLine(Line(e)))
+    for (; e <= LastLine(); ++e) {
+        const TAsmLine& line = ReadLine(e);
+        if (IsBraLine(line))
+            break;
+        if (IsCondBranchLine(line))
             return false;
-        ++e;
     }
     if (e > LastLine())
         return false;
