@@ -31,18 +31,6 @@ bool LoadsOperand(int i, std::string_view s)
     return IsMoveInto(i, s) || (IsClearRegister(i) && ReadLine(i).Operand1 == Cut(s, 8));
 }
 
-bool IsMoveToWorkRegister(int i)
-{
-    const TAsmLine& line = ReadLine(i);
-    return (OpcodeFacts(line.Opcode) & ofMove) != 0 && IsWorkRegister(line.Operand2);
-}
-
-bool IsMoveFromWorkRegister(int i)
-{
-    const TAsmLine& line = ReadLine(i);
-    return (OpcodeFacts(line.Opcode) & ofMove) != 0 && IsWorkRegister(line.Operand1);
-}
-
 // Compares and bit tests only read; extu.l is left out as well.  A line
 // without operands writes none, not even an empty text.
 bool WritesOperand(int i, std::string_view s)

@@ -10,6 +10,7 @@
 #include "buffer.h"
 #include "operands.h"
 #include "typedef.h"
+#include "window.h"
 
 // Equal texts.  The rules compare short operands all the time, a few bytes
 // long: a loop costs less there than a call of memcmp.
@@ -44,8 +45,18 @@ inline bool SameInstruction(int a, int b)
 bool IsClearRegister(int i);
 bool IsMoveInto(int i, std::string_view s);
 bool LoadsOperand(int i, std::string_view s);
-bool IsMoveToWorkRegister(int i);
-bool IsMoveFromWorkRegister(int i);
+// A move into or out of a work register; asked of nearly every line by
+// several rules, so inline.
+inline bool IsMoveToWorkRegister(int i)
+{
+    const TAsmLine& line = ReadLine(i);
+    return (OpcodeFacts(line.Opcode) & ofMove) != 0 && IsWorkRegister(line.Operand2);
+}
+inline bool IsMoveFromWorkRegister(int i)
+{
+    const TAsmLine& line = ReadLine(i);
+    return (OpcodeFacts(line.Opcode) & ofMove) != 0 && IsWorkRegister(line.Operand1);
+}
 // The line's destination (operand 2, or operand 1 when it stands alone) is s.
 bool WritesOperand(int i, std::string_view s);
 bool MentionsOperand(int i, std::string_view s);
