@@ -1,7 +1,9 @@
 #include "buffer.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "errors.h"
@@ -24,17 +26,38 @@ void WriteOutputBytes(std::string_view bytes)
         RaiseInOutError("cannot write", Work.OutputPath);
 }
 
+// The bytes of one written line, gathered without a heap allocation: every
+// line goes out this way.
+template <std::size_t Capacity>
+class TLineBytes {
+public:
+    void Append(std::string_view text)
+    {
+        std::memcpy(bytes_.data() + size_, text.data(), text.size());
+        size_ += text.size();
+    }
+    std::string_view View() const { return std::string_view(bytes_.data(), size_); }
+
+private:
+    std::array<char, Capacity> bytes_;
+    std::size_t size_ = 0;
+};
+
+// The longest instruction line: a label on a line of its own, the opcode,
+// two operands and their separators, CR LF.
+using TInstructionBytes =
+    TLineBytes<TOperandText::Capacity + 4 + TOpcodeText::Capacity + 1 + 2 * TOperandText::Capacity + 1 + 2>;
+
 // The label part of a line: labels of 7 characters put the opcode right
 // after the colon, longer ones stand on a line of their own.
-std::string LabelPart(std::string_view label)
+void AppendLabelPart(std::string_view label, TInstructionBytes& bytes)
 {
-    if (label.empty())
-        return "\t";
-    if (label.size() <= 6)
-        return std::string(label) + ":\t";
-    if (label.size() == 7)
-        return std::string(label) + ":";
-    return std::string(label) + ":\r\n\t";
+    if (label.empty()) {
+        bytes.Append("\t");
+        return;
+    }
+    bytes.Append(label);
+    bytes.Append(label.size() <= 6 ? ":\t" : label.size() == 7 ? ":" : ":\r\n\t");
 }
 
 bool IsGlobalLabel(std::string_view label)
@@ -60,6 +83,15 @@ void ReportLineOutsideBuffer()
 
 void WriteOutputLine(std::string_view text)
 {
+    // Raw lines are short: only a longer text takes a heap copy.
+    constexpr std::size_t ShortLine = 256;
+    if (text.size() <= ShortLine) {
+        TLineBytes<ShortLine + 2> bytes;
+        bytes.Append(text);
+        bytes.Append("\r\n");
+        WriteOutputBytes(bytes.View());
+        return;
+    }
     std::string bytes(text);
     bytes += "\r\n";
     WriteOutputBytes(bytes);
@@ -71,17 +103,19 @@ void WriteLine(int i)
     if (line.Opcode.empty())
         return;
     WriteLabelAliases(line.Label);
-    std::string text = LabelPart(line.Label);
-    text += line.Opcode.view();
+    TInstructionBytes bytes;
+    AppendLabelPart(line.Label, bytes);
+    bytes.Append(line.Opcode);
     if (!line.Operand1.empty()) {
-        text += '\t';
-        text += line.Operand1.view();
+        bytes.Append("\t");
+        bytes.Append(line.Operand1);
         if (!line.Operand2.empty()) {
-            text += ',';
-            text += line.Operand2.view();
+            bytes.Append(",");
+            bytes.Append(line.Operand2);
         }
     }
-    WriteOutputLine(text);
+    bytes.Append("\r\n");
+    WriteOutputBytes(bytes.View());
     WriteRawLines(line.RawLines);
     line.Opcode.clear();
 }

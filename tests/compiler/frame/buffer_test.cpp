@@ -41,6 +41,23 @@ TEST_F(BufferTest, WritesEachLineInTheAssemblerFormat)
     EXPECT_EQ(Work.LineCount, 0);
 }
 
+TEST_F(BufferTest, TheLongestLineAndLongOutputLinesAreWrittenWhole)
+{
+    const std::string label = "L" + std::string(47, '1');
+    const std::string operand1 = std::string(48, 'a');
+    const std::string operand2 = std::string(48, 'b');
+    Store(label, "mov.long", operand1, operand2);
+    WriteAllLines();
+    EXPECT_EQ(Output(), label + ":\r\n\tmov.long\t" + operand1 + "," + operand2 + "\r\n");
+
+    for (const std::size_t length : {255u, 256u, 257u, 1000u}) {
+        const std::string before = Output();
+        const std::string text(length, 'x');
+        WriteOutputLine(text);
+        EXPECT_EQ(Output().substr(before.size()), text + "\r\n") << length;
+    }
+}
+
 TEST_F(BufferTest, ALabelOrSecondOperandThatWouldBeCutIsAnError)
 {
     const std::string longest = "@(ABCDEFGHIJKLMNOPQRSTUVW.12345678+16777215,r5)";
