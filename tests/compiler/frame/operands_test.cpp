@@ -86,9 +86,9 @@ TEST(TextContains, FindsAPartAnywhereAfterFalseStarts)
         const char* part;
         bool found;
     } cases[] = {
-        {"@(-4,fp)", ",fp)", true}, {"@(-4,fp", ",fp)", false}, {"aaab", "aab", true}, {"abab", "abb", false},
-        {"r0", "r0", true},         {"r", "r0", false},          {"", "", true},        {"x", "", true},
-        {"", "x", false},           {"@r2+", "+", true},         {"db|dw|dl", "dl", true},
+        {"@(-4,fp)", ",fp)", true}, {"@(-4,fp", ",fp)", false}, {"aaab", "aab", true},    {"abab", "abb", false},
+        {"r0", "r0", true},         {"r", "r0", false},         {"", "", true},           {"x", "", true},
+        {"", "x", false},           {"@r2+", "+", true},        {"db|dw|dl", "dl", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TextContains(c.text, c.part), c.found) << c.text << " / " << c.part;
