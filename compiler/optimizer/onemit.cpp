@@ -301,6 +301,9 @@ bool DropStepBeforeOverwrite(TNewInstruction& n)
     if (!TextBegins(n.Opcode, "mov.") || LabelPending() || !HasLines(1) || !LineUnlabelled(Work.LineCount - 1))
         return false;
     const TAsmLine& last = Back(0);
+    // Most lines before a move are no step: the sizes are not compared then.
+    if (!TextBegins(last.Opcode, "inc") && !TextBegins(last.Opcode, "dec"))
+        return false;
     for (std::string_view size : {".l", ".w", ".b"}) {
         if (!IsSizedOpcode(n.Opcode, "mov", size))
             continue;
