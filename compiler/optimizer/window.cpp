@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <limits>
 #include <vector>
 
@@ -678,15 +679,17 @@ namespace {
 // index, a pointer's target, a VAR parameter, a variable reached through the
 // display.  It may be any variable.  The stack pointer's places are
 // temporaries, never a variable.
-bool ThroughWorkRegister(std::string_view operand)
+// The tests below take the operand's class when the caller has it already.
+bool ThroughWorkRegister(std::string_view operand, TOperandClass kind)
 {
-    const TOperandClass kind = OperandKind(operand);
     if (kind != ocIndirect && kind != ocRegDisp && kind != ocPostInc)
         return false;
     String8 reg;
     BaseRegister(operand, reg);
     return !reg.empty() && reg != "fp";
 }
+
+bool ThroughWorkRegister(std::string_view operand) { return ThroughWorkRegister(operand, OperandKind(operand)); }
 
 int AccessSize(std::string_view opcode)
 {
@@ -700,12 +703,17 @@ int AccessSize(std::string_view opcode)
     return 4;
 }
 
-bool FrameDisplacement(std::string_view operand, std::int64_t& d)
+bool FrameDisplacement(std::string_view operand, TOperandClass kind, std::int64_t& d)
 {
-    if (OperandKind(operand) != ocFrameDisp || !TextBegins(operand, "@("))
+    if (kind != ocFrameDisp || !TextBegins(operand, "@("))
         return false;
     const std::size_t comma = operand.find(',');
     return comma != std::string_view::npos && ReadDecimal(operand.substr(2, comma - 2), d);
+}
+
+bool FrameDisplacement(std::string_view operand, std::int64_t& d)
+{
+    return FrameDisplacement(operand, OperandKind(operand), d);
 }
 
 // Two frame places of different texts that share a byte, such as a word
@@ -731,9 +739,8 @@ bool MayReadStoredPlace(const TAsmLine& line, const TAsmLine& store)
 }
 
 // A memory place, not a register or an immediate.
-bool IsMemoryPlace(std::string_view operand)
+bool IsMemoryPlace(std::string_view operand, TOperandClass kind)
 {
-    const TOperandClass kind = OperandKind(operand);
     return !operand.empty() && kind != ocRegister && kind != ocImmediate;
 }
 
@@ -741,22 +748,36 @@ bool IsMemoryPlace(std::string_view operand)
 // through a register it may write any variable, and any variable may be
 // the one that line `at` reaches through a register; a frame place of
 // another text may share bytes with one of line `at`.
-bool WriteMayReach(std::string_view written, std::string_view opcode, const TAsmLine& at)
+// Every operand's class is worked out once: a written text that is no
+// memory place reaches nothing, as it is neither addressed through a
+// register nor a frame place.
+bool WriteMayReach(std::string_view written, TOperandClass writtenKind, std::string_view opcode, const TAsmLine& at)
 {
-    if (ThroughWorkRegister(written))
-        return IsMemoryPlace(at.Operand1) || IsMemoryPlace(at.Operand2);
-    if (IsMemoryPlace(written) && (ThroughWorkRegister(at.Operand1) || ThroughWorkRegister(at.Operand2)))
+    if (!IsMemoryPlace(written, writtenKind))
+        return false;
+    const TOperandClass kind1 = OperandKind(at.Operand1);
+    const TOperandClass kind2 = OperandKind(at.Operand2);
+    if (ThroughWorkRegister(written, writtenKind))
+        return IsMemoryPlace(at.Operand1, kind1) || IsMemoryPlace(at.Operand2, kind2);
+    if (ThroughWorkRegister(at.Operand1, kind1) || ThroughWorkRegister(at.Operand2, kind2))
         return true;
     std::int64_t w = 0;
-    if (!FrameDisplacement(written, w))
+    if (!FrameDisplacement(written, writtenKind, w))
         return false;
-    for (std::string_view operand : {at.Operand1.view(), at.Operand2.view()}) {
+    const std::pair<std::string_view, TOperandClass> operands[] = {{at.Operand1.view(), kind1},
+                                                                   {at.Operand2.view(), kind2}};
+    for (const auto& [operand, kind] : operands) {
         std::int64_t d = 0;
-        if (operand != written && FrameDisplacement(operand, d) && w < d + AccessSize(at.Opcode) &&
+        if (operand != written && FrameDisplacement(operand, kind, d) && w < d + AccessSize(at.Opcode) &&
             d < w + AccessSize(opcode))
             return true;
     }
     return false;
+}
+
+bool WriteMayReach(std::string_view written, std::string_view opcode, const TAsmLine& at)
+{
+    return WriteMayReach(written, OperandKind(written), opcode, at);
 }
 
 } // namespace
@@ -764,14 +785,17 @@ bool WriteMayReach(std::string_view written, std::string_view opcode, const TAsm
 bool MayWritePlace(const TAsmLine& line, const TAsmLine& reader)
 {
     const std::string_view written = line.Operand2.empty() ? line.Operand1.view() : line.Operand2.view();
-    if (TextBegins(line.Opcode, "cmp.") || line.Opcode == "btst" || !IsMemoryPlace(written))
+    if (TextBegins(line.Opcode, "cmp.") || line.Opcode == "btst")
+        return false;
+    const TOperandClass writtenKind = OperandKind(written);
+    if (!IsMemoryPlace(written, writtenKind))
         return false;
     // A variable reached both through a register and by its own name is
     // accessed at its own size each way; a frame's display cells, which no
     // variable shares, are read as longs.
     if (AccessSize(line.Opcode) != AccessSize(reader.Opcode) && !FramePlacesOverlap(reader, line))
         return false;
-    return WriteMayReach(written, line.Opcode, reader);
+    return WriteMayReach(written, writtenKind, line.Opcode, reader);
 }
 
 bool IsTransparentLine(int a, int j)
