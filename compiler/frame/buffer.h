@@ -93,5 +93,6 @@ void InsertBufferLine(int i, std::string_view label, std::string_view opcode, st
                       std::string_view operand1);
 void OpenBufferGap(int i, int n);
 void DeleteBufferLine(int i);
-// The first index at or after i whose opcode is not "nop".
+// The first line at or after i whose opcode is not "nop"; Work.LineCount
+// when there is none.
 int NextRealLine(int i);

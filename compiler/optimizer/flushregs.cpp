@@ -125,9 +125,7 @@ int OpcodeWidth(std::string_view opcode)
 
 bool BranchFollows(int i)
 {
-    int j = i + 1;
-    while (j < Work.LineCount && Line(j).Opcode == "nop")
-        ++j;
+    const int j = NextRealLine(i + 1);
     return j < Work.LineCount && IsBranchLine(j);
 }
 

@@ -26,19 +26,10 @@ bool IsCallOrTrap(int i)
     return IsCallOpcode(Line(i).Opcode);
 }
 
-// The first line after i that is not a nop; -1 when none.
-int NextInstruction(int i)
-{
-    for (int k = i + 1; k < Work.LineCount; ++k)
-        if (Line(k).Opcode != "nop")
-            return k;
-    return -1;
-}
-
 bool NextIsBranch(int i)
 {
-    const int k = NextInstruction(i);
-    return k >= 0 && IsBranch(Line(k).Opcode);
+    const int k = NextRealLine(i + 1);
+    return k < Work.LineCount && IsBranch(ReadLine(k).Opcode);
 }
 
 bool LeavesCode(int i)
@@ -274,8 +265,8 @@ void StoreReloadAt(int a)
     // addressed through r2 moves when r2 is loaded first.
     if (IsPortOperand(m) || TextContains(m, r2))
         return;
-    const int br = NextInstruction(a - 1);
-    if (br < 0 || !IsBranch(Line(br).Opcode)) {
+    const int br = NextRealLine(a);
+    if (br >= Work.LineCount || !IsBranch(Line(br).Opcode)) {
         Line(a - 2).Operand2 = r2;
         Line(a - 1).Operand1 = r2;
         Line(a - 1).Operand2 = m;
@@ -403,8 +394,8 @@ void BitClearAt(int a)
         return;
     // bclr sets no flags, and a label on the left shift is entered without
     // the right one.
-    const int next = NextInstruction(a);
-    if (!shiftLeft.Label.empty() || (next >= 0 && IsCondBranch(Line(next).Opcode)))
+    const int next = NextRealLine(a + 1);
+    if (!shiftLeft.Label.empty() || (next < Work.LineCount && IsCondBranch(ReadLine(next).Opcode)))
         return;
     shiftRight.Opcode = "bclr";
     shiftRight.Operand1 = "#0";

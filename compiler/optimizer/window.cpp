@@ -654,18 +654,10 @@ std::uint32_t WorkOutOpcodeFacts(const TOpcodeText& opcode)
     return entry.Facts;
 }
 
-int NextLineNotNop(int i)
-{
-    for (int k = i < 0 ? 0 : i; k < Work.LineCount; ++k)
-        if (Line(k).Opcode != "nop")
-            return k;
-    return -1;
-}
-
 bool FlagsUnreadFrom(int i)
 {
-    const int next = NextLineNotNop(i);
-    return next >= 0 && !IsBranchLine(Line(next));
+    const int next = NextRealLine(i);
+    return next < Work.LineCount && !IsBranchLine(ReadLine(next));
 }
 
 bool DecimalImmediate(std::string_view operand, std::int64_t& value)

@@ -105,8 +105,6 @@ inline bool IsCondBranchLine(const TAsmLine& line) { return (OpcodeFacts(line.Op
 inline bool IsCallLine(const TAsmLine& line) { return (OpcodeFacts(line.Opcode) & ofCall) != 0; }
 inline bool IsBraLine(const TAsmLine& line) { return (OpcodeFacts(line.Opcode) & ofBra) != 0; }
 
-// The first line from i on that is not a "nop"; -1 when there is none.
-int NextLineNotNop(int i);
 // A line from i on, nops skipped, has come and is no branch: the flags set
 // before line i are not read.  Nothing but nops after it yet counts as read.
 bool FlagsUnreadFrom(int i);

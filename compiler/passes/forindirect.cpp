@@ -211,7 +211,7 @@ bool StepLoadsThroughPointer(TIndirectLoop& m, int z)
     if (Line(z).Opcode == "mov.l" && Line(z).Operand1 == m.Var.Pointer) {
         if (ClassifyIndirectLine(z, m.Var, held) == iuReload)
             m.StepReload = z;
-        m.StepLoad = NextReal(z);
+        m.StepLoad = NextRealLine(z + 1);
     }
     std::int64_t d = 0;
     int stepBase = -1;

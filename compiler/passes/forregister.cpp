@@ -291,7 +291,7 @@ void KeepLimitInRegister(int s)
         const TAsmLine& line = Line(k);
         if (!MentionsOperand(k, "sp"))
             continue;
-        const int cmp = NextReal(k);
+        const int cmp = NextRealLine(k + 1);
         if (!(TextBegins(line.Opcode, "mov.") && line.Operand1 == "@sp" && IsWorkRegister(line.Operand2)) ||
             cmp >= last || !TextBegins(Line(cmp).Opcode, "cmp.") || Line(cmp).Operand1 != line.Operand2)
             return;
@@ -319,7 +319,7 @@ void KeepLimitInRegister(int s)
     }
     for (int k = push + 1; k < last; ++k)
         if (Line(k).Operand1 == "@sp") {
-            const int cmp = NextReal(k);
+            const int cmp = NextRealLine(k + 1);
             MakeNop(k);
             Line(cmp).Operand1 = r;
         }

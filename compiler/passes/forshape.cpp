@@ -35,15 +35,6 @@ int BackOverNops(int i)
     return i;
 }
 
-// The next line after i that is not a nop; LineCount when none.
-int NextReal(int i)
-{
-    ++i;
-    while (i < Work.LineCount && IsNopLine(i))
-        ++i;
-    return i;
-}
-
 // A call or trap among lines a..b.
 bool CallAmong(int a, int b)
 {
@@ -136,16 +127,16 @@ bool MatchForBottom(int z, std::string_view var, const std::string& sfx, TForBot
         return false;
     b.Load = z;
     b.Reg = load.Operand2;
-    for (int i = NextReal(z); i < Work.LineCount; i = NextReal(i)) {
+    for (int i = NextRealLine(z + 1); i < Work.LineCount; i = NextRealLine(i + 1)) {
         const TAsmLine& line = Line(i);
         const std::string_view op = line.Opcode.view();
         if (b.Back >= 0)    // only the drop of a pushed limit may follow
-            return op == "adds" && line.Operand2 == "sp" && NextReal(i) == Work.LineCount;
+            return op == "adds" && line.Operand2 == "sp" && NextRealLine(i + 1) == Work.LineCount;
         if (!line.Label.empty())
             return false;
         if ((op == "inc" + sfx || op == "dec" + sfx) && line.Operand1 == "#1" && line.Operand2 == b.Reg &&
             b.Step < 0) {
-            const int store = NextReal(i);
+            const int store = NextRealLine(i + 1);
             if (store >= Work.LineCount || Line(store).Opcode != "mov" + sfx || Line(store).Operand1 != b.Reg ||
                 Line(store).Operand2 != var)
                 return false;
@@ -155,7 +146,7 @@ bool MatchForBottom(int z, std::string_view var, const std::string& sfx, TForBot
             b.Compare = i;
         } else if (TextBegins(op, "mov.") && line.Operand1 == "@sp" && IsWorkRegister(line.Operand2) &&
                    line.Operand2 != b.Reg && b.Compare < 0) {
-            const int cmp = NextReal(i);
+            const int cmp = NextRealLine(i + 1);
             if (cmp >= Work.LineCount || Line(cmp).Operand1 != line.Operand2)
                 return false;
         } else if (op == "beq" && b.Step < 0 && b.Exit < 0) {

@@ -22,9 +22,6 @@ bool IsNopLine(int i);
 
 int BackOverNops(int i);
 
-// The next line after i that is not a nop; LineCount when none.
-int NextReal(int i);
-
 // A call or trap among lines a..b.
 bool CallAmong(int a, int b);
 
