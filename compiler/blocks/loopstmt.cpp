@@ -33,6 +33,7 @@
 #include "looppass.h"
 #include "nops.h"
 #include "operands.h"
+#include "predicates.h"
 #include "regload.h"
 #include "regpool.h"
 #include "regtrack.h"
@@ -227,7 +228,7 @@ std::array<int, N> ResolveMarkers(const std::array<Marker*, N>& markers)
 // to callsTo-1 (the limit code, the body and the test) call nothing.
 void KeepVariableInRegister(const TForLoop& loop, int callsFrom, int callsTo, int start, int z)
 {
-    if (CallBetween(callsFrom, callsTo - 1))
+    if (CallOrTrapBetween(callsFrom, callsTo - 1))
         return;
     KeepForVariableInRegister(loop.First, start, z);
     KeepIndirectForVariableInRegister(loop.First, start, z);
@@ -330,7 +331,7 @@ TOperandText StepRegister(int first, bool& allocated)
 {
     TOperandText r;
     allocated = false;
-    if (!CallBetween(first, Work.LineCount - 1)) {
+    if (!CallOrTrapBetween(first, Work.LineCount - 1)) {
         const int n = LowestFreeRegister(first, Work.LineCount - 1);
         if (n >= 0) {
             RegisterName(n, r);

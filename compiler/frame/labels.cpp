@@ -12,6 +12,7 @@
 #include "errors.h"
 #include "nops.h"
 #include "operands.h"
+#include "predicates.h"
 #include "regpool.h"
 #include "workdef.h"
 
@@ -348,7 +349,7 @@ bool PopSpilledSave(std::string_view marker, TOperandText& operand)
     Work.Spilled.Pushed[n] = 0;
     Work.Spilled.Guarded[n].clear();
     // Without a call since, the register is still the value's own.
-    const bool called = Work.Spilled.MarkerCalls[n] != Work.Spilled.Calls || CallBetween(0, Work.LineCount - 1);
+    const bool called = Work.Spilled.MarkerCalls[n] != Work.Spilled.Calls || CallOrTrapBetween(0, Work.LineCount - 1);
     if (called) {
         TOperandText fresh;
         AllocRegister(fresh);
@@ -367,13 +368,13 @@ void ResolvePlaceholder(std::string_view marker, TOperandText& operand, bool isL
         return;
     if (k < 0 && MarkerSpilled(marker) &&
         Work.Spilled.MarkerCalls[static_cast<std::size_t>(LabelNumber(marker))] == Work.Spilled.Calls &&
-        !CallBetween(0, Work.LineCount - 1))
+        !CallOrTrapBetween(0, Work.LineCount - 1))
         return;     // spilled, and no call since: it would have become a nop
     if (k < 0)
         CompileError(ecPlaceholderGone);
     TAsmLine& line = Line(k);
     line.Label.clear();
-    if (!CallBetween(k, Work.LineCount - 1)) {
+    if (!CallOrTrapBetween(k, Work.LineCount - 1)) {
         MakeNop(k);
         return;
     }
@@ -490,14 +491,6 @@ int FindFlagSetter(int i)
     if (i < 0)
         return -1;
     return SkipConditionalExit(i);
-}
-
-bool CallBetween(int a, int b)
-{
-    for (int i = std::max(a, 0); i <= b && i < Work.LineCount; ++i)
-        if (IsCallOpcode(ReadLine(i).Opcode))
-            return true;
-    return false;
 }
 
 bool OperandsUnchanged(int j, int a, int b)

@@ -80,5 +80,4 @@ bool IsPlaceholderLine(int i);
 bool IsCompareOrBranchLine(int i);
 int SkipConditionalExit(int i);
 int FindFlagSetter(int i);
-bool CallBetween(int a, int b);
 bool OperandsUnchanged(int j, int a, int b);

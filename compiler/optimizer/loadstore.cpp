@@ -275,7 +275,7 @@ void StoreReloadAt(int a)
     int c = FindTargetLine(br + 1, Line(br).Operand1);
     if (c < 0)
         return;
-    if (const int call = FindCallIn(br + 1, c - 1); call >= 0)
+    if (const int call = FindCallOrTrapIn(br + 1, c - 1); call >= 0)
         c = call;
     if (const int load = FindLoadIn(br + 1, c - 1, r2); load >= 0)
         c = load;
@@ -409,14 +409,6 @@ int FindTargetLine(int i, std::string_view target)
     const std::string_view t = Cut8(target);
     for (int k = std::max(i, 0); k < Work.LineCount; ++k)
         if (!Line(k).Label.empty() && Cut8(Line(k).Label) == t)
-            return k;
-    return -1;
-}
-
-int FindCallIn(int i, int j)
-{
-    for (int k = std::max(i, 0); k <= j && k < Work.LineCount; ++k)
-        if (IsCallOrTrap(k))
             return k;
     return -1;
 }

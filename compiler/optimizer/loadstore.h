@@ -8,8 +8,6 @@
 // Forward searches from line i (to line j): the first matching line, or -1.
 // The first line from i on whose label is target (both cut to 8).
 int FindTargetLine(int i, std::string_view target);
-// The first call or trap ("bsr", "jsr", "trapa").
-int FindCallIn(int i, int j);
 // A move into reg, or a clear of it.
 int FindLoadIn(int i, int j, std::string_view reg);
 int FindMentionIn(int i, int j, std::string_view reg);

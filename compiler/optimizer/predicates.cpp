@@ -1,5 +1,6 @@
 #include "predicates.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "buffer.h"
@@ -64,6 +65,14 @@ TOperandText UnnamedWorkRegister(int first, unsigned held)
             return TOperandText(reg);
     }
     return {};
+}
+
+int FindCallOrTrapIn(int first, int last)
+{
+    for (int k = std::max(first, 0); k <= last && k < Work.LineCount; ++k)
+        if (IsCallLine(k))
+            return k;
+    return -1;
 }
 
 bool LineClobbers(int i, std::string_view a, std::string_view b)

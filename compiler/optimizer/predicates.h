@@ -65,6 +65,10 @@ bool MentionsOperand(int i, std::string_view s);
 // is none.  The buffer alone cannot tell which registers the code being
 // compiled still holds (a WITH base loaded further up): the caller says.
 TOperandText UnnamedWorkRegister(int first, unsigned held);
+// The first line from first to last (both included, kept within the buffer)
+// that is a call or a trap; -1 when there is none.
+int FindCallOrTrapIn(int first, int last);
+inline bool CallOrTrapBetween(int first, int last) { return FindCallOrTrapIn(first, last) >= 0; }
 // A call, or a write of a or of b.
 bool LineClobbers(int i, std::string_view a, std::string_view b);
 

@@ -43,15 +43,7 @@ bool LinesAsWritten(int i, int j)
            store.Operand2 == "@sp";
 }
 
-bool ConditionMakesNoCall(int i, int j)
-{
-    for (int n = i + 2; n <= j - 2; ++n) {
-        const std::string_view op = ReadLine(n).Opcode;
-        if (op == "bsr" || op == "jsr")
-            return false;
-    }
-    return true;
-}
+bool ConditionMakesNoCall(int i, int j) { return !CallOrTrapBetween(i + 2, j - 2); }
 
 // The lowest register that is free and that no line of the condition
 // names.

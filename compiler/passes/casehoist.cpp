@@ -75,7 +75,7 @@ void HoistCaseArms(TBranchMarker*& markers, std::string_view dispatch, std::stri
     for (TBranchMarker* m = markers; m; m = m->Next)
         if (ArmIsLoop(m, k))
             return;
-    if (CallBetween(k, Work.LineCount - 1))
+    if (CallOrTrapBetween(k, Work.LineCount - 1))
         return;
     // The CASE's "bra" to the dispatch: back over "nop" lines from the
     // line before the first arm's code.
@@ -91,7 +91,7 @@ void HoistCommonArmCode(TBranchMarker* markers, int k, int last, int c)
 {
     if (!RewriteRuns(rwHoistCommonArmCode))
         return;
-    if (CallBetween(k, last))
+    if (CallOrTrapBetween(k, last))
         return;
     const int n = CommonArmPrefix(markers, k);
     const int first = markers->Line;

@@ -225,13 +225,7 @@ bool ReloadServesStepAlone(const TMemoryMultiply& m)
     return true;
 }
 
-bool BodyMakesNoCall(const TMemoryMultiply& m)
-{
-    for (int k = m.Top; k <= m.Last; ++k)
-        if (IsCallLine(k))
-            return false;
-    return true;
-}
+bool BodyMakesNoCall(const TMemoryMultiply& m) { return !CallOrTrapBetween(m.Top, m.Last); }
 
 // No line of the body reaches the variable's bytes by another text.  Up to
 // the first call only, as the body is refused at a call anyway.

@@ -281,7 +281,7 @@ void KeepLimitInRegister(int s)
         if (TextBegins(Line(k).Opcode, "mov.") && Line(k).Operand2 == "@-sp")
             push = k;
     }
-    if (push < 0 || CallAmong(push, last))
+    if (push < 0 || CallOrTrapBetween(push, last))
         return;
     const TOperandText limit = Line(push).Operand1;
     if (!IsWorkRegister(limit))

@@ -124,7 +124,7 @@ void ReduceWordLoopScaling(int s)
         !ReadDecimal(Line(a - 1).Operand1.view().substr(1), limit))
         return;
     const int top = FindLabelledLine(Line(a).Operand1);
-    if (top <= s || top > a - 3 || CallAmong(top, a))
+    if (top <= s || top > a - 3 || CallOrTrapBetween(top, a))
         return;
     TScaledUse use;
     if (!FindScaledUse(top, a - 3, r, use) || use.Factor < 1 || use.Factor > 32767)

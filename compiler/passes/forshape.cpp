@@ -35,15 +35,6 @@ int BackOverNops(int i)
     return i;
 }
 
-// A call or trap among lines a..b.
-bool CallAmong(int a, int b)
-{
-    for (int k = std::max(a, 0); k <= b && k < Work.LineCount; ++k)
-        if (IsCallLine(k))
-            return true;
-    return false;
-}
-
 // The size suffix of an opcode (".w" of "inc.w"); empty when none.
 std::string SizeSuffix(std::string_view opcode)
 {

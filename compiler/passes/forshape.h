@@ -22,9 +22,6 @@ bool IsNopLine(int i);
 
 int BackOverNops(int i);
 
-// A call or trap among lines a..b.
-bool CallAmong(int a, int b);
-
 // The size suffix of an opcode (".w" of "inc.w"); empty when none.
 std::string SizeSuffix(std::string_view opcode);
 

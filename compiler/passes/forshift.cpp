@@ -61,7 +61,7 @@ bool TopInsideStatement(TShiftLoop& m, int s)
     return m.Top > s && m.Top <= m.Last - 4;
 }
 
-bool LoopMakesNoCall(const TShiftLoop& m) { return !CallAmong(m.Top, m.Last); }
+bool LoopMakesNoCall(const TShiftLoop& m) { return !CallOrTrapBetween(m.Top, m.Last); }
 
 bool TopCopiesRegister(TShiftLoop& m)
 {

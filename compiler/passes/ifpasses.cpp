@@ -522,7 +522,7 @@ void HoistCommonBranchCode(TBranchMarker* list, int a, int b, int c)
         return;
     const int tStart = list->Line;
     const int eStart = list->Next->Line;
-    const bool testCalls = CallBetween(a, b);
+    const bool testCalls = CallOrTrapBetween(a, b);
     int n = LimitPrefix(tStart, CommonPrefixLength(tStart, eStart), testCalls);
     if (n > 0 && ElseLabelNamedOutside(eStart, RealLinesBetween(tStart, tStart + n)))
         n = 0;

@@ -23,14 +23,6 @@
 
 namespace {
 
-bool CallWithin(int a, int b)
-{
-    for (int i = a; i < b && i < Work.LineCount; ++i)
-        if (IsCallOpcode(ReadLine(i).Opcode.view()))
-            return true;
-    return false;
-}
-
 // The operand size of an opcode from its suffix: 1, 2 or 4; 0 without one.
 int SizeOf(std::string_view opcode)
 {
@@ -166,7 +158,7 @@ void HoistLoopLoads(int a, int b)
 {
     if (!RewriteRuns(rwHoistLoopLoads))
         return;
-    if (a < 0 || b > Work.LineCount || b - a <= 3 || CallWithin(a, b))
+    if (a < 0 || b > Work.LineCount || b - a <= 3 || CallOrTrapBetween(a, b - 1))
         return;
     bool moved = true;
     while (moved) {

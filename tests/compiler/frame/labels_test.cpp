@@ -209,15 +209,6 @@ TEST_F(LabelsTest, FindFlagSetterStopsAtLineZero)
     EXPECT_EQ(SkipConditionalExit(1), 1);
 }
 
-TEST_F(LabelsTest, CallBetweenLooksForBsrInTheRange)
-{
-    Store("", "mov.w", "r0", "r1");
-    Store("", "bsr", "\\div");
-    EXPECT_TRUE(CallBetween(0, 1));
-    EXPECT_FALSE(CallBetween(0, 0));
-    EXPECT_FALSE(CallBetween(1, 0));
-}
-
 TEST_F(LabelsTest, OperandsUnchangedKnowsWhichLinesWriteAnOperand)
 {
     struct Case {

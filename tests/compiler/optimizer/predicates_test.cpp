@@ -88,6 +88,25 @@ TEST_F(PredicatesTest, ClearsWorkRegisterMovesAndClobbers)
     EXPECT_FALSE(LineClobbers(1, "r0", "r1"));
 }
 
+TEST_F(PredicatesTest, CallsAndTrapsAreFoundWithinTheRangeOnly)
+{
+    Store("", "mov.w", "r0", "r1");   // 0
+    Store("", "bsr", "\\div");       // 1
+    Store("", "trapa", "#0");         // 2
+    Store("", "mov.w", "r1", "r2");   // 3
+    Store("", "jsr", "@r2");          // 4
+    const struct {
+        int first, last, found;
+    } rows[] = {
+        {0, 0, -1}, {0, 1, 1}, {1, 0, -1}, {-3, 4, 1}, {2, 2, 2},
+        {3, 3, -1}, {3, 4, 4}, {3, 99, 4}, {5, 99, -1},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(FindCallOrTrapIn(row.first, row.last), row.found) << row.first << ".." << row.last;
+        EXPECT_EQ(CallOrTrapBetween(row.first, row.last), row.found >= 0) << row.first << ".." << row.last;
+    }
+}
+
 TEST_F(PredicatesTest, BaseRegistersMasksAndDecimals)
 {
     const struct {
