@@ -18,6 +18,7 @@
 #include "keepvalue.h"
 #include "labels.h"
 #include "nops.h"
+#include "operands.h"
 #include "regload.h"
 #include "regpool.h"
 #include "varaccess.h"
@@ -46,12 +47,8 @@ std::string Sized(std::string_view stem, std::int32_t size)
 // the first character can be read as one word.
 bool IsEvenFrameSlot(std::string_view s)
 {
-    if (s.substr(0, 2) != "@(" || s.size() < 7 || s.substr(s.size() - 4) != ",fp)")
-        return false;
-    const std::string_view digits = s.substr(2, s.size() - 6);
-    int d = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), d);
-    return ec == std::errc() && end == digits.data() + digits.size() && d % 2 == 0;
+    std::int64_t d = 0;
+    return FrameDisplacement(s, d) && d % 2 == 0;
 }
 
 // A string leaf whose text is a designator of memory (not a constant, a

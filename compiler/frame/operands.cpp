@@ -113,6 +113,35 @@ bool WithinRegisterList(std::string_view text)
 
 } // namespace
 
+bool ReadDecimal(std::string_view text, std::int64_t& value)
+{
+    constexpr std::size_t MaxDigits = 18;   // stays far inside 64 bits
+    bool negative = false;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.size() > MaxDigits)
+        return false;
+    std::int64_t result = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        result = result * 10 + (c - '0');
+    }
+    value = negative ? -result : result;
+    return true;
+}
+
+bool FrameDisplacement(std::string_view operand, std::int64_t& d)
+{
+    constexpr std::string_view Open = "@(";
+    constexpr std::string_view Close = ",fp)";
+    if (!TextBegins(operand, Open) || !operand.ends_with(Close) || operand.size() < Open.size() + Close.size())
+        return false;
+    return ReadDecimal(operand.substr(Open.size(), operand.size() - Open.size() - Close.size()), d);
+}
+
 TOperandClass OperandKind(std::string_view text)
 {
     const std::string_view cut = text.substr(0, TOperandText::Capacity);
@@ -193,9 +222,10 @@ bool IsKnownEvenAddress(std::string_view operand)
 {
     int d = 0;
     switch (OperandKind(operand)) {
-    case ocFrameDisp:
-        return operand.size() > 6 && operand.substr(0, 2) == "@(" && operand.substr(operand.size() - 4) == ",fp)" &&
-               WholeDecimal(operand.substr(2, operand.size() - 6), d) && d % 2 == 0;
+    case ocFrameDisp: {
+        std::int64_t slot = 0;
+        return FrameDisplacement(operand, slot) && slot % 2 == 0;
+    }
     case ocOther: {
         const std::size_t plus = operand.find('+');
         if (plus == std::string_view::npos)

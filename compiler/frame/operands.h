@@ -35,6 +35,13 @@ int PointerSize();
 int ParamOffset();
 void PointerMoveOpcode(TOperandText& text);
 
+// Reads a whole text as a decimal integer with an optional sign; false when
+// it is none (empty, other characters, more digits than 18).
+bool ReadDecimal(std::string_view text, std::int64_t& value);
+// The displacement d of a frame slot "@(d,fp)" with d in decimal; false for
+// any other text, a displaced slot "@(-4+2,fp)" among them.
+bool FrameDisplacement(std::string_view operand, std::int64_t& d);
+
 TOperandClass OperandKind(std::string_view text);
 TOperandClass IndirectOperandKind(std::string_view text);
 void DisplaceOperand(std::string_view operand, int n, TOperandText& result);

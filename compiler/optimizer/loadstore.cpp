@@ -346,10 +346,8 @@ void ReuseLoadAt(int a)
 // temporary, dead once the frame goes.
 bool IsLocalSlot(std::string_view op)
 {
-    if (!TextBegins(op, "@(") || op.size() < 6 || op.substr(op.size() - 4) != ",fp)")
-        return false;
     std::int64_t d = 0;
-    return ReadDecimal(op.substr(2, op.size() - 6), d) && d <= 0;
+    return FrameDisplacement(op, d) && d <= 0;
 }
 
 void ExtendLongAt(int a)

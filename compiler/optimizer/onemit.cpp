@@ -58,17 +58,6 @@ bool ImmediateValue(std::string_view immediate, std::int64_t& value)
     return TextBegins(immediate, "#") && ReadDecimal(immediate.substr(1), value);
 }
 
-// The displacement d of a frame operand "@(d,fp)".
-bool FrameDisplacement(std::string_view operand, std::int64_t& d)
-{
-    constexpr std::string_view Open = "@(";
-    constexpr std::string_view Close = ",fp)";
-    if (!TextBegins(operand, Open) || operand.size() < Open.size() + Close.size() ||
-        operand.substr(operand.size() - Close.size()) != Close)
-        return false;
-    return ReadDecimal(operand.substr(Open.size(), operand.size() - Open.size() - Close.size()), d);
-}
-
 std::string FrameOperand(std::int64_t d) { return "@(" + std::to_string(d) + ",fp)"; }
 
 // ------------------------------------------------ tests against zero

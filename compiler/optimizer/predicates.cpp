@@ -120,23 +120,3 @@ int BitNumberOfMask(std::string_view text)
             return bit;
     return -1;
 }
-
-bool ReadDecimal(std::string_view text, std::int64_t& value)
-{
-    constexpr std::size_t MaxDigits = 18;   // stays far inside 64 bits
-    bool negative = false;
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-        negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty() || text.size() > MaxDigits)
-        return false;
-    std::int64_t result = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        result = result * 10 + (c - '0');
-    }
-    value = negative ? -result : result;
-    return true;
-}

@@ -86,6 +86,3 @@ void BaseRegister(std::string_view text, String8& reg);
 // any other text.
 int BitNumberOfMask(std::string_view text);
 
-// Reads a whole text as a decimal integer with an optional sign; false when
-// it is none (empty, other characters, more digits than 18).
-bool ReadDecimal(std::string_view text, std::int64_t& value);

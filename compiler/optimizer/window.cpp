@@ -695,17 +695,11 @@ int AccessSize(std::string_view opcode)
     return 4;
 }
 
+// The displacement of an operand whose class is already known: the class
+// test first spares the text walk for every other operand.
 bool FrameDisplacement(std::string_view operand, TOperandClass kind, std::int64_t& d)
 {
-    if (kind != ocFrameDisp || !TextBegins(operand, "@("))
-        return false;
-    const std::size_t comma = operand.find(',');
-    return comma != std::string_view::npos && ReadDecimal(operand.substr(2, comma - 2), d);
-}
-
-bool FrameDisplacement(std::string_view operand, std::int64_t& d)
-{
-    return FrameDisplacement(operand, OperandKind(operand), d);
+    return kind == ocFrameDisp && ::FrameDisplacement(operand, d);
 }
 
 // Two frame places of different texts that share a byte, such as a word

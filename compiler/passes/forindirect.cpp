@@ -48,7 +48,7 @@ TIndirectUse ClassifyIndirectLine(int k, const TFrameVariable& v, TPointerRegist
     if (IsCallLine(k))
         return iuOther;
     std::int64_t slot = 0;
-    if (op == "mov.l" && FrameOffset(line.Operand1, slot) && IsWorkRegister(line.Operand2)) {
+    if (op == "mov.l" && FrameDisplacement(line.Operand1, slot) && IsWorkRegister(line.Operand2)) {
         const unsigned n = Bit(RegisterNumber(line.Operand2));
         if (line.Operand1 != v.Pointer) {
             regs.Held &= ~n;
@@ -163,7 +163,7 @@ bool FramePointerLoaded(TIndirectLoop& m)
         return false;
     const TAsmLine& pointer = Line(i1);
     std::int64_t slot = 0;
-    if (pointer.Opcode != "mov.l" || !FrameOffset(pointer.Operand1, slot) ||
+    if (pointer.Opcode != "mov.l" || !FrameDisplacement(pointer.Operand1, slot) ||
         WrittenBetween(i1 + 1, m.StartStore - 1, m.BaseName))
         return false;
     m.Var.Pointer = pointer.Operand1;

@@ -39,7 +39,7 @@ bool MatchMemoryBottom(int s, TMemoryBottom& b)
     std::int64_t d = 0;
     int base = -1;
     if (load.Opcode != "mov.w" || !IsWorkRegister(b.Step) ||
-        !(FrameOffset(b.Var, d) || RegisterDisplacement(b.Var, d, base)))
+        !(FrameDisplacement(b.Var, d) || RegisterDisplacement(b.Var, d, base)))
         return false;
     if (Line(a - 3).Opcode != "inc.w" || Line(a - 3).Operand1 != "#1" || Line(a - 3).Operand2 != b.Step ||
         Line(a - 2).Opcode != "mov.w" || Line(a - 2).Operand1 != b.Step || Line(a - 2).Operand2 != b.Var ||
@@ -52,7 +52,7 @@ bool MatchMemoryBottom(int s, TMemoryBottom& b)
     b.Load = a - 4;
     std::int64_t slot = 0;
     if (base >= 0 && Line(a - 5).Label.empty() && Line(a - 5).Opcode == "mov.l" &&
-        FrameOffset(Line(a - 5).Operand1, slot) && IsWorkRegister(Line(a - 5).Operand2) &&
+        FrameDisplacement(Line(a - 5).Operand1, slot) && IsWorkRegister(Line(a - 5).Operand2) &&
         RegisterNumber(Line(a - 5).Operand2) == base)
         b.Reload = a - 5;
     b.Top = FindLabelledLine(Line(a).Operand1);
@@ -66,7 +66,7 @@ bool HoldsOtherFramePointer(int k, std::string_view reg, std::string_view x, int
 {
     const auto otherPointer = [&](int n) {
         std::int64_t slot = 0;
-        return Line(n).Opcode == "mov.l" && FrameOffset(Line(n).Operand1, slot) && Line(n).Operand1 != x &&
+        return Line(n).Opcode == "mov.l" && FrameDisplacement(Line(n).Operand1, slot) && Line(n).Operand1 != x &&
                Line(n).Operand2 == reg;
     };
     for (int n = k - 1; n >= top; --n) {
@@ -91,7 +91,7 @@ bool ReachesVariableOtherwise(int k, const TMemoryBottom& b, std::string_view x,
     std::int64_t base = 0;
     std::int64_t d = 0;
     int reg = -1;
-    const bool inFrame = FrameOffset(b.Var, base);
+    const bool inFrame = FrameDisplacement(b.Var, base);
     if (!inFrame)
         RegisterDisplacement(b.Var, base, reg);
     const TAsmLine& line = Line(k);
@@ -99,7 +99,7 @@ bool ReachesVariableOtherwise(int k, const TMemoryBottom& b, std::string_view x,
     for (const std::string_view op : {line.Operand1.view(), line.Operand2.view()}) {
         if (op == b.Var)
             continue;
-        const bool overlapping = inFrame ? FrameOffset(op, d) : RegisterDisplacement(op, d, reg);
+        const bool overlapping = inFrame ? FrameDisplacement(op, d) : RegisterDisplacement(op, d, reg);
         if (!overlapping || !(d < base + 2 && base < d + bytes))
             continue;
         TOperandText name;
@@ -196,7 +196,7 @@ bool FramePointerLoaded(TMemoryMultiply& m, int s)
     RegisterName(base, name);
     const int load = b.Reload >= 0 ? b.Reload : FindLoadBeforeCall(name, m.Top, s);
     std::int64_t slot = 0;
-    if (load < 0 || Line(load).Opcode != "mov.l" || !FrameOffset(Line(load).Operand1, slot) ||
+    if (load < 0 || Line(load).Opcode != "mov.l" || !FrameDisplacement(Line(load).Operand1, slot) ||
         (b.Reload < 0 && WrittenBetween(load + 1, m.Last, name)))
         return false;
     m.Pointer = Line(load).Operand1;

@@ -31,14 +31,14 @@ namespace {
 bool OtherAccessOfVariable(int a, int b, std::string_view var, int size)
 {
     std::int64_t base = 0;
-    if (!FrameOffset(var, base))
+    if (!FrameDisplacement(var, base))
         return true;
     for (int k = a; k <= b; ++k) {
         const TAsmLine& line = Line(k);
         const int bytes = SuffixBytes(SizeSuffix(line.Opcode));
         for (const std::string_view op : {line.Operand1.view(), line.Operand2.view()}) {
             std::int64_t d = 0;
-            if (op != var && FrameOffset(op, d) && d < base + size && base < d + bytes)
+            if (op != var && FrameDisplacement(op, d) && d < base + size && base < d + bytes)
                 return true;
         }
     }

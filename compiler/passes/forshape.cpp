@@ -71,14 +71,6 @@ bool OnlyWholeUses(int a, int b, std::string_view reg)
     return true;
 }
 
-// The displacement of a frame operand @(d,fp).
-bool FrameOffset(std::string_view op, std::int64_t& d)
-{
-    if (!TextBegins(op, "@(") || op.size() < 7 || op.substr(op.size() - 4) != ",fp)")
-        return false;
-    return ReadDecimal(op.substr(2, op.size() - 6), d);
-}
-
 // Operands equal to from become to in lines a..b; tells whether any did.
 bool RenameOperands(int a, int b, std::string_view from, std::string_view to)
 {

@@ -41,15 +41,6 @@ int SizeOf(std::string_view opcode)
     }
 }
 
-// The displacement of a frame operand "@(d,fp)".
-bool FrameDisplacement(std::string_view text, std::int64_t& disp)
-{
-    if (OperandKind(text) != ocFrameDisp || text.size() < 7)
-        return false;
-    const std::size_t comma = text.find(',');
-    return comma != std::string_view::npos && ReadDecimal(text.substr(2, comma - 2), disp);
-}
-
 // Line j writes bytes of the frame slot t other than through t's own text
 // (a field of a variant record or a slot of another size over the same
 // bytes).

@@ -120,6 +120,26 @@ TEST_F(OperandsTest, DisplaceOperandRefusesRegistersImmediatesAndCutTexts)
     EXPECT_EQ(ErrorOf([&] { DisplaceOperand(std::string(47, 'A'), 2, result); }), ecTextWouldBeCut);
 }
 
+TEST_F(OperandsTest, FrameDisplacementReadsOnlyADecimalFrameSlot)
+{
+    const struct {
+        const char* operand;
+        bool read;
+        std::int64_t d;
+    } cases[] = {
+        {"@(-4,fp)", true, -4}, {"@(6,fp)", true, 6}, {"@(0,fp)", true, 0}, {"@(-32768,fp)", true, -32768},
+        {"@(-4+2,fp)", false, 0}, {"@(4,r3)", false, 0}, {"@(,fp)", false, 0}, {"@(4,fp", false, 0},
+        {"@fp", false, 0}, {"@(A,fp)", false, 0}, {"(4,fp)", false, 0},
+    };
+    for (const auto& c : cases) {
+        std::int64_t d = 0;
+        EXPECT_EQ(FrameDisplacement(c.operand, d), c.read) << c.operand;
+        if (c.read) {
+            EXPECT_EQ(d, c.d) << c.operand;
+        }
+    }
+}
+
 TEST_F(OperandsTest, StackReserveAndReleaseInstructions)
 {
     const struct {
