@@ -95,18 +95,6 @@ void ReduceImmediate(int size, std::string_view immediate, TOperandText& reduced
     reduced += std::to_string(value);
 }
 
-int OpcodeWidth(std::string_view opcode)
-{
-    if (opcode.size() >= 2 && opcode[opcode.size() - 2] == '.') {
-        switch (opcode.back()) {
-        case 'b': return 8;
-        case 'w': return 16;
-        default: break;
-        }
-    }
-    return 32;
-}
-
 // Values of these types are computed by run-time routines.
 bool IsRoutineType(const TTypeDesc* type)
 {
@@ -178,7 +166,7 @@ void EmitShiftByConstant(std::string_view opcode, std::string_view reg, std::int
 {
     // Shifting by the width already gives the final value; a larger or a
     // negative count must not turn into a flood of lines.
-    const int width = OpcodeWidth(opcode);
+    const int width = 8 * AccessSize(opcode);
     if (count < 0 || count > width)
         count = width;
     if (opcode == "shlr.l" && count >= 16 && count <= 23) {

@@ -142,6 +142,30 @@ bool FrameDisplacement(std::string_view operand, std::int64_t& d)
     return ReadDecimal(operand.substr(Open.size(), operand.size() - Open.size() - Close.size()), d);
 }
 
+int OpcodeSize(std::string_view opcode)
+{
+    if (opcode.size() < 2 || opcode[opcode.size() - 2] != '.')
+        return 0;
+    switch (opcode.back()) {
+    case 'b': return 1;
+    case 'w': return 2;
+    case 'l': return 4;
+    default: return 0;
+    }
+}
+
+int AccessSize(std::string_view opcode)
+{
+    const int size = OpcodeSize(opcode);
+    return size != 0 ? size : 4;
+}
+
+std::string_view OpcodeSuffix(std::string_view opcode)
+{
+    const std::size_t dot = opcode.find('.');
+    return dot == std::string_view::npos ? std::string_view() : opcode.substr(dot);
+}
+
 TOperandClass OperandKind(std::string_view text)
 {
     const std::string_view cut = text.substr(0, TOperandText::Capacity);

@@ -42,6 +42,16 @@ bool ReadDecimal(std::string_view text, std::int64_t& value);
 // any other text, a displaced slot "@(-4+2,fp)" among them.
 bool FrameDisplacement(std::string_view operand, std::int64_t& d);
 
+// The size in bytes that an opcode's suffix names ("mov.w", or ".w" alone):
+// 1 for ".b", 2 for ".w", 4 for ".l"; 0 when it has none ("bset", "lea").
+int OpcodeSize(std::string_view opcode);
+// The bytes an instruction may reach at its memory operand: its suffix's
+// size, and a long word for an opcode without one, so that no overlap of
+// two places is missed.
+int AccessSize(std::string_view opcode);
+// The size suffix of an opcode, ".w" of "inc.w"; empty when it has none.
+std::string_view OpcodeSuffix(std::string_view opcode);
+
 TOperandClass OperandKind(std::string_view text);
 TOperandClass IndirectOperandKind(std::string_view text);
 void DisplaceOperand(std::string_view operand, int n, TOperandText& result);

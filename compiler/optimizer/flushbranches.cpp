@@ -158,7 +158,7 @@ void LoadConstantDirect(int a)
     const TAsmLine& move = Line(a);
     if (!IsConstantLoad(a - 1) || !IsWorkRegister(load.Operand2) || !IsMoveToWorkRegister(a) ||
         move.Operand1 != load.Operand2 || move.Operand2 == load.Operand2 ||
-        OpcodeWidth(load.Opcode) < OpcodeWidth(move.Opcode))
+        OpcodeSize(load.Opcode) < OpcodeSize(move.Opcode))
         return;
     const String8 reg = load.Operand2;
     if (!UnreadUntilReload(a + 1, reg))

@@ -118,11 +118,6 @@ bool RegisterDeadAfter(int a, std::string_view reg)
     return true;
 }
 
-int OpcodeWidth(std::string_view opcode)
-{
-    return opcode.ends_with(".l") ? 4 : opcode.ends_with(".w") ? 2 : 1;
-}
-
 bool BranchFollows(int i)
 {
     const int j = NextRealLine(i + 1);
@@ -355,7 +350,7 @@ void ForwardStoredRegister(int a)
     // A narrower load may rely on the rest of the register being cleared
     // before it, and that clear stays with the old register.
     const String8 stored = Line(s).Operand1;
-    if (!IsWorkRegister(stored) || OpcodeWidth(Line(l).Opcode) < OpcodeWidth(Line(s).Opcode))
+    if (!IsWorkRegister(stored) || OpcodeSize(Line(l).Opcode) < OpcodeSize(Line(s).Opcode))
         return;
     int count = 0;
     for (int j = s + 1; j < a; ++j) {
@@ -389,7 +384,7 @@ void RemoveLaterClears(int a)
             if (!LineUnlabelled(k) || IsCallLine(k) || WritesOperand(k, reg))
                 return;
         // The clear that stays clears as many bytes as the wider of the two.
-        if (OpcodeWidth(Line(j).Opcode) > OpcodeWidth(Line(a).Opcode))
+        if (OpcodeSize(Line(j).Opcode) > OpcodeSize(Line(a).Opcode))
             Line(a).Opcode = Line(j).Opcode;
         MakeNop(j);
     }

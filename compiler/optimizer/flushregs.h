@@ -26,8 +26,6 @@ bool LabelOrCallBetween(int first, int last);
 int FindStoreToSlot(int a);
 int FindLoadOfStored(int s, std::string_view reg);
 
-// The operand size of an opcode by its suffix: 1, 2 or 4 bytes.
-int OpcodeWidth(std::string_view opcode);
 // The first line after i that is not a nop is a branch: flags set by
 // line i are read there.
 bool BranchFollows(int i);

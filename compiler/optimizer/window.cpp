@@ -275,12 +275,6 @@ int NextLineToTry(int n, int low)
     return slot >= 0 ? slot - base : 0;
 }
 
-int SizeRank(std::string_view opcode)
-{
-    const char size = opcode.size() > 4 ? opcode[4] : ' ';
-    return size == 'l' ? 3 : size == 'w' ? 2 : size == 'b' ? 1 : 0;
-}
-
 // Lines from low on are all that may have changed since the last run ended:
 // their copies are brought up to date, the others still hold.
 void NoteRunEndLines(int low)
@@ -683,18 +677,6 @@ bool ThroughWorkRegister(std::string_view operand, TOperandClass kind)
 
 bool ThroughWorkRegister(std::string_view operand) { return ThroughWorkRegister(operand, OperandKind(operand)); }
 
-int AccessSize(std::string_view opcode)
-{
-    if (opcode.size() >= 2 && opcode[opcode.size() - 2] == '.') {
-        switch (opcode.back()) {
-        case 'b': return 1;
-        case 'w': return 2;
-        default: break;
-        }
-    }
-    return 4;
-}
-
 // The displacement of an operand whose class is already known: the class
 // test first spares the text walk for every other operand.
 bool FrameDisplacement(std::string_view operand, TOperandClass kind, std::int64_t& d)
@@ -896,7 +878,7 @@ void RemoveRepeatedClear(int a)
         if (!LineUnlabelled(k) || IsCallLine(Line(k)) || WritesOperand(k, reg))
             return;
     // The earlier clear must cover every byte the later one clears.
-    if (SizeRank(Line(a).Opcode) > SizeRank(Line(j).Opcode))
+    if (OpcodeSize(Line(a).Opcode) > OpcodeSize(Line(j).Opcode))
         Line(j).Opcode = Line(a).Opcode;
     MakeNop(a);
     NoteFiring(rwRemoveRepeatedClear);

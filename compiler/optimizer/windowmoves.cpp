@@ -14,9 +14,6 @@
 
 namespace {
 
-// The size suffix of an opcode (".w" of "mov.w").
-std::string_view SizeSuffix(std::string_view opcode) { return opcode.substr(3, 2); }
-
 bool IsMove(int i) { return TextBegins(Line(i).Opcode, "mov."); }
 
 // "@sp+" or "@r2+": the line moves the stack or a pointer on.
@@ -25,8 +22,8 @@ bool IsPop(std::string_view operand) { return TextBegins(operand, "@") && operan
 // The bits an "and." of this size can clear.
 std::uint64_t SizeBits(std::string_view opcode)
 {
-    const char size = opcode.size() > 4 ? opcode[4] : 'l';
-    return size == 'b' ? 0xFFu : size == 'w' ? 0xFFFFu : 0xFFFFFFFFu;
+    const int size = AccessSize(opcode);
+    return size == 1 ? 0xFFu : size == 2 ? 0xFFFFu : 0xFFFFFFFFu;
 }
 
 // The merged mask clears, within the wider of the two sizes, exactly the
@@ -76,7 +73,7 @@ bool RuleDeadResult(int a)
     const TAsmLine& line = Line(a);
     const std::string_view prefix = before.Opcode.view().substr(0, 3);
     if (prefix.size() < 3 || !TextContains("add|and|dec|div|inc|mov|mul|or.|sha|shl|sub|xor", prefix) ||
-        !TextContains(before.Opcode, SizeSuffix(line.Opcode)) || TextContains(line.Operand1, line.Operand2))
+        !TextContains(before.Opcode, OpcodeSuffix(line.Opcode)) || TextContains(line.Operand1, line.Operand2))
         return false;
     // A pop also moves the stack pointer on; it must stay.
     if (IsPop(before.Operand1))
@@ -122,7 +119,7 @@ bool RuleDeadUnary(int a)
     const TAsmLine& line = Line(a);
     const std::string_view prefix = before.Opcode.view().substr(0, 3);
     if (prefix.size() < 3 || !TextContains("not.neg.ext", prefix) ||
-        !TextContains(before.Opcode, SizeSuffix(line.Opcode)) || !Op1EqualsOp2(a - 1, a) ||
+        !TextContains(before.Opcode, OpcodeSuffix(line.Opcode)) || !Op1EqualsOp2(a - 1, a) ||
         TextContains(line.Operand1, line.Operand2))
         return false;
     MakeNop(a - 1);

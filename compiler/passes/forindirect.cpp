@@ -62,7 +62,7 @@ TIndirectUse ClassifyIndirectLine(int k, const TFrameVariable& v, TPointerRegist
         return iuNone;
     }
     const unsigned held = regs.Held;
-    const int bytes = op == "lea" ? v.Bytes : SuffixBytes(SizeSuffix(op));
+    const int bytes = op == "lea" ? v.Bytes : AccessSize(op);
     TIndirectUse use = iuNone;
     for (int which = 1; which <= 2; ++which) {
         const std::string_view text = which == 1 ? line.Operand1.view() : line.Operand2.view();
@@ -147,8 +147,8 @@ bool StartStoredThroughRegister(TIndirectLoop& m, int p)
     if (!TextBegins(store.Opcode, "mov.") || !IsWorkRegister(store.Operand1) ||
         !RegisterDisplacement(store.Operand2, m.Var.Offset, m.Base) || m.StartStore < 1)
         return false;
-    m.Var.Sfx = SizeSuffix(store.Opcode);
-    m.Var.Bytes = SuffixBytes(m.Var.Sfx);
+    m.Var.Sfx = OpcodeSuffix(store.Opcode);
+    m.Var.Bytes = AccessSize(m.Var.Sfx);
     m.Value = store.Operand1;
     RegisterName(m.Base, m.BaseName);
     return true;

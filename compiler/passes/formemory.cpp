@@ -95,7 +95,7 @@ bool ReachesVariableOtherwise(int k, const TMemoryBottom& b, std::string_view x,
     if (!inFrame)
         RegisterDisplacement(b.Var, base, reg);
     const TAsmLine& line = Line(k);
-    const int bytes = Line(k).Opcode == "lea" ? 2 : SuffixBytes(SizeSuffix(line.Opcode));
+    const int bytes = Line(k).Opcode == "lea" ? 2 : AccessSize(line.Opcode);
     for (const std::string_view op : {line.Operand1.view(), line.Operand2.view()}) {
         if (op == b.Var)
             continue;
@@ -130,7 +130,7 @@ bool StoresThroughPointer(int k, std::string_view x, std::int64_t d)
 // register.
 bool OverlapsThroughRegister(int k, std::int64_t d)
 {
-    const int bytes = SuffixBytes(SizeSuffix(Line(k).Opcode));
+    const int bytes = AccessSize(Line(k).Opcode);
     for (const std::string_view op : {Line(k).Operand1.view(), Line(k).Operand2.view()}) {
         std::int64_t at = 0;
         int reg = -1;
@@ -334,7 +334,7 @@ bool StartIsConstant(TMemoryMultiply& m)
     const int j = FindLoadBeforeCall(reg, m.StartStore, 1);
     m.Start = 0;
     return j >= 0 && !WrittenBetween(j + 1, m.StartStore - 1, reg) &&
-           ((IsClearRegister(j) && SizeSuffix(Line(j).Opcode) != ".b") ||
+           ((IsClearRegister(j) && OpcodeSuffix(Line(j).Opcode) != ".b") ||
             (Line(j).Opcode == "mov.w" && Line(j).Operand1[0] == '#' &&
              ReadDecimal(Line(j).Operand1.view().substr(1), m.Start)));
 }

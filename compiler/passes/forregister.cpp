@@ -35,7 +35,7 @@ bool OtherAccessOfVariable(int a, int b, std::string_view var, int size)
         return true;
     for (int k = a; k <= b; ++k) {
         const TAsmLine& line = Line(k);
-        const int bytes = SuffixBytes(SizeSuffix(line.Opcode));
+        const int bytes = AccessSize(line.Opcode);
         for (const std::string_view op : {line.Operand1.view(), line.Operand2.view()}) {
             std::int64_t d = 0;
             if (op != var && FrameDisplacement(op, d) && d < base + size && base < d + bytes)
@@ -108,7 +108,7 @@ bool StartStoredToFrame(TFrameLoop& m, int p)
     if (!TextBegins(start.Opcode, "mov.") || start.Operand2.view().find(",fp)") == std::string_view::npos ||
         !IsWorkRegister(start.Operand1))
         return false;
-    m.Sfx = SizeSuffix(start.Opcode);
+    m.Sfx = OpcodeSuffix(start.Opcode);
     m.Var = start.Operand2;
     m.Value = start.Operand1;
     return true;
@@ -118,7 +118,7 @@ bool StepAndTestKnown(TFrameLoop& m, int z) { return MatchForBottom(z, m.Var, m.
 
 bool VariableReachedOnlyByName(const TFrameLoop& m)
 {
-    return !OtherAccessOfVariable(m.StartStore + 1, Work.LineCount - 1, m.Var, SuffixBytes(m.Sfx));
+    return !OtherAccessOfVariable(m.StartStore + 1, Work.LineCount - 1, m.Var, AccessSize(m.Sfx));
 }
 
 // The start load is renamed only when the start code owns it: loaded
@@ -228,7 +228,7 @@ void CountDownForLoop(int j, int t, int b)
 {
     if (!RewriteRuns(rwCountDownForLoop))
         return;
-    const std::string sfx = SizeSuffix(Line(t).Opcode);
+    const std::string sfx(OpcodeSuffix(Line(t).Opcode));
     const bool up = TextBegins(Line(t).Opcode, "inc");
     TAsmLine& load = Line(j);
     if (IsClearRegister(j)) {
@@ -251,7 +251,7 @@ void CountDownForLoop(int j, int t, int b)
             return;
         const std::uint64_t count = (up ? static_cast<std::uint64_t>(l) - static_cast<std::uint64_t>(s)
                                         : static_cast<std::uint64_t>(s) - static_cast<std::uint64_t>(l)) &
-                                    SizeMask(SuffixBytes(sfx));
+                                    SizeMask(AccessSize(sfx));
         load.Operand1 = "#" + std::to_string(count);
     } else {
         load.Operand1 = up ? "#" + limit + "-" + start + "+1" : "#" + start + "-" + limit + "+1";

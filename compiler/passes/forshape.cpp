@@ -35,15 +35,6 @@ int BackOverNops(int i)
     return i;
 }
 
-// The size suffix of an opcode (".w" of "inc.w"); empty when none.
-std::string SizeSuffix(std::string_view opcode)
-{
-    const std::size_t dot = opcode.find('.');
-    return dot == std::string_view::npos ? std::string() : std::string(opcode.substr(dot));
-}
-
-int SuffixBytes(std::string_view sfx) { return sfx == ".b" ? 1 : sfx == ".w" ? 2 : 4; }
-
 // The line that gave reg the value it has at line `from`, searched back no
 // further than `stop`: -1 when a call, a label or a branch comes first (the
 // value then comes from elsewhere, a function's result after a call).

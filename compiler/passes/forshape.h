@@ -22,11 +22,6 @@ bool IsNopLine(int i);
 
 int BackOverNops(int i);
 
-// The size suffix of an opcode (".w" of "inc.w"); empty when none.
-std::string SizeSuffix(std::string_view opcode);
-
-int SuffixBytes(std::string_view sfx);
-
 // The line that gave reg the value it has at line `from`, searched back no
 // further than `stop`: -1 when a call, a label or a branch comes first (the
 // value then comes from elsewhere, a function's result after a call).

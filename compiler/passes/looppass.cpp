@@ -23,24 +23,6 @@
 
 namespace {
 
-// The operand size of an opcode from its suffix: 1, 2 or 4; 0 without one.
-int SizeOf(std::string_view opcode)
-{
-    const std::size_t dot = opcode.find('.');
-    if (dot == std::string_view::npos || dot + 1 >= opcode.size())
-        return 0;
-    switch (opcode[dot + 1]) {
-    case 'b':
-        return 1;
-    case 'w':
-        return 2;
-    case 'l':
-        return 4;
-    default:
-        return 0;
-    }
-}
-
 // Line j writes bytes of the frame slot t other than through t's own text
 // (a field of a variant record or a slot of another size over the same
 // bytes).
@@ -52,7 +34,7 @@ bool WritesInsideSlot(int j, std::string_view t, int tSize)
     const std::string_view dest = line.Operand2.empty() ? line.Operand1.view() : line.Operand2.view();
     if (dest == t || !FrameDisplacement(t, tDisp) || !FrameDisplacement(dest, wDisp))
         return false;
-    const int wSize = SizeOf(line.Opcode.view()) > 0 ? SizeOf(line.Opcode.view()) : 4;
+    const int wSize = AccessSize(line.Opcode.view());
     return wDisp < tDisp + tSize && tDisp < wDisp + wSize;
 }
 
@@ -83,7 +65,7 @@ bool UndisturbedInLoop(int i, int a, int b)
     const std::string_view t = load.Operand1.view();
     const std::string postInc = "@" + std::string(r) + "+";
     const std::string preDec = "@-" + std::string(r);
-    const int tSize = SizeOf(load.Opcode.view());
+    const int tSize = OpcodeSize(load.Opcode.view());
     for (int j = a; j < b; ++j) {
         if (j == i)
             continue;
@@ -112,7 +94,7 @@ bool TakesRegisterFor(int j, std::string_view t, int tSize, bool immediate)
     for (const char* keep : {"rot", "sha", "shl", "inc", "dec", "adds", "subs"})
         if (op.substr(0, std::char_traits<char>::length(keep)) == keep)
             return false;
-    const int size = SizeOf(op);
+    const int size = OpcodeSize(op);
     if (size == 0)
         return false;
     return immediate ? size <= tSize : size == tSize;
@@ -127,7 +109,7 @@ bool HoistLine(int i, int& a, int& b)
     const String8 opcode = ReadLine(i).Opcode;
     const String48 t = ReadLine(i).Operand1;
     const String28 r = ReadLine(i).Operand2;
-    const int tSize = SizeOf(opcode.view());
+    const int tSize = OpcodeSize(opcode.view());
     const bool immediate = OperandKind(t.view()) == ocImmediate;
     MakeNop(i);
     OpenBufferGap(a, 1);

@@ -140,6 +140,23 @@ TEST_F(OperandsTest, FrameDisplacementReadsOnlyADecimalFrameSlot)
     }
 }
 
+TEST_F(OperandsTest, OpcodeSizesComeFromTheSuffix)
+{
+    const struct {
+        const char* opcode;
+        int size, access;
+        const char* suffix;
+    } cases[] = {
+        {"mov.b", 1, 1, ".b"}, {"extu.w", 2, 2, ".w"}, {"divxu.l", 4, 4, ".l"}, {".w", 2, 2, ".w"},
+        {"bset", 0, 4, ""}, {"lea", 0, 4, ""}, {"", 0, 4, ""}, {"mov.x", 0, 4, ".x"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OpcodeSize(c.opcode), c.size) << c.opcode;
+        EXPECT_EQ(AccessSize(c.opcode), c.access) << c.opcode;
+        EXPECT_EQ(OpcodeSuffix(c.opcode), c.suffix) << c.opcode;
+    }
+}
+
 TEST_F(OperandsTest, StackReserveAndReleaseInstructions)
 {
     const struct {
