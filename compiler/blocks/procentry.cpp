@@ -8,6 +8,7 @@
 #include "errors.h"
 #include "labels.h"
 #include "operands.h"
+#include "predicates.h"
 #include "runtime.h"
 #include "workdef.h"
 
@@ -195,7 +196,7 @@ TExitStubKind ExitStubKindOf(char letter)
 // among them) to the stub label.
 void RetargetTrailingNopLabels(std::string_view stubLabel)
 {
-    for (int i = Work.LineCount - 1; i >= 0 && ReadLine(i).Opcode == "nop"; --i) {
+    for (int i = Work.LineCount - 1; i >= 0 && IsNop(i); --i) {
         TAsmLine& line = Line(i);
         if (line.Label.empty())
             continue;

@@ -11,6 +11,7 @@
 #include "labels.h"
 #include "nops.h"
 #include "operands.h"
+#include "predicates.h"
 #include "window.h"
 #include "workdef.h"
 
@@ -270,7 +271,7 @@ void BufferInstruction(std::string_view label, std::string_view opcode, std::str
 int NextRealLine(int i)
 {
     i = std::max(i, 0);
-    while (i < Work.LineCount && ReadLine(i).Opcode == "nop")
+    while (i < Work.LineCount && IsNop(i))
         ++i;
     return i;
 }

@@ -425,7 +425,7 @@ int ResolveMarkerLine(int k)
         MakeNop(k);
         Line(k).Label.clear();
     }
-    while (k < Work.LineCount && ReadLine(k).Opcode == "nop") {
+    while (k < Work.LineCount && IsNop(k)) {
         const bool hasNext = k + 1 < Work.LineCount && !ReadLine(k + 1).Opcode.empty();
         if (!ReadLine(k).Label.empty() && hasNext) {
             TAsmLine& next = Line(k + 1);

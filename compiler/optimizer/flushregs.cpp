@@ -356,7 +356,7 @@ void ForwardStoredRegister(int a)
     for (int j = s + 1; j < a; ++j) {
         if (Contains(Line(j).Operand1, stored) || Contains(Line(j).Operand2, stored))
             return;
-        if (Line(j).Opcode != "nop")
+        if (!IsNop(j))
             ++count;
     }
     // A branch after the reload reads its flags; only the store can set them

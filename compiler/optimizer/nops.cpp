@@ -8,6 +8,7 @@
 #include "buffer.h"
 #include "labels.h"
 #include "operands.h"
+#include "predicates.h"
 #include "workdef.h"
 
 void MakeNop(int i)
@@ -61,7 +62,7 @@ bool OperandNamedAbove(int i, std::string_view s)
 
 bool IsRemovableNop(int i)
 {
-    if (ReadLine(i).Opcode != "nop")
+    if (!IsNop(i))
         return false;
     TAsmLine& nop = Line(i);
     if (nop.Label.empty())
@@ -104,7 +105,7 @@ void RemoveNops()
 {
     const int count = Work.LineCount;
     int first = std::min(Work.NopsFrom, count);
-    while (first < count && ReadLine(first).Opcode != "nop")
+    while (first < count && !IsNop(first))
         ++first;
     // The lines before the first nop stay where they are, untouched.
     int kept = first;

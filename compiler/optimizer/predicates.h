@@ -24,6 +24,8 @@ inline bool SameText(std::string_view a, std::string_view b)
     return true;
 }
 
+// A line taken out of the code, waiting for RemoveNops.
+inline bool IsNop(int i) { return ReadLine(i).Opcode == "nop"; }
 inline bool LineUnlabelled(int i) { return ReadLine(i).Label.empty(); }
 inline bool Op1EqualsOp2(int a, int b) { return SameText(ReadLine(a).Operand1, ReadLine(b).Operand2); }
 inline bool Op1EqualsOp1(int a, int b) { return SameText(ReadLine(a).Operand1, ReadLine(b).Operand1); }

@@ -109,7 +109,7 @@ bool RuleUnreachable(int a)
     if (line.Opcode == "org" || line.Opcode == "nop" || !line.Label.empty())
         return false;
     int j = a - 1;
-    while (j > 0 && Line(j).Opcode == "nop" && LineUnlabelled(j))
+    while (j > 0 && IsNop(j) && LineUnlabelled(j))
         --j;
     if (j < 0 || Line(j).Opcode != "bra")
         return false;

@@ -80,7 +80,7 @@ void HoistCaseArms(TBranchMarker*& markers, std::string_view dispatch, std::stri
     // The CASE's "bra" to the dispatch: back over "nop" lines from the
     // line before the first arm's code.
     int c = markers->Line - 1;
-    while (c > 0 && ReadLine(c).Opcode == "nop")
+    while (c > 0 && IsNop(c))
         --c;
     if (c < 0 || ReadLine(c).Opcode != "bra" || ReadLine(c).Operand1 != dispatch)
         return;

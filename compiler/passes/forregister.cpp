@@ -53,7 +53,7 @@ bool EntersAtTop(int start, std::string_view top)
     if (t <= start)
         return false;
     for (int k = start + 1; k < t; ++k)
-        if (!IsNopLine(k))
+        if (!IsNop(k))
             return false;
     return true;
 }

@@ -26,11 +26,9 @@ bool IsPlainNumber(std::string_view text)
 
 }  // namespace
 
-bool IsNopLine(int i) { return Line(i).Opcode == "nop"; }
-
 int BackOverNops(int i)
 {
-    while (i > 0 && IsNopLine(i))
+    while (i > 0 && IsNop(i))
         --i;
     return i;
 }

@@ -18,8 +18,6 @@
 
 namespace forloop {
 
-bool IsNopLine(int i);
-
 int BackOverNops(int i);
 
 // The line that gave reg the value it has at line `from`, searched back no

@@ -20,7 +20,6 @@
 
 namespace {
 
-bool IsNop(int i) { return ReadLine(i).Opcode == "nop"; }
 bool IsMovLine(int i) { return ReadLine(i).Opcode.view().substr(0, 4) == "mov."; }
 
 bool IsWorkOrFrameRegister(std::string_view text)
