@@ -24,7 +24,7 @@ bool LineChangesRegister(int i, std::string_view reg)
 {
     const TAsmLine& line = ReadLine(i);
     const std::string_view op = line.Opcode;
-    if (IsCallOpcode(op))
+    if (IsCallOrTrapOpcode(op))
         return true;
     if (op == "nop" || TextBegins(op, "cmp.") || TextBegins(op, "btst"))
         return false;

@@ -27,7 +27,7 @@ namespace {
 // label of its own (placeholder labels begin with "@") or a call.
 bool EndsBackwardSearch(const TAsmLine& line)
 {
-    return (!line.Label.empty() && line.Label[0] != '@') || line.Opcode == "bsr" || line.Opcode == "jsr";
+    return (!line.Label.empty() && line.Label[0] != '@') || IsRoutineCallOpcode(line.Opcode);
 }
 
 bool IsLockedRegister(std::string_view text)
@@ -150,7 +150,7 @@ bool LineWritesRegister(int i, std::string_view reg)
 {
     const TAsmLine& line = ReadLine(i);
     const std::string_view op = line.Opcode;
-    if (op == "bsr" || op == "jsr")
+    if (IsRoutineCallOpcode(op))
         return true;
     if (TextBegins(op, "btst") || TextBegins(op, "cmp.") || TextBegins(op, "bld") || TextBegins(op, "bild"))
         return false;
@@ -217,7 +217,7 @@ void ReloadWithBase(std::string_view text)
     bool reload = true;
     for (int k = Work.LineCount - 1; k >= 0 && !isJoin(Work.PendingLabel); --k) {
         const TAsmLine& line = ReadLine(k);
-        if (line.Opcode == "bsr" || line.Opcode == "jsr")
+        if (IsRoutineCallOpcode(line.Opcode))
             break;
         if ((line.Opcode == "mov.l" && line.Operand1 == text && line.Operand2 == "@-sp") ||
             line.Operand2 == text) {

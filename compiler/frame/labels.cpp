@@ -160,7 +160,7 @@ void NoteSpilledLine(const TAsmLine& line)
 {
     NoteNamedLabels(line.Operand1);
     NoteNamedLabels(line.Operand2);
-    if (line.Opcode == "bsr" || line.Opcode == "jsr")
+    if (IsRoutineCallOpcode(line.Opcode))
         ++Work.Spilled.Calls;
     if (line.Label[0] == '@' || line.Label[0] == '#') {
         std::vector<int>& calls = Work.Spilled.MarkerCalls;

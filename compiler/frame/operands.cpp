@@ -261,7 +261,9 @@ bool IsKnownEvenAddress(std::string_view operand)
     }
 }
 
-bool IsCallOpcode(std::string_view opcode) { return opcode == "bsr" || opcode == "jsr" || opcode == "trapa"; }
+bool IsRoutineCallOpcode(std::string_view opcode) { return opcode == "bsr" || opcode == "jsr"; }
+
+bool IsCallOrTrapOpcode(std::string_view opcode) { return IsRoutineCallOpcode(opcode) || opcode == "trapa"; }
 
 void EmitTrap() { EmitInstruction("trapa", "#0", ""); }
 

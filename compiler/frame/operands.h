@@ -19,10 +19,12 @@ void HexLong(std::int64_t value, TOperandText& text);
 int AlignEven(int n);
 
 void RegisterName(int n, TOperandText& text);
-// The opcode is a call: "bsr", "jsr" (a call-table dispatch) or "trapa"
-// (the I/O check after a run-time call).  Whatever is called may change
-// every work register and the memory.
-bool IsCallOpcode(std::string_view opcode);
+// The opcode is a call or a trap: "bsr", "jsr" (a call-table dispatch) or
+// "trapa" (the I/O check after a run-time call).  Whatever is called may
+// change every work register and the memory.
+bool IsCallOrTrapOpcode(std::string_view opcode);
+// The opcode calls a routine: "bsr" or "jsr", a trap left out.
+bool IsRoutineCallOpcode(std::string_view opcode);
 int RegisterNumber(std::string_view text);
 // The pool index of a text that begins with a work register ("r" and 0..5:
 // r3, r3l, r3h), or -1 for any other text (fp, sp, labels, immediates).

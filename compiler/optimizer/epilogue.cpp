@@ -39,8 +39,7 @@ bool FrameUnused(int skipA, int skipB)
 {
     for (int i = 0; i < Work.LineCount; ++i) {
         const TAsmLine& line = Line(i);
-        // A trap calls no routine of the program.
-        if (IsCallOpcode(line.Opcode) && line.Opcode != "trapa" && line.Operand1[0] != '\\')
+        if (IsRoutineCallOpcode(line.Opcode) && line.Operand1[0] != '\\')
             return false;
         if (TextBegins(line.Operand1, "@(") || TextBegins(line.Operand2, "@("))
             return false;
@@ -78,7 +77,7 @@ TResultStore FindResultStore(int from, int bodyStart, bool byteSlotToo)
             found.Release = i;
             return found;
         }
-        if (IsCallLine(i))
+        if (IsCallOrTrapLine(i))
             return found;
         const TAsmLine& line = Line(i);
         if (line.Operand2 == "@(4,fp)" || (byteSlotToo && line.Operand2 == "@(5,fp)")) {
@@ -200,7 +199,7 @@ void WidenResultLoads(int s)
     const int bottom = InlineResultEntry() ? 6 : 3;
     for (int k = s - 1; k >= bottom && k >= 0; --k) {
         TAsmLine& line = Line(k);
-        if (!line.Label.empty() || IsCallLine(k))
+        if (!line.Label.empty() || IsCallOrTrapLine(k))
             return;
         if (line.Opcode != "mov.b") {
             if (line.Operand2 == "r0")

@@ -102,7 +102,7 @@ bool RegisterDeadAfter(int a, std::string_view reg)
 {
     for (int j = a + 1; j <= LastLine(); ++j) {
         const TAsmLine& line = Line(j);
-        if (IsCallLine(j))
+        if (IsCallOrTrapLine(j))
             return true;
         if (!line.Label.empty() || IsBraLine(line))
             return !LiveAfterWindow(j, reg);
@@ -137,7 +137,7 @@ int FindNextSameLoad(int a)
     for (int j = a + 1; j <= LastLine(); ++j) {
         if (SameOpcode(j, a) && Op1EqualsOp1(j, a))
             return j;
-        if (!LineUnlabelled(j) || IsCallLine(j) || Writes(j, load.Operand1) || Writes(j, load.Operand2) ||
+        if (!LineUnlabelled(j) || IsCallOrTrapLine(j) || Writes(j, load.Operand1) || Writes(j, load.Operand2) ||
             MayWritePlace(Line(j), load))
             return -1;
     }
@@ -154,7 +154,7 @@ int LastUseOfRegister(int x, std::string_view reg)
 {
     int use = x - 1;
     for (int j = x; j <= LastLine(); ++j) {
-        if (IsCallLine(j))
+        if (IsCallOrTrapLine(j))
             break;
         const std::string_view opcode = ReadLine(j).Opcode;
         if (IsCondBranch(opcode) && BranchTargetReads(j, reg))
@@ -206,7 +206,7 @@ struct TLoadSource {
 bool EndsLoadedValue(int j, TLoadSource& source)
 {
     const TAsmLine& line = ReadLine(j);
-    if (!line.Label.empty() || IsCallLine(j) || line.Opcode == "bra")
+    if (!line.Label.empty() || IsCallOrTrapLine(j) || line.Opcode == "bra")
         return true;
     const TAsmLine& load = source.Load;
     const std::string_view written = WrittenText(line);
@@ -243,7 +243,7 @@ bool LabelOrCallBetween(int first, int last)
 {
     last = std::min(last, LastLine());
     for (int j = first; j <= last; ++j)
-        if (!LineUnlabelled(j) || IsCallLine(j))
+        if (!LineUnlabelled(j) || IsCallOrTrapLine(j))
             return true;
     return false;
 }
@@ -258,7 +258,7 @@ int FindStoreToSlot(int a)
         if (line.Label.empty() && TextBegins(line.Opcode, "mov.") && line.Opcode == load.Opcode &&
             line.Operand2 == slot)
             return n;
-        if (!line.Label.empty() || IsBranchLine(n) || IsCallLine(n) || line.Operand1 == slot ||
+        if (!line.Label.empty() || IsBranchLine(n) || IsCallOrTrapLine(n) || line.Operand1 == slot ||
             line.Operand2 == slot || Contains(line.Operand1, reg) || Contains(line.Operand2, reg) ||
             MayWritePlace(line, load))
             return -1;
@@ -274,7 +274,7 @@ int FindLoadOfStored(int s, std::string_view reg)
         const TAsmLine& line = Line(n);
         if (TextBegins(line.Opcode, "mov.") && line.Operand2 == stored)
             return n;
-        if (!line.Label.empty() || IsBranchLine(n) || IsCallLine(n) || Contains(line.Operand1, reg) ||
+        if (!line.Label.empty() || IsBranchLine(n) || IsCallOrTrapLine(n) || Contains(line.Operand1, reg) ||
             Contains(line.Operand2, reg))
             return -1;
     }
@@ -381,7 +381,7 @@ void RemoveLaterClears(int a)
         if (j < 0 || !LineUnlabelled(j))
             return;
         for (int k = a + 1; k < j; ++k)
-            if (!LineUnlabelled(k) || IsCallLine(k) || WritesOperand(k, reg))
+            if (!LineUnlabelled(k) || IsCallOrTrapLine(k) || WritesOperand(k, reg))
                 return;
         // The clear that stays clears as many bytes as the wider of the two.
         if (OpcodeSize(Line(j).Opcode) > OpcodeSize(Line(a).Opcode))

@@ -20,12 +20,6 @@ namespace {
 
 std::string_view Cut8(std::string_view s) { return s.substr(0, 8); }
 
-// Calls and traps: neither work registers nor memory are known after them.
-bool IsCallOrTrap(int i)
-{
-    return IsCallOpcode(Line(i).Opcode);
-}
-
 bool NextIsBranch(int i)
 {
     const int k = NextRealLine(i + 1);
@@ -161,7 +155,7 @@ struct TEarlierRuns {
                 Same[static_cast<std::size_t>(k)] = seen;
                 seen = k;
             }
-            if (!LineUnlabelled(k) || IsCallOrTrap(k))
+            if (!LineUnlabelled(k) || IsCallOrTrapLine(k))
                 stop = k;
         }
     }
@@ -205,7 +199,7 @@ void RepeatedLoadRunAt(int a, const TEarlierRuns& runs)
     const std::string_view r = last.Operand2.empty() ? last.Operand1.view() : last.Operand2.view();
     for (int k = b + 1; k < d; ++k) {
         const TAsmLine& line = Line(k);
-        if (IsCallOrTrap(k) || line.Opcode == "bra")
+        if (IsCallOrTrapLine(k) || line.Opcode == "bra")
             return;
         const bool negNot = (TextBegins(line.Opcode, "neg.") || TextBegins(line.Opcode, "not.")) && line.Operand1 == r;
         if (negNot || (!TextBegins(line.Opcode, "cmp.") && line.Operand2 == r))
@@ -246,7 +240,7 @@ void LoadBeforeCallAt(int a)
         // arguments on the stack or in the data after the call, not in a
         // work register.  A jump through a register or a trap may read any
         // register; past a branch the value may be used where the branch goes.
-        if (IsCallOpcode(Line(k).Opcode) || LeavesCode(k))
+        if (IsCallOrTrapOpcode(Line(k).Opcode) || LeavesCode(k))
             return;
     }
 }
@@ -310,7 +304,7 @@ void StoreBranchAt(int a)
     // place untouched and no other way in.
     const TOperandText stored = Line(a - 1).Operand2;
     for (int k = a + 1; k < p - 1; ++k)
-        if (!LineUnlabelled(k) || LeavesCode(k) || IsCallOrTrap(k) || MentionsText(k, stored))
+        if (!LineUnlabelled(k) || LeavesCode(k) || IsCallOrTrapLine(k) || MentionsText(k, stored))
             return;
     MakeNop(a - 1);
     TAsmLine& store = Line(p - 1);
@@ -372,7 +366,7 @@ void ExtendLongAt(int a)
             return;
         }
         const bool counting = TextContains("inc.w|dec.w|inc.l|dec.l", line.Opcode) && !line.Opcode.empty();
-        if (!line.Label.empty() || IsCallOrTrap(i) || (!counting && line.Operand2 == r.view()))
+        if (!line.Label.empty() || IsCallOrTrapLine(i) || (!counting && line.Operand2 == r.view()))
             return;
         // A one-operand instruction on r (a shift, neg, not) changes its
         // upper half as well.

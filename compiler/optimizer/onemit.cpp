@@ -562,7 +562,7 @@ bool WidenEarlierMask(TNewInstruction& n)
     const std::string_view reg = n.Operand1;
     for (int i = Work.LineCount - 1; i >= FirstExamined; --i) {
         TAsmLine& line = Slot(i);
-        if (!line.Label.empty() || IsCallOpcode(line.Opcode))
+        if (!line.Label.empty() || IsCallOrTrapOpcode(line.Opcode))
             return false;
         if ((line.Opcode == "mov.b" || line.Opcode == "mov.w" || line.Opcode == "mov.l") &&
             line.Operand2.view() == reg)

@@ -70,7 +70,7 @@ TOperandText UnnamedWorkRegister(int first, unsigned held)
 int FindCallOrTrapIn(int first, int last)
 {
     for (int k = std::max(first, 0); k <= last && k < Work.LineCount; ++k)
-        if (IsCallLine(k))
+        if (IsCallOrTrapLine(k))
             return k;
     return -1;
 }
@@ -78,7 +78,7 @@ int FindCallOrTrapIn(int first, int last)
 bool LineClobbers(int i, std::string_view a, std::string_view b)
 {
     const TAsmLine& line = ReadLine(i);
-    return IsCallOpcode(line.Opcode) || WritesOperand(i, a) || WritesOperand(i, b);
+    return IsCallOrTrapOpcode(line.Opcode) || WritesOperand(i, a) || WritesOperand(i, b);
 }
 
 unsigned RegisterNamesIn(std::string_view text)

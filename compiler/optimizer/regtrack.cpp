@@ -22,7 +22,7 @@ bool IsMoveOrLea(int i) { return TextBegins(ReadLine(i).Opcode, "mov.") || ReadL
 bool EndsRegisterWindow(int i)
 {
     const TAsmLine& line = ReadLine(i);
-    return !line.Label.empty() || line.Opcode == "bsr" || line.Opcode == "jsr" || line.Opcode == "bra";
+    return !line.Label.empty() || IsRoutineCallOpcode(line.Opcode) || line.Opcode == "bra";
 }
 
 // Line i changes reg: a load, or an instruction whose destination it is.
@@ -97,7 +97,7 @@ bool ReadFromLabel(int e, std::string_view reg)
             }
             if (TextContains(line.Operand1, reg) || TextContains(line.Operand2, reg))
                 return true;
-            if (op == "bsr" || op == "jsr" || IsRoutineExit(op))
+            if (IsRoutineCallOpcode(op) || IsRoutineExit(op))
                 break;
             if (IsBranch(op)) {
                 const int target = FindLabelledLine(line.Operand1);

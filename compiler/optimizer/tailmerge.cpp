@@ -191,7 +191,7 @@ bool SameCallData(int a, int b)
 {
     if (a < 1 || b < 1 || !SameOpcode(a, b) || !Op1EqualsOp1(a, b))
         return false;
-    return IsCallLine(a - 1) && SameOpcode(a - 1, b - 1) && Op1EqualsOp1(a - 1, b - 1);
+    return IsCallOrTrapLine(a - 1) && SameOpcode(a - 1, b - 1) && Op1EqualsOp1(a - 1, b - 1);
 }
 
 bool SameDataRun(int a, int b)

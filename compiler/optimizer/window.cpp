@@ -620,7 +620,7 @@ std::uint32_t FactsOfText(std::string_view text)
         facts |= ofBranch;
     if (condBranch)
         facts |= ofCondBranch;
-    if (IsCallOpcode(text))
+    if (IsCallOrTrapOpcode(text))
         facts |= ofCall;
     if (text.size() >= 5 && TextContains("extu.exts.", text.substr(0, 5)))
         facts |= ofExtend;
@@ -875,7 +875,7 @@ void RemoveRepeatedClear(int a)
         return;
     const std::string_view reg = Line(a).Operand1.view();
     for (int k = j + 1; k < a; ++k)
-        if (!LineUnlabelled(k) || IsCallLine(Line(k)) || WritesOperand(k, reg))
+        if (!LineUnlabelled(k) || IsCallOrTrapLine(Line(k)) || WritesOperand(k, reg))
             return;
     // The earlier clear must cover every byte the later one clears.
     if (OpcodeSize(Line(a).Opcode) > OpcodeSize(Line(j).Opcode))

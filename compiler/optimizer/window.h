@@ -67,7 +67,7 @@ enum TOpcodeFact : std::uint32_t {
     ofKnown = 1,
     ofBranch = 2,               // IsBranch
     ofCondBranch = 4,           // IsCondBranch
-    ofCall = 8,                 // IsCallOpcode
+    ofCall = 8,                 // IsCallOrTrapOpcode
     ofExtend = 0x100,           // extu.w, exts.l ...
     // How a look-back (IsTransparentLine) treats the line, in two bits.
     ofLookBackMask = 0x30,
@@ -102,7 +102,7 @@ inline std::uint32_t OpcodeFacts(const TOpcodeText& opcode)
 }
 inline bool IsBranchLine(const TAsmLine& line) { return (OpcodeFacts(line.Opcode) & ofBranch) != 0; }
 inline bool IsCondBranchLine(const TAsmLine& line) { return (OpcodeFacts(line.Opcode) & ofCondBranch) != 0; }
-inline bool IsCallLine(const TAsmLine& line) { return (OpcodeFacts(line.Opcode) & ofCall) != 0; }
+inline bool IsCallOrTrapLine(const TAsmLine& line) { return (OpcodeFacts(line.Opcode) & ofCall) != 0; }
 inline bool IsBraLine(const TAsmLine& line) { return (OpcodeFacts(line.Opcode) & ofBra) != 0; }
 
 // A line from i on, nops skipped, has come and is no branch: the flags set

@@ -15,6 +15,7 @@
 #include "errors.h"
 #include "labels.h"
 #include "nops.h"
+#include "operands.h"
 #include "switches.h"
 #include "workdef.h"
 
@@ -406,7 +407,7 @@ void ReloadWithBases(std::string_view dispatch)
     int call = -1;
     for (int i = Work.LineCount - 1; i >= 0; --i) {
         const TAsmLine& line = ReadLine(i);
-        if (line.Opcode == "bsr" || line.Opcode == "jsr") {
+        if (IsRoutineCallOpcode(line.Opcode)) {
             call = i;
             break;
         }

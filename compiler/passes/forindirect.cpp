@@ -45,7 +45,7 @@ TIndirectUse ClassifyIndirectLine(int k, const TFrameVariable& v, TPointerRegist
     const std::string_view op = line.Opcode.view();
     if (op == "nop")
         return iuNone;
-    if (IsCallLine(k))
+    if (IsCallOrTrapLine(k))
         return iuOther;
     std::int64_t slot = 0;
     if (op == "mov.l" && FrameDisplacement(line.Operand1, slot) && IsWorkRegister(line.Operand2)) {
@@ -122,7 +122,7 @@ bool MayBecomeMove(int j)
     if (!throughRegister && source[0] != '@')
         return false;
     for (int k = j - 1; k >= 1; --k) {
-        if (IsCallLine(k) || !Line(k).Label.empty() || IsBranch(Line(k).Opcode))
+        if (IsCallOrTrapLine(k) || !Line(k).Label.empty() || IsBranch(Line(k).Opcode))
             return false;
         for (const std::string_view op : {Line(k).Operand1.view(), Line(k).Operand2.view()}) {
             std::int64_t at = 0;

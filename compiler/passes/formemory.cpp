@@ -231,7 +231,7 @@ bool BodyMakesNoCall(const TMemoryMultiply& m) { return !CallOrTrapBetween(m.Top
 // the first call only, as the body is refused at a call anyway.
 bool VariableReachedOnlyByName(const TMemoryMultiply& m, int s)
 {
-    for (int k = m.Top; k <= m.Last && !IsCallLine(k); ++k)
+    for (int k = m.Top; k <= m.Last && !IsCallOrTrapLine(k); ++k)
         if (ReachesVariableOtherwise(k, m.Bottom, m.Pointer, m.Top, m.Last, s))
             return false;
     return true;
@@ -315,7 +315,7 @@ bool StartStoredBeforeTop(TMemoryMultiply& m, int s)
 {
     m.StartStore = -1;
     for (int k = m.Top - 1; k >= s && m.StartStore < 0; --k) {
-        if (IsBranch(Line(k).Opcode) || IsCallLine(k) || (k < m.Top - 1 && !Line(k + 1).Label.empty()))
+        if (IsBranch(Line(k).Opcode) || IsCallOrTrapLine(k) || (k < m.Top - 1 && !Line(k + 1).Label.empty()))
             return false;
         if (Line(k).Operand2 == m.Bottom.Var ||
             (!m.Pointer.empty() && StoresThroughPointer(k, m.Pointer, m.Displacement)))

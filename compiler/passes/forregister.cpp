@@ -276,7 +276,7 @@ void KeepLimitInRegister(int s)
         return;
     int push = -1;
     for (int k = last - 1; k >= s && push < 0; --k) {
-        if (IsCallLine(k))
+        if (IsCallOrTrapLine(k))
             return;
         if (TextBegins(Line(k).Opcode, "mov.") && Line(k).Operand2 == "@-sp")
             push = k;

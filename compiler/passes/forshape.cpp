@@ -41,7 +41,7 @@ int FindLoadBeforeCall(std::string_view reg, int from, int stop)
     for (int k = from - 1; k >= std::max(stop, 1); --k) {
         if (LoadsRegister(k, reg))
             return k;
-        if (IsCallLine(k) || !Line(k).Label.empty() || IsBranch(Line(k).Opcode))
+        if (IsCallOrTrapLine(k) || !Line(k).Label.empty() || IsBranch(Line(k).Opcode))
             return -1;
     }
     return -1;
@@ -162,7 +162,7 @@ bool MoveSurvivesRegisterRules(int k, std::string_view d)
     int m = k + 1;
     for (; m < Work.LineCount; ++m) {
         const std::string_view op = Line(m).Opcode.view();
-        if (!Line(m).Label.empty() || op == "bsr" || op == "jsr" || op == "bra")
+        if (!Line(m).Label.empty() || IsRoutineCallOpcode(op) || op == "bra")
             break;
         if (LoadsRegister(m, d) || RegisterWrittenBy(m) == d)
             return true;

@@ -59,7 +59,7 @@ bool IsStackValueCall(int i)
 bool CallsProgramRoutine(int a, int b)
 {
     for (int i = a; i <= b && i < Work.LineCount; ++i)
-        if ((ReadLine(i).Opcode == "bsr" || ReadLine(i).Opcode == "jsr") && !TextBegins(ReadLine(i).Operand1, "\\"))
+        if (IsRoutineCallOpcode(ReadLine(i).Opcode) && !TextBegins(ReadLine(i).Operand1, "\\"))
             return true;
     return false;
 }
@@ -217,7 +217,7 @@ int LimitPrefix(int tStart, int n, bool testCalls)
     for (int k = 0; k < n; ++k) {
         const int t = tStart + k;
         if ((k > 0 && !ReadLine(t).Label.empty() && LabelNamedOutside(ReadLine(t).Label.view(), tStart, tStart + n - 1)) ||
-            (!testCalls && IsCallLine(t))) {
+            (!testCalls && IsCallOrTrapLine(t))) {
             n = k;
             break;
         }
@@ -279,7 +279,7 @@ bool SingleLineCheck(int a, int b, int tStart, int eStart)
     const std::string_view s = first.Operand1.view();
     for (int j = std::min(b, Work.LineCount - 1); j >= a && j >= 0; --j) {
         const TAsmLine& line = ReadLine(j);
-        if (IsCallLine(j))
+        if (IsCallOrTrapLine(j))
             return false;
         if (line.Opcode == first.Opcode &&
             ((line.Operand1 == s && line.Operand2 == r) || (line.Operand1 == r && line.Operand2 == s))) {
@@ -406,7 +406,7 @@ bool PrefixSurvivesCall(int tStart, int eStart, int n)
     for (int i = tStart; i < tStart + n; ++i) {
         if (IsNop(i))
             continue;
-        if (IsCallLine(i)) {
+        if (IsCallOrTrapLine(i)) {
             if (!IsStackValueCall(i))
                 return false;
             written |= RegisterMask("r0");     // where a call leaves its result
@@ -484,7 +484,7 @@ bool HoistBlocked(int a, int b, int h1, int h2)
     for (int i = a; i <= b; ++i) {
         if (IsNop(i))
             continue;
-        if (IsCallLine(i))
+        if (IsCallOrTrapLine(i))
             return true;
         for (int h = h1; h <= h2; ++h)
             if (!IsNop(h) && LineClobbers(i, ReadLine(h).Operand1.view(), ReadLine(h).Operand2.view()))
@@ -552,7 +552,7 @@ void DropEqualLeadOfElse(int a, int b, int eStart)
     // Only register values survive the test: a push or a call in the common
     // lead leaves something on the stack that the test has already used up.
     for (int i = a; i < prefix.XEnd && i < Work.LineCount; ++i)
-        if (!IsNop(i) && (IsCallLine(i) || !IsWorkRegister(ReadLine(i).Operand2)))
+        if (!IsNop(i) && (IsCallOrTrapLine(i) || !IsWorkRegister(ReadLine(i).Operand2)))
             return;
     // A clear sets its register as a load does, and the test may change it
     // again just the same.

@@ -42,7 +42,7 @@ void DropBaseReloadsWithoutCall(int first, std::string_view baseText, std::strin
         return;
     std::vector<int> reloads;
     for (int i = first; i < Work.LineCount; ++i) {
-        if (IsCallLine(i))
+        if (IsCallOrTrapLine(i))
             return;
         const TAsmLine& line = ReadLine(i);
         if (line.Opcode == "mov.l" && line.Operand1 == slotText && line.Operand2 == baseText)

@@ -157,6 +157,21 @@ TEST_F(OperandsTest, OpcodeSizesComeFromTheSuffix)
     }
 }
 
+TEST_F(OperandsTest, CallsOfRoutinesAndTraps)
+{
+    const struct {
+        const char* opcode;
+        bool routine, callOrTrap;
+    } cases[] = {
+        {"bsr", true, true}, {"jsr", true, true}, {"trapa", false, true},
+        {"bra", false, false}, {"jmp", false, false}, {"rts", false, false}, {"bsr.w", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsRoutineCallOpcode(c.opcode), c.routine) << c.opcode;
+        EXPECT_EQ(IsCallOrTrapOpcode(c.opcode), c.callOrTrap) << c.opcode;
+    }
+}
+
 TEST_F(OperandsTest, StackReserveAndReleaseInstructions)
 {
     const struct {

@@ -186,11 +186,11 @@ TEST_F(WindowTest, OpcodeFactsFollowEveryStore)
     for (const Row& row : rows) {
         Fill(row.before);
         const bool wasBranch = IsBranchLine(ReadLine(0));
-        const bool wasCall = IsCallLine(ReadLine(0));
+        const bool wasCall = IsCallOrTrapLine(ReadLine(0));
         ASSERT_TRUE(wasBranch != row.branch || wasCall != row.call) << row.name;
         row.change(Line(0).Opcode);
         EXPECT_EQ(IsBranchLine(ReadLine(0)), row.branch) << row.name;
-        EXPECT_EQ(IsCallLine(ReadLine(0)), row.call) << row.name;
+        EXPECT_EQ(IsCallOrTrapLine(ReadLine(0)), row.call) << row.name;
     }
     // Lines that move take their facts along: the call moves down onto the
     // branch's slot.
@@ -198,8 +198,8 @@ TEST_F(WindowTest, OpcodeFactsFollowEveryStore)
     ASSERT_TRUE(IsBranchLine(ReadLine(0)));
     RemoveLine(0);
     EXPECT_FALSE(IsBranchLine(ReadLine(0)));
-    EXPECT_TRUE(IsCallLine(ReadLine(0)));
-    EXPECT_FALSE(IsCallLine(ReadLine(1)));
+    EXPECT_TRUE(IsCallOrTrapLine(ReadLine(0)));
+    EXPECT_FALSE(IsCallOrTrapLine(ReadLine(1)));
 }
 
 TEST_F(WindowTest, RepeatedClear)
