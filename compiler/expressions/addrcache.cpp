@@ -16,12 +16,6 @@ constexpr int CacheEntries = WorkRegisters;
 
 bool IsEntryIndex(int i) { return i >= 0 && i < CacheEntries; }
 
-// The links a designator chain is made of.
-bool IsChainMode(TOperandMode mode)
-{
-    return mode == omVariable || mode == omParameter || mode == omLabel || mode == omSymbol;
-}
-
 // Leaves whose address is their name: two of them with other names are
 // other objects, whatever their offsets.
 bool AddressedByName(const TExprNode* leaf)
@@ -118,9 +112,6 @@ bool CommitMatch(int i, const TCacheShift& shift, const TExprNode* renamed)
     return true;
 }
 
-// The leaves that name memory and so can be the target of a store.
-bool IsUseMode(TOperandMode mode) { return IsChainMode(mode) || mode == omRuntime; }
-
 bool TreeUses(const TExprNode* node, const TExprNode* x, const TExprNode* root)
 {
     const ExpressionLevel level;
@@ -128,7 +119,8 @@ bool TreeUses(const TExprNode* node, const TExprNode* x, const TExprNode* root)
         return false;
     if (node->IsLeaf == 0)
         return TreeUses(node->Left, x, root) || TreeUses(node->Right, x, root);
-    if (!IsUseMode(node->Mode))
+    // The leaves that can be the target of a store.
+    if (!LeafNamesMemory(node->Mode, mlDevices))
         return false;
     if (node != root && TreesEqual(node, x, true))
         return true;
@@ -195,7 +187,7 @@ bool ChainsMatch(const TExprNode* t, TExprNode* c, TCacheShift& shift)
     for (;;) {
         if (t == nullptr || c == nullptr)
             return t == c;
-        if (t->IsLeaf == 0 || c->IsLeaf == 0 || t->Mode != c->Mode || !IsChainMode(t->Mode) ||
+        if (t->IsLeaf == 0 || c->IsLeaf == 0 || t->Mode != c->Mode || !LeafNamesMemory(t->Mode, mlVariables) ||
             t->Level != c->Level)
             return false;
         if (AddressedByName(t) && (t->Name != c->Name || t->DeclNumber != c->DeclNumber))

@@ -67,8 +67,7 @@ void StripCastToVariable(TExprNode*& slot)
         slot = inner;
     }
     const bool variable = slot->IsLeaf != 0 && slot->Pending == 0 &&
-                          (slot->Mode == omVariable || slot->Mode == omParameter ||
-                           slot->Mode == omLabel || slot->Mode == omSymbol);
+                          LeafNamesMemory(slot->Mode, mlVariables);
     if (!variable || slot->ExprType == nullptr || slot->ExprType->Size != view->Size)
         CompileError(ecTypeMismatch);
     slot->ExprType = view;

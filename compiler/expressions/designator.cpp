@@ -249,14 +249,7 @@ bool IsVariableLeaf(const TExprNode* leaf, bool underCast)
 {
     if (leaf == nullptr || leaf->IsLeaf == 0 || leaf->Pending != 0 || leaf->ExprType == nullptr)
         return false;
-    switch (leaf->Mode) {
-    case omVariable: case omParameter: case omLabel: case omSymbol: case omRuntime:
-        return true;
-    case omNamedOffset:
-        return !underCast;
-    default:
-        return false;
-    }
+    return LeafNamesMemory(leaf->Mode, underCast ? mlDevices : mlDeviceVariables);
 }
 
 // A VAR argument must name a variable: a designator, or casts over one that

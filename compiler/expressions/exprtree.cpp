@@ -11,26 +11,11 @@
 
 namespace {
 
-bool IsDesignatorMode(TOperandMode mode)
-{
-    switch (mode) {
-    case omVariable:
-    case omParameter:
-    case omLabel:
-    case omSymbol:
-    case omRuntime:
-    case omNamedOffset:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void DisposeLeafPayload(TExprNode* leaf)
 {
     if (leaf->Mode == omConstant && leaf->Value.Kind == ckString) {
         DisposeStringPieces(leaf->Value.Pieces);
-    } else if (IsDesignatorMode(leaf->Mode)) {
+    } else if (LeafNamesMemory(leaf->Mode, mlDeviceVariables)) {
         DisposeExpression(leaf->Offset);
         DisposeExpression(leaf->Indirect);
     } else if (leaf->Mode == omCall || leaf->Mode == omReserved) {
@@ -168,6 +153,23 @@ void CharConstToInteger(TExprNode* leaf)
         return;
     leaf->Value.Kind = ckInteger;
     leaf->Value.IntValue = leaf->Value.Ord;
+}
+
+bool LeafNamesMemory(TOperandMode mode, TMemoryLeafSet set)
+{
+    switch (mode) {
+    case omVariable:
+    case omParameter:
+    case omLabel:
+    case omSymbol:
+        return true;
+    case omRuntime:
+        return set >= mlDevices;
+    case omNamedOffset:
+        return set >= mlDeviceVariables;
+    default:
+        return false;
+    }
 }
 
 bool IsConstLeaf(const TExprNode* node) { return node != nullptr && node->IsLeaf != 0 && node->Mode == omConstant; }

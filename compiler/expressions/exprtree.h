@@ -50,6 +50,15 @@ void MakeSumNode(TExprNode*& sum, TExprNode* term);
 // type stays CHAR.
 void CharConstToInteger(TExprNode* leaf);
 
+// The leaves that name memory, in three sets, each holding the one before:
+//   mlVariables         the program's variables: frame variables, parameters,
+//                       labels and symbols (the links of a designator chain)
+//   mlDevices           those and the run-time's devices ("\\con")
+//   mlDeviceVariables   those and the variables of the device pointer type,
+//                       a device name and an offset
+enum TMemoryLeafSet : TByte { mlVariables, mlDevices, mlDeviceVariables };
+bool LeafNamesMemory(TOperandMode mode, TMemoryLeafSet set);
+
 bool IsConstLeaf(const TExprNode* node);
 bool IsIntegerConst(const TExprNode* node);
 bool IsStringConst(const TExprNode* node);

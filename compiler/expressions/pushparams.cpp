@@ -25,19 +25,6 @@ namespace {
 
 constexpr int LargestUnrolledCopy = 16;
 
-bool IsDesignatorMode(TOperandMode mode, bool namedOffset)
-{
-    switch (mode) {
-    case omVariable:
-    case omParameter:
-    case omLabel:
-    case omSymbol:
-    case omRuntime: return true;
-    case omNamedOffset: return namedOffset;
-    default: return false;
-    }
-}
-
 // The text of a copied piece at offset d from the address register.
 std::string PieceSource(std::string_view a, int d)
 {
@@ -138,12 +125,12 @@ bool IsAddressArgument(const TExprNode* arg)
     if (arg->IsLeaf == 0 || arg->AddressWanted == 0)
         return false;
     if (arg->Mode != omTypeCast)
-        return IsDesignatorMode(arg->Mode, true);
+        return LeafNamesMemory(arg->Mode, mlDeviceVariables);
     // A cast of a cast passes the address of the variable under both.
     const TExprNode* inner = arg->Inner;
     while (inner != nullptr && inner->IsLeaf != 0 && inner->Mode == omTypeCast)
         inner = inner->Inner;
-    return inner != nullptr && inner->IsLeaf != 0 && IsDesignatorMode(inner->Mode, false);
+    return inner != nullptr && inner->IsLeaf != 0 && LeafNamesMemory(inner->Mode, mlDevices);
 }
 
 void PushArgument(TExprNode*& slot)

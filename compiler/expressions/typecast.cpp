@@ -60,14 +60,7 @@ void CheckEnumConstant(const TTypeDesc* target, const TExprNode* operand)
 // memory that a structured view can be laid over.
 bool IsPlainVariable(const TExprNode* operand)
 {
-    if (operand->IsLeaf == 0 || operand->Pending != 0)
-        return false;
-    switch (operand->Mode) {
-    case omVariable: case omParameter: case omLabel: case omSymbol: case omRuntime: case omNamedOffset:
-        return true;
-    default:
-        return false;
-    }
+    return operand->IsLeaf != 0 && operand->Pending == 0 && LeafNamesMemory(operand->Mode, mlDeviceVariables);
 }
 
 // An array or record view of a structured operand that holds at least the

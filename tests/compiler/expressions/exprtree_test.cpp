@@ -659,4 +659,25 @@ TEST_F(ExprTreeTest, ArgumentListsAreDisposedWhole)
     EXPECT_EQ(copy, nullptr);
 }
 
+TEST_F(ExprTreeTest, EachSetOfMemoryLeavesHoldsTheOneBefore)
+{
+    const struct {
+        TOperandMode mode;
+        bool variables, devices, deviceVariables;
+    } rows[] = {
+        {omVariable, true, true, true},       {omParameter, true, true, true},
+        {omLabel, true, true, true},          {omSymbol, true, true, true},
+        {omRuntime, false, true, true},       {omNamedOffset, false, false, true},
+        {omConstant, false, false, false},    {omRegister, false, false, false},
+        {omStacked, false, false, false},     {omFlags, false, false, false},
+        {omCall, false, false, false},        {omReserved, false, false, false},
+        {omTypeCast, false, false, false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(LeafNamesMemory(row.mode, mlVariables), row.variables) << int{row.mode};
+        EXPECT_EQ(LeafNamesMemory(row.mode, mlDevices), row.devices) << int{row.mode};
+        EXPECT_EQ(LeafNamesMemory(row.mode, mlDeviceVariables), row.deviceVariables) << int{row.mode};
+    }
+}
+
 } // namespace
