@@ -2,6 +2,7 @@
 
 #include "emitter.h"
 #include "exprtree.h"
+#include "real48.h"
 #include "regpool.h"
 
 namespace {
@@ -138,12 +139,11 @@ void EmitStringConstOdd(TConstValue& value, int maxLength)
 
 void EmitRealData(const TReal48& value)
 {
-    static constexpr int TargetOrder[6] = {0, 5, 4, 3, 2, 1};
     std::string text;
-    for (const int i : TargetOrder) {
+    for (const TByte byte : Real48ToTargetOrder(value)) {
         if (!text.empty())
             text += ',';
-        text += DataByte(value[static_cast<std::size_t>(i)]);
+        text += DataByte(byte);
     }
     EmitInstruction("db", text, "");
 }
