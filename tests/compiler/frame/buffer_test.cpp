@@ -18,6 +18,22 @@ struct LineCase {
     const char* written;
 };
 
+TEST_F(BufferTest, NextRealLinePassesOverNopsAndEndsAtTheLineCount)
+{
+    Store("", "mov.w", "r0", "r1");   // 0
+    Store("", "mov.w", "r1", "r2");   // 1, made a nop
+    Store("", "mov.w", "r2", "r3");   // 2, made a nop
+    Store("", "rts");                 // 3
+    Store("", "mov.w", "r3", "r4");   // 4, made a nop
+    for (const int i : {1, 2, 4})
+        Line(i).Opcode = "nop";
+    const struct {
+        int from, next;
+    } rows[] = {{0, 0}, {1, 3}, {2, 3}, {3, 3}, {4, 5}, {5, 5}, {-2, 0}};
+    for (const auto& row : rows)
+        EXPECT_EQ(NextRealLine(row.from), row.next) << row.from;
+}
+
 TEST_F(BufferTest, WritesEachLineInTheAssemblerFormat)
 {
     const LineCase cases[] = {
