@@ -66,8 +66,7 @@ void StripCastToVariable(TExprNode*& slot)
         DisposeExpression(slot);
         slot = inner;
     }
-    const bool variable = slot->IsLeaf != 0 && slot->Pending == 0 &&
-                          LeafNamesMemory(slot->Mode, mlVariables);
+    const bool variable = slot->IsLeaf != 0 && slot->Pending == 0 && LeafNamesMemory(slot->Mode, mlVariables);
     if (!variable || slot->ExprType == nullptr || slot->ExprType->Size != view->Size)
         CompileError(ecTypeMismatch);
     slot->ExprType = view;

@@ -161,14 +161,10 @@ bool LeafNamesMemory(TOperandMode mode, TMemoryLeafSet set)
     case omVariable:
     case omParameter:
     case omLabel:
-    case omSymbol:
-        return true;
-    case omRuntime:
-        return set >= mlDevices;
-    case omNamedOffset:
-        return set >= mlDeviceVariables;
-    default:
-        return false;
+    case omSymbol: return true;
+    case omRuntime: return set >= mlDevices;
+    case omNamedOffset: return set >= mlDeviceVariables;
+    default: return false;
     }
 }
 

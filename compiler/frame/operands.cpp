@@ -115,7 +115,7 @@ bool WithinRegisterList(std::string_view text)
 
 bool ReadDecimal(std::string_view text, std::int64_t& value)
 {
-    constexpr std::size_t MaxDigits = 18;   // stays far inside 64 bits
+    constexpr std::size_t MaxDigits = 18;  // stays far inside 64 bits
     bool negative = false;
     if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
         negative = text[0] == '-';

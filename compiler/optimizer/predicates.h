@@ -87,4 +87,3 @@ void BaseRegister(std::string_view text, String8& reg);
 // The bit number 0..7 of an immediate "#1", "#2", "#4" ... "#128"; -1 for
 // any other text.
 int BitNumberOfMask(std::string_view text);
-

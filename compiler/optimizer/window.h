@@ -65,35 +65,35 @@ int FindEarlierClear(int a);
 // text and kept in TOpcodeText::Facts.
 enum TOpcodeFact : std::uint32_t {
     ofKnown = 1,
-    ofBranch = 2,               // IsBranch
-    ofCondBranch = 4,           // IsCondBranch
-    ofCall = 8,                 // IsCallOrTrapOpcode
-    ofExtend = 0x100,           // extu.w, exts.l ...
+    ofBranch = 2,      // IsBranch
+    ofCondBranch = 4,  // IsCondBranch
+    ofCall = 8,        // IsCallOrTrapOpcode
+    ofExtend = 0x100,  // extu.w, exts.l ...
     // How a look-back (IsTransparentLine) treats the line, in two bits.
     ofLookBackMask = 0x30,
-    ofLookBackStops = 0x00,     // a call, "org", or no opcode
-    ofLookBackPasses = 0x10,    // data, compares and branches
-    ofWritesOperand1 = 0x20,    // passed unless it writes what the line names
+    ofLookBackStops = 0x00,   // a call, "org", or no opcode
+    ofLookBackPasses = 0x10,  // data, compares and branches
+    ofWritesOperand1 = 0x20,  // passed unless it writes what the line names
     ofWritesOperand2 = 0x30,
     // What the line may change (LeavesOperandUnchanged), in two bits.
     ofChangesMask = 0xC0,
     ofChangesNothing = 0x00,
-    ofChangesAnything = 0x40,   // jumps and calls
+    ofChangesAnything = 0x40,  // jumps and calls
     ofChangesOperand2 = 0x80,
     ofChangesOperand1 = 0xC0,
     // The opcodes that the window rules start from.
-    ofMove = 0x200,             // mov.b, mov.w, mov.l
-    ofCompare = 0x400,          // cmp.
-    ofAnd = 0x800,              // and.
+    ofMove = 0x200,     // mov.b, mov.w, mov.l
+    ofCompare = 0x400,  // cmp.
+    ofAnd = 0x800,      // and.
     ofBra = 0x1000,
-    ofZeroTest = 0x2000,        // beq, bne
+    ofZeroTest = 0x2000,  // beq, bne
     ofNop = 0x4000,
     ofBtst = 0x8000,
     ofBle = 0x10000,
-    ofXor = 0x20000,            // xor.
+    ofXor = 0x20000,  // xor.
     // The register tracking's question: which operand the line writes.
-    ofWritesSecond = 0x40000,   // add., and., shll, lea, ... (IsTwoOperandWrite)
-    ofWritesFirst = 0x80000,    // exts, extu, not., neg. (IsOneOperandWrite)
+    ofWritesSecond = 0x40000,  // add., and., shll, lea, ... (IsTwoOperandWrite)
+    ofWritesFirst = 0x80000,   // exts, extu, not., neg. (IsOneOperandWrite)
 };
 std::uint32_t WorkOutOpcodeFacts(const TOpcodeText& opcode);
 inline std::uint32_t OpcodeFacts(const TOpcodeText& opcode)

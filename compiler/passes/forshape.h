@@ -29,7 +29,6 @@ int FindLoadBeforeCall(std::string_view reg, int from, int stop);
 // operands renames every use.
 bool OnlyWholeUses(int a, int b, std::string_view reg);
 
-
 // Operands equal to from become to in lines a..b; tells whether any did.
 bool RenameOperands(int a, int b, std::string_view from, std::string_view to);
 

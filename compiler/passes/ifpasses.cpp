@@ -216,7 +216,8 @@ int LimitPrefix(int tStart, int n, bool testCalls)
 {
     for (int k = 0; k < n; ++k) {
         const int t = tStart + k;
-        if ((k > 0 && !ReadLine(t).Label.empty() && LabelNamedOutside(ReadLine(t).Label.view(), tStart, tStart + n - 1)) ||
+        if ((k > 0 && !ReadLine(t).Label.empty() &&
+             LabelNamedOutside(ReadLine(t).Label.view(), tStart, tStart + n - 1)) ||
             (!testCalls && IsCallOrTrapLine(t))) {
             n = k;
             break;

@@ -665,12 +665,10 @@ TEST_F(ExprTreeTest, EachSetOfMemoryLeavesHoldsTheOneBefore)
         TOperandMode mode;
         bool variables, devices, deviceVariables;
     } rows[] = {
-        {omVariable, true, true, true},       {omParameter, true, true, true},
-        {omLabel, true, true, true},          {omSymbol, true, true, true},
-        {omRuntime, false, true, true},       {omNamedOffset, false, false, true},
-        {omConstant, false, false, false},    {omRegister, false, false, false},
-        {omStacked, false, false, false},     {omFlags, false, false, false},
-        {omCall, false, false, false},        {omReserved, false, false, false},
+        {omVariable, true, true, true},    {omParameter, true, true, true},   {omLabel, true, true, true},
+        {omSymbol, true, true, true},      {omRuntime, false, true, true},    {omNamedOffset, false, false, true},
+        {omConstant, false, false, false}, {omRegister, false, false, false}, {omStacked, false, false, false},
+        {omFlags, false, false, false},    {omCall, false, false, false},     {omReserved, false, false, false},
         {omTypeCast, false, false, false},
     };
     for (const auto& row : rows) {

@@ -20,11 +20,11 @@ struct LineCase {
 
 TEST_F(BufferTest, NextRealLinePassesOverNopsAndEndsAtTheLineCount)
 {
-    Store("", "mov.w", "r0", "r1");   // 0
-    Store("", "mov.w", "r1", "r2");   // 1, made a nop
-    Store("", "mov.w", "r2", "r3");   // 2, made a nop
-    Store("", "rts");                 // 3
-    Store("", "mov.w", "r3", "r4");   // 4, made a nop
+    Store("", "mov.w", "r0", "r1");  // 0
+    Store("", "mov.w", "r1", "r2");  // 1, made a nop
+    Store("", "mov.w", "r2", "r3");  // 2, made a nop
+    Store("", "rts");                // 3
+    Store("", "mov.w", "r3", "r4");  // 4, made a nop
     for (const int i : {1, 2, 4})
         Line(i).Opcode = "nop";
     const struct {

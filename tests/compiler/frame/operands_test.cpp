@@ -127,9 +127,9 @@ TEST_F(OperandsTest, FrameDisplacementReadsOnlyADecimalFrameSlot)
         bool read;
         std::int64_t d;
     } cases[] = {
-        {"@(-4,fp)", true, -4}, {"@(6,fp)", true, 6}, {"@(0,fp)", true, 0}, {"@(-32768,fp)", true, -32768},
+        {"@(-4,fp)", true, -4},   {"@(6,fp)", true, 6},  {"@(0,fp)", true, 0}, {"@(-32768,fp)", true, -32768},
         {"@(-4+2,fp)", false, 0}, {"@(4,r3)", false, 0}, {"@(,fp)", false, 0}, {"@(4,fp", false, 0},
-        {"@fp", false, 0}, {"@(A,fp)", false, 0}, {"(4,fp)", false, 0},
+        {"@fp", false, 0},        {"@(A,fp)", false, 0}, {"(4,fp)", false, 0},
     };
     for (const auto& c : cases) {
         std::int64_t d = 0;
@@ -148,7 +148,7 @@ TEST_F(OperandsTest, OpcodeSizesComeFromTheSuffix)
         const char* suffix;
     } cases[] = {
         {"mov.b", 1, 1, ".b"}, {"extu.w", 2, 2, ".w"}, {"divxu.l", 4, 4, ".l"}, {".w", 2, 2, ".w"},
-        {"bset", 0, 4, ""}, {"lea", 0, 4, ""}, {"", 0, 4, ""}, {"mov.x", 0, 4, ".x"},
+        {"bset", 0, 4, ""},    {"lea", 0, 4, ""},      {"", 0, 4, ""},          {"mov.x", 0, 4, ".x"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(OpcodeSize(c.opcode), c.size) << c.opcode;
@@ -163,8 +163,8 @@ TEST_F(OperandsTest, CallsOfRoutinesAndTraps)
         const char* opcode;
         bool routine, callOrTrap;
     } cases[] = {
-        {"bsr", true, true}, {"jsr", true, true}, {"trapa", false, true},
-        {"bra", false, false}, {"jmp", false, false}, {"rts", false, false}, {"bsr.w", false, false},
+        {"bsr", true, true},   {"jsr", true, true},   {"trapa", false, true},  {"bra", false, false},
+        {"jmp", false, false}, {"rts", false, false}, {"bsr.w", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsRoutineCallOpcode(c.opcode), c.routine) << c.opcode;

@@ -90,16 +90,15 @@ TEST_F(PredicatesTest, ClearsWorkRegisterMovesAndClobbers)
 
 TEST_F(PredicatesTest, CallsAndTrapsAreFoundWithinTheRangeOnly)
 {
-    Store("", "mov.w", "r0", "r1");   // 0
+    Store("", "mov.w", "r0", "r1");  // 0
     Store("", "bsr", "\\div");       // 1
-    Store("", "trapa", "#0");         // 2
-    Store("", "mov.w", "r1", "r2");   // 3
-    Store("", "jsr", "@r2");          // 4
+    Store("", "trapa", "#0");        // 2
+    Store("", "mov.w", "r1", "r2");  // 3
+    Store("", "jsr", "@r2");         // 4
     const struct {
         int first, last, found;
     } rows[] = {
-        {0, 0, -1}, {0, 1, 1}, {1, 0, -1}, {-3, 4, 1}, {2, 2, 2},
-        {3, 3, -1}, {3, 4, 4}, {3, 99, 4}, {5, 99, -1},
+        {0, 0, -1}, {0, 1, 1}, {1, 0, -1}, {-3, 4, 1}, {2, 2, 2}, {3, 3, -1}, {3, 4, 4}, {3, 99, 4}, {5, 99, -1},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(FindCallOrTrapIn(row.first, row.last), row.found) << row.first << ".." << row.last;
