@@ -35,14 +35,6 @@ void CloseAllFiles()
     Work.OutputFile = nullptr;
 }
 
-// What an error leaves behind: the scope levels still open and the nodes
-// of the expressions being built.
-void ReleaseCompilation()
-{
-    ReleaseOpenScopes();
-    FreeAllExprNodes();
-}
-
 void CompileUnit()
 {
     ParseUnitHeading();
@@ -130,6 +122,12 @@ void CompileSourceFile(const std::string& fileName)
 }
 
 }  // namespace
+
+void ReleaseCompilation()
+{
+    ReleaseOpenScopes();
+    FreeAllExprNodes();
+}
 
 void SetCompilePause(std::chrono::milliseconds pause)
 {

@@ -9,6 +9,12 @@
 // A failure to read or write a file (EInOutError) passes out, files closed.
 bool CompileFile(const std::string& fileName);
 
+// Frees what a compilation still owns: the scope levels left open (the
+// predefined level 0 included), the WITH scopes and the nodes of the
+// expressions being built.  CompileFile calls it after an error; whoever
+// drives the compiler's routines without CompileFile calls it at the end.
+void ReleaseCompilation();
+
 // Opens the main source file as entry 0 and creates the ".asm" file.
 void OpenSourceFile(const std::string& fileName);
 

@@ -34,8 +34,11 @@ public:
         Work.SourceAsComments = false;
         NextToken();
     }
+    // Ends the compilation as CompileFile does after an error: what it still
+    // owns is freed, so that the next session starts from nothing.
     ~SourceSession()
     {
+        ReleaseCompilation();
         CloseSourceFiles();
         if (Work.OutputFile)
             std::fclose(Work.OutputFile);

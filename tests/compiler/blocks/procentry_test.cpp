@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,11 @@ using Lines = std::vector<std::string>;
 TSymbol* MakeRoutine(std::string_view name, TSymbolKind kind, int declNumber, int paramBytes = 0,
                      TTypeDesc* result = nullptr)
 {
+    // The routines stand in no tree; they live as long as the test program.
+    static std::vector<std::unique_ptr<TSymbol>> made;
     TSymbol* routine = nullptr;
     NewSymbol(routine);
+    made.emplace_back(routine);
     routine->Name = name;
     routine->Kind = kind;
     routine->DeclNumber = declNumber;

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "driver.h"
 #include "errors.h"
 #include "message.h"
 #include "predefined.h"
+#include "scope.h"
 #include "symbols.h"
 #include "workdef.h"
 
@@ -25,6 +27,8 @@ protected:
         Work.WithCount = 0;
         DeclarePredefined();
     }
+
+    void TearDown() override { ReleaseCompilation(); }
 
     static const TSymbol* Level0(std::string_view name)
     {
@@ -366,6 +370,8 @@ TEST_F(Predefined, EveryCompilationStartsWithTheSameLevel0)
     InsertSymbol(Work.SymbolTrees[1], own);     // hides the predefined type
     TTypeDesc* ownType = nullptr;
     NewTypeDesc(ownType);
+    const auto leftTrees = Work.SymbolTrees;
+    const auto leftTypes = Work.TypeLists;
 
     DeclarePredefined();
     EXPECT_EQ(Work.ScopeLevel, 0);
@@ -375,6 +381,11 @@ TEST_F(Predefined, EveryCompilationStartsWithTheSameLevel0)
     EXPECT_EQ(Work.TypeLists[1], nullptr);
     EXPECT_NE(Work.IntegerType, firstInteger);
     EXPECT_EQ(Level0("INTEGER")->SymType, Work.IntegerType);
+
+    // The levels left over are freed as their own compilation would free them.
+    ReleaseCompilation();
+    Work.SymbolTrees = leftTrees;
+    Work.TypeLists = leftTypes;
 }
 
 TEST_F(Predefined, APredefinedNameCannotBeDeclaredAgainAtLevel0)
@@ -384,6 +395,7 @@ TEST_F(Predefined, APredefinedNameCannotBeDeclaredAgainAtLevel0)
     NewSymbol(again);
     again->Name = "WRITELN";
     EXPECT_THROW(InsertSymbol(Work.SymbolTrees[0], again), tokeninvalid);
+    FreeSymbolTree(again);      // refused, so still ours
     ASSERT_FALSE(recorder.messages().empty());
     EXPECT_EQ(recorder.messages().back().text.rfind("Error:43  ", 0), 0u);
 }

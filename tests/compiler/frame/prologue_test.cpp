@@ -9,6 +9,7 @@
 
 #include "buffer.h"
 #include "compile_helper.h"
+#include "driver.h"
 #include "labels.h"
 #include "predefined.h"
 #include "prologue.h"
@@ -45,6 +46,14 @@ protected:
         output_ = folder_.Path() + "test.asm";
         Work.OutputFile = std::fopen(output_.c_str(), "wb");
         ASSERT_NE(Work.OutputFile, nullptr);
+    }
+
+    void TearDown() override
+    {
+        ReleaseCompilation();
+        if (Work.OutputFile != nullptr)
+            std::fclose(Work.OutputFile);
+        Work.OutputFile = nullptr;
     }
 
     // The file's bytes once the buffered start-up code has been flushed.

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "compile_helper.h"
+#include "driver.h"
 #include "errors.h"
 #include "message.h"
 #include "symbols.h"
@@ -43,6 +45,8 @@ protected:
         Work.ScopeLevel = 0;
     }
 
+    void TearDown() override { ReleaseCompilation(); }
+
     static TSymbol* Make(std::string_view name, TSymbolKind kind)
     {
         TSymbol* symbol = nullptr;
@@ -54,9 +58,10 @@ protected:
 
     static TSymbol* Enter(int level, std::string_view name, TSymbolKind kind)
     {
-        TSymbol* symbol = Make(name, kind);
-        InsertSymbol(Work.SymbolTrees[level], symbol);
-        return symbol;
+        // A symbol the tree refuses stays the caller's: here it is freed.
+        std::unique_ptr<TSymbol> symbol(Make(name, kind));
+        InsertSymbol(Work.SymbolTrees[level], symbol.get());
+        return symbol.release();
     }
 
     static TSymbol* Lookup(std::string_view name, TSymbolKinds kinds)
@@ -79,6 +84,7 @@ TEST_F(SymbolTables, FreshRecordsAreZeroFilled)
 {
     TSymbol* symbol = nullptr;
     NewSymbol(symbol);
+    const std::unique_ptr<TSymbol> owner(symbol);
     EXPECT_EQ(symbol->Kind, skType);
     EXPECT_EQ(symbol->Level, 0);
     EXPECT_TRUE(symbol->Name.empty());

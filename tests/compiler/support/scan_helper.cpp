@@ -60,6 +60,7 @@ ScanOutcome ScanText(std::string_view source, bool sourceAsComments)
     } catch (const tokeninvalid&) {
         outcome.error = ReportedErrorNumber(recorder.messages());
     }
+    ReleaseCompilation();
     outcome.asmText = folder.Read("scan.asm");
     return outcome;
 }
