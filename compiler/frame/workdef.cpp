@@ -4,6 +4,7 @@
 #include "rawlines.h"
 #include "directives.h"
 #include "labels.h"
+#include "nesting.h"
 #include "regpool.h"
 #include "scanner.h"
 #include "switches.h"
@@ -84,6 +85,7 @@ void ResetCompiler()
     Work.WithCount = 0;
     Work.WithBaseCount = 0;
     Work.CurrentTarget = nullptr;
+    Work.StackFloor = StackFloorOfThisThread();
     for (auto& table : Work.ExitStubDone)
         table.fill(false);
     ResetStateLeftByAFailure();

@@ -101,6 +101,7 @@ struct TWorkVars {
     int StatementDepth = 0;
     int TypeDenoterDepth = 0;
     int ExpressionDepth = 0;
+    std::uintptr_t StackFloor = 0;  // see StackRoomLeft
 
     // Program or unit being compiled
     TToken FirstToken = tkNone;

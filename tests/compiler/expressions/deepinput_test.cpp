@@ -1,15 +1,60 @@
 // Sources nested far beyond any written program end with error 98 instead
 // of overflowing the stack, and the deepest expressions that are accepted
 // still compile.  The make fuzz build runs these tests again with the
-// sanitizers, whose larger stack frames the depth bound must also fit.
+// sanitizers; a stack too small for the depth bound ends with error 98 too.
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <cstddef>
+#include <functional>
 #include <string>
 
 #include "compile_helper.h"
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool AddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
+constexpr std::size_t MiB = 1024 * 1024;
+
+// The stack the deepest accepted sources compile in: the default 8 MiB of a
+// program's main thread, and room for the address sanitizer's larger frames
+// (some five times as much per level) in a build that has it.
+constexpr std::size_t DeepestStack = AddressSanitizer ? 64 * MiB : 8 * MiB;
+
+// Runs the action on a thread of its own with a stack of the given size.
+void RunWithStack(std::size_t bytes, const std::function<void()>& action)
+{
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, bytes), 0);
+    pthread_t thread;
+    const int created = pthread_create(
+        &thread, &attributes,
+        [](void* run) -> void* {
+            (*static_cast<const std::function<void()>*>(run))();
+            return nullptr;
+        },
+        const_cast<std::function<void()>*>(&action));
+    pthread_attr_destroy(&attributes);
+    ASSERT_EQ(created, 0);
+    pthread_join(thread, nullptr);
+}
+
+CompileOutcome CompileWithStack(std::size_t bytes, const std::string& source)
+{
+    CompileOutcome outcome;
+    RunWithStack(bytes, [&] { outcome = CompileSource(source); });
+    return outcome;
+}
 
 constexpr int TooDeep = 100000;
 
@@ -108,9 +153,20 @@ class DeepestAccepted : public ::testing::TestWithParam<DeepCase> {};
 
 TEST_P(DeepestAccepted, CompilesAfterAnError)
 {
-    ASSERT_EQ(ErrorNumberIn(CompileSource(deepCases[0].source(TooDeep)).asmText), 98);
-    const CompileOutcome outcome = CompileSource(GetParam().source(Deep));
+    ASSERT_EQ(ErrorNumberIn(CompileWithStack(DeepestStack, deepCases[0].source(TooDeep)).asmText), 98);
+    const CompileOutcome outcome = CompileWithStack(DeepestStack, GetParam().source(Deep));
     EXPECT_TRUE(outcome.finished) << outcome.asmText.substr(outcome.asmText.size() - 300);
+}
+
+// A stack far smaller than the depth bound needs, as a lowered stack limit
+// gives: error 98 before the stack runs out, and the next compilation, with
+// room enough, is not hindered by it.
+TEST_P(DeepestAccepted, EndsWithTooDeeplyNestedOnASmallStack)
+{
+    const CompileOutcome cut = CompileWithStack(2 * MiB, GetParam().source(Deep));
+    EXPECT_FALSE(cut.finished);
+    EXPECT_EQ(ErrorNumberIn(cut.asmText), 98);
+    EXPECT_TRUE(CompileWithStack(DeepestStack, GetParam().source(Deep)).finished);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depth, DeepestAccepted, ::testing::ValuesIn(deepestAccepted),
