@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "console.h"
+#include "mainform.h"
 #include "ptypair.h"
 #include "tempconfig.h"
 #include "windowrobot.h"
@@ -20,13 +21,19 @@ protected:
         ResetWorkStatus();
     }
 
-    // The window sends what it loaded once it is shown.
+    // The window sends what it loaded once it is shown.  The result box
+    // shows while the send still runs; the window is closed once the send
+    // is over, as a close during a send is refused.
     static void SendOnShow()
     {
         robotPlan.onShown = [](QMainWindow& window) {
             for (QPushButton* button : window.findChildren<QPushButton*>())
                 if (button->text() == QString::fromUtf8("送信"))
                     button->click();
+        };
+        robotPlan.closeWhen = [](const std::vector<TRobotBox>& boxes) {
+            const auto* form = qobject_cast<const TMainForm*>(VisibleMainWindow());
+            return !boxes.empty() && form != nullptr && !form->IsSending();
         };
     }
 

@@ -75,8 +75,10 @@ inline void RobotTick(bool& shownDone, const QElapsedTimer& since)
             QTimer::singleShot(0, window, [window] { robotPlan.onShown(*window); });
         return;
     }
+    // A step of its own too: a window that refuses to close shows a message
+    // box, which this timer must stay free to answer.
     if (robotPlan.closeWhen(robotBoxes))
-        window->close();
+        QTimer::singleShot(0, window, [window] { window->close(); });
 }
 
 inline void StartRobot()
