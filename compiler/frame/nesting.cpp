@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include <algorithm>
+
 std::uintptr_t StackFloorOfThisThread()
 {
     pthread_attr_t attributes;
@@ -13,7 +15,7 @@ std::uintptr_t StackFloorOfThisThread()
     pthread_attr_destroy(&attributes);
     if (!known || low == nullptr)
         return 0;
-    const auto bottom = reinterpret_cast<std::uintptr_t>(low);
-    // A stack too small for the reserve leaves no room for any level.
-    return size > StackReserve ? bottom + StackReserve : bottom + size;
+    // A small stack keeps a quarter of itself, so that the sources which
+    // never come near its end still compile in it.
+    return reinterpret_cast<std::uintptr_t>(low) + std::min(StackReserve, size / 4);
 }

@@ -14,8 +14,8 @@
 constexpr std::size_t StackReserve = 1024 * 1024;
 
 // The address below which the compilation must not deepen: the low end of
-// the calling thread's stack plus StackReserve; 0 when the stack's extent
-// cannot be learned (the level bounds alone then guard it).
+// the thread's stack plus StackReserve (a quarter of a stack under 4 MiB);
+// 0 when the stack's extent is unknown (the level bounds alone guard it).
 std::uintptr_t StackFloorOfThisThread();
 
 // Whether the stack of the compiling thread still holds the reserve and so
