@@ -4,6 +4,7 @@
 // then call the block, scope and statement routines directly.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,10 +20,23 @@
 #include "symbols.h"
 #include "workdef.h"
 
+// The parameters the tests declare without a routine, whose list would own
+// them; freed with the session's compilation.
+inline std::vector<std::unique_ptr<TSymbol>> loneTestParameters;
+
+inline void ReleaseTestCompilation()
+{
+    ReleaseCompilation();
+    loneTestParameters.clear();
+}
+
 class SourceSession {
 public:
+    // A session opened while another is still open ends the other's
+    // compilation first: the two share the work variables.
     explicit SourceSession(std::string_view source, int scopeLevel = 1)
     {
+        ReleaseTestCompilation();
         PrepareCompileEnvironment();
         OpenSourceFile(folder_.Write("t.pas", source));
         ResetCompiler();
@@ -38,7 +52,7 @@ public:
     // owns is freed, so that the next session starts from nothing.
     ~SourceSession()
     {
-        ReleaseCompilation();
+        ReleaseTestCompilation();
         CloseSourceFiles();
         if (Work.OutputFile)
             std::fclose(Work.OutputFile);
@@ -103,5 +117,14 @@ inline TSymbol* DeclareTestSymbol(std::string_view name, TSymbolKind kind, int d
     symbol->Kind = kind;
     symbol->DeclNumber = declNumber;
     InsertSymbol(Work.SymbolTrees[Work.ScopeLevel], symbol);
+    return symbol;
+}
+
+// A parameter entered at the current level with no routine to own it: the
+// session frees it.
+inline TSymbol* DeclareTestParameter(std::string_view name, int declNumber)
+{
+    TSymbol* symbol = DeclareTestSymbol(name, skParameter, declNumber);
+    loneTestParameters.emplace_back(symbol);
     return symbol;
 }

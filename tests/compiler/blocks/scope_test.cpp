@@ -51,6 +51,9 @@ TEST(CloseScope, StandardRoutinesAreNeverReported)
     routine->State = rsForward;
     routine->SubCode = stWrite;
     EXPECT_EQ(session.Run([] { CloseScope(); }), 0);
+    // A standard routine is freed with level 0 only: this one, at level 1, is
+    // the test's to free.
+    delete routine;
 }
 
 TEST(CloseScope, LevelZeroReportsNothing)

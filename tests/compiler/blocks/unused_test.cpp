@@ -23,7 +23,8 @@ TEST_P(UnusedSymbol, IsListedWithTheTagOfItsKind)
 {
     SourceSession session("BEGIN");
     Work.ListUnused = true;
-    ListUnusedSymbol(DeclareTestSymbol("COUNT", GetParam().kind, 40));
+    const TSymbolKind kind = GetParam().kind;
+    ListUnusedSymbol(kind == skParameter ? DeclareTestParameter("COUNT", 40) : DeclareTestSymbol("COUNT", kind, 40));
     const std::string expected = GetParam().line;
     EXPECT_EQ(session.Asm(), expected.empty() ? "" : expected + "\r\n");
     EXPECT_EQ(Work.WarningCount, expected.empty() ? 0 : 1);

@@ -42,7 +42,7 @@ inline TTypeDesc* TypeNamed(std::string_view name)
 
 inline TSymbol* Declare(std::string_view name, TSymbolKind kind, std::string_view type, int level, int offset)
 {
-    TSymbol* symbol = DeclareTestSymbol(name, kind, 7);
+    TSymbol* symbol = kind == skParameter ? DeclareTestParameter(name, 7) : DeclareTestSymbol(name, kind, 7);
     symbol->SymType = type.empty() ? nullptr : TypeNamed(type);
     symbol->Level = level;
     symbol->Offset = offset;

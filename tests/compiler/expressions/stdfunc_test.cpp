@@ -31,10 +31,10 @@ void DeclareFoldNames(ExprSession& s)
     DeclareTestSymbol("V", skVariable, 1)->SymType = s.Type("INTEGER");
     DeclareTestSymbol("VS", skVariable, 1)->SymType = s.Type("STRING");
     DeclareTestSymbol("VR", skVariable, 1)->SymType = s.Type("REAL");
-    TSymbol* param = DeclareTestSymbol("VP", skParameter, 1);
+    TSymbol* param = DeclareTestParameter("VP", 1);
     param->SymType = s.Type("ARR");
     param->Flag = 1;
-    DeclareTestSymbol("UNTYPED", skParameter, 1)->Flag = 1;
+    DeclareTestParameter("UNTYPED", 1)->Flag = 1;
 }
 
 int ParseInSession(ExprSession& s, TExprNode*& tree)
