@@ -66,10 +66,7 @@ public:
 // Whether one more expression level fits (for disposal, which must not
 // fail): with a page of stack to spare, so that the level it then opens a
 // few frames deeper cannot fail either.
-inline bool ExpressionLevelFits()
-{
-    return Work.ExpressionDepth < MaxExpressionDepth && StackRoomLeft(4096);
-}
+inline bool ExpressionLevelFits() { return Work.ExpressionDepth < MaxExpressionDepth && StackRoomLeft(4096); }
 
 // Error 98 unless a tree the given number of levels deeper than the current
 // level would still fit: for trees grown in a loop rather than by recursion.

@@ -395,7 +395,7 @@ TEST_F(Predefined, APredefinedNameCannotBeDeclaredAgainAtLevel0)
     NewSymbol(again);
     again->Name = "WRITELN";
     EXPECT_THROW(InsertSymbol(Work.SymbolTrees[0], again), tokeninvalid);
-    FreeSymbolTree(again);      // refused, so still ours
+    FreeSymbolTree(again);  // refused, so still ours
     ASSERT_FALSE(recorder.messages().empty());
     EXPECT_EQ(recorder.messages().back().text.rfind("Error:43  ", 0), 0u);
 }

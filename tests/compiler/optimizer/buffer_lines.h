@@ -19,7 +19,7 @@ protected:
             const std::string_view row = text.substr(0, end);
             text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
             TAsmLine& line = Line(Work.LineCount++);
-            FreeRawLines(line.RawLines);    // what an earlier fill left on the slot
+            FreeRawLines(line.RawLines);  // what an earlier fill left on the slot
             line = TAsmLine{};
             std::string_view rest = row;
             line.Label = Field(rest);
