@@ -8,6 +8,7 @@
 #include <pthread.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -49,10 +50,28 @@ void RunWithStack(std::size_t bytes, const std::function<void()>& action)
     pthread_join(thread, nullptr);
 }
 
-CompileOutcome CompileWithStack(std::size_t bytes, const std::string& source)
+// A stack a sixteenth of that: far too small for the deepest sources.
+constexpr std::size_t SmallStack = DeepestStack / 16;
+
+// The tests' check of the window runs tries every rule at every line once
+// more after each run; over the long buffers of these sources that takes
+// minutes with the sanitizer, which therefore compiles them without it.
+constexpr bool CheckDeepestWindowRuns = !AddressSanitizer;
+
+// Compiles on a thread with a stack of the given size, the window-run check
+// switched on or off for the compilation.
+CompileOutcome CompileWithStack(std::size_t bytes, const std::string& source, bool checkWindowRuns)
 {
+    const char* const variable = "TARVEL_CHECK";
+    const char* const before = std::getenv(variable);
+    const std::string saved = before != nullptr ? before : "";
+    setenv(variable, checkWindowRuns ? "1" : "0", 1);
     CompileOutcome outcome;
     RunWithStack(bytes, [&] { outcome = CompileSource(source); });
+    if (before != nullptr)
+        setenv(variable, saved.c_str(), 1);
+    else
+        unsetenv(variable);
     return outcome;
 }
 
@@ -153,8 +172,9 @@ class DeepestAccepted : public ::testing::TestWithParam<DeepCase> {};
 
 TEST_P(DeepestAccepted, CompilesAfterAnError)
 {
-    ASSERT_EQ(ErrorNumberIn(CompileWithStack(DeepestStack, deepCases[0].source(TooDeep)).asmText), 98);
-    const CompileOutcome outcome = CompileWithStack(DeepestStack, GetParam().source(Deep));
+    const std::string tooDeep = deepCases[0].source(TooDeep);
+    ASSERT_EQ(ErrorNumberIn(CompileWithStack(DeepestStack, tooDeep, CheckDeepestWindowRuns).asmText), 98);
+    const CompileOutcome outcome = CompileWithStack(DeepestStack, GetParam().source(Deep), CheckDeepestWindowRuns);
     EXPECT_TRUE(outcome.finished) << outcome.asmText.substr(outcome.asmText.size() - 300);
 }
 
@@ -163,10 +183,10 @@ TEST_P(DeepestAccepted, CompilesAfterAnError)
 // room enough, is not hindered by it.
 TEST_P(DeepestAccepted, EndsWithTooDeeplyNestedOnASmallStack)
 {
-    const CompileOutcome cut = CompileWithStack(2 * MiB, GetParam().source(Deep));
+    const CompileOutcome cut = CompileWithStack(SmallStack, GetParam().source(Deep), false);
     EXPECT_FALSE(cut.finished);
     EXPECT_EQ(ErrorNumberIn(cut.asmText), 98);
-    EXPECT_TRUE(CompileWithStack(DeepestStack, GetParam().source(Deep)).finished);
+    EXPECT_TRUE(CompileWithStack(DeepestStack, GetParam().source(Deep), false).finished);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depth, DeepestAccepted, ::testing::ValuesIn(deepestAccepted),
