@@ -11,6 +11,7 @@
 #include "emitter.h"
 #include "errors.h"
 #include "exprparser.h"
+#include "labelcounts.h"
 #include "labels.h"
 #include "looppass.h"
 #include "nops.h"
@@ -68,11 +69,9 @@ void CompileElsePart(TSymbol* routine, TIfState& st)
     EmitInstruction("bra", endLabel, "");
     OptimizeIfBranches(st.Markers, st.CondMarker.view());
     OptimizeJumpsToLabel(endLabel);
-    // Does a line above the last one name the label?  The jumps to it sit
-    // near the end, so the search starts there; the THEN part's jump may
-    // already be written out when the ELSE part filled the buffer.
-    const String28 cut = endLabel;
-    const bool named = NamedBySpilledLine(endLabel) || OperandNamedAbove(Work.LineCount - 2, cut.view());
+    // Does a line above the last one name the label?  The THEN part's jump
+    // may already be written out when the ELSE part filled the buffer.
+    const bool named = NamedBySpilledLine(endLabel) || LocalLabelNamedUpTo(Work.LineCount - 2, endLabel);
     if (named) {
         DefineLabel(true, endLabel);
     } else {

@@ -8,6 +8,7 @@
 
 #include "errors.h"
 #include "flush.h"
+#include "labelcounts.h"
 #include "labels.h"
 #include "nops.h"
 #include "operands.h"
@@ -225,7 +226,9 @@ void WriteOldestLine()
 
 void FlushLines()
 {
+    CheckLabelCounts("flush start");
     OptimizeOnFlush();
+    CheckLabelCounts("flush end");
     WriteAllLines();
     ResetLabels();
 }

@@ -10,6 +10,7 @@
 #include "buffer.h"
 #include "emitter.h"
 #include "errors.h"
+#include "labelcounts.h"
 #include "nops.h"
 #include "operands.h"
 #include "predicates.h"
@@ -160,6 +161,8 @@ void NoteSpilledLine(const TAsmLine& line)
 {
     NoteNamedLabels(line.Operand1);
     NoteNamedLabels(line.Operand2);
+    TallyNamedLabels(line.Operand1, Work.Spilled.NamedCounts);
+    TallyNamedLabels(line.Operand2, Work.Spilled.NamedCounts);
     if (IsRoutineCallOpcode(line.Opcode))
         ++Work.Spilled.Calls;
     if (line.Label[0] == '@' || line.Label[0] == '#') {
@@ -209,6 +212,14 @@ void KeepMergedLabel(std::string_view oldLabel, std::string_view newLabel)
             survivor = to;
     if (FlagOf(Work.Spilled.NamedLabels, from) && !FlagOf(Work.Spilled.WrittenLabels, from))
         Work.Spilled.Aliases.emplace_back(to, String48(oldLabel));
+    // The count of oldLabel moves to newLabel, and with it the names that
+    // written lines hold.
+    std::vector<int>& written = Work.Spilled.NamedCounts;
+    if (static_cast<std::size_t>(from) < written.size() && written[static_cast<std::size_t>(from)] != 0) {
+        GrowToHold(written, static_cast<std::size_t>(to), 0);
+        written[static_cast<std::size_t>(to)] += written[static_cast<std::size_t>(from)];
+        written[static_cast<std::size_t>(from)] = 0;
+    }
 }
 
 int NewLabelNumber() { return Work.LabelCounter++; }

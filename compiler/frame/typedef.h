@@ -298,6 +298,7 @@ struct TAsmLine {
 // worth; label numbers index the vectors).
 struct TSpilledLines {
     std::vector<char> NamedLabels;      // a written line names "$n"
+    std::vector<int> NamedCounts;       // how many times written lines name "$n"
     std::vector<char> WrittenLabels;    // "$n" is defined on a written line
     std::vector<int> MarkerCalls;       // placeholder "@n"/"#n" left out: Calls then, else -1
     std::vector<std::string> Guarded;   // register-save placeholder "@n": the register it guards

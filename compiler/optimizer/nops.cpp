@@ -28,38 +28,6 @@ bool LabelNamedAbove(int i, std::string_view s)
     return false;
 }
 
-namespace {
-
-// TextContains for the few characters of an operand: only where the first
-// character of part occurs is the rest compared.
-bool OperandContains(std::string_view operand, std::string_view part)
-{
-    if (part.size() > operand.size())
-        return false;
-    const std::size_t last = operand.size() - part.size();
-    for (std::size_t at = 0; at <= last; ++at)
-        if (operand[at] == part[0] && operand.substr(at, part.size()) == part)
-            return true;
-    return false;
-}
-
-} // namespace
-
-// It runs over the whole buffer at every IF/ELSE whose label is not named,
-// so it walks the ring's slots itself.
-bool OperandNamedAbove(int i, std::string_view s)
-{
-    if (s.empty())
-        return i >= 0;
-    int slot = i >= 0 ? LineSlot(i) : 0;
-    for (int k = i; k >= 0; --k, slot = slot > 0 ? slot - 1 : BufferCapacity) {
-        const TAsmLine& line = Work.InstrBuffer[static_cast<std::size_t>(slot)];
-        if (OperandContains(line.Operand1, s) || OperandContains(line.Operand2, s))
-            return true;
-    }
-    return false;
-}
-
 bool IsRemovableNop(int i)
 {
     if (!IsNop(i))

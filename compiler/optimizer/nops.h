@@ -15,6 +15,3 @@ void RemoveNops();
 bool IsRemovableNop(int i);
 // The text s occurs in operand 1 of one of the lines i, i-1, ..., 0.
 bool LabelNamedAbove(int i, std::string_view s);
-// The text s occurs in operand 1 or operand 2 of one of the lines i, i-1,
-// ..., 0.
-bool OperandNamedAbove(int i, std::string_view s);

@@ -12,6 +12,7 @@
 
 #include "branches.h"
 #include "buffer.h"
+#include "labelcounts.h"
 #include "nops.h"
 #include "operands.h"
 #include "predicates.h"
@@ -181,15 +182,21 @@ void OptimizeJumpsToLabel(std::string_view label)
     RemoveNops();
     // One scan, highest line first, notes the jumps to the target from line
     // 3 on; labelled jumps to the target give way to it.  The scan walks the
-    // ring's slots itself: it runs over the whole buffer on every IF and
-    // CASE, and only a "bra" needs a closer look.
+    // ring's slots itself, and for a local label it ends when every line
+    // that the label's count says names it has been met (a label that is
+    // not local is looked for over the whole buffer).
     std::vector<int> jumps;
     bool retargeted = false;
     const String8 target8 = target;
+    int unseen = BufferedLabelNames(target.view());
     int slot = Work.LineCount > 3 ? LineSlot(Work.LineCount - 1) : 0;
-    for (int i = Work.LineCount - 1; i >= 3; --i, slot = slot > 0 ? slot - 1 : BufferCapacity) {
+    for (int i = Work.LineCount - 1; i >= 3 && unseen != 0; --i, slot = slot > 0 ? slot - 1 : BufferCapacity) {
         const TAsmLine& line = Work.InstrBuffer[static_cast<std::size_t>(slot)];
-        if (!IsBraLine(line) || line.Operand1 != target.view())
+        if (line.Operand1 != target.view())
+            continue;
+        if (unseen > 0)
+            --unseen;
+        if (!IsBraLine(line))
             continue;
         jumps.push_back(i);
         if (line.Label[0] != '$' || String8(line.Label) == target8.view())
@@ -198,6 +205,7 @@ void OptimizeJumpsToLabel(std::string_view label)
         RetargetLabel(own.view(), target.view());
         Line(i).Label.clear();
         retargeted = true;
+        unseen = -1;    // the lines that named the old label name the target now
     }
     // A retargeted label turns the jumps to it into jumps to the target,
     // above the scan's place as well as below.
