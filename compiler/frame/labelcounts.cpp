@@ -9,6 +9,11 @@
 #include "labels.h"
 #include "workdef.h"
 
+bool IsCountedLabel(std::string_view label)
+{
+    return label.size() >= 2 && label[0] == '$' && label[1] >= '0' && label[1] <= '9';
+}
+
 void TallyNamedLabels(std::string_view operand, std::vector<int>& counts)
 {
     for (std::size_t at = operand.find('$'); at != std::string_view::npos; at = operand.find('$', at + 1)) {
@@ -27,17 +32,20 @@ namespace {
 // keeps for the window rules.
 const TAsmLine& SlotLine(int i) { return Work.InstrBuffer[static_cast<std::size_t>(LineSlot(i))]; }
 
-bool IsLocalLabel(std::string_view label)
-{
-    return label.size() >= 2 && label[0] == '$' && label[1] >= '0' && label[1] <= '9';
-}
-
 int NamesIn(const TAsmLine& line, int n)
 {
     return (NamesLabelNumber(line.Operand1, n) ? 1 : 0) + (NamesLabelNumber(line.Operand2, n) ? 1 : 0);
 }
 
 } // namespace
+
+void DropLabelRefsOf(const TAsmLine& line)
+{
+    for (const std::string_view operand : {line.Operand1.view(), line.Operand2.view()})
+        for (std::size_t at = operand.find('$'); at != std::string_view::npos; at = operand.find('$', at + 1))
+            if (at + 1 < operand.size() && operand[at + 1] >= '0' && operand[at + 1] <= '9')
+                DropLabelRef(operand.substr(at));
+}
 
 bool NamesLabelNumber(std::string_view operand, int n)
 {
@@ -50,7 +58,7 @@ bool NamesLabelNumber(std::string_view operand, int n)
 
 int BufferedLabelNames(std::string_view label)
 {
-    if (!IsLocalLabel(label))
+    if (!IsCountedLabel(label))
         return -1;
     const auto n = static_cast<std::size_t>(LabelNumber(label));
     const std::vector<int>& written = Work.Spilled.NamedCounts;

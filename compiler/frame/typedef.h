@@ -298,7 +298,7 @@ struct TAsmLine {
 // worth; label numbers index the vectors).
 struct TSpilledLines {
     std::vector<char> NamedLabels;      // a written line names "$n"
-    std::vector<int> NamedCounts;       // how many times written lines name "$n"
+    std::vector<int> NamedCounts;       // names of "$n" on written lines, and of the labels merged into it
     std::vector<char> WrittenLabels;    // "$n" is defined on a written line
     std::vector<int> MarkerCalls;       // placeholder "@n"/"#n" left out: Calls then, else -1
     std::vector<std::string> Guarded;   // register-save placeholder "@n": the register it guards

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "buffer.h"
+#include "labelcounts.h"
 #include "labels.h"
 #include "nops.h"
 #include "operands.h"
@@ -195,9 +196,13 @@ bool MergeLabels(std::string_view oldLabel, std::string_view newLabel)
     KeepMergedLabel(from, to);
     const bool branches = RetargetBranches(from, to);
     const bool entries = RetargetTableEntries(from, to);
-    // Counts are kept wide: the sum of two busy labels does not wrap.
-    SetLabelCount(to, LabelCountOf(to) + LabelCountOf(from));
-    SetLabelCount(from, 0);
+    // Counts are kept wide: the sum of two busy labels does not wrap.  Only
+    // local labels have counts: the uses of one merged into a routine's
+    // label leave the counts.
+    if (IsCountedLabel(from) && IsCountedLabel(to))
+        SetLabelCount(to, LabelCountOf(to) + LabelCountOf(from));
+    if (IsCountedLabel(from))
+        SetLabelCount(from, 0);
     return branches || entries;
 }
 
