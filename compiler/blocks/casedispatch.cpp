@@ -125,8 +125,8 @@ void EmitCaseJumpTable(TCaseStatement& cs, std::string_view v, std::string_view 
     // signed range: the upper test is unsigned.
     EmitInstruction("bhi", defaultLabel, "");
     EmitShiftByConstant("shal.l", v, 2);
+    AddLabelRef(table);     // counted before the rules see the line that names it
     EmitInstruction("mov.l", "@(" + table + "," + std::string(v) + ")", v);
-    AddLabelRef(table);
     EmitInstruction("jmp", "@" + std::string(v), "");
     EmitInstruction("org", "($+1)/2*2", "");
     DefineLabel(true, table);
@@ -140,9 +140,9 @@ void EmitCaseTableEntries(TCaseStatement& cs, std::string_view defaultLabel)
         for (std::int64_t value = next; value <= r->High; ++value) {
             const std::string_view label = value < r->Low ? defaultLabel : std::string_view(r->ArmLabel);
             const std::string text = EntryText(label);
-            EmitInstruction("dl", text, "");
-            if (text[0] != '$')     // an entry that begins with "$" was counted as emitted
+            if (text[0] != '$')     // an entry that begins with "$" is counted as it is emitted
                 AddLabelRef(label);
+            EmitInstruction("dl", text, "");
         }
         next = std::int64_t{r->High} + 1;
         cs.Ranges = r->Next;

@@ -6,6 +6,7 @@
 
 #include "branches.h"
 #include "buffer.h"
+#include "labelcounts.h"
 #include "flushregs.h"
 #include "labels.h"
 #include "nops.h"
@@ -116,6 +117,7 @@ void DropBranchBeforeJump(int a)
         return;
     if (!cond.Label.empty())
         RetargetLabel(TOperandText(cond.Label), jump.Operand1);
+    DropLabelRefsOf(Line(a - 1));
     MakeNop(a - 1);
     if (TextBegins(Line(a - 2).Opcode, "cmp."))
         MakeNop(a - 2);

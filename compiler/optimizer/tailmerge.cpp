@@ -9,6 +9,7 @@
 
 #include "branches.h"
 #include "buffer.h"
+#include "labelcounts.h"
 #include "labels.h"
 #include "nops.h"
 #include "predicates.h"
@@ -88,8 +89,7 @@ void ReplaceTailLine(TTailSegment* s, std::string_view k, bool& fresh)
         ReplaceByRetargetedNop(i, k);
     else
         ReplaceByBranch(i, k);
-    if (IsBranch(Line(i + 1).Opcode.view()))
-        DropLabelRef(Line(i + 1).Operand1.view());
+    DropLabelRefsOf(Line(i + 1));
     MakeNop(i + 1);
     if (s->LastLine == s->FirstLine && !s->Split)
         return;
@@ -99,8 +99,10 @@ void ReplaceTailLine(TTailSegment* s, std::string_view k, bool& fresh)
         if (own != k && MergeLabels(own.view(), k))
             fresh = false;
     }
-    if (s->LastLine == s->FirstLine || (i > 0 && Line(i - 1).Opcode == "bra"))
+    if (s->LastLine == s->FirstLine || (i > 0 && Line(i - 1).Opcode == "bra")) {
+        DropLabelRefsOf(Line(i));
         MakeNop(i);     // reached only through labels that now name k
+    }
 }
 
 // The head keeps its last line, labelled for the others to jump to.  True
@@ -209,6 +211,7 @@ void ReplaceByBranch(int i, std::string_view k)
 {
     AddLabelRef(k);
     TAsmLine& line = Line(i);
+    DropLabelRefsOf(line);
     line.Opcode = "bra";
     line.Operand1 = k;
     line.Operand2.clear();
@@ -219,6 +222,7 @@ void ReplaceByRetargetedNop(int i, std::string_view k)
     const TOperandText own = Line(i).Label;
     if (!own.empty() && own != k)
         RetargetLabel(own.view(), k);
+    DropLabelRefsOf(Line(i));
     MakeNop(i);
     Line(i).Label.clear();
 }

@@ -5,6 +5,7 @@
 
 #include "branches.h"
 #include "buffer.h"
+#include "labelcounts.h"
 #include "labels.h"
 #include "nops.h"
 #include "operands.h"
@@ -113,7 +114,7 @@ bool RuleUnreachable(int a)
         --j;
     if (j < 0 || Line(j).Opcode != "bra")
         return false;
-    DropLineLabelRefs(a);
+    DropLabelRefsOf(Line(a));
     MakeNop(a);
     return true;
 }
@@ -174,6 +175,7 @@ bool RuleSubsumedRangeCheck(int a)
         first >= second)
         return false;
     MakeNop(a - 3);
+    DropLabelRefsOf(Line(a - 2));
     MakeNop(a - 2);
     return true;
 }
