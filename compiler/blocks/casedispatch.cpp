@@ -125,7 +125,7 @@ void EmitCaseJumpTable(TCaseStatement& cs, std::string_view v, std::string_view 
     // signed range: the upper test is unsigned.
     EmitInstruction("bhi", defaultLabel, "");
     EmitShiftByConstant("shal.l", v, 2);
-    AddLabelRef(table);     // counted before the rules see the line that names it
+    AddLabelRef(table);  // counted before the rules see the line that names it
     EmitInstruction("mov.l", "@(" + table + "," + std::string(v) + ")", v);
     EmitInstruction("jmp", "@" + std::string(v), "");
     EmitInstruction("org", "($+1)/2*2", "");
@@ -140,7 +140,7 @@ void EmitCaseTableEntries(TCaseStatement& cs, std::string_view defaultLabel)
         for (std::int64_t value = next; value <= r->High; ++value) {
             const std::string_view label = value < r->Low ? defaultLabel : std::string_view(r->ArmLabel);
             const std::string text = EntryText(label);
-            if (text[0] != '$')     // an entry that begins with "$" is counted as it is emitted
+            if (text[0] != '$')  // an entry that begins with "$" is counted as it is emitted
                 AddLabelRef(label);
             EmitInstruction("dl", text, "");
         }

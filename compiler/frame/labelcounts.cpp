@@ -37,7 +37,7 @@ int NamesIn(const TAsmLine& line, int n)
     return (NamesLabelNumber(line.Operand1, n) ? 1 : 0) + (NamesLabelNumber(line.Operand2, n) ? 1 : 0);
 }
 
-} // namespace
+}  // namespace
 
 void DropLabelRefsOf(const TAsmLine& line)
 {
@@ -81,8 +81,8 @@ namespace {
 
 [[noreturn]] void ReportCountMismatch(const char* stage, std::size_t n, int count, int named)
 {
-    std::fprintf(stderr, "tarvel: label $%zu counted %d times, named %d times at %s; the lines naming it:\n", n,
-                 count, named, stage);
+    std::fprintf(stderr, "tarvel: label $%zu counted %d times, named %d times at %s; the lines naming it:\n", n, count,
+                 named, stage);
     for (int i = 0; i < Work.LineCount; ++i) {
         const TAsmLine& line = SlotLine(i);
         if (NamesIn(line, static_cast<int>(n)) == 0)
@@ -94,7 +94,7 @@ namespace {
     std::abort();
 }
 
-} // namespace
+}  // namespace
 
 void CheckLabelCounts(const char* stage)
 {

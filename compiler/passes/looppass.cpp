@@ -205,7 +205,7 @@ void OptimizeJumpsToLabel(std::string_view label)
         RetargetLabel(own.view(), target.view());
         Line(i).Label.clear();
         retargeted = true;
-        unseen = -1;    // the lines that named the old label name the target now
+        unseen = -1;  // the lines that named the old label name the target now
     }
     // A retargeted label turns the jumps to it into jumps to the target,
     // above the scan's place as well as below.

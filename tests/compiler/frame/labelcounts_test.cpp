@@ -46,4 +46,4 @@ TEST_F(LabelCountsTest, MergingIntoARoutineLabelLeavesTheExitLabelsCountAlone)
     EXPECT_EQ(LabelRefCount("$3"), 0);
 }
 
-} // namespace
+}  // namespace
