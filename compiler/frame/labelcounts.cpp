@@ -9,6 +9,25 @@
 #include "labels.h"
 #include "workdef.h"
 
+namespace {
+
+// Calls note with the text from each "$" and a digit on, outside the quoted
+// text of a data line ("'$1F'" names no label).
+template <typename Note>
+void ForEachLabelName(std::string_view operand, Note note)
+{
+    bool quoted = false;
+    for (std::size_t at = 0; at < operand.size(); ++at) {
+        if (operand[at] == '\'')
+            quoted = !quoted;
+        else if (!quoted && operand[at] == '$' && at + 1 < operand.size() && operand[at + 1] >= '0' &&
+                 operand[at + 1] <= '9')
+            note(operand.substr(at));
+    }
+}
+
+}  // namespace
+
 bool IsCountedLabel(std::string_view label)
 {
     return label.size() >= 2 && label[0] == '$' && label[1] >= '0' && label[1] <= '9';
@@ -16,14 +35,12 @@ bool IsCountedLabel(std::string_view label)
 
 void TallyNamedLabels(std::string_view operand, std::vector<int>& counts)
 {
-    for (std::size_t at = operand.find('$'); at != std::string_view::npos; at = operand.find('$', at + 1)) {
-        if (at + 1 >= operand.size() || operand[at + 1] < '0' || operand[at + 1] > '9')
-            continue;
-        const auto n = static_cast<std::size_t>(LabelNumber(operand.substr(at)));
+    ForEachLabelName(operand, [&](std::string_view name) {
+        const auto n = static_cast<std::size_t>(LabelNumber(name));
         if (n >= counts.size())
             counts.resize(std::max(n + 1, counts.size() * 2), 0);
         ++counts[n];
-    }
+    });
 }
 
 namespace {
@@ -41,19 +58,14 @@ int NamesIn(const TAsmLine& line, int n)
 
 void DropLabelRefsOf(const TAsmLine& line)
 {
-    for (const std::string_view operand : {line.Operand1.view(), line.Operand2.view()})
-        for (std::size_t at = operand.find('$'); at != std::string_view::npos; at = operand.find('$', at + 1))
-            if (at + 1 < operand.size() && operand[at + 1] >= '0' && operand[at + 1] <= '9')
-                DropLabelRef(operand.substr(at));
+    ForEachLabelName(line.Operand1, [](std::string_view name) { DropLabelRef(name); });
 }
 
 bool NamesLabelNumber(std::string_view operand, int n)
 {
-    for (std::size_t at = operand.find('$'); at != std::string_view::npos; at = operand.find('$', at + 1))
-        if (at + 1 < operand.size() && operand[at + 1] >= '0' && operand[at + 1] <= '9' &&
-            LabelNumber(operand.substr(at)) == n)
-            return true;
-    return false;
+    bool named = false;
+    ForEachLabelName(operand, [&](std::string_view name) { named = named || LabelNumber(name) == n; });
+    return named;
 }
 
 int BufferedLabelNames(std::string_view label)

@@ -17,11 +17,13 @@
 bool IsCountedLabel(std::string_view label);
 
 // Adds one to counts[n] for every local label "$n" that the operand names
-// ("$12", "@($7,r0)", a table entry "  $9", "x+$5"); counts grows to hold n.
+// ("$12", "@($7,r0)", a table entry "  $9", "x+$5"; not in quoted data
+// text); counts grows to hold n.
 void TallyNamedLabels(std::string_view operand, std::vector<int>& counts);
 
-// A line's names leave the counts: every local label its operands name
-// loses one reference per name, as the line is cleared or rewritten.
+// A line's names leave the counts: every local label its operand 1 names
+// (the operand whose names are counted as a line is emitted) loses one
+// reference per name, as the line is cleared or rewritten.
 void DropLabelRefsOf(const TAsmLine& line);
 
 // Does the operand name the local label numbered n (whole: "$5" is not

@@ -21,7 +21,7 @@ TEST_F(EmitterTest, ThePendingLabelGoesToTheNextInstruction)
 
 TEST_F(EmitterTest, BranchesToLocalLabelsCountAUse)
 {
-    EmitInstruction("bra", "$5", "");
+    EmitInstruction("bne", "$5", "");
     EmitInstruction("beq", "$5", "");
     EmitInstruction("bsr", "\\div", "");
     EmitInstruction("mov.w", "r0", "$5");

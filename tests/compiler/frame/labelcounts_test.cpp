@@ -34,6 +34,8 @@ TEST_F(LabelCountsTest, NamesInsideOperandsAreFoundAndDroppedOnePerName)
     DropLabelRefsOf(Line(0));
     EXPECT_EQ(LabelRefCount("$7"), 0);
     EXPECT_EQ(BufferedLabelNames("\\exit"), -1);
+    EXPECT_FALSE(NamesLabelNumber("  3,'$5F'", 5));  // data text, not a label
+    EXPECT_TRUE(NamesLabelNumber("x+$5", 5));
 }
 
 TEST_F(LabelCountsTest, MergingIntoARoutineLabelLeavesTheExitLabelsCountAlone)
