@@ -69,23 +69,6 @@ constinit TWindowDriver Driver;
 
 std::string_view Cut(std::string_view s, std::size_t n) { return s.substr(0, n); }
 
-// TextContains for operands, which are a few characters long: a byte loop
-// costs less there than the library's search.
-bool ShortTextContains(std::string_view text, std::string_view part)
-{
-    if (part.size() > text.size())
-        return false;
-    const std::size_t last = text.size() - part.size();
-    for (std::size_t at = 0; at <= last; ++at) {
-        std::size_t k = 0;
-        while (k < part.size() && text[at + k] == part[k])
-            ++k;
-        if (k == part.size())
-            return true;
-    }
-    return false;
-}
-
 using TWindowRule = TRuleEntry<bool (*)(int)>;
 
 // The order is part of the behaviour: the first rule that changes the
@@ -778,7 +761,7 @@ bool IsTransparentLine(int a, int j)
         return lookBack == ofLookBackPasses;
     const std::string_view written = lookBack == ofWritesOperand1 ? line.Operand1.view() : line.Operand2.view();
     const TAsmLine& at = Line(a);
-    return !ShortTextContains(at.Operand2, written) && !ShortTextContains(at.Operand1, written) &&
+    return !TextContains(at.Operand2, written) && !TextContains(at.Operand1, written) &&
            !WriteMayReach(written, line.Opcode, at);
 }
 
