@@ -73,11 +73,7 @@ TEST(CasePassesRun, WithBasesAcrossTheDispatchCalls)
 TEST(CasePassesRun, HoistedLinesAndSharedTails)
 {
     SKIP_WITHOUT_H8RUN();
-    const struct {
-        const char* name;
-        const char* source;
-        const char* output;
-    } rows[] = {
+    const ProgramCase rows[] = {
         // Every arm begins with the loads of a shift; the count's load sets
         // the flags that its loop tests behind a jump, and stays in the arms.
         {"the arms begin with a shift by a variable count",
@@ -93,12 +89,7 @@ TEST(CasePassesRun, HoistedLinesAndSharedTails)
          "      2: CASE b OF 7: WRITELN(w:7); ELSE WRITELN(b) END;\r\n    ELSE WRITELN(w:3)\r\n    END\r\nEND.\r\n",
          "n\r\n      9\r\n  9\r\n"},
     };
-    for (const auto& row : rows) {
-        const RunOutcome run = CompileAndRun(row.source);
-        ASSERT_TRUE(run.ran) << row.name;
-        EXPECT_EQ(run.status, 0) << row.name << "\n" << run.diagnostics;
-        EXPECT_EQ(run.output, row.output) << row.name;
-    }
+    ExpectOutputs(rows);
 }
 
 }  // namespace

@@ -43,11 +43,7 @@ TEST(IfPassesRun, ElseBranchKeepsALoadThatTheTestPushedAndUsedUp)
 TEST(IfPassesRun, CommonLinesBeforeACallingTest)
 {
     SKIP_WITHOUT_H8RUN();
-    const struct {
-        const char* name;
-        const char* source;
-        const char* output;
-    } rows[] = {
+    const ProgramCase rows[] = {
         // The common lines load the address of S into a register that the
         // ELSE branch goes on reading (for L, next to S); the compare's calls
         // destroy it.
@@ -77,12 +73,7 @@ TEST(IfPassesRun, CommonLinesBeforeACallingTest)
          "END.\r\n",
          "changeda\r\n"},
     };
-    for (const auto& row : rows) {
-        const RunOutcome run = CompileAndRun(row.source);
-        ASSERT_TRUE(run.ran) << row.name;
-        EXPECT_EQ(run.status, 0) << row.name << "\n" << run.diagnostics;
-        EXPECT_EQ(run.output, row.output) << row.name;
-    }
+    ExpectOutputs(rows);
 }
 
 }  // namespace
