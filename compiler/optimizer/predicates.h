@@ -12,13 +12,34 @@
 #include "typedef.h"
 #include "window.h"
 
+// The n bytes (4 or 8) of a text from position at, as one word.
+template <typename Word>
+inline Word TextWord(std::string_view text, std::size_t at)
+{
+    Word word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    return word;
+}
+
 // Equal texts.  The rules compare short operands all the time, a few bytes
-// long: a loop costs less there than a call of memcmp.
+// long: a few word compares cost less there than a call of memcmp or a byte
+// loop.  The last word of a text of 4 bytes or more is read ending at its
+// last byte, so it may overlap the one before; no byte past the text is read.
 inline bool SameText(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
+    const std::size_t n = a.size();
+    if (n != b.size())
         return false;
-    for (std::size_t k = 0; k < a.size(); ++k)
+    if (n >= 8) {
+        for (std::size_t k = 0; k + 8 < n; k += 8)
+            if (TextWord<std::uint64_t>(a, k) != TextWord<std::uint64_t>(b, k))
+                return false;
+        return TextWord<std::uint64_t>(a, n - 8) == TextWord<std::uint64_t>(b, n - 8);
+    }
+    if (n >= 4)
+        return TextWord<std::uint32_t>(a, 0) == TextWord<std::uint32_t>(b, 0) &&
+               TextWord<std::uint32_t>(a, n - 4) == TextWord<std::uint32_t>(b, n - 4);
+    for (std::size_t k = 0; k < n; ++k)
         if (a[k] != b[k])
             return false;
     return true;

@@ -69,6 +69,10 @@ constinit TWindowDriver Driver;
 
 std::string_view Cut(std::string_view s, std::size_t n) { return s.substr(0, n); }
 
+// The line in a slot, for the driver's own bookkeeping between tries: it
+// reads past ReadLine(), whose reach marks belong to the rules' tries.
+const TAsmLine& LineInSlot(int slot) { return Work.InstrBuffer[static_cast<std::size_t>(slot)]; }
+
 using TWindowRule = TRuleEntry<bool (*)(int)>;
 
 // The order is part of the behaviour: the first rule that changes the
@@ -263,8 +267,9 @@ int NextLineToTry(int n, int low)
 void NoteRunEndLines(int low)
 {
     for (int i = std::max(low, 0); i < Work.LineCount; ++i) {
-        const TAsmLine& line = ReadLine(i);
-        TLineText& text = Driver.RunEndText[static_cast<std::size_t>(LineSlot(i))];
+        const int slot = LineSlot(i);
+        const TAsmLine& line = LineInSlot(slot);
+        TLineText& text = Driver.RunEndText[static_cast<std::size_t>(slot)];
         text.Label = line.Label;
         text.Opcode = line.Opcode;
         text.Operand1 = line.Operand1;
@@ -274,14 +279,17 @@ void NoteRunEndLines(int low)
     Driver.RunEndCount = Work.LineCount;
 }
 
-// Line i has the texts that the last run left in the slot of line j.
-bool SameAsRunEnd(int i, int j)
+// The line in slot s has the texts that the last run left in slot t.
+bool SlotSameAsRunEnd(int s, int t)
 {
-    const TLineText& text = Driver.RunEndText[static_cast<std::size_t>(LineSlot(j))];
-    const TAsmLine& line = ReadLine(i);
+    const TLineText& text = Driver.RunEndText[static_cast<std::size_t>(t)];
+    const TAsmLine& line = LineInSlot(s);
     return SameText(line.Opcode, text.Opcode) && SameText(line.Operand1, text.Operand1) &&
            SameText(line.Operand2, text.Operand2) && SameText(line.Label, text.Label);
 }
+
+// Line i has the texts that the last run left in the slot of line j.
+bool SameAsRunEnd(int i, int j) { return SlotSameAsRunEnd(LineSlot(i), LineSlot(j)); }
 
 bool LeftAsRunEnded(int i)
 {
@@ -291,7 +299,7 @@ bool LeftAsRunEnded(int i)
         k += SlotCount;
     if (k >= Driver.RunEndCount)
         return false;
-    return SameAsRunEnd(i, i);
+    return SlotSameAsRunEnd(slot, slot);
 }
 
 // Lines marked since the last run whose texts are still those it left are

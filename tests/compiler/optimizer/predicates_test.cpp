@@ -30,6 +30,26 @@ TEST_F(PredicatesTest, LabelsOperandsAndWholeInstructionsCompare)
     EXPECT_FALSE(Op2EqualsOp2(0, 3));
 }
 
+// Texts are compared a word at a time with an overlapping last word: a
+// difference in any byte, at every length around the word sizes, must show,
+// and the bytes past a text's end must not count.
+TEST(SameTextTest, ADifferenceInAnyByteShowsAtEveryLength)
+{
+    const std::string base = "@(-12345:16,r6)+abcdefghij";
+    for (std::size_t n = 0; n <= 20; ++n) {
+        const std::string a = base.substr(0, n);
+        const std::string longerA = a + "#########";
+        const std::string longerB = a + "%%%%%%%%%";
+        EXPECT_TRUE(SameText(std::string_view(longerA).substr(0, n), std::string_view(longerB).substr(0, n))) << n;
+        for (std::size_t at = 0; at < n; ++at) {
+            std::string b = a;
+            b[at] = static_cast<char>(b[at] ^ 0x20);
+            EXPECT_FALSE(SameText(a, b)) << n << " at " << at;
+        }
+        EXPECT_FALSE(SameText(a, base.substr(0, n + 1))) << n;
+    }
+}
+
 TEST_F(PredicatesTest, LoadsWritesAndMentionsOfAnOperand)
 {
     const struct {
