@@ -23,14 +23,19 @@
 // internal error 953 (the slots of the work area would not show it).
 [[noreturn]] void ReportLineOutsideBuffer();
 
-// The slot of Work.InstrBuffer that holds line i.
-inline int LineSlot(int i)
+// The slot of Work.InstrBuffer that holds line i, worked out unsigned so
+// that it indexes the buffer without a sign extension.
+inline unsigned LineSlotIndex(int i)
 {
-    if (static_cast<unsigned>(i) > static_cast<unsigned>(BufferCapacity)) [[unlikely]]
+    constexpr unsigned Capacity = BufferCapacity;
+    const unsigned line = static_cast<unsigned>(i);
+    if (line > Capacity) [[unlikely]]
         ReportLineOutsideBuffer();
-    const int slot = Work.BufferBase + i;
-    return slot > BufferCapacity ? slot - (BufferCapacity + 1) : slot;
+    const unsigned slot = static_cast<unsigned>(Work.BufferBase) + line;
+    return slot > Capacity ? slot - (Capacity + 1) : slot;
 }
+
+inline int LineSlot(int i) { return static_cast<int>(LineSlotIndex(i)); }
 
 inline const TAsmLine& ReadLine(int i)
 {
@@ -38,7 +43,7 @@ inline const TAsmLine& ReadLine(int i)
         Work.ReadUpTo = i;
     if (i < Work.ReadDownTo)
         Work.ReadDownTo = i;
-    return Work.InstrBuffer[static_cast<std::size_t>(LineSlot(i))];
+    return Work.InstrBuffer[LineSlotIndex(i)];
 }
 
 inline TAsmLine& Line(int i)
@@ -55,7 +60,7 @@ inline TAsmLine& Line(int i)
     // Only a line handed out for change can become a nop.
     if (i < Work.NopsFrom)
         Work.NopsFrom = i;
-    return Work.InstrBuffer[static_cast<std::size_t>(LineSlot(i))];
+    return Work.InstrBuffer[LineSlotIndex(i)];
 }
 // Work.ChangedFrom when no line has changed since the window rules ran.
 constexpr int NoLineChanged = std::numeric_limits<int>::max();
