@@ -285,7 +285,10 @@ public:
     mutable std::uint32_t Facts = 0;    // 0: not worked out since the last store
 };
 
-struct TAsmLine {
+// Aligned to 64 bytes, a line takes 192 (3 x 64): the rules turn a line
+// index into its address all the time, and that size costs one step less
+// than the unpadded one, while no line straddles more cache lines than it must.
+struct alignas(64) TAsmLine {
     TOperandText Label;
     TOpcodeText Opcode;             // empty = free slot
     TOperandText Operand1;
