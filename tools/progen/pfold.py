@@ -70,13 +70,17 @@ def as_value(n):
     return v
 
 
+# What the model raises on a text it cannot fold (beside a compile error).
+NOT_FOLDED = (ValueError, IndexError, TypeError, KeyError, OverflowError, ZeroDivisionError)
+
+
 def value(text, enums=(), types=None):
     """The folded value of the expression text, or NONCONST.  types, when
     given, is called with a name and its selectors (None for a call) and
     answers its type or type kind."""
     try:
         return as_value(parse(text, enums, types))
-    except (CompileError, ValueError, IndexError, TypeError, KeyError, OverflowError, ZeroDivisionError):
+    except (CompileError,) + NOT_FOLDED:
         return NONCONST
 
 
@@ -87,7 +91,7 @@ def refusal(text, enums=(), types=None):
         parse(text, enums, types)
     except CompileError as e:
         return e.args[0] if e.args else None
-    except (ValueError, IndexError, TypeError, KeyError, OverflowError, ZeroDivisionError):
+    except NOT_FOLDED:
         return None
     return None
 

@@ -47,8 +47,7 @@ def loose(e, depth):
     op = rnd.choice('+-*/')
     a = loose(e, depth - 1)
     if op == '/':
-        b = divisor(e, depth - 1)
-        b = b if refusal('(%s / %s)' % (a, b), e.c.gen.enums, e.type_of) != 54 else '2'
+        b = divisor_of(e, a, depth - 1)
     elif rnd.random() < 0.5:
         b = loose(e, depth - 1)
     else:
@@ -56,17 +55,23 @@ def loose(e, depth):
     if rnd.random() < 0.3:
         a, b = b, a    # an integer on the left, a REAL on the right
         if op == '/':
-            a, b = loose(e, depth - 1), divisor(e, depth - 1)
-            b = b if refusal('(%s / %s)' % (a, b), e.c.gen.enums, e.type_of) != 54 else '2'
+            a = loose(e, depth - 1)
+            b = divisor_of(e, a, depth - 1)
     return pexpr.chk('cQ', '(%s %s %s)' % (a, op, b))
+
+
+def divisor_of(e, a, depth):
+    """A divisor for a: one that the re-association turns into a 0 with a
+    (a / (0.0 / y) is (a * y) / 0.0, error 54) gives way to 2."""
+    b = divisor(e, depth)
+    return b if refusal('(%s / %s)' % (a, b), e.c.gen.enums, e.type_of) != 54 else '2'
 
 
 def divisor(e, depth):
     """Any value of at least 0.5 in size: an integer, an integer DIV, an
     exact or loose REAL.  A divisor that folds to 0 is error 54 here even
-    in a statement that never runs: such a one is made again (and so is
-    one that the re-association turns into a 0: a / (0.0 / y) is
-    (a * y) / 0.0, which its caller checks)."""
+    in a statement that never runs: such a one is made again (and
+    divisor_of also refuses one that the re-association turns into a 0)."""
     for _ in range(4):
         d = any_divisor(e, depth)
         if value(d, e.c.gen.enums, e.type_of) not in (0, 0.0):
