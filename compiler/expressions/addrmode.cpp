@@ -12,7 +12,10 @@
 #include "errors.h"
 #include "exprtree.h"
 #include "fold.h"
+#include "keepvalue.h"
 #include "nesting.h"
+#include "operands.h"
+#include "regload.h"
 #include "regpool.h"
 #include "varaccess.h"
 #include "workdef.h"
@@ -76,6 +79,52 @@ TOperandText CompileOffsetPart(TExprNode*& part)
     return t;
 }
 
+// The work register that a register or memory base holds or reaches its
+// pointer through; empty for fp and for a label or name.
+TOperandText BaseWorkRegister(std::string_view base)
+{
+    return BaseClass(base) == ocOther ? TOperandText() : RegisterOfOperand(base);
+}
+
+// The pointer at a memory base into a register, which is the base from
+// now on: only that register has to wait.
+void LoadBasePointer(TOperandText& base)
+{
+    TOperandText pointer;
+    AllocRegister(pointer);
+    EmitInstruction("mov.l", base, pointer);
+    ReleaseHeldRegister(base);
+    base = pointer;
+}
+
+TOperandText CompileOffsetText(TExprNode*& part, bool registerOrImmediate)
+{
+    return registerOrImmediate ? CompileOffsetPart(part) : CompileOffset(part);
+}
+
+// An offset (or the variable part of one) that calls, compiled while the
+// base still needs a work register: the call would overwrite it.  A WITH
+// base comes back from its save slot after the offset's code; any other
+// base register waits on the stack across the calls.
+TOperandText CompileOffsetBesideBase(TExprNode*& part, TOperandText& base, bool registerOrImmediate)
+{
+    const TOperandText reg = BaseWorkRegister(base);
+    if (reg.empty() || !TreeHasCall(part))
+        return CompileOffsetText(part, registerOrImmediate);
+    if (!IsMemory(base) && IsWithBaseRegister(PoolIndex(reg))) {
+        const TOperandText t = CompileOffsetText(part, registerOrImmediate);
+        ReloadWithBase(base);
+        return t;
+    }
+    if (IsMemory(base))
+        LoadBasePointer(base);
+    TKeptValue kept;
+    KeepValue(kept, base, true, kmHoldUntilCall);
+    const TOperandText t = CompileOffsetText(part, registerOrImmediate);
+    TakeBackValue(kept, base, true);
+    return t;
+}
+
 // A + node below a register or memory base: the variable part is added to
 // the base now, the constant part becomes the offset text.
 void SplitOffOverBase(TExprNode*& offset, TOperandText& base, TOperandText& offsetText)
@@ -84,7 +133,7 @@ void SplitOffOverBase(TExprNode*& offset, TOperandText& base, TOperandText& offs
     const bool leftConstant = IsIntegerConst(node->Left);
     TExprNode*& constant = leftConstant ? node->Left : node->Right;
     TExprNode*& variable = leftConstant ? node->Right : node->Left;
-    TOperandText t = CompileOffsetPart(variable);
+    TOperandText t = CompileOffsetBesideBase(variable, base, true);
     const bool tRegister = IsRegisterText(t);
     TOperandText reg;
     if (!IsMemory(base)) {
@@ -171,7 +220,7 @@ void SelectorOffset(TExprNode*& offset, TOperandText& base, TOperandText& offset
     if (offset == nullptr)
         return;
     if (offset->IsLeaf != 0 || offset->Op != tkPlus || offset->Pending != 0) {
-        offsetText = CompileOffset(offset);
+        offsetText = CompileOffsetBesideBase(offset, base, false);
         return;
     }
     if (BaseClass(base) == ocOther) {
@@ -186,7 +235,7 @@ void SelectorOffset(TExprNode*& offset, TOperandText& base, TOperandText& offset
     if (IsIntegerConst(offset->Left) || IsIntegerConst(offset->Right))
         SplitOffOverBase(offset, base, offsetText);
     else
-        offsetText = CompileOffset(offset);
+        offsetText = CompileOffsetBesideBase(offset, base, false);
 }
 
 bool ExtractConstantTerm(TExprNode* tree, std::int32_t& c)
