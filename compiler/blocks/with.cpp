@@ -33,6 +33,20 @@ struct TWithItem {
 
 bool IsImmediate(std::string_view text) { return !text.empty() && text.front() == '#'; }
 
+// A call in the record's designator leaves its result in r0 and frees r0
+// for the rest of the address code, which may then put the address there.
+// Every call of the body would overwrite it: the base moves to another
+// register.
+void MoveBaseOutOfR0(TOperandText& base)
+{
+    if (base != "r0")
+        return;
+    TOperandText reg;
+    AllocRegister(reg);
+    EmitInstruction("mov.l", base, reg);
+    base = reg;
+}
+
 // The record's address into a register that is saved in the next frame
 // slot; r0 is kept out of the way so the base never lands there.
 void CompileRecordBase(TExprNode*& designator, TWithItem& item, TOperandText& base)
@@ -44,6 +58,7 @@ void CompileRecordBase(TExprNode*& designator, TWithItem& item, TOperandText& ba
     LockRegister("r0");
     item.Marker = NewWithMarker();
     CompileDesignator(designator, base);
+    MoveBaseOutOfR0(base);
     UnlockRegister("r0");
     SetRegisterInUse(0, r0InUse);
     if (IsImmediate(base))
