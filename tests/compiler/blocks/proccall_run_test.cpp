@@ -204,6 +204,52 @@ TEST_P(ProcCallRun, ResultsStoredThroughDesignatorsThatCall)
                          {"E", "0"}});
 }
 
+// An index that calls, below a base that needs a work register: a pointer
+// reached through the display register, two pointers, a VAR parameter, a
+// WITH base, a pointer field of one, and two WITH bases whose first record
+// is chosen by a call.  The base must outlast the index's calls (POS, DIV
+// and a function of the program), also when a character of it is appended
+// to a string.
+TEST_P(ProcCallRun, IndexesThatCallBelowABaseInARegister)
+{
+    SKIP_WITHOUT_H8RUN();
+    ExpectProgramValues(
+        "TYPE R = RECORD S: STRING[8]; A: ARRAY [1..4] OF INTEGER END; PR = ^R; PPR = ^PR;\r\n"
+        "  H = RECORD HA: ARRAY [1..4] OF INTEGER; HB: ARRAY [0..7] OF CHAR; HP: PR END;\r\n"
+        "VAR PT: PR; PP: PPR; G: R; HS: ARRAY [1..3] OF H; T: STRING[8]; U: STRING; K, J: INTEGER;\r\n"
+        "  C1, C2, C3, C4: CHAR; Z1, Z2, Z3, Z4, Z5, Z6, Z7, Z8, Z9: INTEGER;\r\n"
+        "FUNCTION IX(N: INTEGER): INTEGER; VAR W: STRING; BEGIN W := 'abcd'; K := K + POS('c', W); IX := N END;\r\n"
+        "PROCEDURE THROUGH(VAR Q: PR);\r\n"
+        "BEGIN\r\n"
+        "  U := U + PT^.S[1 + (POS(T, U) AND 3)]; C1 := PT^.S[POS(T, U)]; Z1 := PT^.A[1 + (POS(T, U) AND 3)];\r\n"
+        "  Z2 := PP^^.A[IX(3)]; Z3 := Q^.A[IX(4)]; Q^.A[IX(1)] := 50; Z4 := PT^.A[1 + (K DIV 7)];\r\n"
+        "  WITH G DO Z5 := A[IX(2)];\r\n"
+        "  WITH HS[IX(2)], PT^ DO BEGIN C2 := HB[IX(3)]; Z6 := HA[IX(1)] + A[IX(4)] END;\r\n"
+        "  WITH HS[2] DO Z7 := HP^.A[IX(3)]\r\n"
+        "END;\r\n",
+        "NEW(PT); PT^.S := 'WXYZ'; FOR J := 1 TO 4 DO PT^.A[J] := 10 + J; NEW(PP); PP^ := PT;\r\n"
+        "G := PT^; G.A[2] := 22; FOR J := 1 TO 4 DO HS[2].HA[J] := 100 * J;\r\n"
+        "FOR J := 0 TO 7 DO HS[2].HB[J] := CHR(65 + J); HS[2].HP := PT; T := 'b'; U := 'abc'; K := 0;\r\n"
+        "THROUGH(PT);\r\n"
+        "WITH HS[IX(2)], PT^ DO BEGIN C3 := S[IX(4)]; C4 := HB[IX(2)]; Z8 := HA[IX(3)] + A[IX(1)] END;\r\n"
+        "Z9 := PT^.A[1]",
+        {{"U", "'abcY'"},
+         {"C1", "'X'"},
+         {"Z1", "13"},
+         {"Z2", "13"},
+         {"Z3", "14"},
+         {"Z4", "12"},
+         {"Z5", "22"},
+         {"C2", "'D'"},
+         {"Z6", "114"},
+         {"Z7", "13"},
+         {"C3", "'Z'"},
+         {"C4", "'C'"},
+         {"Z8", "350"},
+         {"Z9", "50"},
+         {"K", "42"}});
+}
+
 // EXIT leaves a procedure, a function and a loop inside a routine.
 TEST_P(ProcCallRun, ExitLeavesTheRoutine)
 {
