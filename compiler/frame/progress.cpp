@@ -23,6 +23,8 @@ TCompileDisplay* SetCompileDisplay(TCompileDisplay* display)
     return std::exchange(currentDisplay, display);
 }
 
+bool HasCompileDisplay() { return currentDisplay != nullptr; }
+
 void StoreFileSize(int d, std::string_view name)
 {
     struct stat info {};

@@ -22,6 +22,10 @@ public:
 // Installs the display and returns the one it replaces (nullptr = none).
 TCompileDisplay* SetCompileDisplay(TCompileDisplay* display);
 
+// Whether a display is installed: texts made only to be shown need not be
+// made without one.
+bool HasCompileDisplay();
+
 // Stores the size in bytes of the named file in SourceFiles[d] (0 when the
 // file cannot be looked at).
 void StoreFileSize(int d, std::string_view name);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "buffer.h"
@@ -33,29 +34,42 @@ bool OpenSourceEntry(int d, const std::string& name)
     return true;
 }
 
+// The bytes of the line last read, kept from line to line so that reading
+// a line allocates nothing; a buffer grown by a very long line is given back
+// once that line is taken.
+struct TLineBytes {
+    char* Bytes = nullptr;
+    std::size_t Capacity = 0;
+    ~TLineBytes() { std::free(Bytes); }
+};
+
+constexpr std::size_t KeptLineCapacity = 64 * 1024;
+
 // One line of the file, whole, without its line end, into line (whose
 // capacity is kept from line to line); false at the end of the file.
 // At the end of the file the line keeps the last line read, which an error
 // report there shows.
 bool ReadTextLine(TSourceFile& source, std::string& line)
 {
-    int c = getc_unlocked(source.SrcFile);
-    if (c == EOF) {
-        if (std::ferror(source.SrcFile))
-            RaiseInOutError("cannot read", source.Path);
-        return false;
-    }
-    line.clear();
-    for (; c != EOF && c != '\n'; c = getc_unlocked(source.SrcFile))
-        line.push_back(static_cast<char>(c));
+    static TLineBytes read;
+    const ssize_t got = getline(&read.Bytes, &read.Capacity, source.SrcFile);
     if (std::ferror(source.SrcFile))
         RaiseInOutError("cannot read", source.Path);
-    // CTRL-Z at the very end is the end-of-file mark of DOS editors, not text.
-    if (c == EOF)
-        while (!line.empty() && line.back() == DosEndOfFile)
-            line.pop_back();
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
+    if (got < 0)
+        return false;
+    std::string_view text(read.Bytes, static_cast<std::size_t>(got));
+    if (text.ends_with('\n'))
+        text.remove_suffix(1);
+    else  // CTRL-Z at the very end is the end-of-file mark of DOS editors, not text.
+        while (text.ends_with(DosEndOfFile))
+            text.remove_suffix(1);
+    if (text.ends_with('\r'))
+        text.remove_suffix(1);
+    line.assign(text);
+    if (read.Capacity > KeptLineCapacity) {
+        std::free(read.Bytes);
+        read = TLineBytes{};
+    }
     return true;
 }
 
@@ -71,6 +85,8 @@ void EndIncludeFile()
 // "N:  text" for the status line.
 void ShowLineOnStatus(std::int32_t number, std::string_view line)
 {
+    if (!HasCompileDisplay())
+        return;
     static std::string text;
     text = std::to_string(number);
     text += ":  ";
@@ -98,14 +114,17 @@ void EmitLineAsComment(std::string_view text)
 // taken off beforehand, as the mark it is.
 constexpr std::string_view LineBreakingBytes("\0\r\x1A", 3);
 
-// Error 102 at the first such byte of the line (without its indent).
+// Error 102 at the first such byte of the line (without its indent).  A
+// byte loop: the library's search would look each byte up in the set.
 void RefuseLineBreakingBytes(std::string_view line)
 {
-    const std::size_t at = line.find_first_of(LineBreakingBytes);
-    if (at == std::string_view::npos)
-        return;
-    Work.TokenColumn = static_cast<int>(std::min<std::size_t>(at, INT_MAX));
-    CompileError(ecInvalidDoubleByteCharacter);
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        const unsigned char c = static_cast<unsigned char>(line[at]);
+        if (c < ' ' && LineBreakingBytes.find(static_cast<char>(c)) != std::string_view::npos) {
+            Work.TokenColumn = static_cast<int>(std::min<std::size_t>(at, INT_MAX));
+            CompileError(ecInvalidDoubleByteCharacter);
+        }
+    }
 }
 
 // The progress counts the line's bytes and its line end.
@@ -134,11 +153,6 @@ void StoreLine(TSourceFile& source)
 }
 
 }  // namespace
-
-TSourceFile& CurrentSource()
-{
-    return Work.SourceFiles[Work.FileDepth];
-}
 
 void PushSourceFile(const std::string& name)
 {
@@ -191,10 +205,9 @@ void ReadSourceLine()
 }
 
 // Taking a byte moves Scanned on instead of moving the rest of the line.
-char TakeSourceChar()
+char TakeCharOfNextLine()
 {
-    if (CurrentSource().Rest[CurrentSource().Scanned] == EndMarker)
-        ReadSourceLine();
+    ReadSourceLine();
     TSourceFile& source = CurrentSource();
     const char c = source.Rest[source.Scanned];
     if (source.Scanned + 1 < source.Rest.size())
@@ -225,7 +238,7 @@ int SourceColumn()
 {
     const TSourceFile& source = CurrentSource();
     const std::int64_t column = static_cast<std::int64_t>(source.Line.size()) -
-                                static_cast<std::int64_t>(UnscannedRest().size()) + 1;
+                                static_cast<std::int64_t>(source.Rest.size() - source.Scanned) + 1;
     return static_cast<int>(std::clamp<std::int64_t>(column, INT_MIN, INT_MAX));
 }
 

@@ -10,8 +10,9 @@
 #include <string_view>
 
 #include "typedef.h"
+#include "workdef.h"
 
-TSourceFile& CurrentSource();
+inline TSourceFile& CurrentSource() { return Work.SourceFiles[Work.FileDepth]; }
 
 // Opens the named file as the next entry (the main file while none is open)
 // and shows its progress pair: error 98 when the stack is full, error 100
@@ -23,8 +24,21 @@ void CloseSourceFiles();
 // Reads the next line when the current one is used up; at the end of an
 // include file goes on in the including file.
 void ReadSourceLine();
-// Takes the next character of the source (ReadSourceLine first).
-char TakeSourceChar();
+// Takes the first character of the next line: TakeSourceChar once the
+// current line is used up.
+char TakeCharOfNextLine();
+// Takes the next character of the source (ReadSourceLine first).  Inline: the
+// scanner takes every character of the source through it.
+inline char TakeSourceChar()
+{
+    TSourceFile& source = CurrentSource();
+    const char c = source.Rest[source.Scanned];
+    if (c == '\0')
+        return TakeCharOfNextLine();
+    if (source.Scanned + 1 < source.Rest.size())
+        ++source.Scanned;
+    return c;
+}
 // The character that TakeSourceChar would give next on this line.
 char PeekSourceChar();
 // Marks the current line used up: the next character comes from the next line.
