@@ -37,10 +37,8 @@ TOperandOrder OperandOrder(const TExprNode* node, bool rightFirstWhenBothCall)
     return TOperandOrder{rightCalls, false};
 }
 
-void CompileOperandsInOrder(const TOperandOrder& order, TKeepMode savedMode, bool isLong,
-                            const std::function<TOperandText()>& compileFirst,
-                            const std::function<TOperandText()>& compileSecond, TOperandText& first,
-                            TOperandText& second)
+void CompileOperandsInOrder(const TOperandOrder& order, TKeepMode savedMode, bool isLong, TOperandCompiler compileFirst,
+                            TOperandCompiler compileSecond, TOperandText& first, TOperandText& second)
 {
     first = compileFirst();
     TKeptValue kept;
@@ -49,9 +47,8 @@ void CompileOperandsInOrder(const TOperandOrder& order, TKeepMode savedMode, boo
     TakeBackValue(kept, first, isLong);
 }
 
-void CompileLeftAndRight(const TOperandOrder& order, TKeepMode savedMode, bool isLong,
-                         const std::function<TOperandText()>& compileLeft,
-                         const std::function<TOperandText()>& compileRight, TOperandText& left, TOperandText& right)
+void CompileLeftAndRight(const TOperandOrder& order, TKeepMode savedMode, bool isLong, TOperandCompiler compileLeft,
+                         TOperandCompiler compileRight, TOperandText& left, TOperandText& right)
 {
     if (order.RightFirst)
         CompileOperandsInOrder(order, savedMode, isLong, compileRight, compileLeft, right, left);

@@ -18,7 +18,6 @@
 // is known not to reach: a routine's result registers while the
 // designators it is stored into are compiled.
 
-#include <functional>
 #include <string_view>
 
 #include "typedef.h"
@@ -52,16 +51,30 @@ struct TOperandOrder {
 };
 TOperandOrder OperandOrder(const TExprNode* node, bool rightFirstWhenBothCall);
 
+// The code that compiles one operand, referred to where it stands and
+// called in place: the callers pass lambdas that live until the call
+// returns, so nothing needs copying, as std::function would do.
+class TOperandCompiler {
+public:
+    template <typename Compile>
+    TOperandCompiler(const Compile& compile)
+        : closure_(&compile),
+          call_([](const void* closure) -> TOperandText { return (*static_cast<const Compile*>(closure))(); })
+    {}
+    TOperandText operator()() const { return call_(closure_); }
+
+private:
+    const void* closure_;
+    TOperandText (*call_)(const void*);
+};
+
 // Compiles the first operand, keeps it (saved and kept by savedMode when
 // the second calls, else locked), compiles the second and takes the first
 // back, at the long size when isLong.
-void CompileOperandsInOrder(const TOperandOrder& order, TKeepMode savedMode, bool isLong,
-                            const std::function<TOperandText()>& compileFirst,
-                            const std::function<TOperandText()>& compileSecond, TOperandText& first,
-                            TOperandText& second);
+void CompileOperandsInOrder(const TOperandOrder& order, TKeepMode savedMode, bool isLong, TOperandCompiler compileFirst,
+                            TOperandCompiler compileSecond, TOperandText& first, TOperandText& second);
 
 // The same for a left and a right operand: compiled in the order that
 // `order` gives, handed back as left and right.
-void CompileLeftAndRight(const TOperandOrder& order, TKeepMode savedMode, bool isLong,
-                         const std::function<TOperandText()>& compileLeft,
-                         const std::function<TOperandText()>& compileRight, TOperandText& left, TOperandText& right);
+void CompileLeftAndRight(const TOperandOrder& order, TKeepMode savedMode, bool isLong, TOperandCompiler compileLeft,
+                         TOperandCompiler compileRight, TOperandText& left, TOperandText& right);
