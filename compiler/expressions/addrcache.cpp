@@ -3,6 +3,7 @@
 #include <string>
 
 #include "arith32.h"
+#include "decimaltext.h"
 #include "emitter.h"
 #include "exprtree.h"
 #include "nesting.h"
@@ -227,6 +228,28 @@ bool AddrCacheMatch(TExprNode* tree, int i)
     return same && CommitMatch(i, shift, tree);
 }
 
+namespace {
+
+// "@reg" without terms, else "@(terms,reg)".
+std::string AddressText(std::string_view terms, std::string_view reg)
+{
+    std::string text;
+    text.reserve(terms.size() + reg.size() + 4);
+    if (terms.empty()) {
+        text += '@';
+        text += reg;
+        return text;
+    }
+    text += "@(";
+    text += terms;
+    text += ',';
+    text += reg;
+    text += ')';
+    return text;
+}
+
+}  // namespace
+
 std::string MovedAddressText(std::string_view text, std::int32_t d)
 {
     if (text.starts_with('@'))
@@ -235,7 +258,7 @@ std::string MovedAddressText(std::string_view text, std::int32_t d)
         text = text.substr(1, text.size() - 2);
     const std::size_t comma = text.find(',');
     if (comma == std::string_view::npos)
-        return d == 0 ? "@" + std::string(text) : "@(" + std::to_string(d) + "," + std::string(text) + ")";
+        return AddressText(d == 0 ? std::string_view() : TDecimalText(d).view(), text);
 
     const std::string_view displacement = text.substr(0, comma);
     const std::string_view reg = text.substr(comma + 1);
@@ -250,16 +273,21 @@ std::string MovedAddressText(std::string_view text, std::int32_t d)
         const std::string_view body = displacement.substr(pos, end == std::string_view::npos ? end : end - pos);
         pos = end == std::string_view::npos ? displacement.size() : end;
         std::int32_t value = 0;
-        if (ParseDecimal(body, value))
+        if (ParseDecimal(body, value)) {
             sum = AddWrap(sum, negative ? NegWrap(value) : value);
-        else if (!body.empty())
-            terms += (negative ? "-" : "+") + std::string(body);
+        } else if (!body.empty()) {
+            terms += negative ? '-' : '+';
+            terms += body;
+        }
     }
+    if (sum > 0)
+        terms += '+';
     if (sum != 0)
-        terms += (sum > 0 ? "+" : "") + std::to_string(sum);
-    if (terms.starts_with('+'))
-        terms.erase(0, 1);
-    return terms.empty() ? "@" + std::string(reg) : "@(" + terms + "," + std::string(reg) + ")";
+        terms += TDecimalText(sum).view();
+    std::string_view kept = terms;
+    if (kept.starts_with('+'))
+        kept.remove_prefix(1);
+    return AddressText(kept, reg);
 }
 
 bool AddrCacheAdjust(std::int32_t d, int i)

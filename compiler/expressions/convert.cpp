@@ -9,6 +9,7 @@
 
 #include "boolvalue.h"
 #include "constdata.h"
+#include "decimaltext.h"
 #include "emitter.h"
 #include "errors.h"
 #include "exprtree.h"
@@ -31,8 +32,8 @@ bool IsLongTarget(const TTypeDesc* type)
 
 TOperandText Immediate(std::int64_t value)
 {
-    TOperandText text;
-    text = "#" + std::to_string(value);
+    TOperandText text("#");
+    text += TDecimalText(value).view();
     return text;
 }
 

@@ -7,6 +7,7 @@
 
 #include "addrcache.h"
 #include "branches.h"
+#include "decimaltext.h"
 #include "buffer.h"
 #include "emitter.h"
 #include "errors.h"
@@ -224,7 +225,12 @@ void KeepMergedLabel(std::string_view oldLabel, std::string_view newLabel)
 
 int NewLabelNumber() { return Work.LabelCounter++; }
 
-std::string NewLocalLabel() { return "$" + std::to_string(NewLabelNumber()); }
+std::string NewLocalLabel()
+{
+    std::string label("$");
+    label += TDecimalText(NewLabelNumber()).view();
+    return label;
+}
 
 int LabelNumber(std::string_view label)
 {
