@@ -4,7 +4,9 @@
 // location is loaded into a register.
 #include "addrmode.h"
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "buffer.h"
 #include "compileexpr.h"
@@ -30,6 +32,30 @@ void StoreWhole(TOperandText& target, const std::string& text)
     if (text.size() > TOperandText::Capacity)
         CompileError(ecTextWouldBeCut);
     target = text;
+}
+
+// The same for a text in pieces, joined in place of a heap string: the
+// addresses of nearly every variable access are put together so.
+void StoreJoined(TOperandText& target, std::initializer_list<std::string_view> pieces)
+{
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces)
+        size += piece.size();
+    if (size > TOperandText::Capacity)
+        CompileError(ecTextWouldBeCut);
+    TOperandText joined;
+    for (const std::string_view piece : pieces)
+        joined += piece;
+    target = joined;
+}
+
+// "@reg" for a displacement of 0, else "@(n,reg)".
+void StoreDisplaced(TOperandText& target, std::string_view n, std::string_view reg)
+{
+    if (n == "0")
+        StoreJoined(target, {"@", reg});
+    else
+        StoreJoined(target, {"@(", n, ",", reg, ")"});
 }
 
 bool IsImmediate(std::string_view text) { return !text.empty() && text.front() == '#'; }
@@ -264,11 +290,14 @@ void CombineBaseOffset(const TExprNode* link, const TOperandText& base, const TO
                        TOperandText& text)
 {
     const bool immediate = IsImmediate(offsetText);
-    const std::string n = immediate ? offsetText.str().substr(1) : std::string();
+    const TOperandText n = immediate ? offsetText.view().substr(1) : std::string_view();
     switch (BaseClass(base)) {
     case ocOther:
         if (!immediate) {
-            StoreWhole(text, base == "0" ? "@" + offsetText : "@(" + base + "," + offsetText.str() + ")");
+            if (base == "0")
+                StoreJoined(text, {"@", offsetText});
+            else
+                StoreJoined(text, {"@(", base, ",", offsetText, ")"});
             return;
         }
         StoreWhole(text, DisplacedName(base, n, false));
@@ -281,7 +310,7 @@ void CombineBaseOffset(const TExprNode* link, const TOperandText& base, const TO
         return;
     case ocRegister:
         if (immediate) {
-            StoreWhole(text, n == "0" ? "@" + base : "@(" + n + "," + base.str() + ")");
+            StoreDisplaced(text, n, base);
             return;
         }
         break;
@@ -291,14 +320,16 @@ void CombineBaseOffset(const TExprNode* link, const TOperandText& base, const TO
             FindLoadedRegister(base, reg);
             EmitInstruction("mov.l", base, reg);
             MarkRegisterIdle(base);     // the pointer is in reg now
-            StoreWhole(text, n == "0" ? "@" + reg : "@(" + n + "," + reg.str() + ")");
+            StoreDisplaced(text, n, reg);
             return;
         }
         break;
     }
     EmitInstruction("add.l", base, offsetText);
     ReleaseHeldRegister(base);
-    text = "@" + offsetText;
+    TOperandText address("@");
+    address += offsetText.view();
+    text = address;
 }
 
 void FindLoadedRegister(std::string_view m, TOperandText& reg)
