@@ -480,9 +480,13 @@ int FindLabelledLine(std::string_view label)
 
 bool IsPlaceholderLine(int i) { return IsBufferedLine(i) && ReadLine(i).Label[0] == '@'; }
 
+// The library's search, which looks for the opcode's first byte with
+// memchr: quicker than a byte loop over a text this long, and the searches
+// back for the flags' setter ask it of line after line.
 bool IsCompareOrBranchLine(int i)
 {
-    return IsBufferedLine(i) && ReadLine(i).Label.empty() && TextContains(CompareOrBranch, ReadLine(i).Opcode);
+    return IsBufferedLine(i) && ReadLine(i).Label.empty() &&
+           CompareOrBranch.find(ReadLine(i).Opcode.view()) != std::string_view::npos;
 }
 
 // The pattern "bcc L / bra $00 / L:" needs two lines before line i; the
