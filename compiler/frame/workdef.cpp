@@ -28,6 +28,14 @@ void SetDefaultSwitches()
 
 namespace {
 
+// A slot as an empty line leaves it: no text, no raw lines.  The bytes past
+// a text's length are never read, so they need not be cleared.
+bool IsEmptySlot(const TAsmLine& line)
+{
+    return line.Label.empty() && line.Opcode.empty() && line.Operand1.empty() && line.Operand2.empty() &&
+           line.Opcode.Facts == 0 && line.RawLines == nullptr;
+}
+
 // What a compilation that ended in an error may leave set: the next one
 // starts as a fresh process would.
 void ResetStateLeftByAFailure()
@@ -67,10 +75,14 @@ void ResetCompiler()
     Work.MemoryLayoutWritten = false;
     Work.OddAddress = false;
     // A failed compilation leaves its lines, and the raw lines they carry.
-    for (TAsmLine& line : Work.InstrBuffer) {
-        FreeRawLines(line.RawLines);
-        line = TAsmLine{};
-    }
+    // Only slots that hold something are cleared: copying an empty line into
+    // each of the thousands of slots cost more than the reads that find
+    // nearly all of them empty already.
+    for (TAsmLine& line : Work.InstrBuffer)
+        if (!IsEmptySlot(line)) {
+            FreeRawLines(line.RawLines);
+            line = TAsmLine{};
+        }
     Work.LineCount = 0;
     Work.BufferBase = 0;
     Work.ChangedFrom = 0;
