@@ -21,7 +21,8 @@
 // For the whole programs and the straight-line ones, where valgrind is
 // installed, the instructions executed per source line (callgrind; the count
 // does not depend on the load) and, where fpc is installed, fpc's CPU time
-// over ours for `-O1 -Aas -s`, the median of paired runs.  The pairs of
+// over ours for `-O1 -Aas -s`, the median of paired runs (for the whole
+// programs and the many short routines).  The pairs of
 // programs in one long routine and in many short ones print the ratio of
 // their costs per line.  --no-counts leaves the counts and the pairs out.
 
@@ -284,6 +285,31 @@ bool IsCounted(const std::string& name)
     return name == "routines300" || name == "oneroutine" || name.rfind("whole", 0) == 0;
 }
 
+// The cases compiled by fpc too: the whole programs and the many short
+// routines, the two shapes whose speed is set against fpc's.
+bool IsPairedWithFpc(const std::string& name) { return name == "routines300" || name.rfind("whole", 0) == 0; }
+
+// fpc's rates beside ours and, with the counts, the median ratio of the CPU
+// times of paired runs; nothing when fpc is missing or refuses a program.
+void PrintFpcComparison(const std::vector<std::string>& stems, int lines, double seconds, const std::string& folder,
+                        bool counts)
+{
+    std::vector<std::string> sources;
+    for (const std::string& stem : stems)
+        sources.push_back(stem + ".pas");
+    wholeprogram::CompareWithFpc(sources, folder, lines, seconds);
+    if (!counts)
+        return;
+    const double ratio = measure::PairedFpcRatio(sources, folder, "-O1 -Aas -s", 5, [&] {
+        for (const std::string& source : sources)
+            if (!CompileFile(source))
+                return false;
+        return true;
+    });
+    if (ratio > 0)
+        std::printf("  fpc -O1 -Aas -s CPU time over ours, median of 5 pairs: %.2f\n", ratio);
+}
+
 struct CountedCase {
     std::string name;
     double perLine = 0;
@@ -388,28 +414,16 @@ int main(int argc, char** argv)
             std::printf("  in %zu programs\n", programs.size());
         std::fflush(stdout);
         if (std::string(c.name).rfind("whole", 0) == 0) {
-            std::vector<std::string> sources;
             bool linked = true;
-            for (const std::string& stem : stems) {
-                sources.push_back(stem + ".pas");
+            for (const std::string& stem : stems)
                 linked = wholeprogram::AssemblesAndLinks(stem + ".asm") && linked;
-            }
             std::printf("  assembler and linker check: %s\n",
                         linked ? "every line accepted, every program linked" : "failed");
             if (!linked)
                 status = 1;
-            wholeprogram::CompareWithFpc(sources, folder, lines, run.seconds);
-            if (counts) {
-                const double ratio = measure::PairedFpcRatio(sources, folder, "-O1 -Aas -s", 5, [&] {
-                    for (const std::string& source : sources)
-                        if (!CompileFile(source))
-                            return false;
-                    return true;
-                });
-                if (ratio > 0)
-                    std::printf("  fpc -O1 -Aas -s CPU time over ours, median of 5 pairs: %.2f\n", ratio);
-            }
         }
+        if (IsPairedWithFpc(c.name))
+            PrintFpcComparison(stems, lines, run.seconds, folder, counts);
         if (counts && IsCounted(c.name)) {
             std::vector<std::string> sources;
             for (const std::string& stem : stems)
