@@ -469,13 +469,25 @@ void ResolveCaseMarkers(TBranchMarker* list)
     }
 }
 
+// The walk goes from slot to slot down the ring; reading the newest line
+// and the lowest one reached notes the same reach as reading every line
+// between them.
 int FindLabelledLine(std::string_view label)
 {
     const String28 cut = label;
-    for (int i = Work.LineCount - 1; i >= 0; --i)
-        if (ReadLine(i).Label == cut)
-            return i;
-    return -1;
+    const int last = Work.LineCount - 1;
+    if (last < 0)
+        return -1;
+    ReadLine(last);
+    unsigned slot = LineSlotIndex(last);
+    int i = last;
+    for (; i >= 0; --i) {
+        if (SameText(Work.InstrBuffer[slot].Label, cut))
+            break;
+        slot = slot == 0 ? BufferCapacity : slot - 1;
+    }
+    ReadLine(std::max(i, 0));
+    return i;
 }
 
 bool IsPlaceholderLine(int i) { return IsBufferedLine(i) && ReadLine(i).Label[0] == '@'; }
