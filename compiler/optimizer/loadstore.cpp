@@ -119,13 +119,21 @@ struct TInstructionKey {
     bool operator==(const TInstructionKey&) const = default;
 };
 
+// The texts are a few bytes long: a byte loop over them costs less than the
+// library's string hash, called three times.
 struct TInstructionKeyHash {
+    static std::size_t AddBytes(std::size_t h, std::string_view text)
+    {
+        for (const char c : text)
+            h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+        return h * 31 + text.size();
+    }
     std::size_t operator()(const TInstructionKey& key) const
     {
-        const std::hash<std::string_view> hash;
-        std::size_t h = hash(key.Opcode);
-        h = h * 31 + hash(key.Operand1);
-        return h * 31 + hash(key.Operand2);
+        std::size_t h = 0xcbf29ce484222325u;
+        h = AddBytes(h, key.Opcode);
+        h = AddBytes(h, key.Operand1);
+        return AddBytes(h, key.Operand2);
     }
 };
 
