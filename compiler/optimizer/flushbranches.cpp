@@ -195,9 +195,10 @@ void PushLoadedValue(int a)
 namespace {
 
 // The last line that branches to each label.  Made when a pass first asks,
-// and made again after the pass has moved lines.
+// and made again after the pass has moved lines; the keys are the branches'
+// own operand texts, which stay as they are until the pass moves lines.
 struct TLastBranches {
-    std::unordered_map<std::string, int> LastTo;
+    std::unordered_map<std::string_view, int> LastTo;
     bool Made = false;
 
     // The last line from e on that branches to label; -1 when none.
@@ -207,11 +208,11 @@ struct TLastBranches {
             for (int j = 0; j <= LastLine(); ++j) {
                 const TAsmLine& line = ReadLine(j);
                 if (IsBranchLine(line))
-                    LastTo[line.Operand1.str()] = j;
+                    LastTo[line.Operand1.view()] = j;
             }
             Made = true;
         }
-        const auto found = LastTo.find(std::string(label));
+        const auto found = LastTo.find(label);
         return found != LastTo.end() && found->second >= e ? found->second : -1;
     }
 
