@@ -69,18 +69,26 @@ bool IsRemovableNop(int i)
 // becomes an empty slot at once, which neither the label search above nor
 // a retargeting sees, so every test reads the lines as deleting them one by
 // one would leave them.
+//
+// Every line from the first nop on is handed out for change; handing out
+// the first and the last of them notes that as handing out each would, so
+// that the walk can take the lines straight from their slots.
 void RemoveNops()
 {
     const int count = Work.LineCount;
     int first = std::min(Work.NopsFrom, count);
     while (first < count && !IsNop(first))
         ++first;
+    if (first < count) {
+        Line(first);
+        Line(count - 1);
+    }
     // The lines before the first nop stay where they are, untouched.
     int kept = first;
     int firstKeptNop = -1;   // a nop kept for its label
     for (int i = first; i < count; ++i) {
-        TAsmLine& line = Line(i);
-        if (IsRemovableNop(i)) {
+        TAsmLine& line = Work.InstrBuffer[LineSlotIndex(i)];
+        if (line.Opcode == "nop" && IsRemovableNop(i)) {
             if (kept > 0)
                 AppendRawLines(Line(kept - 1).RawLines, line.RawLines);
             else
@@ -92,7 +100,7 @@ void RemoveNops()
         if (firstKeptNop < 0 && line.Opcode == "nop")
             firstKeptNop = kept;
         if (kept != i) {
-            Line(kept) = line;
+            Work.InstrBuffer[LineSlotIndex(kept)] = line;
             line = TAsmLine{};
         }
         ++kept;
