@@ -135,9 +135,10 @@ int FindNextSameLoad(int a)
 {
     const TAsmLine& load = Line(a);
     for (int j = a + 1; j <= LastLine(); ++j) {
-        if (SameOpcode(j, a) && Op1EqualsOp1(j, a))
+        const TAsmLine& line = ReadLine(j);
+        if (SameText(line.Opcode, load.Opcode) && SameText(line.Operand1, load.Operand1))
             return j;
-        if (!LineUnlabelled(j) || IsCallOrTrapLine(j) || Writes(j, load.Operand1) || Writes(j, load.Operand2) ||
+        if (!line.Label.empty() || IsCallOrTrapLine(line) || Writes(j, load.Operand1) || Writes(j, load.Operand2) ||
             MayWritePlace(Line(j), load))
             return -1;
     }
@@ -206,7 +207,7 @@ struct TLoadSource {
 bool EndsLoadedValue(int j, TLoadSource& source)
 {
     const TAsmLine& line = ReadLine(j);
-    if (!line.Label.empty() || IsCallOrTrapLine(j) || line.Opcode == "bra")
+    if (!line.Label.empty() || IsCallOrTrapLine(line) || IsBraLine(line))
         return true;
     const TAsmLine& load = source.Load;
     const std::string_view written = WrittenText(line);
@@ -401,7 +402,9 @@ void RemoveRepeatedLoad(int a)
     // nothing between changes the value stop at the same lines.
     TLoadSource source(load);
     for (int c = a + 1; c <= LastLine(); ++c) {
-        if (SameInstruction(c, a)) {
+        const TAsmLine& line = ReadLine(c);
+        if (SameText(line.Opcode, load.Opcode) && SameText(line.Operand1, load.Operand1) &&
+            SameText(line.Operand2, load.Operand2)) {
             if (!LineUnlabelled(c) || BranchFollows(c))
                 return;
             MakeNop(c);
