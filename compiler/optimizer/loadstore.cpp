@@ -23,13 +23,13 @@ std::string_view Cut8(std::string_view s) { return s.substr(0, 8); }
 bool NextIsBranch(int i)
 {
     const int k = NextRealLine(i + 1);
-    return k < Work.LineCount && IsBranch(ReadLine(k).Opcode);
+    return k < Work.LineCount && IsBranchLine(ReadLine(k));
 }
 
 bool LeavesCode(int i)
 {
     const TAsmLine& line = Line(i);
-    return IsBranch(line.Opcode) || line.Opcode == "jmp" || line.Opcode == "rts" || line.Opcode == "rte";
+    return IsBranchLine(line) || line.Opcode == "jmp" || line.Opcode == "rts" || line.Opcode == "rte";
 }
 
 // An I/O port data or direction register, with or without "@": every read
@@ -248,7 +248,7 @@ void LoadBeforeCallAt(int a)
         // arguments on the stack or in the data after the call, not in a
         // work register.  A jump through a register or a trap may read any
         // register; past a branch the value may be used where the branch goes.
-        if (IsCallOrTrapOpcode(Line(k).Opcode) || LeavesCode(k))
+        if (IsCallOrTrapLine(Line(k)) || LeavesCode(k))
             return;
     }
 }
@@ -268,7 +268,7 @@ void StoreReloadAt(int a)
     if (IsPortOperand(m) || TextContains(m, r2))
         return;
     const int br = NextRealLine(a);
-    if (br >= Work.LineCount || !IsBranch(Line(br).Opcode)) {
+    if (br >= Work.LineCount || !IsBranchLine(Line(br))) {
         Line(a - 2).Operand2 = r2;
         Line(a - 1).Operand1 = r2;
         Line(a - 1).Operand2 = m;
@@ -298,7 +298,7 @@ void StoreReloadAt(int a)
 
 void StoreBranchAt(int a)
 {
-    if (a < 2 || !LineUnlabelled(a) || !IsBranch(Line(a).Opcode))
+    if (a < 2 || !LineUnlabelled(a) || !IsBranchLine(Line(a)))
         return;
     if (!LineUnlabelled(a - 1) || !IsMoveFromWorkRegister(a - 1))
         return;
