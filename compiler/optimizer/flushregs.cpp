@@ -30,6 +30,13 @@ std::string_view WrittenText(const TAsmLine& line)
     return line.Operand2.empty() ? line.Operand1.view() : line.Operand2.view();
 }
 
+// MayWritePlace, answered at once for a line that writes a work register:
+// a register is no memory place.
+bool MayWriteLoadPlace(const TAsmLine& line, const TAsmLine& load)
+{
+    return !IsWorkRegister(WrittenText(line)) && MayWritePlace(line, load);
+}
+
 // Line j writes operand s.
 bool Writes(int j, std::string_view s)
 {
@@ -139,7 +146,7 @@ int FindNextSameLoad(int a)
         if (SameText(line.Opcode, load.Opcode) && SameText(line.Operand1, load.Operand1))
             return j;
         if (!line.Label.empty() || IsCallOrTrapLine(line) || Writes(j, load.Operand1) || Writes(j, load.Operand2) ||
-            MayWritePlace(Line(j), load))
+            MayWriteLoadPlace(ReadLine(j), load))
             return -1;
     }
     return -1;
@@ -212,7 +219,7 @@ bool EndsLoadedValue(int j, TLoadSource& source)
     const TAsmLine& load = source.Load;
     const std::string_view written = WrittenText(line);
     if ((written == load.Operand1 && WritesOperand(j, load.Operand1)) ||
-        (written == load.Operand2 && WritesOperand(j, load.Operand2)) || MayWritePlace(line, load))
+        (written == load.Operand2 && WritesOperand(j, load.Operand2)) || MayWriteLoadPlace(line, load))
         return true;
     if (written.size() != 2 || !TextContains(load.Operand1, written))
         return false;   // not a register the source names, so not its base
@@ -261,7 +268,7 @@ int FindStoreToSlot(int a)
             return n;
         if (!line.Label.empty() || IsBranchLine(n) || IsCallOrTrapLine(n) || line.Operand1 == slot ||
             line.Operand2 == slot || Contains(line.Operand1, reg) || Contains(line.Operand2, reg) ||
-            MayWritePlace(line, load))
+            MayWriteLoadPlace(line, load))
             return -1;
     }
     return -1;
