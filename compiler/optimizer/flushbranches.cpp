@@ -158,9 +158,10 @@ void LoadConstantDirect(int a)
         return;   // no move into a work register
     TAsmLine& load = Line(a - 1);
     const TAsmLine& move = Line(a);
-    if (!IsConstantLoad(a - 1) || !IsWorkRegister(load.Operand2) || !IsMoveToWorkRegister(a) ||
-        move.Operand1 != load.Operand2 || move.Operand2 == load.Operand2 ||
-        OpcodeSize(load.Opcode) < OpcodeSize(move.Opcode))
+    // The tests of the move come first: most moves copy no register the
+    // line before loaded.
+    if (!IsMoveToWorkRegister(a) || move.Operand1 != load.Operand2 || move.Operand2 == load.Operand2 ||
+        !IsWorkRegister(load.Operand2) || !IsConstantLoad(a - 1) || OpcodeSize(load.Opcode) < OpcodeSize(move.Opcode))
         return;
     const String8 reg = load.Operand2;
     if (!UnreadUntilReload(a + 1, reg))
