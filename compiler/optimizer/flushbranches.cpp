@@ -69,6 +69,26 @@ void PassUp(Rule rule)
         rule(a);
 }
 
+// The same passes for the rules that start from a "bra": the other lines
+// are passed over without a call.
+template <typename Rule>
+void PassDownOverJumps(Rule rule)
+{
+    PassDown([rule](int a) {
+        if (IsBraLine(ReadLine(a)))
+            rule(a);
+    });
+}
+
+template <typename Rule>
+void PassUpOverJumps(Rule rule)
+{
+    PassUp([rule](int a) {
+        if (IsBraLine(ReadLine(a)))
+            rule(a);
+    });
+}
+
 } // namespace
 
 int FindLabelFrom(std::string_view label, int i)
@@ -281,7 +301,8 @@ void PlaceBlocksAfterJumps()
         return;
     TLastBranches branches;
     for (int a = 3; a < Work.LineCount; ++a)
-        PlaceBlockAfterJump(a, branches);
+        if (IsBraLine(ReadLine(a)))
+            PlaceBlockAfterJump(a, branches);
 }
 
 void PlaceBlockAfterJump(int a)
@@ -340,14 +361,17 @@ void CrossJumpOneLine(int a)
 
 void ApplyBranchRules()
 {
-    PassDown(ThreadJumpLabel);
-    PassDown(DropBranchBeforeJump);
-    PassDown(DropComparesBeforeJump);
-    PassDown(LoadConstantDirect);
+    PassDownOverJumps(ThreadJumpLabel);
+    PassDownOverJumps(DropBranchBeforeJump);
+    PassDownOverJumps(DropComparesBeforeJump);
+    PassDown([](int a) {
+        if (IsMoveToWorkRegister(a))
+            LoadConstantDirect(a);
+    });
     PassUp(PushLoadedValue);
     PlaceBlocksAfterJumps();
-    PassUp(FallIntoDuplicate);
-    PassUp(CrossJumpOneLine);
+    PassUpOverJumps(FallIntoDuplicate);
+    PassUpOverJumps(CrossJumpOneLine);
 }
 
 void MoveFinalJump()

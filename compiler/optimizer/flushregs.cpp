@@ -426,11 +426,17 @@ void ApplyRegisterRules()
     if (Work.LineCount < 3)
         return;
     const int last = LastLine();
+    // Four of the rules start from a move into a work register: the other
+    // lines are passed over without a call, asked again before each rule.
     for (int b = 2; b <= last; ++b) {
-        MergeSlotLoads(b);
-        ForwardStoredRegister(b);
+        if (IsMoveToWorkRegister(b))
+            MergeSlotLoads(b);
+        if (IsMoveToWorkRegister(b))
+            ForwardStoredRegister(b);
         RemoveLaterClears(b);
-        RemoveRepeatedLoad(b);
-        RemoveRegisterMove(b);
+        if (IsMoveToWorkRegister(b))
+            RemoveRepeatedLoad(b);
+        if (IsMoveToWorkRegister(b))
+            RemoveRegisterMove(b);
     }
 }

@@ -434,6 +434,8 @@ int FindMentionIn(int i, int j, std::string_view reg)
     return -1;
 }
 
+// Each pass below calls its rule only at the lines that have the opcode
+// the rule starts from; the rule tests that itself as well.
 void RemoveRepeatedLoadRun()
 {
     TEarlierRuns runs;
@@ -448,28 +450,32 @@ void RemoveLoadBeforeCall()
     if (L < 6)
         return;
     for (int a = 3; a <= L - 3; ++a)
-        LoadBeforeCallAt(a);
+        if (IsMoveToWorkRegister(a))
+            LoadBeforeCallAt(a);
 }
 
 void ReorderStoreReload()
 {
     const int L = Work.LineCount;
     for (int a = 3; a < L; ++a)
-        StoreReloadAt(a);
+        if (IsMoveToWorkRegister(a - 1))
+            StoreReloadAt(a);
 }
 
 void RetargetStoreBranch()
 {
     const int L = Work.LineCount;
     for (int a = 3; a < L; ++a)
-        StoreBranchAt(a);
+        if (IsBranchLine(ReadLine(a)))
+            StoreBranchAt(a);
 }
 
 void ReuseLoadedRegister()
 {
     const int L = Work.LineCount;
     for (int a = 1; a <= L - 2; ++a)
-        ReuseLoadAt(a);
+        if (IsMoveToWorkRegister(a))
+            ReuseLoadAt(a);
 }
 
 void RemoveDeadEpilogueStore()
@@ -493,11 +499,13 @@ void RemoveDeadEpilogueStore()
 void MergeRepeatedExtendLong()
 {
     for (int a = Work.LineCount - 1; a >= 3; --a)
-        ExtendLongAt(a);
+        if (ReadLine(a).Opcode == "extu.l")
+            ExtendLongAt(a);
 }
 
 void MakeBitClear()
 {
     for (int a = Work.LineCount - 1; a >= 2; --a)
-        BitClearAt(a);
+        if (TextBegins(ReadLine(a).Opcode, "shal."))
+            BitClearAt(a);
 }
