@@ -198,7 +198,10 @@ def main(argv=None):
                 if res['kind'] in DISAGREE:
                     kept.append(d)
             if n % 100 == 0:
-                print('... %d of %d' % (n, args.n), flush=True)
+                # The counts so far, so that a run stopped early still tells what it saw.
+                print('... %d of %d: thrown away %d, compared %d, agreed %d'
+                      % (n, args.n, counts['discarded'], sum(counts[k] for k in DISAGREE) + counts['same'],
+                         counts['same']), flush=True)
         if kept and not args.no_reduce:
             chosen = pick_for_reduction(kept, args.reduce_max)
             print('reducing %d of %d programs' % (len(chosen), len(kept)), flush=True)
