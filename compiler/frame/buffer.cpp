@@ -274,7 +274,7 @@ void BufferInstruction(std::string_view label, std::string_view opcode, std::str
 int NextRealLine(int i)
 {
     i = std::max(i, 0);
-    while (i < Work.LineCount && IsNop(i))
+    while (!IsPastLastLine(i) && IsNop(i))
         ++i;
     return i;
 }

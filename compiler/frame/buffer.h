@@ -62,6 +62,15 @@ inline TAsmLine& Line(int i)
         Work.NopsFrom = i;
     return Work.InstrBuffer[LineSlotIndex(i)];
 }
+// Line i lies past the last line.  A window rule's answer that hangs on the
+// end of the buffer reads it here: line i counts as read (Work.ReadUpTo), so
+// that a line stored there, or the removal of line i, makes it try again.
+inline bool IsPastLastLine(int i)
+{
+    if (i > Work.ReadUpTo)
+        Work.ReadUpTo = i;
+    return i >= Work.LineCount;
+}
 // Work.ChangedFrom when no line has changed since the window rules ran.
 constexpr int NoLineChanged = std::numeric_limits<int>::max();
 

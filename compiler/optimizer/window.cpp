@@ -49,6 +49,11 @@ struct TLineText {
 struct TWindowDriver {
     std::array<int, BufferCapacity + 1> RuleReach{};
     std::array<int, BufferCapacity + 1> RuleReachDown{};
+    // The rules (a bit each, by their place in Rules) whose last fruitless
+    // try at the line read a line above it: only they may answer anew when
+    // nothing changed up to the line itself.  Kept with RuleReach, and only
+    // read where that is no reach of a line that reads state.
+    std::array<std::uint32_t, BufferCapacity + 1> RulesReadingAbove{};
     // A max tree over the slots of slot + RuleReach[slot]: the driver finds
     // the next line to try again without walking every slot below.  Built
     // from RuleReach on first use, then kept with it.
@@ -212,46 +217,67 @@ int LastSlotReaching(int lo, int hi, std::int64_t least)
     return slot >= lo ? slot : -1;
 }
 
+// How TryRules takes a line: every rule, or, when nothing changed up to
+// the line since its last fruitless try, only the rules that read above it
+// then (the others would read the same lines again).
+enum TTryKind { tkEveryRule, tkRulesReadingAbove };
+
 // Tries the rules at line a.  When one fires, lowest is the lowest line it
 // touched through Line(); when none does, the slot of line a keeps how far
-// above a the rules read.
-bool TryRules(int a, int& lowest)
+// above and below a the rules read, and which of them read above it.
+bool TryRules(int a, TTryKind kind, int& lowest)
 {
-    Work.ReadUpTo = a;
+    const auto slot = static_cast<std::size_t>(LineSlot(a));
     Work.ReadDownTo = a;
     // Read through ReadLine, so that the try's reach covers both lines.
     std::uint32_t rules = RulesFor(OpcodeFacts(ReadLine(a).Opcode), OpcodeFacts(ReadLine(a - 1).Opcode));
+    if (kind == tkRulesReadingAbove)
+        rules &= Driver.RulesReadingAbove[slot];
+    int readUpTo = a;
+    std::uint32_t readingAbove = 0;
     for (; rules != 0; rules &= rules - 1) {
-        const TWindowRule& entry = Rules[static_cast<std::size_t>(std::countr_zero(rules))];
+        const int r = std::countr_zero(rules);
+        const TWindowRule& entry = Rules[static_cast<std::size_t>(r)];
         if (!RewriteOn(entry.Id))
             continue;
         Work.ChangedFrom = NoLineChanged;
-        if (entry.Rule(a)) {
+        Work.ReadUpTo = a;
+        const bool fired = entry.Rule(a);
+        if (Work.ReadUpTo > a)
+            readingAbove |= std::uint32_t{1} << r;
+        readUpTo = std::max(readUpTo, Work.ReadUpTo);
+        if (fired) {
             NoteFiring(entry.Id);
             lowest = Work.ChangedFrom;
+            Work.ReadUpTo = readUpTo;
             return true;
         }
     }
-    const int slot = LineSlot(a);
-    Driver.RuleReachDown[static_cast<std::size_t>(slot)] = a - Work.ReadDownTo;
-    SetRuleReach(slot, Work.ReadUpTo - a);
+    // The rules passed over keep the reach below of their last try.
+    int down = a - Work.ReadDownTo;
+    if (kind == tkRulesReadingAbove)
+        down = std::max(down, Driver.RuleReachDown[slot]);
+    Driver.RuleReachDown[slot] = down;
+    Driver.RulesReadingAbove[slot] = readingAbove;
+    SetRuleReach(static_cast<int>(slot), readUpTo - a);
     return false;
 }
 
 // The nearest line from n down that may answer anew (0 when none): the
-// rules at line a read lines up to a + reach and nothing has changed below
-// low, so only when that reaches the line just below low (a scan that
-// stopped at the old end of the buffer) may their answer differ now.
+// rules at line a read lines up to a + reach (the place past the last line
+// too, when their answer hung on the end of the buffer: IsPastLastLine) and
+// nothing has changed below low, so only when that reaches low may their
+// answer differ now.
 int NextLineToTry(int n, int low)
 {
-    if (n >= low - 1)
+    if (n >= low)
         return n;
     if (n < 1)
         return 0;
     // Line k sits in slot base + k, or in slot base + k - SlotCount once
-    // the ring has wrapped; a + reach >= low - 1 is a test of its leaf.
+    // the ring has wrapped; a + reach >= low is a test of its leaf.
     const int base = Work.BufferBase;
-    const std::int64_t least = std::int64_t{low} - 1 + base;
+    const std::int64_t least = std::int64_t{low} + base;
     if (base + n > BufferCapacity) {
         const int wrapped = LastSlotReaching(0, base + n - SlotCount, least - SlotCount);
         if (wrapped >= 0)
@@ -314,6 +340,16 @@ void PassOverLinesOnlyRead()
     Work.ChangedFrom = i;
 }
 
+// A line below low that NextLineToTry lets through was read unchanged up to
+// itself: only its rules that read above it need trying, unless it reads
+// state.
+TTryKind TryKindBelow(int n, int low)
+{
+    if (n >= low || Driver.RuleReach[static_cast<std::size_t>(LineSlot(n))] > BufferCapacity)
+        return tkEveryRule;
+    return tkRulesReadingAbove;
+}
+
 // Tries the lines NextLineToTry lets through, newest first, and starts
 // again from the newest after each change; returns the lowest line a change
 // touched (low when there was none).
@@ -322,7 +358,7 @@ int TryLinesFrom(int low)
     int n = Work.LineCount - 1;
     while ((n = NextLineToTry(n, low)) > 0) {
         int lowest = NoLineChanged;
-        if (!TryRules(n, lowest)) {
+        if (!TryRules(n, TryKindBelow(n, low), lowest)) {
             --n;
             continue;
         }
@@ -357,7 +393,7 @@ int TryLinesMarked()
     while ((n = NextLineToTry(n, passed)) > 0) {
         int lowest = NoLineChanged;
         const int countBefore = Work.LineCount;
-        if (!TryRules(n, lowest)) {
+        if (!TryRules(n, tkEveryRule, lowest)) {
             --n;
             continue;
         }
@@ -447,6 +483,7 @@ void ResetWindowDriver()
 {
     Driver.RuleReach.fill(0);
     Driver.RuleReachDown.fill(0);
+    Driver.RulesReadingAbove.fill(0);
     Driver.ReachTreeBuilt = false;
     Driver.RunEndBase = 0;
     Driver.RunEndCount = 0;
@@ -478,9 +515,12 @@ void RunPeepholeRulesOnChanges()
     // are about to be given those of the lines that now stand there.
     std::vector<int> oldUp(static_cast<std::size_t>(oldCount));
     std::vector<int> oldDown(static_cast<std::size_t>(oldCount));
+    std::vector<std::uint32_t> oldAbove(static_cast<std::size_t>(oldCount));
     for (int j = 0; j < oldCount; ++j) {
-        oldUp[static_cast<std::size_t>(j)] = Driver.RuleReach[static_cast<std::size_t>(LineSlot(j))];
-        oldDown[static_cast<std::size_t>(j)] = Driver.RuleReachDown[static_cast<std::size_t>(LineSlot(j))];
+        const auto slot = static_cast<std::size_t>(LineSlot(j));
+        oldUp[static_cast<std::size_t>(j)] = Driver.RuleReach[slot];
+        oldDown[static_cast<std::size_t>(j)] = Driver.RuleReachDown[slot];
+        oldAbove[static_cast<std::size_t>(j)] = Driver.RulesReadingAbove[slot];
     }
     // sameFrom[k]: the lowest line from which every line up to k is matched
     // at the same distance as line k.
@@ -504,9 +544,11 @@ void RunPeepholeRulesOnChanges()
         const int slot = LineSlot(a);
         int up = AlwaysRetry;
         int down = 0;
+        std::uint32_t above = 0;
         if (j >= 1) {
             up = oldUp[static_cast<std::size_t>(j)];
             down = oldDown[static_cast<std::size_t>(j)];
+            above = oldAbove[static_cast<std::size_t>(j)];
         }
         const bool readsState = up > BufferCapacity;
         const bool nearEnd = a + up + 1 >= count - 1 || j + up + 1 >= oldCount - 1;
@@ -516,6 +558,7 @@ void RunPeepholeRulesOnChanges()
         if (!same)
             up = AlwaysRetry;
         Driver.RuleReachDown[static_cast<std::size_t>(slot)] = down;
+        Driver.RulesReadingAbove[static_cast<std::size_t>(slot)] = above;
         if (Driver.RuleReach[static_cast<std::size_t>(slot)] != up)
             SetRuleReach(slot, up);
     }

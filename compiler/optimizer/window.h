@@ -18,7 +18,8 @@
 // Lines whose rules cannot answer differently from their last try are
 // passed over: those below every line changed since then (Line() marks a
 // line as changed; a rule that fires marks what it touches) whose last try
-// read no line from just below the lowest change on.  A line that Line()
+// read no line from the lowest change on; a rule whose answer hangs on the
+// end of the buffer reads the place past the last line (IsPastLastLine).  A line that Line()
 // marked but whose texts are those the last run left counts as unchanged.
 // A rule whose answer depends on more than the lines it reads calls
 // RuleReadsState.

@@ -73,7 +73,7 @@ bool IsDeadFrom(int i, std::string_view r)
     const TOperandText reg = r.substr(0, 8);
     const TOperandText root = RegisterOfOperand(reg);
     const std::string_view named = root.empty() ? reg.view() : root.view();
-    for (int k = i < 0 ? 0 : i; k < Work.LineCount; ++k) {
+    for (int k = i < 0 ? 0 : i; !IsPastLastLine(k); ++k) {
         const TAsmLine& line = Line(k);
         if (line.Opcode == "bra" || line.Opcode == "bsr")
             return true;

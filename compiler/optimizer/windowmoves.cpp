@@ -44,7 +44,7 @@ bool MergedMaskKeepsBits(std::string_view op1, std::int64_t m1, std::string_view
 // mov.x A,B ... mov.x B,A: the second move copies back what is there.
 bool RuleCopyBack(int a)
 {
-    if (a + 1 >= Work.LineCount || !LineUnlabelled(a) || !IsMove(a))
+    if (IsPastLastLine(a + 1) || !LineUnlabelled(a) || !IsMove(a))
         return false;
     const TAsmLine& line = Line(a);
     if (line.Operand2 == "sp" || line.Operand2 == "@-sp" || line.Operand1 == "@sp+")
