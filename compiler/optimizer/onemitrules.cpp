@@ -1,33 +1,180 @@
 // The table of the on-emit rules and its run.
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <string_view>
 
 #include "onemit.h"
+#include "operands.h"
 #include "rewrites.h"
 #include "switches.h"
 
 namespace {
 
-using TOnEmitRule = TRuleEntry<bool (*)(TNewInstruction&)>;
+// The opcodes a rule can fire on, as the rule's own first test reads them;
+// Texts holds the alternatives, apart by "|" where the test takes several.
+enum TOpcodeTest {
+    otAny,         // any opcode
+    otIs,          // one of the texts
+    otBegins,      // begins with one of the texts
+    otWithin,      // occurs in Texts
+    otFourWithin,  // its first four characters occur in Texts
+};
+
+struct TStartOpcodes {
+    TOpcodeTest Test = otAny;
+    std::string_view Texts;
+};
+
+struct TOnEmitRule {
+    TRewrite Id;
+    bool (*Rule)(TNewInstruction&);
+    TStartOpcodes Starts;
+};
+
+#define ON_EMIT_RULE(r, test, texts)                                                                                   \
+    {                                                                                                                  \
+        rw##r, r, { test, texts }                                                                                      \
+    }
 
 // The orders are part of the behaviour.
 constexpr TOnEmitRule RewritingRules[] = {
-    RULE_ENTRY(UseXorClear),           RULE_ENTRY(UseIncDec),
-    RULE_ENTRY(UseBitSet),             RULE_ENTRY(DropExtendBeforeMask),
-    RULE_ENTRY(UseExtendForByteMask),  RULE_ENTRY(UseExtendForWordMask),
-    RULE_ENTRY(DropExtendBeforeStore), RULE_ENTRY(DropStepBeforeOverwrite),
-    RULE_ENTRY(ReplacePopPush),
+    ON_EMIT_RULE(UseXorClear, otBegins, "mov"),
+    ON_EMIT_RULE(UseIncDec, otIs, "add.b|sub.b|add.l|add.w|sub.l|sub.w"),
+    ON_EMIT_RULE(UseBitSet, otBegins, "or."),
+    ON_EMIT_RULE(DropExtendBeforeMask, otBegins, "and."),
+    ON_EMIT_RULE(UseExtendForByteMask, otIs, "and.w"),
+    ON_EMIT_RULE(UseExtendForWordMask, otIs, "and.l"),
+    ON_EMIT_RULE(DropExtendBeforeStore, otIs, "mov.w|mov.b"),
+    ON_EMIT_RULE(DropStepBeforeOverwrite, otBegins, "mov."),
+    ON_EMIT_RULE(ReplacePopPush, otIs, "mov.l"),
 };
 
 constexpr TOnEmitRule AbsorbingRules[] = {
-    RULE_ENTRY(CancelIncDec),          RULE_ENTRY(DropRedundantCompare),
-    RULE_ENTRY(MergeStringAppend),     RULE_ENTRY(MergeStackAdjust),
-    RULE_ENTRY(WidenMaskBeforeExtend), RULE_ENTRY(MergeDataLines),
-    RULE_ENTRY(DropRedundantAlign),    RULE_ENTRY(DropAddZero),
-    RULE_ENTRY(MergeDoubleExtend),     RULE_ENTRY(MergeConstantPushes),
-    RULE_ENTRY(MergeFramePushes),      RULE_ENTRY(LoadOddByteAsWord),
-    RULE_ENTRY(WidenEarlierMask),
+    ON_EMIT_RULE(CancelIncDec, otBegins, "inc.|dec."),
+    ON_EMIT_RULE(DropRedundantCompare, otBegins, "cmp"),
+    ON_EMIT_RULE(MergeStringAppend, otAny, ""),
+    ON_EMIT_RULE(MergeStackAdjust, otWithin, "subs|sub.l"),
+    ON_EMIT_RULE(WidenMaskBeforeExtend, otBegins, "extu"),
+    ON_EMIT_RULE(MergeDataLines, otIs, "db|dw|dl"),
+    ON_EMIT_RULE(DropRedundantAlign, otIs, "org"),
+    ON_EMIT_RULE(DropAddZero, otFourWithin, "add.sub."),
+    ON_EMIT_RULE(MergeDoubleExtend, otIs, "extu.l"),
+    ON_EMIT_RULE(MergeConstantPushes, otIs, "mov.w"),
+    ON_EMIT_RULE(MergeFramePushes, otIs, "mov.w"),
+    ON_EMIT_RULE(LoadOddByteAsWord, otIs, "extu.w"),
+    ON_EMIT_RULE(WidenEarlierMask, otIs, "extu.w"),
 };
+
+#undef ON_EMIT_RULE
+
+// The rules have a bit each in a set: the rewriting rules from bit 0, the
+// absorbing rules after them.
+constexpr int RewritingCount = static_cast<int>(std::size(RewritingRules));
+constexpr int AbsorbingCount = static_cast<int>(std::size(AbsorbingRules));
+static_assert(RewritingCount + AbsorbingCount <= 32, "a bit for every rule");
+constexpr std::uint32_t RewritingSet = (std::uint32_t{1} << RewritingCount) - 1;
+
+bool AlternativeMatches(TOpcodeTest test, std::string_view alternative, std::string_view opcode)
+{
+    return test == otIs ? opcode == alternative : TextBegins(opcode, alternative);
+}
+
+bool OpcodeStartsRule(const TStartOpcodes& starts, std::string_view opcode)
+{
+    switch (starts.Test) {
+    case otAny: return true;
+    case otWithin: return TextContains(starts.Texts, opcode);
+    case otFourWithin: return TextContains(starts.Texts, opcode.substr(0, 4));
+    case otIs:
+    case otBegins: break;
+    }
+    std::string_view rest = starts.Texts;
+    for (;;) {
+        const std::size_t bar = rest.find('|');
+        if (AlternativeMatches(starts.Test, rest.substr(0, bar), opcode))
+            return true;
+        if (bar == std::string_view::npos)
+            return false;
+        rest.remove_prefix(bar + 1);
+    }
+}
+
+std::uint32_t WorkOutRulesStarting(std::string_view opcode)
+{
+    std::uint32_t set = 0;
+    for (int r = 0; r < RewritingCount; ++r)
+        if (OpcodeStartsRule(RewritingRules[r].Starts, opcode))
+            set |= std::uint32_t{1} << r;
+    for (int r = 0; r < AbsorbingCount; ++r)
+        if (OpcodeStartsRule(AbsorbingRules[r].Starts, opcode))
+            set |= std::uint32_t{1} << (RewritingCount + r);
+    return set;
+}
+
+// An opcode of up to 8 bytes packed into a word, with its length: the sets
+// of the few opcodes a program emits are found again by it.
+struct TOpcodeKey {
+    std::uint64_t Bytes = 0;
+    std::size_t Length = 0;
+    bool operator==(const TOpcodeKey&) const = default;
+};
+
+constexpr std::size_t PackedLength = sizeof(std::uint64_t);
+
+// The word holds the bytes of the text, the others cleared; it is read at
+// once, as the text's storage is longer than a word.  A longer text keeps
+// its first word.
+TOpcodeKey KeyOf(const String48& opcode)
+{
+    static_assert(String48::Capacity >= PackedLength, "a word of the text is read at once");
+    TOpcodeKey key;
+    key.Length = opcode.size();
+    std::memcpy(&key.Bytes, opcode.view().data(), PackedLength);
+    if (key.Length < PackedLength) {
+        const unsigned bits = 8 * static_cast<unsigned>(key.Length);
+        const std::uint64_t first =
+            std::endian::native == std::endian::little ? (std::uint64_t{1} << bits) - 1 : ~(~std::uint64_t{0} >> bits);
+        key.Bytes &= first;
+    }
+    return key;
+}
+
+struct TStartSetEntry {
+    TOpcodeKey Key{0, 0xFF};  // no packed text is that long: an empty entry
+    std::uint32_t Rules = 0;
+};
+constinit std::array<TStartSetEntry, 256> StartSetsMet;
+
+// The rules that may fire on an instruction with this opcode.
+std::uint32_t RulesStarting(const String48& opcode, const TOpcodeKey& key)
+{
+    if (key.Length > PackedLength)
+        return WorkOutRulesStarting(opcode);
+    const std::uint64_t hash = (key.Bytes + key.Length) * 0x9E3779B97F4A7C15u;
+    TStartSetEntry& entry = StartSetsMet[static_cast<std::size_t>(hash >> 56)];
+    if (!(entry.Key == key)) {
+        entry.Key = key;
+        entry.Rules = WorkOutRulesStarting(opcode);
+    }
+    return entry.Rules;
+}
+
+// The rules still to try after the one of bit r.  A rule may change the
+// opcode, and so which rules may come after it: they are chosen again for
+// the new one.
+std::uint32_t RulesAfter(int r, std::uint32_t rules, const String48& opcode, TOpcodeKey& chosenFor)
+{
+    const std::uint32_t later = ~((std::uint32_t{2} << r) - 1);
+    const TOpcodeKey key = KeyOf(opcode);
+    if (key == chosenFor && key.Length <= PackedLength)
+        return rules & later;
+    chosenFor = key;
+    return RulesStarting(opcode, key) & later;
+}
 
 // The reference counts and the register state must follow every
 // instruction, and a compare that DropRedundantCompare left out comes back
@@ -37,19 +184,30 @@ void RunRewritingRules(TNewInstruction& n)
     RestoreZeroTest(n);
     CountLabelReference(n);
     ForgetRegistersOnCall(n);
-    for (const TOnEmitRule& entry : RewritingRules)
+    TOpcodeKey chosenFor = KeyOf(n.Opcode);
+    std::uint32_t rules = RulesStarting(n.Opcode, chosenFor) & RewritingSet;
+    while (rules != 0) {
+        const int r = std::countr_zero(rules);
+        const TOnEmitRule& entry = RewritingRules[r];
         if (RewriteOn(entry.Id) && entry.Rule(n))
             NoteFiring(entry.Id);
+        rules = RulesAfter(r, rules, n.Opcode, chosenFor) & RewritingSet;
+    }
 }
 
 // The first absorbing rule that answers true ends the search.
 bool RunAbsorbingRules(TNewInstruction& n)
 {
-    for (const TOnEmitRule& entry : AbsorbingRules) {
+    TOpcodeKey chosenFor = KeyOf(n.Opcode);
+    std::uint32_t rules = RulesStarting(n.Opcode, chosenFor) & ~RewritingSet;
+    while (rules != 0) {
+        const int r = std::countr_zero(rules);
+        const TOnEmitRule& entry = AbsorbingRules[r - RewritingCount];
         if (RewriteOn(entry.Id) && entry.Rule(n)) {
             NoteFiring(entry.Id);
             return true;
         }
+        rules = RulesAfter(r, rules, n.Opcode, chosenFor);
     }
     return false;
 }
