@@ -14,11 +14,15 @@
 
 namespace {
 
-TAsmLine& Slot(int i) { return Line(i); }
+// Lines are read without marking them for the window rules (ReadLine); a
+// rule takes a line through ChangeSlot or ChangeBack where it changes it.
+const TAsmLine& Slot(int i) { return ReadLine(i); }
+TAsmLine& ChangeSlot(int i) { return Line(i); }
 
 // The last buffered line (back = 0), the one before it (1) and so on; the
 // caller has checked that it exists with HasLines.
-TAsmLine& Back(int back) { return Slot(Work.LineCount - 1 - back); }
+const TAsmLine& Back(int back) { return Slot(Work.LineCount - 1 - back); }
+TAsmLine& ChangeBack(int back) { return ChangeSlot(Work.LineCount - 1 - back); }
 bool HasLines(int n) { return Work.LineCount >= n; }
 
 bool LabelPending() { return !Work.PendingLabel.empty(); }
@@ -311,10 +315,10 @@ bool ReplacePopPush(TNewInstruction& n)
 {
     if (LabelPending() || !HasLines(1) || n.Opcode != "mov.l" || n.Operand2 != "@-sp")
         return false;
-    TAsmLine& last = Back(0);
+    const TAsmLine& last = Back(0);
     if (last.Opcode != "mov.l" || last.Operand1 != "@sp+" || last.Operand2.view() != n.Operand1.view())
         return false;
-    last.Operand1 = "@sp";
+    ChangeBack(0).Operand1 = "@sp";
     n.Opcode = "nop";
     n.Operand1.clear();
     n.Operand2.clear();
@@ -341,7 +345,7 @@ void RestoreZeroTest(TNewInstruction& n)
     }
     if (test.EmittedLines + 1 != Work.EmittedLines || !HasLines(1))
         return;
-    TAsmLine& last = Back(0);
+    TAsmLine& last = ChangeBack(0);
     const std::string andOpcode = "and" + test.Opcode.str().substr(3);
     if (last.Opcode == andOpcode && last.Operand1 == test.Operand2 && last.Operand2 == test.Operand2) {
         last.Opcode = test.Opcode;
@@ -355,7 +359,7 @@ bool CancelIncDec(TNewInstruction& n)
 {
     if ((!TextBegins(n.Opcode, "inc.") && !TextBegins(n.Opcode, "dec.")) || !HasLines(1) || !LineUnlabelled(Work.LineCount - 1) || LabelPending())
         return false;
-    TAsmLine& last = Back(0);
+    TAsmLine& last = ChangeBack(0);
     if (last.Operand1.view() != n.Operand1.view() || last.Operand2.view() != n.Operand2.view())
         return false;
     const std::string_view a = last.Opcode, b = n.Opcode;
@@ -397,11 +401,11 @@ bool MergeStringAppend(TNewInstruction& n)
     if (n.Operand1 != "\\addss")
         return false;
     if (HasLines(1) && Back(0).Operand1 == "\\lodc") {
-        Back(0).Operand1 = "\\addc";
+        ChangeBack(0).Operand1 = "\\addc";
         return true;
     }
     if (HasLines(2) && Back(1).Operand1 == "\\lodsi") {
-        Back(1).Operand1 = "\\addsi";
+        ChangeBack(1).Operand1 = "\\addsi";
         return true;
     }
     return false;
@@ -412,7 +416,7 @@ bool MergeStackAdjust(TNewInstruction& n)
     constexpr std::string_view Adjusts = "subs|sub.l";
     if (n.Operand2 != "sp" || LabelPending() || !HasLines(1))
         return false;
-    TAsmLine& last = Back(0);
+    TAsmLine& last = ChangeBack(0);
     std::int64_t a = 0, b = 0;
     if (!TextContains(Adjusts, n.Opcode) || !TextContains(Adjusts, last.Opcode) || n.Operand2 != "sp" ||
         last.Operand2 != "sp" || !ImmediateValue(n.Operand1, a) || !ImmediateValue(last.Operand1, b))
@@ -428,7 +432,7 @@ bool WidenMaskBeforeExtend(TNewInstruction& n)
 {
     if (LabelPending() || !HasLines(1) || Prefix(n.Opcode) != "extu")
         return false;
-    TAsmLine& last = Back(0);
+    TAsmLine& last = ChangeBack(0);
     if (Prefix(last.Opcode) != "and." || !TextBegins(last.Operand1, "#") ||
         last.Operand2.view() != n.Operand1.view())
         return false;
@@ -444,7 +448,7 @@ bool MergeDataLines(TNewInstruction& n)
 {
     if (!HasLines(1) || LabelPending())
         return false;
-    TAsmLine& last = Back(0);
+    TAsmLine& last = ChangeBack(0);
     const bool data = n.Opcode == "db" || n.Opcode == "dw" || n.Opcode == "dl";
     const char end = last.Operand1.empty() ? '\0' : last.Operand1[last.Operand1.size() - 1];
     if (!data || last.Opcode != n.Opcode || end == '\'' || end == '"' ||
@@ -468,7 +472,7 @@ bool MergeDoubleExtend(TNewInstruction& n)
 {
     if (LabelPending() || !HasLines(1))
         return false;
-    TAsmLine& last = Back(0);
+    TAsmLine& last = ChangeBack(0);
     if (last.Opcode != "extu.w" || n.Opcode != "extu.l" || n.Operand1.view() != last.Operand1.view())
         return false;
     last.Opcode = "and.l";
@@ -484,9 +488,9 @@ bool MergeConstantPushes(TNewInstruction& n)
     if (n.Opcode != "mov.w" || n.Operand2 != "@-sp" || !HasLines(3) || LabelPending() || !LineUnlabelled(Work.LineCount - 1) ||
         !LineUnlabelled(Work.LineCount - 2))
         return false;
-    TAsmLine& load = Back(0);
-    TAsmLine& push = Back(1);
-    TAsmLine& firstLoad = Back(2);
+    const TAsmLine& load = Back(0);
+    const TAsmLine& push = Back(1);
+    const TAsmLine& firstLoad = Back(2);
     if (n.Opcode != "mov.w" || n.Operand2 != "@-sp" || load.Opcode != "mov.w" ||
         !TextBegins(load.Operand1, "#") || load.Operand2.view() != n.Operand1.view() || push.Opcode != "mov.w" ||
         push.Operand2 != "@-sp" || firstLoad.Opcode != "mov.w" || !TextBegins(firstLoad.Operand1, "#") ||
@@ -499,9 +503,9 @@ bool MergeConstantPushes(TNewInstruction& n)
                                  (static_cast<std::uint32_t>(static_cast<std::uint64_t>(b)) & 0xFFFFu);
     TOperandText hex;
     HexLong(merged, hex);
-    firstLoad.Opcode = "mov.l";
-    firstLoad.Operand1 = "#" + hex;
-    push.Opcode = "mov.l";
+    ChangeBack(2).Opcode = "mov.l";
+    ChangeBack(2).Operand1 = "#" + hex;
+    ChangeBack(1).Opcode = "mov.l";
     MakeNop(Work.LineCount - 1);
     return true;
 }
@@ -515,18 +519,19 @@ bool MergeFramePushes(TNewInstruction& n)
     for (int back = 0; back < 3; ++back)
         if (!LineUnlabelled(Work.LineCount - 1 - back))
             return false;
-    TAsmLine& load = Back(0);
-    TAsmLine& push = Back(1);
-    TAsmLine& firstLoad = Back(2);
+    const TAsmLine& load = Back(0);
+    const TAsmLine& push = Back(1);
+    const TAsmLine& firstLoad = Back(2);
     std::int64_t d = 0, e = 0;
     if (n.Opcode != "mov.w" || n.Operand2 != "@-sp" || load.Opcode != "mov.w" ||
         load.Operand2.view() != n.Operand1.view() || push.Opcode != "mov.w" || push.Operand2 != "@-sp" ||
         firstLoad.Opcode != "mov.w" || firstLoad.Operand2.view() != push.Operand1.view() ||
         !FrameDisplacement(load.Operand1, d) || !FrameDisplacement(firstLoad.Operand1, e) || e != d + 2)
         return false;
-    firstLoad.Opcode = "mov.l";
-    firstLoad.Operand1 = load.Operand1;
-    push.Opcode = "mov.l";
+    TAsmLine& first = ChangeBack(2);
+    first.Opcode = "mov.l";
+    first.Operand1 = load.Operand1;
+    ChangeBack(1).Opcode = "mov.l";
     MakeNop(Work.LineCount - 1);
     return true;
 }
@@ -538,7 +543,7 @@ bool LoadOddByteAsWord(TNewInstruction& n)
 {
     if (LabelPending() || !HasLines(1) || n.Opcode != "extu.w")
         return false;
-    TAsmLine& last = Back(0);
+    TAsmLine& last = ChangeBack(0);
     std::int64_t d = 0;
     if (last.Opcode != "mov.b" || last.Operand2.view() != n.Operand1.view() ||
         !FrameDisplacement(last.Operand1, d))
@@ -561,7 +566,7 @@ bool WidenEarlierMask(TNewInstruction& n)
         return false;
     const std::string_view reg = n.Operand1;
     for (int i = Work.LineCount - 1; i >= FirstExamined; --i) {
-        TAsmLine& line = Slot(i);
+        TAsmLine& line = ChangeSlot(i);
         if (!line.Label.empty() || IsCallOrTrapOpcode(line.Opcode))
             return false;
         if ((line.Opcode == "mov.b" || line.Opcode == "mov.w" || line.Opcode == "mov.l") &&
@@ -584,9 +589,9 @@ void PassOrgLabel()
 {
     if (Work.LineCount == 0)
         return;
-    TAsmLine& last = Line(Work.LineCount - 1);
-    if (last.Opcode != "org")
+    if (ReadLine(Work.LineCount - 1).Opcode != "org")
         return;
+    TAsmLine& last = Line(Work.LineCount - 1);
     Work.PendingLabel = last.Label;
     last.Label.clear();
 }
