@@ -410,8 +410,7 @@ void RemoveRepeatedLoad(int a)
     TLoadSource source(load);
     for (int c = a + 1; c <= LastLine(); ++c) {
         const TAsmLine& line = ReadLine(c);
-        if (SameText(line.Opcode, load.Opcode) && SameText(line.Operand1, load.Operand1) &&
-            SameText(line.Operand2, load.Operand2)) {
+        if (SameInstruction(line, load)) {
             if (!LineUnlabelled(c) || BranchFollows(c))
                 return;
             MakeNop(c);

@@ -57,12 +57,11 @@ inline bool LabelEqualsOp1(int a, int b) { return SameText(ReadLine(a).Label, Re
 inline bool IsCallOrTrapLine(int i) { return IsCallOrTrapOpcode(ReadLine(i).Opcode); }
 inline bool SameOpcode(int a, int b) { return SameText(ReadLine(a).Opcode, ReadLine(b).Opcode); }
 // Opcode and both operands equal; labels are not compared.
-inline bool SameInstruction(int a, int b)
+inline bool SameInstruction(const TAsmLine& x, const TAsmLine& y)
 {
-    const TAsmLine& x = ReadLine(a);
-    const TAsmLine& y = ReadLine(b);
     return SameText(x.Opcode, y.Opcode) && SameText(x.Operand1, y.Operand1) && SameText(x.Operand2, y.Operand2);
 }
+inline bool SameInstruction(int a, int b) { return SameInstruction(ReadLine(a), ReadLine(b)); }
 
 // xor of a register with itself.
 bool IsClearRegister(int i);

@@ -838,8 +838,7 @@ int FindEarlierStore(int a)
         if (!line.Label.empty() || (OpcodeFacts(line.Opcode) & (ofBranch | ofCall)) != 0 ||
             MayReadStoredPlace(line, store))
             return -1;
-        if (SameText(line.Opcode, store.Opcode) && SameText(line.Operand1, store.Operand1) &&
-            SameText(line.Operand2, store.Operand2))
+        if (SameInstruction(line, store))
             return j;   // the same instruction
     }
     return -1;
