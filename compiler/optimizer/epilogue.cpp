@@ -77,7 +77,7 @@ TResultStore FindResultStore(int from, int bodyStart, bool byteSlotToo)
             found.Release = i;
             return found;
         }
-        if (IsCallOrTrapLine(ReadLine(i)))
+        if (IsCallOrTrapLine(i))
             return found;
         const TAsmLine& line = Line(i);
         if (line.Operand2 == "@(4,fp)" || (byteSlotToo && line.Operand2 == "@(5,fp)")) {
@@ -199,7 +199,7 @@ void WidenResultLoads(int s)
     const int bottom = InlineResultEntry() ? 6 : 3;
     for (int k = s - 1; k >= bottom && k >= 0; --k) {
         TAsmLine& line = Line(k);
-        if (!line.Label.empty() || IsCallOrTrapLine(ReadLine(k)))
+        if (!line.Label.empty() || IsCallOrTrapLine(k))
             return;
         if (line.Opcode != "mov.b") {
             if (line.Operand2 == "r0")

@@ -30,7 +30,7 @@ bool UnreadUntilReload(int a, std::string_view reg)
         const TAsmLine& line = Line(j);
         if (LoadsOperand(j, reg))
             return IsClearRegister(j) || !TextContains(line.Operand1, reg);
-        if (MentionsOperand(j, reg) || IsCallOrTrapLine(ReadLine(j)) || (line.Opcode == "rts" && reg == "r0"))
+        if (MentionsOperand(j, reg) || IsCallOrTrapLine(j) || (line.Opcode == "rts" && reg == "r0"))
             return false;
     }
     return true;

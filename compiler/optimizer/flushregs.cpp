@@ -109,7 +109,7 @@ bool RegisterDeadAfter(int a, std::string_view reg)
 {
     for (int j = a + 1; j <= LastLine(); ++j) {
         const TAsmLine& line = Line(j);
-        if (IsCallOrTrapLine(ReadLine(j)))
+        if (IsCallOrTrapLine(j))
             return true;
         if (!line.Label.empty() || IsBraLine(line))
             return !LiveAfterWindow(j, reg);
@@ -146,7 +146,7 @@ int FindNextSameLoad(int a)
         if (SameText(line.Opcode, load.Opcode) && SameText(line.Operand1, load.Operand1))
             return j;
         if (!line.Label.empty() || IsCallOrTrapLine(line) || Writes(j, load.Operand1) || Writes(j, load.Operand2) ||
-            MayWriteLoadPlace(ReadLine(j), load))
+            MayWriteLoadPlace(line, load))
             return -1;
     }
     return -1;
@@ -162,7 +162,7 @@ int LastUseOfRegister(int x, std::string_view reg)
 {
     int use = x - 1;
     for (int j = x; j <= LastLine(); ++j) {
-        if (IsCallOrTrapLine(ReadLine(j)))
+        if (IsCallOrTrapLine(j))
             break;
         const std::string_view opcode = ReadLine(j).Opcode;
         if (IsCondBranch(opcode) && BranchTargetReads(j, reg))
@@ -251,7 +251,7 @@ bool LabelOrCallBetween(int first, int last)
 {
     last = std::min(last, LastLine());
     for (int j = first; j <= last; ++j)
-        if (!LineUnlabelled(j) || IsCallOrTrapLine(ReadLine(j)))
+        if (!LineUnlabelled(j) || IsCallOrTrapLine(j))
             return true;
     return false;
 }
@@ -266,7 +266,7 @@ int FindStoreToSlot(int a)
         if (line.Label.empty() && TextBegins(line.Opcode, "mov.") && line.Opcode == load.Opcode &&
             line.Operand2 == slot)
             return n;
-        if (!line.Label.empty() || IsBranchLine(n) || IsCallOrTrapLine(ReadLine(n)) || line.Operand1 == slot ||
+        if (!line.Label.empty() || IsBranchLine(n) || IsCallOrTrapLine(n) || line.Operand1 == slot ||
             line.Operand2 == slot || Contains(line.Operand1, reg) || Contains(line.Operand2, reg) ||
             MayWriteLoadPlace(line, load))
             return -1;
@@ -282,7 +282,7 @@ int FindLoadOfStored(int s, std::string_view reg)
         const TAsmLine& line = Line(n);
         if (TextBegins(line.Opcode, "mov.") && line.Operand2 == stored)
             return n;
-        if (!line.Label.empty() || IsBranchLine(n) || IsCallOrTrapLine(ReadLine(n)) || Contains(line.Operand1, reg) ||
+        if (!line.Label.empty() || IsBranchLine(n) || IsCallOrTrapLine(n) || Contains(line.Operand1, reg) ||
             Contains(line.Operand2, reg))
             return -1;
     }
@@ -389,7 +389,7 @@ void RemoveLaterClears(int a)
         if (j < 0 || !LineUnlabelled(j))
             return;
         for (int k = a + 1; k < j; ++k)
-            if (!LineUnlabelled(k) || IsCallOrTrapLine(ReadLine(k)) || WritesOperand(k, reg))
+            if (!LineUnlabelled(k) || IsCallOrTrapLine(k) || WritesOperand(k, reg))
                 return;
         // The clear that stays clears as many bytes as the wider of the two.
         if (OpcodeSize(Line(j).Opcode) > OpcodeSize(Line(a).Opcode))

@@ -163,7 +163,7 @@ struct TEarlierRuns {
                 Same[static_cast<std::size_t>(k)] = seen;
                 seen = k;
             }
-            if (!LineUnlabelled(k) || IsCallOrTrapLine(ReadLine(k)))
+            if (!LineUnlabelled(k) || IsCallOrTrapLine(k))
                 stop = k;
         }
     }
@@ -207,7 +207,7 @@ void RepeatedLoadRunAt(int a, const TEarlierRuns& runs)
     const std::string_view r = last.Operand2.empty() ? last.Operand1.view() : last.Operand2.view();
     for (int k = b + 1; k < d; ++k) {
         const TAsmLine& line = Line(k);
-        if (IsCallOrTrapLine(ReadLine(k)) || line.Opcode == "bra")
+        if (IsCallOrTrapLine(k) || line.Opcode == "bra")
             return;
         const bool negNot = (TextBegins(line.Opcode, "neg.") || TextBegins(line.Opcode, "not.")) && line.Operand1 == r;
         if (negNot || (!TextBegins(line.Opcode, "cmp.") && line.Operand2 == r))
@@ -312,7 +312,7 @@ void StoreBranchAt(int a)
     // place untouched and no other way in.
     const TOperandText stored = Line(a - 1).Operand2;
     for (int k = a + 1; k < p - 1; ++k)
-        if (!LineUnlabelled(k) || LeavesCode(k) || IsCallOrTrapLine(ReadLine(k)) || MentionsText(k, stored))
+        if (!LineUnlabelled(k) || LeavesCode(k) || IsCallOrTrapLine(k) || MentionsText(k, stored))
             return;
     MakeNop(a - 1);
     TAsmLine& store = Line(p - 1);
@@ -374,7 +374,7 @@ void ExtendLongAt(int a)
             return;
         }
         const bool counting = TextContains("inc.w|dec.w|inc.l|dec.l", line.Opcode) && !line.Opcode.empty();
-        if (!line.Label.empty() || IsCallOrTrapLine(ReadLine(i)) || (!counting && line.Operand2 == r.view()))
+        if (!line.Label.empty() || IsCallOrTrapLine(i) || (!counting && line.Operand2 == r.view()))
             return;
         // A one-operand instruction on r (a shift, neg, not) changes its
         // upper half as well.

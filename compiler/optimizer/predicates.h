@@ -54,7 +54,7 @@ inline bool Op2EqualsOp2(int a, int b) { return SameText(ReadLine(a).Operand2, R
 // Line b branches to line a.
 inline bool LabelEqualsOp1(int a, int b) { return SameText(ReadLine(a).Label, ReadLine(b).Operand1); }
 // A bsr, jsr or trapa: it may change every register and every variable.
-inline bool IsCallOrTrapLine(int i) { return IsCallOrTrapOpcode(ReadLine(i).Opcode); }
+inline bool IsCallOrTrapLine(int i) { return IsCallOrTrapLine(ReadLine(i)); }
 inline bool SameOpcode(int a, int b) { return SameText(ReadLine(a).Opcode, ReadLine(b).Opcode); }
 // Opcode and both operands equal; labels are not compared.
 inline bool SameInstruction(const TAsmLine& x, const TAsmLine& y)
