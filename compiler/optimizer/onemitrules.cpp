@@ -1,13 +1,12 @@
 // The table of the on-emit rules and its run.
 
-#include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <string_view>
 
 #include "onemit.h"
+#include "opcodememo.h"
 #include "operands.h"
 #include "rewrites.h"
 #include "switches.h"
@@ -115,62 +114,25 @@ std::uint32_t WorkOutRulesStarting(std::string_view opcode)
     return set;
 }
 
-// An opcode of up to 8 bytes packed into a word, with its length: the sets
-// of the few opcodes a program emits are found again by it.
-struct TOpcodeKey {
-    std::uint64_t Bytes = 0;
-    std::size_t Length = 0;
-    bool operator==(const TOpcodeKey&) const = default;
-};
-
-constexpr std::size_t PackedLength = sizeof(std::uint64_t);
-
-// The word holds the bytes of the text, the others cleared; it is read at
-// once, as the text's storage is longer than a word.  A longer text keeps
-// its first word.
-TOpcodeKey KeyOf(const String48& opcode)
-{
-    static_assert(String48::Capacity >= PackedLength, "a word of the text is read at once");
-    TOpcodeKey key;
-    key.Length = opcode.size();
-    std::memcpy(&key.Bytes, opcode.view().data(), PackedLength);
-    if (key.Length < PackedLength) {
-        const unsigned bits = 8 * static_cast<unsigned>(key.Length);
-        const std::uint64_t first =
-            std::endian::native == std::endian::little ? (std::uint64_t{1} << bits) - 1 : ~(~std::uint64_t{0} >> bits);
-        key.Bytes &= first;
-    }
-    return key;
-}
-
-struct TStartSetEntry {
-    TOpcodeKey Key{0, 0xFF};  // no packed text is that long: an empty entry
-    std::uint32_t Rules = 0;
-};
-constinit std::array<TStartSetEntry, 256> StartSetsMet;
+// The rule sets of the opcodes met before.
+constinit TOpcodeMemo<std::uint32_t> StartSetsMet;
 
 // The rules that may fire on an instruction with this opcode.
-std::uint32_t RulesStarting(const String48& opcode, const TOpcodeKey& key)
+std::uint32_t RulesStarting(const String48& opcode, const TPackedOpcode& key)
 {
-    if (key.Length > PackedLength)
+    if (key.Length > PackedOpcodeLength)
         return WorkOutRulesStarting(opcode);
-    const std::uint64_t hash = (key.Bytes + key.Length) * 0x9E3779B97F4A7C15u;
-    TStartSetEntry& entry = StartSetsMet[static_cast<std::size_t>(hash >> 56)];
-    if (!(entry.Key == key)) {
-        entry.Key = key;
-        entry.Rules = WorkOutRulesStarting(opcode);
-    }
-    return entry.Rules;
+    return StartSetsMet.Find(key, [&opcode] { return WorkOutRulesStarting(opcode); });
 }
 
 // The rules still to try after the one of bit r.  A rule may change the
 // opcode, and so which rules may come after it: they are chosen again for
 // the new one.
-std::uint32_t RulesAfter(int r, std::uint32_t rules, const String48& opcode, TOpcodeKey& chosenFor)
+std::uint32_t RulesAfter(int r, std::uint32_t rules, const String48& opcode, TPackedOpcode& chosenFor)
 {
     const std::uint32_t later = ~((std::uint32_t{2} << r) - 1);
-    const TOpcodeKey key = KeyOf(opcode);
-    if (key == chosenFor && key.Length <= PackedLength)
+    const TPackedOpcode key = PackOpcode(opcode);
+    if (key == chosenFor && key.Length <= PackedOpcodeLength)
         return rules & later;
     chosenFor = key;
     return RulesStarting(opcode, key) & later;
@@ -184,7 +146,7 @@ void RunRewritingRules(TNewInstruction& n)
     RestoreZeroTest(n);
     CountLabelReference(n);
     ForgetRegistersOnCall(n);
-    TOpcodeKey chosenFor = KeyOf(n.Opcode);
+    TPackedOpcode chosenFor = PackOpcode(n.Opcode);
     std::uint32_t rules = RulesStarting(n.Opcode, chosenFor) & RewritingSet;
     while (rules != 0) {
         const int r = std::countr_zero(rules);
@@ -198,7 +160,7 @@ void RunRewritingRules(TNewInstruction& n)
 // The first absorbing rule that answers true ends the search.
 bool RunAbsorbingRules(TNewInstruction& n)
 {
-    TOpcodeKey chosenFor = KeyOf(n.Opcode);
+    TPackedOpcode chosenFor = PackOpcode(n.Opcode);
     std::uint32_t rules = RulesStarting(n.Opcode, chosenFor) & ~RewritingSet;
     while (rules != 0) {
         const int r = std::countr_zero(rules);

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -16,6 +15,7 @@
 #include "branches.h"
 #include "buffer.h"
 #include "nops.h"
+#include "opcodememo.h"
 #include "operands.h"
 #include "predicates.h"
 #include "rewrites.h"
@@ -27,13 +27,6 @@
 namespace {
 
 constexpr int ReachTreeLeaves = 8192;   // a power of 2 above BufferCapacity
-
-// An opcode text of up to 8 bytes, packed, with its facts.
-struct TOpcodeFactsEntry {
-    std::uint64_t Bytes = 0;
-    std::uint8_t Length = 0xFF;     // no text is that long: an empty entry
-    std::uint32_t Facts = 0;
-};
 
 // The texts of a buffered line that the window rules read.
 struct TLineText {
@@ -67,7 +60,7 @@ struct TWindowDriver {
     int RunEndCount = 0;
     // The facts of opcode texts met before (see OpcodeFacts), by a hash of
     // the text.
-    std::array<TOpcodeFactsEntry, 256> OpcodeFactsMet;
+    TOpcodeMemo<std::uint32_t> OpcodeFactsMet;
 };
 
 constinit TWindowDriver Driver;
@@ -487,7 +480,7 @@ void ResetWindowDriver()
     Driver.ReachTreeBuilt = false;
     Driver.RunEndBase = 0;
     Driver.RunEndCount = 0;
-    Driver.OpcodeFactsMet.fill(TOpcodeFactsEntry{});
+    Driver.OpcodeFactsMet.Clear();
 }
 
 void RunPeepholeRules()
@@ -663,23 +656,12 @@ std::uint32_t FactsOfText(std::string_view text)
 
 } // namespace
 
-// A program uses a few dozen opcodes: their facts are worked out once and
-// found again by the packed text.
+// The facts of an opcode are worked out once per program and text.
 std::uint32_t WorkOutOpcodeFacts(const TOpcodeText& opcode)
 {
-    static_assert(TOpcodeText::Capacity <= sizeof(std::uint64_t), "an opcode packs into 8 bytes");
-    const std::string_view text = opcode.view();
-    std::uint64_t bytes = 0;
-    std::memcpy(&bytes, text.data(), text.size());
-    const std::uint64_t hash = (bytes + text.size()) * 0x9E3779B97F4A7C15u;
-    TOpcodeFactsEntry& entry = Driver.OpcodeFactsMet[static_cast<std::size_t>(hash >> 56)];
-    if (entry.Length != text.size() || entry.Bytes != bytes) {
-        entry.Bytes = bytes;
-        entry.Length = static_cast<std::uint8_t>(text.size());
-        entry.Facts = FactsOfText(text);
-    }
-    opcode.Facts = entry.Facts;
-    return entry.Facts;
+    static_assert(TOpcodeText::Capacity <= PackedOpcodeLength, "every opcode packs into a word");
+    opcode.Facts = Driver.OpcodeFactsMet.Find(PackOpcode(opcode), [&opcode] { return FactsOfText(opcode.view()); });
+    return opcode.Facts;
 }
 
 bool FlagsUnreadFrom(int i)
