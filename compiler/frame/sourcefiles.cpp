@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr char EndMarker = '\0';
 constexpr char DosEndOfFile = '\x1A';
 constexpr std::string_view BlankAndEnd(" \0", 2);
 

@@ -12,6 +12,9 @@
 #include "typedef.h"
 #include "workdef.h"
 
+// The byte that ends Rest.
+constexpr char EndMarker = '\0';
+
 inline TSourceFile& CurrentSource() { return Work.SourceFiles[Work.FileDepth]; }
 
 // Opens the named file as the next entry (the main file while none is open)
@@ -33,7 +36,7 @@ inline char TakeSourceChar()
 {
     TSourceFile& source = CurrentSource();
     const char c = source.Rest[source.Scanned];
-    if (c == '\0')
+    if (c == EndMarker)
         return TakeCharOfNextLine();
     if (source.Scanned + 1 < source.Rest.size())
         ++source.Scanned;
