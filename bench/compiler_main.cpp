@@ -285,6 +285,15 @@ bool IsCounted(const std::string& name)
     return name == "routines300" || name == "oneroutine" || name.rfind("whole", 0) == 0;
 }
 
+// The sources of the programs named by their stems.
+std::vector<std::string> SourcesOf(const std::vector<std::string>& stems)
+{
+    std::vector<std::string> sources;
+    for (const std::string& stem : stems)
+        sources.push_back(stem + ".pas");
+    return sources;
+}
+
 // The cases compiled by fpc too: the whole programs and the many short
 // routines, the two shapes whose speed is set against fpc's.
 bool IsPairedWithFpc(const std::string& name) { return name == "routines300" || name.rfind("whole", 0) == 0; }
@@ -294,9 +303,7 @@ bool IsPairedWithFpc(const std::string& name) { return name == "routines300" || 
 void PrintFpcComparison(const std::vector<std::string>& stems, int lines, double seconds, const std::string& folder,
                         bool counts)
 {
-    std::vector<std::string> sources;
-    for (const std::string& stem : stems)
-        sources.push_back(stem + ".pas");
+    const std::vector<std::string> sources = SourcesOf(stems);
     wholeprogram::CompareWithFpc(sources, folder, lines, seconds);
     if (!counts)
         return;
@@ -425,9 +432,7 @@ int main(int argc, char** argv)
         if (IsPairedWithFpc(c.name))
             PrintFpcComparison(stems, lines, run.seconds, folder, counts);
         if (counts && IsCounted(c.name)) {
-            std::vector<std::string> sources;
-            for (const std::string& stem : stems)
-                sources.push_back(stem + ".pas");
+            const std::vector<std::string> sources = SourcesOf(stems);
             const long long instructions = measure::InstructionsOfCompile(sources);
             if (instructions > 0) {
                 counted.push_back({c.name, static_cast<double>(instructions) / lines});

@@ -131,6 +131,11 @@ def find_h8run(given):
     return None
 
 
+def compared_count(counts):
+    """The programs run both ways: those that agreed and those that did not."""
+    return sum(counts[k] for k in DISAGREE) + counts['same']
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument('--n', type=int, default=200)
@@ -200,8 +205,7 @@ def main(argv=None):
             if n % 100 == 0:
                 # The counts so far, so that a run stopped early still tells what it saw.
                 print('... %d of %d: thrown away %d, compared %d, agreed %d'
-                      % (n, args.n, counts['discarded'], sum(counts[k] for k in DISAGREE) + counts['same'],
-                         counts['same']), flush=True)
+                      % (n, args.n, counts['discarded'], compared_count(counts), counts['same']), flush=True)
         if kept and not args.no_reduce:
             chosen = pick_for_reduction(kept, args.reduce_max)
             print('reducing %d of %d programs' % (len(chosen), len(kept)), flush=True)
@@ -209,7 +213,7 @@ def main(argv=None):
             for fut in concurrent.futures.as_completed(futs):
                 d, res = fut.result()
                 print('reduced %s' % d if res else 'not reproduced: %s' % d, flush=True)
-    compared = sum(counts[k] for k in DISAGREE) + counts['same']
+    compared = compared_count(counts)
     print('generated %d, thrown away by fpc\'s checks %d, fpc refused %d, too far to link %d, compared %d, '
           'agreed %d, disagreed %d'
           % (args.n, counts['discarded'], counts['generator'], counts['too far'], compared, counts['same'],
