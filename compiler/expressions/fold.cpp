@@ -357,12 +357,10 @@ void FoldOperatorNode(TExprNode*& slot)
         FoldShift(slot);
         break;
     case tkXor:
-        // Two integer constants are computed like AND and OR; a BOOLEAN XOR
-        // is simplified like the other BOOLEAN operators.
+        // A BOOLEAN XOR is simplified like the other BOOLEAN operators; an
+        // integer XOR is left to the code, between constants too.
         if (booleanLeft)
             SimplifyBooleanOp(slot);
-        else if (IsIntegerConst(node->Left) && IsIntegerConst(node->Right))
-            FoldIntegerConsts(slot);
         break;
     default:
         if (booleanLeft)

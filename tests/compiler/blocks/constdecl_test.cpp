@@ -226,6 +226,9 @@ TEST(UntypedConst, NamesItsValueAfterTheValueIsRead)
     EXPECT_EQ(Work.Token, tkBegin);
 }
 
+// XOR is computed by the code only, so it makes no constant.
+TEST(UntypedConst, XorIsNotWorkedOutAtCompileTime) { ExpectProgramError({"CONST K = 5 XOR 3;", "", 25}); }
+
 TEST(ExternalConst, WritesNoDataAndIsReachedByName)
 {
     SourceSession session("CONST T: INTEGER; EXTERNAL; BEGIN");

@@ -141,6 +141,13 @@ TEST_P(ValueTableShiftRun, MasksAndShifts)
     });
 }
 
+// An XOR of INTEGER constants is an INTEGER that the code computes, not a
+// folded 7 that a shift inside the AND would take as a BYTE.
+TEST_P(ValueTableShiftRun, XorOfConstantsKeepsItsOperandsType)
+{
+    ExpectTable({{"INTEGER", "((((-2) XOR (-7)) AND 32767) SHL B2) AND 32767", "896"}});
+}
+
 TEST(ValueTableRun, ConversionsToWiderTypes)
 {
     ExpectTable({
