@@ -1,6 +1,6 @@
-// Comparisons whose result is known at compile time: two constants, or a
-// BYTE, INTEGER, subrange or WORD against a constant at or beyond the edge
-// of the values its type holds.
+// Comparisons whose result is known at compile time: two constants, a BYTE
+// against a constant at or beyond the edge of its values, or an INTEGER,
+// subrange or WORD against a constant beyond its values.
 
 #include <cstdint>
 #include <string_view>
@@ -103,6 +103,11 @@ void FoldRangeCompare(TExprNode*& slot)
     // sees it: NOT 5 is 250.
     if (HasTypeKind(constant, tyByte))
         c &= 0xff;
+    // Only a BYTE folds at its edges (b <= 255, b >= 0); an INTEGER,
+    // subrange or WORD is compared at run time against a constant it can
+    // hold (i <= 32767, w >= 0).
+    if (!HasTypeKind(operand, tyByte) && c >= low && c <= high)
+        return;
     // Read as "operand relation constant".
     const TToken op = constantRight ? node->Op : MirrorComparison(node->Op);
     bool folds = false;

@@ -51,10 +51,11 @@ void JoinStringConsts(TExprNode*& left, TExprNode*& right);
 // REAL, STRING and integer comparisons, and the range rule (FoldRangeCompare).
 void FoldComparison(TExprNode*& slot);
 // A BYTE, INTEGER, subrange or WORD compared with an integer constant on
-// either side: when the constant lies at or beyond the edge of the values
-// the operand's type holds (b <= 255, i > 32767, w < 0), the outcome is
-// settled here; a 16-bit compare would see a constant beyond them cut to
-// its low word (33333 as -32203 against an INTEGER).
+// either side: the outcome is settled here when the constant lies beyond
+// the values the operand's type holds (i > 33333, w < -1), and for a BYTE
+// also at their edge (b <= 255, b >= 0); a 16-bit compare would see a
+// constant beyond them cut to its low word (33333 as -32203 against an
+// INTEGER).
 void FoldRangeCompare(TExprNode*& slot);
 
 // ------------------------------------------------- replacing a node

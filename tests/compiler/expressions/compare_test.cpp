@@ -154,6 +154,20 @@ TEST(Comparisons, IntegerFormsAndSingleBitTests)
     ExpectCompares(cases);
 }
 
+// Only a BYTE compare folds at the edge of its values: an INTEGER, a
+// subrange or a WORD at its own edge is compared.
+TEST(Comparisons, AnIntegerOrWordAtTheEdgeOfItsValues)
+{
+    const CompareCase cases[] = {
+        {"I <= 32767", "<=", {"mov.w @(-2,fp),r0", "cmp.w #32767,r0"}},
+        {"32767 >= I", "<=", {"mov.w @(-2,fp),r0", "cmp.w #32767,r0"}},
+        {"SI <= 32767", "<=", {"mov.w @(-342,fp),r0", "cmp.w #32767,r0"}},
+        // the load sets the flags the compare with 0 would
+        {"W >= 0", ">=", {"mov.w @(-12,fp),r0"}},
+    };
+    ExpectCompares(cases);
+}
+
 TEST(Comparisons, RealStringAndCharForms)
 {
     const CompareCase cases[] = {

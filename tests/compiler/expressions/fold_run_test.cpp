@@ -99,8 +99,9 @@ TEST(FoldRun, AKnownValueKeepsItsNodesType)
 }
 
 // A compare with a constant at the edge of the values the operand's type
-// holds is settled by the folder (B <= 255, I > 32767, W < 0); one just
-// inside them is compared at run time.  Both read the operand at the edge.
+// holds is settled by the folder for a BYTE (B <= 255, B < 0) and compared
+// at run time for an INTEGER, subrange or WORD (I > 32767, W < 0), as one
+// just inside them is.  All read the operand at the edge.
 TEST(FoldRun, ComparesAtTheEdgesOfATypesValues)
 {
     ExpectRowsPrint("B := 255; I := 32767; W := 65535; Q := 100;",

@@ -210,10 +210,11 @@ TEST_F(FoldNodeTest, ComparisonsOfConstantsAndOfAByteWithAnUnreachableConstant)
     ExpectFolds(*this, std::begin(cases), std::end(cases));
 }
 
-// One range rule for BYTE, INTEGER and WORD: a constant at or beyond the
-// edge of the values the type holds settles the outcome.  A 16-bit compare
-// would cut a constant beyond them to its low word: 33333 against an
-// INTEGER would be read as -32203, -1 against a WORD as 65535.
+// One range rule for BYTE, INTEGER and WORD.  A constant beyond the values
+// the type holds settles the outcome: a 16-bit compare would cut it to its
+// low word, 33333 against an INTEGER read as -32203, -1 against a WORD as
+// 65535.  A constant at their edge settles it only for a BYTE: an INTEGER
+// or WORD there is compared at run time.
 TEST_F(FoldNodeTest, AWordOrIntegerAgainstTheEdgesOfItsValues)
 {
     const FoldCase cases[] = {
@@ -228,19 +229,18 @@ TEST_F(FoldNodeTest, AWordOrIntegerAgainstTheEdgesOfItsValues)
         {"(-1 >= w)", "FALSE", "BOOLEAN"},
         {"(w <= 65536)", "TRUE", "BOOLEAN"},
         {"(w = -32768)", "FALSE", "BOOLEAN"},
-        // the edges, as for a BYTE
-        {"(i <= 32767)", "TRUE", "BOOLEAN"},
-        {"(i > 32767)", "FALSE", "BOOLEAN"},
-        {"(i >= -32768)", "TRUE", "BOOLEAN"},
-        {"(i < -32768)", "FALSE", "BOOLEAN"},
-        {"(32767 >= i)", "TRUE", "BOOLEAN"},
-        {"(-32768 > i)", "FALSE", "BOOLEAN"},
-        {"(w >= 0)", "TRUE", "BOOLEAN"},
-        {"(w < 0)", "FALSE", "BOOLEAN"},
-        {"(w <= 65535)", "TRUE", "BOOLEAN"},
-        {"(w > 65535)", "FALSE", "BOOLEAN"},
-        {"(0 <= w)", "TRUE", "BOOLEAN"},
-        // a compare that some values pass and some do not stays
+        // the edges stay compares
+        {"(i <= 32767)", "(i <= 32767)", "BOOLEAN"},
+        {"(i > 32767)", "(i > 32767)", "BOOLEAN"},
+        {"(i >= -32768)", "(i >= -32768)", "BOOLEAN"},
+        {"(i < -32768)", "(i < -32768)", "BOOLEAN"},
+        {"(32767 >= i)", "(32767 >= i)", "BOOLEAN"},
+        {"(-32768 > i)", "(-32768 > i)", "BOOLEAN"},
+        {"(w >= 0)", "(w >= 0)", "BOOLEAN"},
+        {"(w < 0)", "(w < 0)", "BOOLEAN"},
+        {"(w <= 65535)", "(w <= 65535)", "BOOLEAN"},
+        {"(w > 65535)", "(w > 65535)", "BOOLEAN"},
+        {"(0 <= w)", "(0 <= w)", "BOOLEAN"},
         {"(i < 32767)", "(i < 32767)", "BOOLEAN"},
         {"(-32768 < i)", "(-32768 < i)", "BOOLEAN"},
         {"(i = 32767)", "(i = 32767)", "BOOLEAN"},
