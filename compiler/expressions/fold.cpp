@@ -60,10 +60,10 @@ bool NeedsNodeType(const TExprNode* keep, const TTypeDesc* nodeType)
 }
 
 // The node, whose value the kept constant is, becomes that constant in the
-// node's type.  An INTEGER of 0..255 would be read as a BYTE as soon as its
-// flags are applied, as every constant is, and so would narrow its parent
-// ((0 * b) - d a BYTE difference): it is cast to the INTEGER instead.  Two
-// constants fold as constants do, in the type of the value.
+// node's type, which it keeps when its flags are applied: an INTEGER of
+// 0..255 would be read as a BYTE there, as every constant is, and so would
+// narrow its parent ((0 * b) - d a BYTE difference).  Two constants fold as
+// constants do, in the type of the value.
 void KeepConstantInNodeType(TExprNode*& slot, bool keepLeft)
 {
     TTypeDesc* nodeType = slot->ExprType;
@@ -71,11 +71,8 @@ void KeepConstantInNodeType(TExprNode*& slot, bool keepLeft)
     KeepOperand(slot, keepLeft, 0);
     if (!variableDropped || nodeType == nullptr || !IsIntegerConst(slot) || slot->Pending != 0)
         return;
-    const std::int32_t value = slot->Value.IntValue;
-    if (nodeType->Kind == tyInteger && value >= 0 && value <= 255)
-        CastOperand(slot, nodeType);
-    else
-        slot->ExprType = nodeType;
+    slot->ExprType = nodeType;
+    slot->KeepsType = 1;
 }
 
 // The node is replaced by one operand in the node's type (a constant one

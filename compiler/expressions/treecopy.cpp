@@ -14,6 +14,7 @@ void CopyLeafPayload(const TExprNode* source, TExprNode* copy)
     switch (source->Mode) {
     case omConstant:
         copy->Value = source->Value;
+        copy->KeepsType = source->KeepsType;
         if (source->Value.Kind == ckString)
             copy->Value.Pieces = nullptr;   // the pieces have one owner
         break;

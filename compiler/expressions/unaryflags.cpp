@@ -26,10 +26,10 @@ void ApplyToInteger(TExprNode* leaf)
         return;
     // An INTEGER constant taken out of -32768..65535 (-40000, NOT 65535) is
     // a LONGINT, as MakeIntegerConst would type that value; one of 0..255
-    // narrows to BYTE.
+    // narrows to BYTE, but for the constant an identity left (0 * b).
     if (value < -32768 || value > 65535)
         leaf->ExprType = Work.LongintType;
-    else if ((static_cast<std::uint32_t>(value) & 0xFF00u) == 0)
+    else if ((static_cast<std::uint32_t>(value) & 0xFF00u) == 0 && leaf->KeepsType == 0)
         leaf->ExprType = Work.ByteType;
 }
 

@@ -169,6 +169,7 @@ struct TExprNode {
     TOperandMode Mode = omConstant;
     // payload by mode
     TConstValue Value;                  // omConstant
+    TByte KeepsType = 0;                // an identity's constant (0 * b): not narrowed to a BYTE
     std::int32_t Level = 0;             // designators
     TExprNode* Indirect = nullptr;
     TExprNode* Offset = nullptr;

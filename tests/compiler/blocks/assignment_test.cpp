@@ -70,6 +70,21 @@ TEST(Assignment, LinesOfTheSpecialForms)
         EXPECT_EQ(StatementLines(outcome.asmText, c.statement), c.lines) << c.statement;
 }
 
+// The constant an identity leaves (I * 0) is a constant of its node's
+// type: stored into a LONGINT it is cleared at the LONGINT's width, and an
+// operator over it and another constant is folded.
+TEST(Assignment, TheConstantOfAnIdentity)
+{
+    const char* statements[] = {"L := I * 0;", "J := ((I * 0) AND 32767) + 5;"};
+    const char* lines[] = {"\txor.l\tr0,r0\r\n\tmov.l\tr0,@(-10,fp)\r\n",
+                           "\tmov.w\t#5,r0\r\n\tmov.w\tr0,@(-12,fp)\r\n"};
+    const CompileOutcome outcome = CompileSource(std::string("PROGRAM P;\r\nVAR I: INTEGER; L: LONGINT; J: INTEGER;\r\n") +
+                                                 "BEGIN\r\n" + statements[0] + "\r\n" + statements[1] + "\r\nEND.\r\n");
+    ASSERT_TRUE(outcome.finished) << outcome.asmText;
+    for (int k = 0; k < 2; ++k)
+        EXPECT_EQ(StatementLines(outcome.asmText, statements[k]), lines[k]) << statements[k];
+}
+
 TEST(Assignment, Errors)
 {
     ExpectProgramErrors({

@@ -88,8 +88,8 @@ TEST_F(FoldNodeTest, IntegerIdentities)
 // The operand an identity keeps stands for the node and takes its type:
 // the parent was typed from the node, and NOT, ABS and the compares read
 // the type.  A known value of a node with a variable operand is a
-// constant of the node's type, or, for an INTEGER of 0..255 (which would
-// be read as a BYTE), a cast of that constant to the INTEGER.
+// constant of the node's type, which it keeps also as an INTEGER of 0..255
+// (such a constant is otherwise read as a BYTE).
 TEST_F(FoldNodeTest, IdentitiesKeepTheNodesType)
 {
     const FoldCase cases[] = {
@@ -113,12 +113,12 @@ TEST_F(FoldNodeTest, IdentitiesKeepTheNodesType)
         {"(l OR -1)", "-1", "LONGINT"},
         {"(l AND NOT l)", "0", "LONGINT"},
         {"(l OR NOT l)", "-1", "LONGINT"},
-        {"(0 * b)", "CAST(0)", "INTEGER"},
-        {"(0 * f)", "CAST(0)", "INTEGER"},
-        {"(f * 0)", "CAST(0)", "INTEGER"},
-        {"(i AND 0)", "CAST(0)", "INTEGER"},
-        {"(0 AND w)", "CAST(0)", "INTEGER"},
-        {"(i AND NOT i)", "CAST(0)", "INTEGER"},
+        {"(0 * b)", "0", "INTEGER"},
+        {"(0 * f)", "0", "INTEGER"},
+        {"(f * 0)", "0", "INTEGER"},
+        {"(i AND 0)", "0", "INTEGER"},
+        {"(0 AND w)", "0", "INTEGER"},
+        {"(i AND NOT i)", "0", "INTEGER"},
         {"(i OR -1)", "-1", "INTEGER"},
         {"(i OR NOT i)", "-1", "INTEGER"},
         {"(b AND 0)", "0", "BYTE"},
@@ -441,6 +441,12 @@ TEST_F(ParsedVariableTest, FoldedTreesOfTheParser)
         {"B < 2.5", "(B < 2.5R):BOOLEAN"},
         {"B > 255", "FALSE:BOOLEAN"},
         {"B DIV 300", "0:BYTE"},
+        // the constant an identity leaves is one of the node's type, which a
+        // parent of constants folds and a parent of variables is typed from
+        {"I * 0", "0:INTEGER"},
+        {"L AND NOT L", "0:LONGINT"},
+        {"((I * 0) AND 32767) + 5", "5:INTEGER"},
+        {"(0 * B) - B", "(0 - B):INTEGER"},
         {"(L DIV 65536) DIV 65536", "((L DIV 65536) DIV 65536):LONGINT"},
         {"(L DIV 256) DIV 256", "(L DIV 65536):LONGINT"},
         {"3 + (I + 4)", "(7 + I):INTEGER"},
