@@ -711,12 +711,30 @@ bool FramePlacesOverlap(const TAsmLine& reader, const TAsmLine& store)
     return r < s + AccessSize(store.Opcode) && s < r + AccessSize(reader.Opcode);
 }
 
+// The compiler's own frame slots: the display cell of the program's frame
+// pointer and the slots where WITH statements save their base registers.
+// No variable lies there, so nothing reached through a register is one.
+bool IsCompilerSlot(std::string_view operand, TOperandClass kind)
+{
+    std::int64_t d = 0;
+    if (!FrameDisplacement(operand, kind, d))
+        return false;
+    if (d == -4)
+        return true;
+    return std::any_of(Work.WithBases.begin(), Work.WithBases.end(),
+                       [d](const TWithBase& base) { return base.SaveSlot == d; });
+}
+
+bool IsCompilerSlot(std::string_view operand) { return IsCompilerSlot(operand, OperandKind(operand)); }
+
 // Line `line` may read the place that `store` writes.  A move's operand 2
 // is only written; the bit instructions read theirs.
 bool MayReadStoredPlace(const TAsmLine& line, const TAsmLine& store)
 {
     if (SameText(line.Operand1, store.Operand2) || FramePlacesOverlap(line, store))
         return true;
+    if (IsCompilerSlot(store.Operand2))
+        return false;
     if (ThroughWorkRegister(line.Operand1))
         return true;
     return !TextBegins(line.Opcode, "mov.") && ThroughWorkRegister(line.Operand2);
@@ -730,8 +748,9 @@ bool IsMemoryPlace(std::string_view operand, TOperandClass kind)
 
 // A line that writes `written` may change a place that line `at` names:
 // through a register it may write any variable, and any variable may be
-// the one that line `at` reaches through a register; a frame place of
-// another text may share bytes with one of line `at`.
+// the one that line `at` reaches through a register, but neither is one of
+// the compiler's own slots; a frame place of another text may share bytes
+// with one of line `at`.
 // Every operand's class is worked out once: a written text that is no
 // memory place reaches nothing, as it is neither addressed through a
 // register nor a frame place.
@@ -742,8 +761,10 @@ bool WriteMayReach(std::string_view written, TOperandClass writtenKind, std::str
     const TOperandClass kind1 = OperandKind(at.Operand1);
     const TOperandClass kind2 = OperandKind(at.Operand2);
     if (ThroughWorkRegister(written, writtenKind))
-        return IsMemoryPlace(at.Operand1, kind1) || IsMemoryPlace(at.Operand2, kind2);
-    if (ThroughWorkRegister(at.Operand1, kind1) || ThroughWorkRegister(at.Operand2, kind2))
+        return (IsMemoryPlace(at.Operand1, kind1) && !IsCompilerSlot(at.Operand1, kind1)) ||
+               (IsMemoryPlace(at.Operand2, kind2) && !IsCompilerSlot(at.Operand2, kind2));
+    if ((ThroughWorkRegister(at.Operand1, kind1) || ThroughWorkRegister(at.Operand2, kind2)) &&
+        !IsCompilerSlot(written, writtenKind))
         return true;
     std::int64_t w = 0;
     if (!FrameDisplacement(written, writtenKind, w))

@@ -155,6 +155,11 @@ TEST_F(FlushRegsTest, RemoveRepeatedLoad)
         {"keep: a post-incremented source reads the next word", RemoveRepeatedLoad, 2,
          "|mov.w|@r1+|r0\n|mov.w|r0|@y\n|mov.w|@r1+|r0\n|add.w|r0|r2\n", nullptr},
         {"keep: a pop", RemoveRepeatedLoad, 2, "|mov.w|@sp+|r0\n|mov.w|r0|@y\n|mov.w|@sp+|r0\n", nullptr},
+        {"a store through a register does not reach the display cell", RemoveRepeatedLoad, 2,
+         "|mov.l|@(-4,fp)|r0\n|mov.l|r2|@r1\n|mov.l|@(-4,fp)|r0\n|add.l|r0|r3\n",
+         "|mov.l|@(-4,fp)|r0\n|mov.l|r2|@r1\n|nop||\n|add.l|r0|r3\n"},
+        {"keep: it may reach a long variable below the display", RemoveRepeatedLoad, 2,
+         "|mov.l|@(-8,fp)|r0\n|mov.l|r2|@r1\n|mov.l|@(-8,fp)|r0\n|add.l|r0|r3\n", nullptr},
     };
     Check(Head, rows);
 }

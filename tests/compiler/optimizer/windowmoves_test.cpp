@@ -44,6 +44,29 @@ TEST_F(WindowMovesTest, CopyBack)
          "|mov.b|@(-13,fp)|r0\n|mov.b|r2|@(-12,fp)\n|nop||\n|rts||\n"},
         {"over a push", RuleCopyBack, 2, "|mov.w|@(-2,fp)|r0\n|mov.w|r2|@-sp\n|mov.w|r0|@(-2,fp)\n|rts||\n",
          "|mov.w|@(-2,fp)|r0\n|mov.w|r2|@-sp\n|nop||\n|rts||\n"},
+        {"over a store through a register: the display cell is no variable", RuleCopyBack, 2,
+         "|mov.l|@(-4,fp)|r0\n|mov.l|r3|@r1\n|mov.l|r0|@(-4,fp)\n|rts||\n",
+         "|mov.l|@(-4,fp)|r0\n|mov.l|r3|@r1\n|nop||\n|rts||\n"},
+        {"keep: a long variable below the display, a store through a register between", RuleCopyBack, 2,
+         "|mov.l|@(-8,fp)|r0\n|mov.l|r3|@r1\n|mov.l|r0|@(-8,fp)\n|rts||\n", nullptr},
+    };
+    Check(rows);
+}
+
+// The slots where WITH statements save their base registers hold no
+// variable: a store or read through a register reaches none of them.
+TEST_F(WindowMovesTest, AWithBaseSaveSlotIsNoVariable)
+{
+    Work.WithBases[0].SaveSlot = -30;
+    const RuleCase rows[] = {
+        {"copy back over a store through a register", RuleCopyBack, 2,
+         "|mov.l|@(-30,fp)|r4\n|mov.w|r3|@(2,r4)\n|mov.l|r4|@(-30,fp)\n|rts||\n",
+         "|mov.l|@(-30,fp)|r4\n|mov.w|r3|@(2,r4)\n|nop||\n|rts||\n"},
+        {"a dead store over a read through a register", RuleDeadStore, 2,
+         "|mov.l|r4|@(-30,fp)\n|mov.w|@(2,r4)|r0\n|mov.l|r4|@(-30,fp)\n",
+         "|nop||\n|mov.w|@(2,r4)|r0\n|mov.l|r4|@(-30,fp)\n"},
+        {"keep: the slot below it is a variable's", RuleDeadStore, 2,
+         "|mov.l|r4|@(-34,fp)\n|mov.w|@(2,r4)|r0\n|mov.l|r4|@(-34,fp)\n", nullptr},
     };
     Check(rows);
 }
@@ -122,6 +145,9 @@ TEST_F(WindowMovesTest, DeadStore)
         {"goes: a store through a register or a pop between", RuleDeadStore, 3,
          "|mov.w|r0|@(-2,fp)\n|mov.w|r0|@r1\n|mov.l|@sp+|r2\n|mov.w|r0|@(-2,fp)\n",
          "|nop||\n|mov.w|r0|@r1\n|mov.l|@sp+|r2\n|mov.w|r0|@(-2,fp)\n"},
+        {"goes: a read through a register cannot read the display cell", RuleDeadStore, 2,
+         "|mov.l|r0|@(-4,fp)\n|mov.b|@(-38,r1)|r2\n|mov.l|r0|@(-4,fp)\n",
+         "|nop||\n|mov.b|@(-38,r1)|r2\n|mov.l|r0|@(-4,fp)\n"},
         {"goes: a read of the next byte", RuleDeadStore, 2,
          "|mov.b|r0|@(-13,fp)\n|mov.b|@(-12,fp)|r1\n|mov.b|r0|@(-13,fp)\n",
          "|nop||\n|mov.b|@(-12,fp)|r1\n|mov.b|r0|@(-13,fp)\n"},
