@@ -78,8 +78,9 @@ TEST(Assignment, TheConstantOfAnIdentity)
     const char* statements[] = {"L := I * 0;", "J := ((I * 0) AND 32767) + 5;"};
     const char* lines[] = {"\txor.l\tr0,r0\r\n\tmov.l\tr0,@(-10,fp)\r\n",
                            "\tmov.w\t#5,r0\r\n\tmov.w\tr0,@(-12,fp)\r\n"};
-    const CompileOutcome outcome = CompileSource(std::string("PROGRAM P;\r\nVAR I: INTEGER; L: LONGINT; J: INTEGER;\r\n") +
-                                                 "BEGIN\r\n" + statements[0] + "\r\n" + statements[1] + "\r\nEND.\r\n");
+    const CompileOutcome outcome =
+        CompileSource(std::string("PROGRAM P;\r\nVAR I: INTEGER; L: LONGINT; J: INTEGER;\r\n") + "BEGIN\r\n" +
+                      statements[0] + "\r\n" + statements[1] + "\r\nWRITELN(L, J)\r\nEND.\r\n");
     ASSERT_TRUE(outcome.finished) << outcome.asmText;
     for (int k = 0; k < 2; ++k)
         EXPECT_EQ(StatementLines(outcome.asmText, statements[k]), lines[k]) << statements[k];

@@ -137,8 +137,7 @@ TEST_F(FlushRegsTest, RemoveLaterClears)
 TEST_F(FlushRegsTest, RemoveRepeatedLoad)
 {
     const LineCase rows[] = {
-        {"the second load goes", RemoveRepeatedLoad, 2,
-         "|mov.w|@x|r0\n|mov.w|r0|@y\n|mov.w|@x|r0\n|cmp.w|#1|r0\n",
+        {"the second load goes", RemoveRepeatedLoad, 2, "|mov.w|@x|r0\n|mov.w|r0|@y\n|mov.w|@x|r0\n|cmp.w|#1|r0\n",
          "|mov.w|@x|r0\n|mov.w|r0|@y\n|nop||\n|cmp.w|#1|r0\n"},
         {"keep: a branch reads the second load's flags", RemoveRepeatedLoad, 2,
          "|mov.w|@x|r0\n|mov.w|r0|@y\n|mov.w|@x|r0\n|bne|$1|\n", nullptr},
@@ -148,8 +147,8 @@ TEST_F(FlushRegsTest, RemoveRepeatedLoad)
          "|mov.w|@x|r0\n|mov.w|r1|@x\n|mov.w|@x|r0\n|add.w|r0|r2\n", nullptr},
         {"keep: the base register changes between", RemoveRepeatedLoad, 2,
          "|mov.w|@(2,r1)|r0\n|adds|#2|r1\n|mov.w|@(2,r1)|r0\n|add.w|r0|r2\n", nullptr},
-        {"keep: a trap between", RemoveRepeatedLoad, 2,
-         "|mov.w|@x|r0\n|trapa|#1|\n|mov.w|@x|r0\n|add.w|r0|r2\n", nullptr},
+        {"keep: a trap between", RemoveRepeatedLoad, 2, "|mov.w|@x|r0\n|trapa|#1|\n|mov.w|@x|r0\n|add.w|r0|r2\n",
+         nullptr},
         {"keep: a load through the loaded register", RemoveRepeatedLoad, 2,
          "|mov.w|@r0|r0\n|mov.w|r0|@y\n|mov.w|@r0|r0\n|add.w|r0|r2\n", nullptr},
         {"keep: a post-incremented source reads the next word", RemoveRepeatedLoad, 2,
