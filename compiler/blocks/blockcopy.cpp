@@ -128,14 +128,8 @@ bool ReadsVariable(const TExprNode* node, const TExprNode* target, bool root)
 void DropCacheAfterBlockStore(const TExprNode* target)
 {
     AddrCacheInvalidate(target);
-    int i = 0;
-    while (i < WorkRegisters) {
-        const TExprNode* cached = Work.AddrRegCache[i].Tree;
-        if (cached != nullptr && ReadsVariable(cached, target, true))
-            EvictCacheEntry(i);     // the next entry moves to i
-        else
-            ++i;
-    }
+    EvictCacheEntriesWhere([target](const TAddrCacheEntry& entry) { return ReadsVariable(entry.Tree, target, true); },
+                           TEvictedRegister::ReleasedUnlocked);
 }
 
 void CompileBlockAssignment(TExprNode* target, TExprNode* source)

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "arith32.h"
+#include "buffer.h"
 #include "decimaltext.h"
 #include "emitter.h"
 #include "exprtree.h"
 #include "nesting.h"
 #include "operands.h"
 #include "regpool.h"
+#include "varaccess.h"
 #include "workdef.h"
 
 namespace {
@@ -290,6 +292,43 @@ std::string MovedAddressText(std::string_view text, std::int32_t d)
     return AddressText(kept, reg);
 }
 
+void AddrCacheStore(int i, std::string_view text, std::string_view reg)
+{
+    auto& cache = Work.AddrRegCache;
+    if (reg != "fp") {
+        int j = i - 1;
+        while (j >= 0 && !(cache[j].Tree != nullptr && TextContains(cache[j].Text, reg)))
+            --j;
+        if (j >= 0) {
+            // Reaching the first line undecided drops the older entries: a
+            // register whose history is gone is not trusted.
+            bool stale = true;
+            for (int k = Work.LineCount - 1; k >= 0; --k) {
+                const TAsmLine& line = ReadLine(k);
+                if (k < Work.LineCount - 1 && (line.Operand1 == cache[j].Text || line.Operand2 == cache[j].Text)) {
+                    stale = false;
+                    break;
+                }
+                if (LineWritesRegister(k, reg))
+                    break;
+            }
+            if (stale) {
+                for (int k = 0; k < i; ++k) {
+                    if (cache[k].Tree != nullptr && TextContains(cache[k].Text, reg)) {
+                        DisposeExpression(cache[k].Tree);
+                        cache[k].Text.clear();
+                        cache[k].Serial = 0;
+                    }
+                }
+            }
+        }
+    }
+    cache[i].Text = text;
+    // The holes the stale entries left before the used ones close up.
+    while (cache[0].Tree == nullptr && OldestCacheEntry() >= 0)
+        ShiftCacheDown(0);
+}
+
 bool AddrCacheAdjust(std::int32_t d, int i)
 {
     if (!IsEntryIndex(i) || Work.AddrRegCache[i].Tree == nullptr)
@@ -370,14 +409,29 @@ void AddrCacheInvalidate(const TExprNode* x)
 {
     if (x == nullptr)
         return;
+    EvictCacheEntriesWhere([x](const TAddrCacheEntry& entry) { return TreeUses(entry.Tree, x, entry.Tree); },
+                           TEvictedRegister::Kept);
+}
+
+void EvictCacheEntriesWhere(TCacheEntryTest test, TEvictedRegister reg)
+{
     // Every entry is looked at: a free one among them hides nothing behind it.
     int i = 0;
     while (i < CacheEntries) {
-        const TExprNode* cached = Work.AddrRegCache[i].Tree;
-        if (cached != nullptr && TreeUses(cached, x, cached))
-            AddrCacheRemove(i);     // the next entry moves to i
-        else
+        const TAddrCacheEntry& entry = Work.AddrRegCache[i];
+        if (entry.Tree == nullptr || !test(entry)) {
             ++i;
+            continue;
+        }
+        // The next entry moves to i.
+        switch (reg) {
+        case TEvictedRegister::Kept: AddrCacheRemove(i); break;
+        case TEvictedRegister::ReleasedUnlocked: EvictCacheEntry(i); break;
+        case TEvictedRegister::Idled:
+            ReleaseRegister(entry.Text);  // still named by the entry: stays in use
+            AddrCacheRemove(i);
+            break;
+        }
     }
 }
 
@@ -400,14 +454,9 @@ void EvictRegisterFromCache(int n)
     if (n < 0 || n >= WorkRegisters)
         return;
     const std::string reg = "r" + std::to_string(n);
-    int i = 0;
-    while (i < CacheEntries) {
-        const TOperandText& text = Work.AddrRegCache[i].Text;
-        if (!text.empty() && TextContains(text, reg))
-            EvictCacheEntry(i);     // the next entry moves to i
-        else
-            ++i;
-    }
+    EvictCacheEntriesWhere(
+        [&reg](const TAddrCacheEntry& entry) { return !entry.Text.empty() && TextContains(entry.Text, reg); },
+        TEvictedRegister::ReleasedUnlocked);
 }
 
 void AddrCacheRemove(int i)
@@ -420,27 +469,13 @@ void AddrCacheRemove(int i)
 
 void FlushAddressCache()
 {
-    for (TAddrCacheEntry& entry : Work.AddrRegCache) {
-        if (entry.Tree == nullptr)
-            continue;
-        ReleaseRegister(entry.Text);    // still named by the entry: stays in use
-        DisposeExpression(entry.Tree);
-        entry = TAddrCacheEntry{};
-    }
+    EvictCacheEntriesWhere([](const TAddrCacheEntry&) { return true; }, TEvictedRegister::Idled);
 }
 
 void FlushCacheEntriesAfter(std::uint64_t serial)
 {
-    int i = 0;
-    while (i < CacheEntries) {
-        TAddrCacheEntry& entry = Work.AddrRegCache[i];
-        if (entry.Tree == nullptr || entry.Serial <= serial) {
-            ++i;
-            continue;
-        }
-        ReleaseRegister(entry.Text);    // still named by the entry: stays in use
-        AddrCacheRemove(i);             // the next entry moves to i
-    }
+    EvictCacheEntriesWhere([serial](const TAddrCacheEntry& entry) { return entry.Serial > serial; },
+                           TEvictedRegister::Idled);
 }
 
 void ClearAddressCache()
@@ -448,4 +483,33 @@ void ClearAddressCache()
     for (TAddrCacheEntry& entry : Work.AddrRegCache)
         entry = TAddrCacheEntry{};
     Work.AddrCacheSerial = 0;
+}
+
+int OldestCacheEntry()
+{
+    for (int i = 0; i < CacheEntries; ++i)
+        if (Work.AddrRegCache[i].Tree != nullptr)
+            return i;
+    return -1;
+}
+
+unsigned CachedRegisterMask()
+{
+    // One scan of the texts answers for all registers.
+    unsigned mask = 0;
+    for (const TAddrCacheEntry& entry : Work.AddrRegCache) {
+        const std::string_view text = entry.Text.view();
+        for (std::size_t i = 0; i + 1 < text.size(); ++i)
+            if (text[i] == 'r' && text[i + 1] >= '0' && text[i + 1] < '0' + WorkRegisters)
+                mask |= 1u << (text[i + 1] - '0');
+    }
+    return mask;
+}
+
+bool CacheNamesRegister(std::string_view reg)
+{
+    for (const TAddrCacheEntry& entry : Work.AddrRegCache)
+        if (!entry.Text.empty() && TextContains(entry.Text, reg))
+            return true;
+    return false;
 }

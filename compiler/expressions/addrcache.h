@@ -54,8 +54,38 @@ bool AddrCacheAdjust(std::int32_t d, int i);
 // The text that entry i gives for the tree being looked up.
 void AddrCacheText(int i, const TExprNode* tree, TOperandText& text);
 
+// Gives entry i the text whose register is reg, first dropping older
+// entries whose register the buffered code has written since.
+void AddrCacheStore(int i, std::string_view text, std::string_view reg);
+
 // Removes every entry whose designator uses x as a part (before x changes).
 void AddrCacheInvalidate(const TExprNode* x);
+
+// A test of one used entry, referred to where it stands and called in
+// place: the callers pass lambdas that live until the eviction returns.
+class TCacheEntryTest {
+public:
+    template <typename Test>
+    TCacheEntryTest(const Test& test)
+        : closure_(&test), call_([](const void* closure, const TAddrCacheEntry& entry) {
+              return (*static_cast<const Test*>(closure))(entry);
+          })
+    {}
+    bool operator()(const TAddrCacheEntry& entry) const { return call_(closure_, entry); }
+
+private:
+    const void* closure_;
+    bool (*call_)(const void*, const TAddrCacheEntry&);
+};
+
+// What becomes of the register an evicted entry's text names.
+enum class TEvictedRegister {
+    Kept,              // stays as it is (the value in it is still good)
+    ReleasedUnlocked,  // released, unless it is locked (EvictCacheEntry)
+    Idled,             // released while still named: stays in use, idle (FlushAddressCache)
+};
+// Evicts every used entry the test picks; the entries after it close up.
+void EvictCacheEntriesWhere(TCacheEntryTest test, TEvictedRegister reg);
 
 // Disposes entry i, closes the gap and releases the register its text
 // named, unless that register is locked.
@@ -72,3 +102,10 @@ void FlushCacheEntriesAfter(std::uint64_t serial);
 // Marks every entry free without disposing anything, and restarts the
 // serial numbers: at the start of a compilation.
 void ClearAddressCache();
+
+// The oldest used entry, -1 when the cache is empty.
+int OldestCacheEntry();
+// Bit n for every pool register rN that a cached text names.
+unsigned CachedRegisterMask();
+// Does a cached text contain the register name (such as "r3")?
+bool CacheNamesRegister(std::string_view reg);

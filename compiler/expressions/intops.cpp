@@ -153,10 +153,8 @@ void RenameReload(int s, int m, TOperandText& left, TOperandText& right)
         !IsWorkRegister(y))
         return;
     // A cached address held in either register would name the wrong one.
-    for (const TAddrCacheEntry& entry : Work.AddrRegCache) {
-        if (!entry.Text.empty() && (TextContains(entry.Text, x) || TextContains(entry.Text, y)))
-            return;
-    }
+    if (CacheNamesRegister(x) || CacheNamesRegister(y))
+        return;
     for (int i = s; i < m; ++i) {
         const TAsmLine& line = ReadLine(i);
         if (TextContains(line.Operand1, y) || TextContains(line.Operand2, y) || !line.Label.empty() ||

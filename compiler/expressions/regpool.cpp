@@ -14,38 +14,16 @@ TOperandText RegText(int n)
     return TOperandText(std::string_view(name, 2));
 }
 
-// The pool registers that a cached address text names: bit n when "rn"
-// occurs in one of them.  One scan of the texts answers for all registers.
-unsigned CachedRegisters()
-{
-    unsigned mask = 0;
-    for (const TAddrCacheEntry& entry : Work.AddrRegCache) {
-        const std::string_view text = entry.Text.view();
-        for (std::size_t i = 0; i + 1 < text.size(); ++i)
-            if (text[i] == 'r' && text[i + 1] >= '0' && text[i + 1] < '0' + WorkRegisters)
-                mask |= 1u << (text[i + 1] - '0');
-    }
-    return mask;
-}
-
 // Frees the idle registers that no cached text names: the last resort
 // before an allocation gives up.
 void ReclaimIdleRegisters()
 {
-    const unsigned cached = CachedRegisters();
+    const unsigned cached = CachedRegisterMask();
     for (int n = 0; n < WorkRegisters; ++n) {
         const TRegSlot& slot = Work.RegPool[n];
         if (slot.Idle != 0 && slot.Locked == 0 && (cached & (1u << n)) == 0 && !IsWithBaseRegister(n))
             Work.RegPool[n] = TRegSlot{};
     }
-}
-
-int OldestCacheEntry()
-{
-    for (int i = 0; i < WorkRegisters; ++i)
-        if (Work.AddrRegCache[i].Tree != nullptr)
-            return i;
-    return -1;
 }
 
 } // namespace
@@ -106,7 +84,7 @@ void ReleaseRegister(std::string_view text)
 {
     const int n = PoolIndex(RegisterOfOperand(text));
     if (n >= 0)
-        ReleasePoolRegister(n, CachedRegisters());
+        ReleasePoolRegister(n, CachedRegisterMask());
 }
 
 void LockRegister(std::string_view text)
@@ -146,7 +124,7 @@ void EndHoldUntilCall(std::string_view text)
 
 void ReleaseUnlockedRegisters()
 {
-    const unsigned cached = CachedRegisters();
+    const unsigned cached = CachedRegisterMask();
     for (int n = 0; n < WorkRegisters; ++n) {
         if (Work.RegPool[n].Locked == HeldUntilCall)
             Work.RegPool[n].Locked = 0;

@@ -143,7 +143,7 @@ void CompileDesignator(TExprNode*& slot, TOperandText& text)
     if (reg.empty())
         AddrCacheRemove(i);
     else
-        StoreCacheText(i, text, reg);
+        AddrCacheStore(i, text, reg);
 }
 
 bool LineWritesRegister(int i, std::string_view reg)
@@ -159,50 +159,6 @@ bool LineWritesRegister(int i, std::string_view reg)
     if (TextBegins(op, "extu") && !line.Operand2.empty() && line.Operand1 == reg)
         return false;
     return dest == reg;
-}
-
-void StoreCacheText(int i, std::string_view text, std::string_view reg)
-{
-    auto& cache = Work.AddrRegCache;
-    if (reg != "fp") {
-        int j = i - 1;
-        while (j >= 0 && !(cache[j].Tree != nullptr && TextContains(cache[j].Text, reg)))
-            --j;
-        if (j >= 0) {
-            // Reaching the first line undecided drops the older entries: a
-            // register whose history is gone is not trusted.
-            bool stale = true;
-            for (int k = Work.LineCount - 1; k >= 0; --k) {
-                const TAsmLine& line = ReadLine(k);
-                if (k < Work.LineCount - 1 && (line.Operand1 == cache[j].Text || line.Operand2 == cache[j].Text)) {
-                    stale = false;
-                    break;
-                }
-                if (LineWritesRegister(k, reg))
-                    break;
-            }
-            if (stale) {
-                for (int k = 0; k < i; ++k) {
-                    if (cache[k].Tree != nullptr && TextContains(cache[k].Text, reg)) {
-                        DisposeExpression(cache[k].Tree);
-                        cache[k].Text.clear();
-                        cache[k].Serial = 0;
-                    }
-                }
-            }
-        }
-    }
-    cache[i].Text = text;
-    while (cache[0].Tree == nullptr) {
-        bool any = false;
-        for (std::size_t k = 0; k + 1 < cache.size(); ++k) {
-            cache[k] = cache[k + 1];
-            any = any || cache[k].Tree != nullptr;
-        }
-        cache.back() = TAddrCacheEntry{};
-        if (!any)
-            break;
-    }
 }
 
 void ReloadWithBase(std::string_view text)

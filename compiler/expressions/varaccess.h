@@ -13,9 +13,6 @@
 // The operand text of the designator in the slot (its address when
 // AddressWanted is 1), with the code emitted; the tree is consumed.
 void CompileDesignator(TExprNode*& slot, TOperandText& text);
-// Gives cache entry i the text whose register is reg, first dropping older
-// entries whose register the buffered code has written since.
-void StoreCacheText(int i, std::string_view text, std::string_view reg);
 // Does buffered line i write register reg (operand 2, except for the
 // compares, bit tests and an extension of reg)?
 bool LineWritesRegister(int i, std::string_view reg);

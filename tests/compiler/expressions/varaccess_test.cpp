@@ -494,7 +494,7 @@ TEST_P(CacheTextStore, DropsOlderEntriesOfARewrittenRegister)
     DisposeExpression(x);
     Emit(c.lines);
     TExprNode* i = s.Next();
-    StoreCacheText(AddrCacheFind(AddrCacheLookup(i, text)), c.text, "r0");
+    AddrCacheStore(AddrCacheFind(AddrCacheLookup(i, text)), c.text, "r0");
     Lines entries;
     for (const TAddrCacheEntry& entry : Work.AddrRegCache)
         if (entry.Tree != nullptr)
