@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -128,6 +129,12 @@ bool TMotOutputFile::Create(const std::string& targetName)
     used_ = 0;
     written_ = 0;
     earlyWriteback_ = true;
+    error_ = 0;
+    struct stat status {};
+    if (::lstat(targetName.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        error_ = EISDIR;
+        return false;
+    }
     // O_EXCL with fresh names: never write through a file or link planted
     // under the temporary name.  The mode is the usual one after the umask.
     // The signal handlers are armed only once the file is there, so that
@@ -139,6 +146,7 @@ bool TMotOutputFile::Create(const std::string& targetName)
             break;
     }
     if (fd_ < 0) {
+        error_ = errno;
         temporary_.clear();
         return false;
     }
@@ -167,7 +175,7 @@ void TMotOutputFile::Flush()
         if (WriteAll(fd_, buffer_.get(), used_))
             StartWriteback(used_);
         else
-            failed_ = true;
+            Fail();
     }
     used_ = 0;
 }
@@ -188,6 +196,14 @@ void TMotOutputFile::StartWriteback(std::size_t count)
     written_ += count;
 }
 
+// Keeps the first failure's error number: the later steps only fail after it.
+void TMotOutputFile::Fail()
+{
+    if (!failed_)
+        error_ = errno;
+    failed_ = true;
+}
+
 bool TMotOutputFile::CloseFile()
 {
     const bool closed = ::close(fd_) == 0;
@@ -203,11 +219,11 @@ bool TMotOutputFile::Commit()
     // a power loss the target is then the old file or the whole new one.
     Flush();
     if (!failed_ && ::fsync(fd_) != 0)
-        failed_ = true;
+        Fail();
     if (!CloseFile())
-        failed_ = true;
+        Fail();
     if (!failed_ && ::rename(temporary_.c_str(), target_.c_str()) != 0)
-        failed_ = true;
+        Fail();
     if (failed_) {
         Discard();
         return false;

@@ -25,7 +25,9 @@ public:
     TMotOutputFile(const TMotOutputFile&) = delete;
     TMotOutputFile& operator=(const TMotOutputFile&) = delete;
 
-    // Creates the temporary file; false when it cannot be created.
+    // Creates the temporary file; false when it cannot be created, or when a
+    // folder stands under the target's name (the rename over it would fail
+    // only once the whole file had been written).
     bool Create(const std::string& targetName);
     // Buffered; a failed write is remembered and reported by Failed and Commit.
     void Write(std::string_view text);
@@ -39,6 +41,9 @@ public:
     }
     void Advance(char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
     bool Failed() const { return failed_; }
+    // The system's error number of the failure, after Create, Failed or
+    // Commit told of one.
+    int Error() const { return error_; }
     // Writes out the rest, syncs and closes the file, renames it over the
     // target and syncs the folder.
     bool Commit();
@@ -49,6 +54,7 @@ private:
     void Flush();
     void StartWriteback(std::size_t count);
     bool CloseFile();
+    void Fail();
 
     int fd_ = -1;
     std::string target_;
@@ -61,4 +67,5 @@ private:
     // Cleared where the system cannot start a writeback early.
     bool earlyWriteback_ = true;
     bool failed_ = false;
+    int error_ = 0;
 };
