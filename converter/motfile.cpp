@@ -128,6 +128,7 @@ bool TMotOutputFile::Create(const std::string& targetName)
     failed_ = false;
     used_ = 0;
     written_ = 0;
+    started_ = 0;
     earlyWriteback_ = true;
     error_ = 0;
     struct stat status {};
@@ -180,7 +181,8 @@ void TMotOutputFile::Flush()
     used_ = 0;
 }
 
-// Starts the disk writes of the bytes just written without waiting for them:
+// Starts the disk writes of the bytes written since the last start, once they
+// make up a step, without waiting for them:
 // the disk then works while the next buffer is converted, where it would
 // otherwise get the whole file at the final sync.  Only a start is asked for,
 // no wait: that leaves a failed disk write to be reported by the final sync,
@@ -188,12 +190,15 @@ void TMotOutputFile::Flush()
 // overlap.
 void TMotOutputFile::StartWriteback(std::size_t count)
 {
+    written_ += count;
+    if (written_ - started_ < WritebackStep)
+        return;
 #if defined(SYNC_FILE_RANGE_WRITE)
-    if (earlyWriteback_ &&
-        ::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(count), SYNC_FILE_RANGE_WRITE) != 0)
+    if (earlyWriteback_ && ::sync_file_range(fd_, static_cast<off_t>(started_), static_cast<off_t>(written_ - started_),
+                                             SYNC_FILE_RANGE_WRITE) != 0)
         earlyWriteback_ = false;
 #endif
-    written_ += count;
+    started_ = written_;
 }
 
 // Keeps the first failure's error number: the later steps only fail after it.
