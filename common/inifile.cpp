@@ -1,7 +1,9 @@
 #include "inifile.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "asciitext.h"
+#include "filenames.h"
 
 namespace {
 
@@ -35,16 +38,34 @@ bool ReadBytes(const std::string& path, std::string& bytes)
     return true;
 }
 
-// The lines of the bytes, without their line ends.
-std::vector<std::string> LinesOf(const std::string& bytes)
+// One line of the file and the line end it had: CR LF, LF, or none for a
+// last line without one.  A write gives each line back its own end.
+struct TIniLine {
+    std::string text;
+    std::string end;
+};
+
+constexpr const char* CrLf = "\r\n";
+
+// The line end of lines the writer adds: the one of the file's first line,
+// CR LF for a new file.
+std::string NewLineEnd(const std::vector<TIniLine>& lines)
 {
-    std::vector<std::string> lines;
-    std::istringstream in(bytes);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
+    return lines.empty() || lines.front().end.empty() ? CrLf : lines.front().end;
+}
+
+std::vector<TIniLine> LinesOf(const std::string& bytes)
+{
+    std::vector<TIniLine> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t lineFeed = bytes.find('\n', start);
+        std::size_t stop = lineFeed == std::string::npos ? bytes.size() : lineFeed;
+        const std::size_t next = lineFeed == std::string::npos ? bytes.size() : lineFeed + 1;
+        if (lineFeed != std::string::npos && stop > start && bytes[stop - 1] == '\r')
+            --stop;
+        lines.push_back({bytes.substr(start, stop - start), bytes.substr(stop, next - stop)});
+        start = next;
     }
     return lines;
 }
@@ -77,14 +98,17 @@ void MakeFolders(const std::string& path)
 
 // Puts the "key=value" entry in place of the key's line in its section, or
 // after the section's last line that is not blank, or in a new section at the
-// end of the file.
-void PlaceEntry(std::vector<std::string>& lines, const std::string& section, const std::string& key,
+// end of the file.  A replaced line keeps its line end; added lines take the
+// file's.
+void PlaceEntry(std::vector<TIniLine>& lines, const std::string& section, const std::string& key,
                 const std::string& entry)
 {
+    const std::string end = NewLineEnd(lines);
     bool inSection = false;
     size_t sectionEnd = std::string::npos;  // index after the last line of the section
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (auto name = SectionOf(lines[i])) {
+        const std::string& text = lines[i].text;
+        if (auto name = SectionOf(text)) {
             inSection = SameAsciiText(*name, section);
             if (inSection)
                 sectionEnd = i + 1;
@@ -93,55 +117,101 @@ void PlaceEntry(std::vector<std::string>& lines, const std::string& section, con
         if (!inSection)
             continue;
         std::string k, v;
-        if (SplitKey(lines[i], k, v) && SameAsciiText(k, key)) {
-            lines[i] = entry;
+        if (SplitKey(text, k, v) && SameAsciiText(k, key)) {
+            lines[i].text = entry;
             return;
         }
-        if (!Trim(lines[i]).empty())
+        if (!Trim(text).empty())
             sectionEnd = i + 1;
     }
     if (sectionEnd == std::string::npos) {
-        if (!lines.empty() && !Trim(lines.back()).empty())
-            lines.push_back("");
-        lines.push_back("[" + section + "]");
-        lines.push_back(entry);
+        if (!lines.empty() && !Trim(lines.back().text).empty())
+            lines.push_back({"", end});
+        lines.push_back({"[" + section + "]", end});
+        lines.push_back({entry, end});
     } else {
-        lines.insert(lines.begin() + static_cast<long>(sectionEnd), entry);
+        lines.insert(lines.begin() + static_cast<long>(sectionEnd), TIniLine{entry, end});
     }
 }
 
-std::vector<std::string> ReadLines(const std::string& path)
+std::vector<TIniLine> ReadLines(const std::string& path)
 {
     std::string bytes;
     ReadBytes(path, bytes);
     return LinesOf(bytes);
 }
 
-// The lines, each with CR LF.
-std::string JoinLines(const std::vector<std::string>& lines)
+// The lines with their line ends; a last line that had none gets the file's
+// when lines were added after it.
+std::string JoinLines(const std::vector<TIniLine>& lines)
 {
+    const std::string end = NewLineEnd(lines);
     std::string bytes;
-    for (const std::string& line : lines)
-        bytes.append(line).append("\r\n");
+    for (size_t i = 0; i < lines.size(); ++i) {
+        bytes.append(lines[i].text);
+        bytes.append(lines[i].end.empty() && i + 1 < lines.size() ? end : lines[i].end);
+    }
     return bytes;
+}
+
+// The file that the path leads to through its symbolic links, so that a link
+// (one into a folder of dotfiles, say) stays a link and the file it names is
+// the one replaced.  A relative link is read from the link's own folder.
+// False for a loop of links.
+bool FollowLinks(std::string& path)
+{
+    constexpr int MaxLinks = 40;  // the system's own bound on a path's links
+    for (int hops = 0; hops < MaxLinks; ++hops) {
+        struct stat status {};
+        if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return true;
+        std::vector<char> target(PATH_MAX);
+        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<size_t>(length) >= target.size())
+            return false;
+        const std::string linked(target.data(), static_cast<size_t>(length));
+        path = linked.front() == '/' ? linked : FolderOf(path) + linked;
+    }
+    return false;
+}
+
+// A new file beside `path`, opened for writing; -1 when it cannot be made.
+// Its name is never one that stands there already: a file of that name left
+// by an earlier run of this process number is removed first.
+int CreateTemporary(const std::string& path, std::string& temporary)
+{
+    temporary = path + ".tmp" + std::to_string(getpid());
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST && unlink(temporary.c_str()) == 0)
+        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    return fd;
+}
+
+bool WriteAll(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
 }
 
 // Writes the bytes to a temporary file beside `path` and renames it over
 // `path`, so that a failed write leaves the old file whole.
 bool ReplaceFile(const std::string& path, const std::string& bytes)
 {
-    const std::string temporary = path + ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        out.flush();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    std::string temporary;
+    const int fd = CreateTemporary(path, temporary);
+    if (fd < 0)
+        return false;
+    const bool written = WriteAll(fd, bytes);
+    if (close(fd) != 0 || !written || rename(temporary.c_str(), path.c_str()) != 0) {
+        unlink(temporary.c_str());
         return false;
     }
     return true;
@@ -152,24 +222,27 @@ bool ReplaceFile(const std::string& path, const std::string& bytes)
 std::string IniReadString(const std::string& path, const std::string& section, const std::string& key)
 {
     bool inSection = false;
-    for (const std::string& line : ReadLines(path)) {
-        if (auto name = SectionOf(line)) {
+    for (const TIniLine& line : ReadLines(path)) {
+        if (auto name = SectionOf(line.text)) {
             inSection = SameAsciiText(*name, section);
             continue;
         }
         std::string k, v;
-        if (inSection && SplitKey(line, k, v) && SameAsciiText(k, key))
+        if (inSection && SplitKey(line.text, k, v) && SameAsciiText(k, key))
             return v;
     }
     return "";
 }
 
-bool IniWriteString(const std::string& path, const std::string& section, const std::string& key,
+bool IniWriteString(const std::string& name, const std::string& section, const std::string& key,
                     const std::string& value)
 {
+    std::string path = name;
+    if (!FollowLinks(path))
+        return false;
     std::string before;
     const bool existed = ReadBytes(path, before);
-    std::vector<std::string> lines = LinesOf(before);
+    std::vector<TIniLine> lines = LinesOf(before);
     PlaceEntry(lines, section, key, key + "=" + value);
     const std::string after = JoinLines(lines);
     // A file that already says so is left alone: the programs save their

@@ -1,6 +1,8 @@
 #include "hex2srec.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <sys/stat.h>
 
@@ -30,6 +32,15 @@ void Warn(const std::string& text)
     ShowMessageBox(text, ConverterCaption, MessageIcon::Warning);
 }
 
+std::string NotFoundText(const std::string& name) { return std::string(FileNotFoundText) + "\n" + name; }
+
+// A file that could not be read or written: the message, then the file and
+// the system's reason on a line of their own.
+std::string FailureText(const char* message, const std::string& name, int error)
+{
+    return std::string(message) + "\n" + name + ": " + std::strerror(error);
+}
+
 void RefuseConversion(TConversionContext& context, const char* fault)
 {
     context.view.RefreshMainForm();
@@ -56,15 +67,30 @@ void ShowConversionStart(TConversionContext& context, std::string_view name)
 void GetInputFileSize(TConversionContext& context, const std::string& name)
 {
     struct stat status {};
-    if (::stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-        throw filnaminvalid(name);
+    if (::stat(name.c_str(), &status) != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            throw filnaminvalid(NotFoundText(name));
+        throw filnaminvalid(FailureText(ReadFailedText, name, error));
+    }
+    if (!S_ISREG(status.st_mode))
+        throw filnaminvalid(NotFoundText(name));
     context.fileSize = status.st_size;
 }
 
+void OpenInputFile(TConversionContext& context, const std::string& name)
+{
+    if (!context.input.Open(name))
+        throw filnaminvalid(FailureText(ReadFailedText, name, context.input.Error()));
+}
+
+// Made before the conversion starts, so that an output that cannot be
+// written is told before the input has been read.
 void OpenOutputFile(TConversionContext& context, const std::string& name)
 {
-    if (!context.output.Create(MotFileName(name)))
-        throw filnaminvalid(MotFileName(name));
+    const std::string target = MotFileName(name);
+    if (!context.output.Create(target))
+        throw filnaminvalid(FailureText(WriteFailedText, target, context.output.Error()));
 }
 
 void OpenConversionFiles(TConversionContext& context, std::string name)
@@ -89,12 +115,11 @@ void OpenConversionFiles(TConversionContext& context, std::string name)
     try {
         GetInputFileSize(context, name);
         ShowConversionStart(context, WithoutFolder(name));
-        if (!context.input.Open(name))
-            throw filnaminvalid(name);
+        OpenInputFile(context, name);
         OpenOutputFile(context, name);
     } catch (const filnaminvalid& failure) {
         context.input.Close();
-        Warn(std::string(FileNotFoundText) + "\n" + failure.what());
+        Warn(failure.what());
         throw;
     }
 }
@@ -194,7 +219,7 @@ bool ConvertLines(TConversionContext& context)
     context.input.Close();
     if (readFailed) {
         context.view.RefreshMainForm();
-        Warn(ReadFailedText);
+        Warn(FailureText(ReadFailedText, context.inputName, context.input.Error()));
         return false;
     }
     // A failed write stopped the reading: Commit reports it.
@@ -207,7 +232,7 @@ bool ConvertLines(TConversionContext& context)
     context.output.Write(SRecordEndLine);
     if (!context.output.Commit()) {
         context.view.RefreshMainForm();
-        Warn(WriteFailedText);
+        Warn(FailureText(WriteFailedText, MotFileName(context.inputName), context.output.Error()));
         return false;
     }
     return true;

@@ -19,8 +19,8 @@
 
 inline constexpr const char* ConverterCaption = "WENDLOW ";
 
-// Raised when the file name is refused or the file cannot be found or opened;
-// the warning has been shown by then.
+// Raised when the file name is refused, the input cannot be found or opened
+// or the output cannot be created; the warning has been shown by then.
 class filnaminvalid : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -74,6 +74,7 @@ std::string ConversionLabelText(std::string_view name);
 void OpenConversionFiles(TConversionContext& context, std::string name);
 void GetInputFileSize(TConversionContext& context, const std::string& name);
 void ShowConversionStart(TConversionContext& context, std::string_view name);
+void OpenInputFile(TConversionContext& context, const std::string& name);
 void OpenOutputFile(TConversionContext& context, const std::string& name);
 bool ConvertLines(TConversionContext& context);
 bool ReadHexLine(TConversionContext& context);

@@ -27,6 +27,7 @@ bool THexLineReader::Open(const std::string& name)
 {
     Close();
     fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    error_ = fd_ < 0 ? errno : 0;
     position_ = filled_ = 0;
     failed_ = false;
     return fd_ >= 0;
@@ -49,6 +50,7 @@ bool THexLineReader::Refill()
             return n > 0;
         }
         if (errno != EINTR) {
+            error_ = errno;
             failed_ = true;
             return false;
         }

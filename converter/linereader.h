@@ -36,6 +36,8 @@ public:
     // The bytes the line took in the file, line end included.
     std::uint64_t BytesTaken() const { return bytesTaken_; }
     bool Failed() const { return failed_; }
+    // The system's error number of a failed Open or read.
+    int Error() const { return error_; }
 
 private:
     bool Refill();
@@ -53,5 +55,6 @@ private:
     std::string line_;
     bool lineCut_ = false;
     bool failed_ = false;
+    int error_ = 0;
     std::uint64_t bytesTaken_ = 0;
 };

@@ -26,8 +26,20 @@ bool IsLineMessage(const std::string& text, std::size_t& digits)
     return digits > 0 && text.compare(digits, LineMark.size(), LineMark) == 0;
 }
 
+// A file that could not be read or written is named with the system's
+// reason on the message's second line, "FILE: REASON".  The reason is the
+// part after the last ": ", as the system's texts hold none.
+bool IsFileFailure(const std::string& text, std::size_t& lineEnd, std::size_t& reasonMark)
+{
+    lineEnd = text.find('\n');
+    if (lineEnd == std::string::npos || text.find('\n', lineEnd + 1) != std::string::npos)
+        return false;
+    reasonMark = text.rfind(": ");
+    return reasonMark != std::string::npos && reasonMark > lineEnd + 1;
+}
+
 // The text of a warning as the console prints it: the file first, then the
-// message on the same line.
+// message on the same line, then the reason when there is one.
 std::string ConsoleWarningText(const std::string& fileName, const std::string& text)
 {
     std::size_t digits = 0;
@@ -37,6 +49,11 @@ std::string ConsoleWarningText(const std::string& fileName, const std::string& t
     const std::string notFound = std::string(NotFoundText) + "\n";
     if (text.rfind(notFound, 0) == 0 && text.find('\n', notFound.size()) == std::string::npos)
         return text.substr(notFound.size()) + ": " + std::string(NotFoundText);
+    std::size_t lineEnd = 0;
+    std::size_t reasonMark = 0;
+    if (IsFileFailure(text, lineEnd, reasonMark))
+        return text.substr(lineEnd + 1, reasonMark - lineEnd - 1) + ": " + text.substr(0, lineEnd) +
+               text.substr(reasonMark);
     return fileName + ": " + text;
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -127,7 +128,14 @@ bool TMotOutputFile::Create(const std::string& targetName)
     failed_ = false;
     used_ = 0;
     written_ = 0;
+    started_ = 0;
     earlyWriteback_ = true;
+    error_ = 0;
+    struct stat status {};
+    if (::lstat(targetName.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        error_ = EISDIR;
+        return false;
+    }
     // O_EXCL with fresh names: never write through a file or link planted
     // under the temporary name.  The mode is the usual one after the umask.
     // The signal handlers are armed only once the file is there, so that
@@ -139,6 +147,7 @@ bool TMotOutputFile::Create(const std::string& targetName)
             break;
     }
     if (fd_ < 0) {
+        error_ = errno;
         temporary_.clear();
         return false;
     }
@@ -167,12 +176,13 @@ void TMotOutputFile::Flush()
         if (WriteAll(fd_, buffer_.get(), used_))
             StartWriteback(used_);
         else
-            failed_ = true;
+            Fail();
     }
     used_ = 0;
 }
 
-// Starts the disk writes of the bytes just written without waiting for them:
+// Starts the disk writes of the bytes written since the last start, once they
+// make up a step, without waiting for them:
 // the disk then works while the next buffer is converted, where it would
 // otherwise get the whole file at the final sync.  Only a start is asked for,
 // no wait: that leaves a failed disk write to be reported by the final sync,
@@ -180,12 +190,23 @@ void TMotOutputFile::Flush()
 // overlap.
 void TMotOutputFile::StartWriteback(std::size_t count)
 {
+    written_ += count;
+    if (written_ - started_ < WritebackStep)
+        return;
 #if defined(SYNC_FILE_RANGE_WRITE)
-    if (earlyWriteback_ &&
-        ::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(count), SYNC_FILE_RANGE_WRITE) != 0)
+    if (earlyWriteback_ && ::sync_file_range(fd_, static_cast<off_t>(started_), static_cast<off_t>(written_ - started_),
+                                             SYNC_FILE_RANGE_WRITE) != 0)
         earlyWriteback_ = false;
 #endif
-    written_ += count;
+    started_ = written_;
+}
+
+// Keeps the first failure's error number: the later steps only fail after it.
+void TMotOutputFile::Fail()
+{
+    if (!failed_)
+        error_ = errno;
+    failed_ = true;
 }
 
 bool TMotOutputFile::CloseFile()
@@ -203,11 +224,11 @@ bool TMotOutputFile::Commit()
     // a power loss the target is then the old file or the whole new one.
     Flush();
     if (!failed_ && ::fsync(fd_) != 0)
-        failed_ = true;
+        Fail();
     if (!CloseFile())
-        failed_ = true;
+        Fail();
     if (!failed_ && ::rename(temporary_.c_str(), target_.c_str()) != 0)
-        failed_ = true;
+        Fail();
     if (failed_) {
         Discard();
         return false;

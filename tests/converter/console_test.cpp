@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "testfiles.h"
@@ -21,11 +24,11 @@ struct ConsoleRun {
     std::string err;
 };
 
-ConsoleRun RunWendlow(const TempFolder& folder, const std::string& file)
+ConsoleRun RunWendlow(const TempFolder& folder, const std::string& file, const std::string& prefix = "")
 {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" + folder.path() + "/config' '" +
-                                WENDLOW_PROGRAM + "' '" + file + "' >'" + (folder / "out.txt") + "' 2>'" +
-                                (folder / "err.txt") + "'";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" + folder.path() + "/config' " +
+                                prefix + "'" + WENDLOW_PROGRAM + "' '" + file + "' >'" + (folder / "out.txt") +
+                                "' 2>'" + (folder / "err.txt") + "'";
     ConsoleRun run;
     const int status = std::system(command.c_str());
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -62,21 +65,34 @@ TEST(ConsoleFace, RefusedFilePrintsTheWarningAndExitsWithOne)
 }
 
 // Each warning names the file on the same line, in the form editors and
-// terminals know.
+// terminals know, and the system's reason after it when a file could not be
+// read or written.  Run as an ordinary user, whom file modes stop.
 TEST(ConsoleFace, WarningsNameTheFile)
 {
     TempFolder folder;
+    const std::string denied = std::string(": ") + std::strerror(EACCES) + "\n";
     struct {
         std::string file;
         std::string err;
     } cases[] = {
         {folder / "missing.hex", folder / "missing.hex" + ": ファイルが見つかりません\n"},
         {folder / "notes.txt", folder / "notes.txt" + ": 無効なファイル名です\n"},
+        {folder / "locked.hex", folder / "locked.hex" + ": ファイルの読み込みに失敗しました" + denied},
+        {folder / "ro/prog.hex", folder / "ro/prog.mot" + ": ファイルの書き込みに失敗しました" + denied},
+        {folder / "taken.hex",
+         folder / "taken.mot" + ": ファイルの書き込みに失敗しました: " + std::strerror(EISDIR) + "\n"},
     };
+    ::chmod(folder.path().c_str(), 0755);
     folder.Write("notes.txt", "");
     folder.Write("two.hex", ":0100000000FF\r\n:0100000000FE\r\n");
+    ::chmod(folder.CopyFixture("worked.hex", "locked.hex").c_str(), 0);
+    ::mkdir((folder / "ro").c_str(), 0755);
+    folder.CopyFixture("worked.hex", "ro/prog.hex");
+    ::chmod((folder / "ro").c_str(), 0555);
+    folder.CopyFixture("worked.hex", "taken.hex");
+    ::mkdir((folder / "taken.mot").c_str(), 0777);
     for (const auto& c : cases) {
-        const ConsoleRun run = RunWendlow(folder, c.file);
+        const ConsoleRun run = RunWendlow(folder, c.file, AsOrdinaryUserCommand());
         EXPECT_EQ(run.status, 1) << c.file;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, c.err);

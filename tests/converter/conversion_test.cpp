@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <cstdint>
@@ -40,6 +41,24 @@ void ExpectSingleWarning(const MessageRecorder& recorder, const std::string& tex
     EXPECT_EQ(recorder.messages()[0].caption, "WENDLOW ");
     EXPECT_EQ(recorder.messages()[0].icon, MessageIcon::Warning);
 }
+
+// What the window is told of a conversion.
+struct RecordingView : TConversionView {
+    void ShowConversionStart(const std::string& text, std::int64_t size) override
+    {
+        label = text;
+        maximum = size;
+    }
+    void AdvanceProgress(std::int64_t bytes) override { progress += bytes; }
+    void ShowStatusLine(std::string_view line) override { lines.emplace_back(line); }
+    void ClearStatusLine() override { cleared = true; }
+
+    std::string label;
+    std::int64_t maximum = -1;
+    std::int64_t progress = 0;
+    std::vector<std::string> lines;
+    bool cleared = false;
+};
 
 // ---------------------------------------------------------------------------
 // Golden conversions
@@ -423,8 +442,9 @@ TEST(KilledConversion, TheSignalsActAsBeforeOnceTheConversionIsOver)
 }
 
 // ---------------------------------------------------------------------------
-// Read and write errors in the middle of a conversion: a warning, no end
-// message, and an earlier ".mot" stays as it was.
+// Read and write errors in the middle of a conversion: a warning that names
+// the file that failed and the system's reason, no end message, and an
+// earlier ".mot" stays as it was.
 
 // Files written by this process may not grow beyond the limit while it lives;
 // a write beyond it fails (SIGXFSZ ignored) as on a full disk.
@@ -462,7 +482,8 @@ TEST(FailedConversion, ReadErrorWarnsAndKeepsTheEarlierMot)
 
     EXPECT_FALSE(ConvertHexFile(folder / "image.hex"));
 
-    ExpectSingleWarning(recorder, "ファイルの読み込みに失敗しました");
+    ExpectSingleWarning(recorder,
+                        "ファイルの読み込みに失敗しました\n" + (folder / "image.hex") + ": " + std::strerror(EIO));
     EXPECT_EQ(ReadWholeFile(folder / "image.mot"), "OLD\r\n");
     EXPECT_EQ(folder.Entries(), (std::set<std::string>{"image.hex", "image.mot"})) << "no temporary file is left";
 }
@@ -485,7 +506,8 @@ TEST(FailedConversion, WriteErrorWarnsAndKeepsTheEarlierMot)
     }
 
     EXPECT_FALSE(converted);
-    ExpectSingleWarning(recorder, "ファイルの書き込みに失敗しました");
+    ExpectSingleWarning(recorder,
+                        "ファイルの書き込みに失敗しました\n" + (folder / "image.mot") + ": " + std::strerror(EFBIG));
     EXPECT_EQ(ReadWholeFile(folder / "image.mot"), "OLD\r\n");
     EXPECT_EQ(folder.Entries(), (std::set<std::string>{"image.hex", "image.mot"})) << "no temporary file is left";
 }
@@ -533,36 +555,62 @@ struct RefusedName {
     const char* file;     // the name given, inside the folder
     const char* warning;
     const char* named;    // the file the warning names on its second line, or empty
+    int reason;           // the system's error the warning gives after the file, or 0
 };
 
 void PrintTo(const RefusedName& c, std::ostream* out) { *out << c.name; }
 
 class RefusedNames : public ::testing::TestWithParam<RefusedName> {};
 
+// Nothing is converted: the warning comes before any line is read, and no
+// file is made.  The conversion runs as an ordinary user, whom a locked
+// file and a read-only folder stop.
 TEST_P(RefusedNames, WarnAndWriteNothing)
 {
     TempFolder folder;
+    ::chmod(folder.path().c_str(), 0755);
     folder.CopyFixture("worked.hex", "prog.txt");
     ::mkdir((folder / "folder.hex").c_str(), 0777);
+    ::chmod(folder.CopyFixture("worked.hex", "locked.hex").c_str(), 0);
+    ::mkdir((folder / "ro").c_str(), 0755);
+    folder.CopyFixture("worked.hex", "ro/prog.hex");
+    ::chmod((folder / "ro").c_str(), 0555);
+    folder.CopyFixture("worked.hex", "taken.hex");
+    ::mkdir((folder / "taken.mot").c_str(), 0777);
     const std::set<std::string> before = folder.Entries();
-    MessageRecorder recorder;
 
-    EXPECT_FALSE(ConvertHexFile(folder / GetParam().file));
+    const std::string seen = InChildAsOrdinaryUser([&] {
+        MessageRecorder recorder;
+        RecordingView view;
+        std::string result = ConvertHexFile(folder / GetParam().file, view) ? "converted" : "refused";
+        result += " after " + std::to_string(view.lines.size()) + " lines";
+        for (const RecordedMessage& message : recorder.messages())
+            result += "\n[" + message.caption + "] " + message.text;
+        return result;
+    });
 
     const std::string named = GetParam().named;
-    ExpectSingleWarning(recorder, GetParam().warning + (named.empty() ? "" : "\n" + (folder / named)));
+    std::string warning = GetParam().warning;
+    if (!named.empty())
+        warning += "\n" + (folder / named);
+    if (GetParam().reason != 0)
+        warning += std::string(": ") + std::strerror(GetParam().reason);
+    EXPECT_EQ(seen, "refused after 0 lines\n[WENDLOW ] " + warning);
     EXPECT_EQ(folder.Entries(), before);
+    EXPECT_EQ(TempFolder::EntriesOf(folder / "ro"), std::set<std::string>{"prog.hex"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RefusedNames,
-                         ::testing::Values(RefusedName{"WrongExtension", "prog.txt", "無効なファイル名です", ""},
-                                           RefusedName{"MissingFile", "missing.hex", "ファイルが見つかりません",
-                                                       "missing.hex"},
-                                           RefusedName{"MissingWithoutExtension", "missing",
-                                                       "ファイルが見つかりません", "missing.HEX"},
-                                           RefusedName{"Folder", "folder.hex", "ファイルが見つかりません",
-                                                       "folder.hex"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedNames,
+    ::testing::Values(
+        RefusedName{"WrongExtension", "prog.txt", "無効なファイル名です", "", 0},
+        RefusedName{"MissingFile", "missing.hex", "ファイルが見つかりません", "missing.hex", 0},
+        RefusedName{"MissingWithoutExtension", "missing", "ファイルが見つかりません", "missing.HEX", 0},
+        RefusedName{"Folder", "folder.hex", "ファイルが見つかりません", "folder.hex", 0},
+        RefusedName{"UnreadableFile", "locked.hex", "ファイルの読み込みに失敗しました", "locked.hex", EACCES},
+        RefusedName{"ReadOnlyFolder", "ro/prog.hex", "ファイルの書き込みに失敗しました", "ro/prog.mot", EACCES},
+        RefusedName{"FolderWhereTheMotGoes", "taken.hex", "ファイルの書き込みに失敗しました", "taken.mot", EISDIR}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Names, NameLongerThan255IsRefusedNotCut)
 {
@@ -589,23 +637,6 @@ TEST(Names, NameLongerThan255IsRefusedNotCut)
 
 // ---------------------------------------------------------------------------
 // What the window is told
-
-struct RecordingView : TConversionView {
-    void ShowConversionStart(const std::string& text, std::int64_t size) override
-    {
-        label = text;
-        maximum = size;
-    }
-    void AdvanceProgress(std::int64_t bytes) override { progress += bytes; }
-    void ShowStatusLine(std::string_view line) override { lines.emplace_back(line); }
-    void ClearStatusLine() override { cleared = true; }
-
-    std::string label;
-    std::int64_t maximum = -1;
-    std::int64_t progress = 0;
-    std::vector<std::string> lines;
-    bool cleared = false;
-};
 
 TEST(View, ProgressCountsEveryByteOfTheFileWithEitherLineEnd)
 {

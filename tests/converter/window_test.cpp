@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 
 #include "activation.h"
 #include "lastfolder.h"
@@ -167,6 +169,28 @@ private slots:
         QVERIFY(recorder.messages()[0].icon == MessageIcon::Warning);
         QCOMPARE(form.StatusLine->currentMessage(), QString(":0100000000FE"));
         QVERIFY(!FileExists(folder / "bad.mot"));
+    }
+
+    // The box names the file that could not be written and the system's
+    // reason, before any line of the input has been converted.
+    void outputThatCannotBeCreatedIsNamedWithItsReason()
+    {
+        TempFolder folder;
+        const std::string input = folder.CopyFixture("worked.hex", "taken.hex");
+        QVERIFY(QDir().mkdir(Q(folder / "taken.mot")));
+        MessageRecorder recorder;
+        TMainForm form;
+        form.show();
+
+        Drop(form, {Q(input)});
+
+        QTRY_COMPARE(recorder.messages().size(), size_t{1});
+        QCOMPARE(Q(recorder.messages()[0].text), QString::fromUtf8("ファイルの書き込みに失敗しました\n") +
+                                                     Q(folder / "taken.mot") + ": " +
+                                                     QString::fromLocal8Bit(std::strerror(EISDIR)));
+        QVERIFY(recorder.messages()[0].icon == MessageIcon::Warning);
+        QVERIFY(form.StatusLine->currentMessage().isEmpty());
+        QCOMPARE(form.ProgressBar1->value(), 0);
     }
 
     void commandLineFileIsConvertedOnEveryActivationFromOutside()
