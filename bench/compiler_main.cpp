@@ -25,6 +25,11 @@
 // programs and the many short routines).  The pairs of
 // programs in one long routine and in many short ones print the ratio of
 // their costs per line.  --no-counts leaves the counts and the pairs out.
+//
+// The many short routines also stand for the speed goal of one file: the
+// tarvel program itself compiles it, and the bench fails when its share of
+// fpc's CPU or its instructions a line are above the goal's, or could not be
+// measured.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -317,6 +322,57 @@ void PrintFpcComparison(const std::vector<std::string>& stems, int lines, double
         std::printf("  fpc -O1 -Aas -s CPU time over ours, median of 5 pairs: %.2f\n", ratio);
 }
 
+// The speed goal for one 20,000-line file of many short routines, compiled
+// by the tarvel program as a user runs it (one process a run, start-up
+// included): at most this share of fpc -O1 -Aas -s's CPU time (median of
+// paired runs) and at most this many instructions a source line.
+constexpr double GoalShareOfFpc = 0.2;
+constexpr double GoalInstructionsPerLine = 80000;
+constexpr int GoalPairs = 5;
+
+// Prints the goal's two figures and whether they are met; a figure that
+// could not be measured (no fpc, no valgrind, a failed run) says so and
+// fails the goal.  False when the goal is not met.
+bool PrintFileSpeedGoal(const std::string& source, const std::string& folder, int lines)
+{
+    // Its INI file goes to the bench folder, not to the user's.
+    const std::string config = folder + "/goalconfig";
+    const char* userConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = userConfig != nullptr ? userConfig : "";
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const std::string run = std::string(TARVEL_PROGRAM) + " --console " + source;
+    const double fpcOverOurs = measure::PairedFpcRatio({source}, folder, "-O1 -Aas -s", GoalPairs, [&] {
+        return std::system((run + " >/dev/null 2>&1").c_str()) == 0;
+    });
+    const long long instructions = measure::InstructionsOf(run, source + ".goal.callgrind");
+    if (userConfig != nullptr)
+        ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    std::system(("rm -rf " + config).c_str());
+    std::printf("  goal, the tarvel program on this one file: ");
+    bool met = true;
+    if (fpcOverOurs > 0) {
+        const double share = 1 / fpcOverOurs;
+        std::printf("%.3f of fpc -O1 -Aas -s's CPU (median of %d pairs; at most %.1f), ", share, GoalPairs,
+                    GoalShareOfFpc);
+        met = share <= GoalShareOfFpc;
+    } else {
+        std::printf("share of fpc's CPU not measured (fpc missing or a run failed), ");
+        met = false;
+    }
+    if (instructions > 0) {
+        const double perLine = static_cast<double>(instructions) / lines;
+        std::printf("%.0f instructions a line (at most %.0f): ", perLine, GoalInstructionsPerLine);
+        met = met && perLine <= GoalInstructionsPerLine;
+    } else {
+        std::printf("instructions not counted (valgrind missing or the run failed): ");
+        met = false;
+    }
+    std::printf("%s\n", met ? "met" : "NOT MET");
+    return met;
+}
+
 struct CountedCase {
     std::string name;
     double perLine = 0;
@@ -431,6 +487,9 @@ int main(int argc, char** argv)
         }
         if (IsPairedWithFpc(c.name))
             PrintFpcComparison(stems, lines, run.seconds, folder, counts);
+        if (counts && std::string(c.name) == "routines300" &&
+            !PrintFileSpeedGoal(stems.front() + ".pas", folder, lines))
+            status = 1;
         if (counts && IsCounted(c.name)) {
             const std::vector<std::string> sources = SourcesOf(stems);
             const long long instructions = measure::InstructionsOfCompile(sources);

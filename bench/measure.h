@@ -29,18 +29,15 @@ inline bool OnPath(const std::string& program)
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// The instructions that the compilations of the sources execute (this
-// program started with --compile), counted by callgrind; -1 when valgrind is
-// missing or a compilation fails.
-inline long long InstructionsOfCompile(const std::vector<std::string>& sources)
+// The instructions that `commandLine` executes, counted by callgrind (its
+// report goes to `log`, which is removed after); -1 when valgrind is missing
+// or the command fails.
+inline long long InstructionsOf(const std::string& commandLine, const std::string& log)
 {
-    if (!OnPath("valgrind") || sources.empty())
+    if (!OnPath("valgrind"))
         return -1;
-    const std::string log = sources.front() + ".callgrind";
-    std::string command = "valgrind --tool=callgrind --callgrind-out-file=/dev/null " + OwnProgram() + " --compile";
-    for (const std::string& source : sources)
-        command += " " + source;
-    command += " >/dev/null 2>" + log;
+    const std::string command =
+        "valgrind --tool=callgrind --callgrind-out-file=/dev/null " + commandLine + " >/dev/null 2>" + log;
     long long count = -1;
     if (std::system(command.c_str()) == 0) {
         if (std::FILE* in = std::fopen(log.c_str(), "r")) {
@@ -55,6 +52,19 @@ inline long long InstructionsOfCompile(const std::vector<std::string>& sources)
     }
     ::unlink(log.c_str());
     return count;
+}
+
+// The instructions that the compilations of the sources execute (this
+// program started with --compile), counted by callgrind; -1 when valgrind is
+// missing or a compilation fails.
+inline long long InstructionsOfCompile(const std::vector<std::string>& sources)
+{
+    if (sources.empty())
+        return -1;
+    std::string command = OwnProgram() + " --compile";
+    for (const std::string& source : sources)
+        command += " " + source;
+    return InstructionsOf(command, sources.front() + ".callgrind");
 }
 
 inline double Median(std::vector<double> values)

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "branches.h"
@@ -109,57 +108,63 @@ bool IsRunEnd(int a)
     return line.Label.empty() && CanEndRun(line) && !NextIsBranch(a);
 }
 
-// A line's instruction as the texts stored in the buffer; valid while the
-// lines do not change.
-struct TInstructionKey {
-    std::string_view Opcode;
-    std::string_view Operand1;
-    std::string_view Operand2;
-
-    bool operator==(const TInstructionKey&) const = default;
-};
-
 // The texts are a few bytes long: a byte loop over them costs less than the
 // library's string hash, called three times.
-struct TInstructionKeyHash {
-    static std::size_t AddBytes(std::size_t h, std::string_view text)
-    {
-        for (const char c : text)
-            h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
-        return h * 31 + text.size();
-    }
-    std::size_t operator()(const TInstructionKey& key) const
-    {
-        std::size_t h = 0xcbf29ce484222325u;
-        h = AddBytes(h, key.Opcode);
-        h = AddBytes(h, key.Operand1);
-        return AddBytes(h, key.Operand2);
-    }
-};
+std::size_t AddTextBytes(std::size_t h, std::string_view text)
+{
+    for (const char c : text)
+        h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+    return h * 31 + text.size();
+}
+
+std::size_t InstructionHash(const TAsmLine& line)
+{
+    std::size_t h = 0xcbf29ce484222325u;
+    h = AddTextBytes(h, line.Opcode);
+    h = AddTextBytes(h, line.Operand1);
+    return AddTextBytes(h, line.Operand2);
+}
 
 // For every line whose instruction can end a run, the nearest line above
 // it that a backward search may reach and that is the same instruction
 // (opcode and operands); 0 when none.  A search from line a stops at a
 // labelled line or a call, so the answer counts only when it lies above no
 // such stop.  Built once per pass: lines below the one being looked at
-// never change during the pass.
+// never change during the pass.  The latest line of each instruction is
+// found through an open-addressed table of line numbers (0 for an empty
+// place), at least twice as large as the lines it holds: one allocation a
+// pass, where a map of nodes allocated one for every instruction.
 struct TEarlierRuns {
     std::vector<int> Same;
     std::vector<int> Stop;
+    std::vector<int> Latest;
+
+    // The place in Latest of the line's instruction: the one holding the
+    // latest line of the same instruction, or the empty one where it goes.
+    int& LatestOf(const TAsmLine& line)
+    {
+        const std::size_t mask = Latest.size() - 1;
+        std::size_t at = InstructionHash(line) & mask;
+        while (Latest[at] != 0 && !SameInstruction(ReadLine(Latest[at]), line))
+            at = (at + 1) & mask;
+        return Latest[at];
+    }
 
     void Build()
     {
         const int n = Work.LineCount;
         Same.assign(static_cast<std::size_t>(n), 0);
         Stop.assign(static_cast<std::size_t>(n), 0);
-        std::unordered_map<TInstructionKey, int, TInstructionKeyHash> latest;
-        latest.reserve(static_cast<std::size_t>(n));
+        std::size_t places = 16;
+        while (places < 2 * static_cast<std::size_t>(n))
+            places *= 2;
+        Latest.assign(places, 0);
         int stop = 0;
         for (int k = 1; k < n; ++k) {
             const TAsmLine& line = ReadLine(k);
             Stop[static_cast<std::size_t>(k)] = stop;
             if (CanEndRun(line)) {
-                int& seen = latest[TInstructionKey{line.Opcode, line.Operand1, line.Operand2}];
+                int& seen = LatestOf(line);
                 Same[static_cast<std::size_t>(k)] = seen;
                 seen = k;
             }
