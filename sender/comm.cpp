@@ -71,17 +71,17 @@ std::string NotTerminalReason(const std::string& path)
     return path + ": 端末装置ではありません";
 }
 
-// Exclusive use: TIOCEXCL keeps other users from opening the device, and the
-// lock also stops a second opener with the rights to pass TIOCEXCL.
+// Exclusive use: a lock on the device, which a second sender (or another
+// program that locks its port, as terminal programs do) cannot take.  The
+// lock belongs to the open file, so it goes with the process however that
+// ends: a killed sender leaves nothing behind that keeps others out.
 void TakeExclusively(int fd, const std::string& path)
 {
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK)
-            throw ECommsError(BusyReason(path));
-        throw ECommsError(SystemReason(path));
-    }
-    if (ioctl(fd, TIOCEXCL) != 0)
-        throw ECommsError(SystemReason(path));
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return;
+    if (errno == EWOULDBLOCK)
+        throw ECommsError(BusyReason(path));
+    throw ECommsError(SystemReason(path));
 }
 
 }  // namespace
@@ -220,9 +220,6 @@ void TComm::DiscardOutput()
 void TComm::Close()
 {
     const int fd = fd_.exchange(-1);
-    if (fd < 0)
-        return;
-    // The device keeps its exclusive mark while anyone else holds it open.
-    ioctl(fd, TIOCNXCL);
-    close(fd);
+    if (fd >= 0)
+        close(fd);
 }

@@ -30,8 +30,9 @@ public:
 
     TPortSettings Settings;
 
-    // Opens the device of Settings.CommName exclusively and sets the line;
-    // the transmit queue starts empty.  Throws ECommsError.
+    // Opens the device of Settings.CommName, locks it for this sender alone
+    // and sets the line; the transmit queue starts empty.  Throws
+    // ECommsError.
     void Open();
     bool IsOpen() const { return fd_.load() >= 0; }
 
