@@ -1,5 +1,6 @@
 #include "sendfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -84,6 +85,35 @@ std::string EditorTextOf(std::string_view bytes)
 TSendText SnapshotOf(std::string_view editorText)
 {
     return TSendText::FromBytes(Utf8ToCp932(editorText));
+}
+
+TLoadedFile::TLoadedFile(std::string_view bytes)
+    : lineBytes_(TSendText::FromBytes(bytes).Lines), editorText_(EditorTextOf(bytes))
+{
+    for (std::size_t i = 0; i < lineBytes_.size(); ++i)
+        linesByText_[Cp932ToUtf8(lineBytes_[i])].push_back(i);
+}
+
+TSendText TLoadedFile::SendTextOf(const std::vector<std::string>& editorLines) const
+{
+    std::string bytes;
+    std::size_t next = 0;  // the first line of the file not yet matched
+    for (std::size_t i = 0; i < editorLines.size(); ++i) {
+        if (i > 0)
+            bytes += '\n';
+        const auto found = linesByText_.find(editorLines[i]);
+        if (found != linesByText_.end()) {
+            const std::vector<std::size_t>& lines = found->second;
+            const auto line = std::lower_bound(lines.begin(), lines.end(), next);
+            if (line != lines.end()) {
+                bytes += lineBytes_[*line];
+                next = *line + 1;
+                continue;
+            }
+        }
+        bytes += Utf8ToCp932(editorLines[i]);
+    }
+    return TSendText::FromBytes(bytes);
 }
 
 int RunConsoleSend(const std::string& fileName)

@@ -233,6 +233,9 @@ private slots:
         QTest::newRow("empty last line") << QByteArray("S1\r\n\r\n") << QByteArray("S1\r\n\r\n");
         QTest::newRow("only a line end") << QByteArray("\r\n") << QByteArray("\r\n");
         QTest::newRow("CR line ends") << QByteArray("S1\rS9\r\r") << QByteArray("S1\r\nS9\r\n\r\n");
+        // Bytes that are no CP932 show as U+FFFD and still go out as they are.
+        QTest::newRow("bytes that are no CP932") << QByteArray("A\x80" "B\r\n\xFD\r\n")
+                                                 << QByteArray("A\x80" "B\r\n\xFD\r\n");
     }
 
     void loadedFileIsSentAsItStands()
@@ -246,6 +249,25 @@ private slots:
         QCOMPARE(ReadWhileRunning(sent.size()), sent.toStdString());
         WaitUntilIdle(*form);
         QCOMPARE(TextsOf(*recorder), std::vector<std::string>{"送信が完了しました"});
+    }
+
+    // A line the user edited goes out as it now reads; the lines around it,
+    // moved down by a line typed above them, keep the file's bytes.
+    void editedLinesGoOutAsShownTheOthersAsTheFileHasThem()
+    {
+        UsePty();
+        const std::string name = config->WriteFile("loaded.mot", "A\x80" "B\r\nC\x80" "D\r\nE\x80" "F\r\n");
+        auto form = MakeForm({QString::fromStdString(name)});
+        QTextCursor cursor(form->Editor->document()->findBlockByNumber(1));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText("x");
+        cursor.setPosition(0);
+        cursor.insertText("S0\n");
+        QCOMPARE(form->Editor->toPlainText(), QString::fromUtf8("S0\nA\uFFFDB\nC\uFFFDDx\nE\uFFFDF"));
+        form->Button1->click();
+        const std::string sent = "S0\r\nA\x80" "B\r\nC?Dx\r\nE\x80" "F\r\n";
+        QCOMPARE(ReadWhileRunning(sent.size()), sent);
+        WaitUntilIdle(*form);
     }
 
     void sendsWithTheDefaultTiming()
