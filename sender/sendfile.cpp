@@ -28,6 +28,11 @@ public:
     }
 };
 
+std::string TooLargeReason(const std::string& fileName)
+{
+    return fileName + ": ファイルが大きすぎます（一度に送れるのは " + std::to_string(LargestSend) + " バイトまでです）";
+}
+
 }  // namespace
 
 bool ReadSendFile(const std::string& fileName, std::string& bytes, std::string& reason)
@@ -41,12 +46,23 @@ bool ReadSendFile(const std::string& fileName, std::string& bytes, std::string& 
         reason = fileName + ": " + (S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "通常のファイルではありません");
         return false;
     }
+    // Every byte of the file goes down the line, and each line end as CR LF:
+    // a send counts at least as many bytes as the file holds.
+    if (info.st_size > LargestSend) {
+        reason = TooLargeReason(fileName);
+        return false;
+    }
     std::ifstream in(fileName, std::ios::binary);
     if (!in) {
         reason = fileName + ": " + std::strerror(errno);
         return false;
     }
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (TSendText::ByteCountOf(bytes) > LargestSend) {
+        bytes.clear();
+        reason = TooLargeReason(fileName);
+        return false;
+    }
     return true;
 }
 

@@ -41,36 +41,55 @@ TSendResult WaitUntilSent(TComm& port, TSendFlags& flags, std::chrono::milliseco
 
 }  // namespace
 
+namespace {
+
+// Calls `take` with each line of the text, without its line end: lines end
+// at CR LF, LF or CR, and a line end at the very end starts no line.
+template <typename Take>
+void ForEachLine(std::string_view text, Take take)
+{
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            take(text.substr(start));
+            return;
+        }
+        take(text.substr(start, end - start));
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+}
+
+}  // namespace
+
 TSendText TSendText::FromBytes(std::string_view text)
 {
     TSendText result;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            result.Lines.emplace_back(text.substr(start));
-            break;
-        }
-        result.Lines.emplace_back(text.substr(start, end - start));
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
+    ForEachLine(text, [&](std::string_view line) { result.Lines.emplace_back(line); });
     return result;
 }
 
-std::int32_t TSendText::ByteCount() const
+std::int64_t TSendText::ByteCountOf(std::string_view text)
+{
+    std::int64_t count = 0;
+    ForEachLine(text, [&](std::string_view line) { count += static_cast<std::int64_t>(line.size()) + 2; });
+    return count;
+}
+
+std::int64_t TSendText::ByteCount() const
 {
     std::int64_t count = 0;
     for (const std::string& line : Lines)
         count += static_cast<std::int64_t>(line.size()) + 2;
-    return count > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(count);
+    return count;
 }
 
 bool PrepareSend(TSendFlags& flags, const TSendText& text)
 {
-    const std::int32_t bytes = text.ByteCount();
-    if (flags.Sending || bytes == 0)
+    const std::int64_t bytes = text.ByteCount();
+    if (flags.Sending || bytes == 0 || bytes > LargestSend)
         return false;
-    flags.BytesLeft = bytes;
+    flags.BytesLeft = static_cast<std::int32_t>(bytes);
     flags.AbortRequested = false;
     flags.Sending = true;
     return true;

@@ -20,6 +20,10 @@ struct TSendFlags {
     std::atomic<bool> AbortRequested{false};
 };
 
+// The most bytes one send can count: the count of bytes left is a signed
+// 32-bit number.
+inline constexpr std::int64_t LargestSend = INT32_MAX;
+
 // The text of one send, taken when it starts, so that a text replaced during
 // the send does not mix into it: CP932 lines without their line ends.
 struct TSendText {
@@ -28,7 +32,9 @@ struct TSendText {
     // Splits at CR LF, LF or CR; a line end at the very end starts no line.
     static TSendText FromBytes(std::string_view text);
     // The bytes that go down the line: every line with its CR LF.
-    std::int32_t ByteCount() const;
+    std::int64_t ByteCount() const;
+    // The same count for the text that FromBytes would split.
+    static std::int64_t ByteCountOf(std::string_view text);
 };
 
 struct TSendTiming {
@@ -70,7 +76,7 @@ protected:
 };
 
 // Sets the flags for a send of `text`; false (and nothing set) when a send
-// runs or there is nothing to send.
+// runs, there is nothing to send or more than one send can count.
 bool PrepareSend(TSendFlags& flags, const TSendText& text);
 
 // Writes the lines until the byte count is used up.  While a line goes out

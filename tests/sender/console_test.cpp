@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -90,6 +91,23 @@ TEST(ConsoleFace, UnreadableFileExitsWithOne)
     const ConsoleRun run = RunTalbrook(config, config.Path("missing.mot"));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("missing.mot"), std::string::npos) << run.err;
+}
+
+// A file larger than one send can count is refused when it is loaded,
+// before anything is read or sent (a file with a hole stands for one).
+TEST(ConsoleFace, FileTooLargeForOneSendIsRefused)
+{
+    TempConfig config;
+    PtyPair pty;
+    config.SetAux("COMMNAME", pty.SlavePath());
+    const std::string name = config.Path("huge.mot");
+    std::filesystem::resize_file(config.WriteFile("huge.mot", "S0\r\n"), std::uintmax_t{1} << 31);
+    const ConsoleRun run = RunTalbrook(config, name);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "TALBROOK: ファイルの読み込みに失敗しました\n" + name +
+                           ": ファイルが大きすぎます（一度に送れるのは 2147483647 バイトまでです）\n");
+    EXPECT_EQ(pty.ReadAvailable(), "");
 }
 
 }  // namespace

@@ -31,12 +31,22 @@ TEST(SendText, SplitsAtEveryKindOfLineEnd)
         EXPECT_EQ(TSendText::FromBytes(text).Lines, lines) << '"' << text << '"';
 }
 
+// The count of the lines taken apart, and the one a file is measured by
+// before it is taken apart, agree.
 TEST(SendText, CountsTheBytesThatGoDownTheLine)
 {
-    EXPECT_EQ(TSendText::FromBytes("").ByteCount(), 0);
-    EXPECT_EQ(TSendText::FromBytes("a\nb\nc").ByteCount(), 9);
-    EXPECT_EQ(TSendText::FromBytes("\n").ByteCount(), 2);
-    EXPECT_EQ(TSendText::FromBytes(Utf8ToCp932("あい\nう")).ByteCount(), 4 + 2 + 2 + 2);
+    const std::pair<std::string, std::int64_t> table[] = {
+        {"", 0},
+        {"a\nb\nc", 9},
+        {"\n", 2},
+        {"a\r\nb\r\n", 6},
+        {"a\rb\r\r", 8},
+        {Utf8ToCp932("あい\nう"), 4 + 2 + 2 + 2},
+    };
+    for (const auto& [text, count] : table) {
+        EXPECT_EQ(TSendText::FromBytes(text).ByteCount(), count) << '"' << text << '"';
+        EXPECT_EQ(TSendText::ByteCountOf(text), count) << '"' << text << '"';
+    }
 }
 
 TEST(SendResultMessages, OneTextForEachResult)
