@@ -19,6 +19,10 @@
 
 namespace {
 
+// A terminal whose other side has gone (a pseudo-terminal's reader closed
+// it, the line hung up) refuses writes with EIO.
+const char* const ClosedByOtherSide = "ポートは相手側で閉じられました";
+
 std::string SystemReason(const std::string& path)
 {
     return path + ": " + std::strerror(errno);
@@ -164,7 +168,7 @@ bool TComm::PushPending()
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno != EAGAIN && writeError_.empty())
-            writeError_ = std::strerror(errno);
+            writeError_ = errno == EIO ? ClosedByOtherSide : std::strerror(errno);
         return false;
     }
     return true;

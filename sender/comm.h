@@ -54,7 +54,8 @@ public:
     // held here, only until the driver has room for more, so that they go
     // out as soon as it does; otherwise the whole time.
     void WaitWhileDraining(std::chrono::nanoseconds limit);
-    // The reason why the last write failed for good, or empty.
+    // The reason why the last write failed for good, or empty; a terminal
+    // whose other side has gone says so.
     const std::string& WriteError() const { return writeError_; }
 
     // Drops the bytes not yet sent, in the queue and in the driver, so that

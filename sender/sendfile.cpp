@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -26,6 +27,51 @@ public:
         std::cout.flush();
         ShowMessageBox(message, SenderTitle, result == srDone ? MessageIcon::Information : MessageIcon::Error);
     }
+};
+
+// Ctrl-C (or SIGTERM) during a console send is taken as the abort button:
+// the line being written goes out whole, then the send stops.  The handler
+// runs once; a second signal ends the program as it would have.  Only a
+// signal left at its default action is taken.
+constexpr int AbortSignals[] = {SIGINT, SIGTERM};
+static_assert(std::atomic<bool>::is_always_lock_free, "the abort flag is set from a signal handler");
+std::atomic<bool>* signalledAbort = nullptr;
+
+extern "C" void RequestAbortOnSignal(int)
+{
+    if (signalledAbort != nullptr)
+        signalledAbort->store(true);
+}
+
+class TAbortOnSignals {
+public:
+    explicit TAbortOnSignals(std::atomic<bool>& abortRequested)
+    {
+        signalledAbort = &abortRequested;
+        struct sigaction action{};
+        action.sa_handler = RequestAbortOnSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        for (std::size_t i = 0; i < std::size(AbortSignals); ++i) {
+            struct sigaction current{};
+            installed_[i] = sigaction(AbortSignals[i], nullptr, &current) == 0 && current.sa_handler == SIG_DFL &&
+                            (current.sa_flags & SA_SIGINFO) == 0 &&
+                            sigaction(AbortSignals[i], &action, &previous_[i]) == 0;
+        }
+    }
+    ~TAbortOnSignals()
+    {
+        for (std::size_t i = 0; i < std::size(AbortSignals); ++i)
+            if (installed_[i])
+                sigaction(AbortSignals[i], &previous_[i], nullptr);
+        signalledAbort = nullptr;
+    }
+    TAbortOnSignals(const TAbortOnSignals&) = delete;
+    TAbortOnSignals& operator=(const TAbortOnSignals&) = delete;
+
+private:
+    struct sigaction previous_[std::size(AbortSignals)]{};
+    bool installed_[std::size(AbortSignals)]{};
 };
 
 std::string TooLargeReason(const std::string& fileName)
@@ -146,5 +192,6 @@ int RunConsoleSend(const std::string& fileName)
     TComm port;
     LoadPortSettings(port.Settings);
     TConsoleHost host(port);
+    const TAbortOnSignals abortOnSignals(flags.AbortRequested);
     return RunSend(port, text, flags, host, TSendTiming{}) == srDone ? 0 : 1;
 }

@@ -55,7 +55,8 @@ private:
 // `talbrook FILE` without a display: remembers the file's folder, loads it,
 // sends it with the INI file's port settings, prints the line numbers and the
 // result.  Returns the exit status: 0 only when every line was sent.  An empty
-// file is reported and sends nothing.
+// file is reported and sends nothing.  Ctrl-C (SIGINT) or SIGTERM aborts the
+// send as the window's abort button does.
 int RunConsoleSend(const std::string& fileName);
 
 // The caption of the sender's messages: the application's title.

@@ -8,35 +8,42 @@
 
 namespace {
 
-// The longest sleep between two looks at the port: the abort button is
-// answered within it, whatever the queue still holds.
+// The longest sleep between two looks at the port: a time-out is seen
+// within it, whatever the queue still holds.
 constexpr std::chrono::milliseconds LongestSleep{20};
 
-TSendResult WaitUntilSent(TComm& port, TSendFlags& flags, std::chrono::milliseconds budget, std::string& reason)
+// Waits until the line written last has left the port.  The first look
+// comes before any sleep: a line that has already left (a short line, a fast
+// port) costs no sleep.  After that the worker sleeps for the time the bytes
+// still queued need at the line's speed, so that it looks again about when
+// the queue has drained, or until the driver takes more of a line it could
+// not take whole.  The abort flag is not looked at here: an abort lets the
+// line go out whole, so that the board is never left with part of one.
+TSendResult WaitUntilSent(TComm& port, std::chrono::milliseconds budget, std::string& reason)
 {
-    ElapsedTimer waited;
-    // The first look comes before any sleep: a line that has already left
-    // (a short line, a fast port) costs no sleep.  After that the worker
-    // sleeps for the time the bytes still queued need at the line's speed,
-    // so that it looks again about when the queue has drained, or until the
-    // driver takes more of a line it could not take whole.
-    for (bool first = true;; first = false) {
-        if (!first) {
-            const auto left = budget - std::chrono::duration_cast<std::chrono::nanoseconds>(waited.elapsed());
-            port.WaitWhileDraining(std::clamp<std::chrono::nanoseconds>(
-                port.TimeToDrain(), std::chrono::nanoseconds::zero(), std::min<std::chrono::nanoseconds>(LongestSleep, left)));
-        }
-        if (flags.AbortRequested)
-            return srAborted;
-        if (waited.elapsed() >= budget)
-            return srTimeout;
+    const ElapsedTimer waited;
+    for (;;) {
         if (port.SendDataEmpty())
             return srDone;
         if (!port.WriteError().empty()) {
             reason = port.WriteError();
             return srUnknown;
         }
+        const auto left = budget - std::chrono::duration_cast<std::chrono::nanoseconds>(waited.elapsed());
+        if (left <= std::chrono::nanoseconds::zero())
+            return srTimeout;
+        port.WaitWhileDraining(std::clamp<std::chrono::nanoseconds>(
+            port.TimeToDrain(), std::chrono::nanoseconds::zero(), std::min<std::chrono::nanoseconds>(LongestSleep, left)));
     }
+}
+
+// "3 行目まで送りました": the last line that went out whole, where a send
+// that stopped half-way may be taken up again.
+std::string LinesSentText(int linesSent)
+{
+    if (linesSent <= 0)
+        return "送った行はありません";
+    return std::to_string(linesSent) + " 行目まで送りました";
 }
 
 }  // namespace
@@ -96,18 +103,21 @@ bool PrepareSend(TSendFlags& flags, const TSendText& text)
 }
 
 TSendResult SendEditorLines(TComm& port, const TSendText& text, TSendFlags& flags, TSendHost& host,
-                            const TSendTiming& timing, std::string& reason)
+                            const TSendTiming& timing, TSendReport& report)
 {
     for (size_t i = 0; flags.BytesLeft > 0 && i < text.Lines.size(); ++i) {
+        if (flags.AbortRequested)
+            return srAborted;
         host.ShowLine(static_cast<int>(i + 1), text.Lines[i]);
         const std::string bytes = text.Lines[i] + "\r\n";
         const int n = static_cast<int>(bytes.size());
         port.Write(bytes);
-        TSendResult waited = WaitUntilSent(port, flags, timing.WaitBudget, reason);
+        const TSendResult waited = WaitUntilSent(port, timing.WaitBudget, report.Reason);
         if (waited != srDone)
             return waited;
         host.Advance(n);
         flags.BytesLeft -= n;
+        report.LinesSent = static_cast<int>(i + 1);
     }
     return srDone;
 }
@@ -122,21 +132,24 @@ TSendResult RunSend(TComm& port, const TSendText& text, TSendFlags& flags, TSend
         return srUnknown;
     }
     std::this_thread::sleep_for(timing.OpenPause);
-    std::string reason;
-    const TSendResult result = SendEditorLines(port, text, flags, host, timing, reason);
-    host.ClosePort(result != srDone);
-    host.ShowResult(result, SendResultMessage(result, reason));
+    TSendReport report;
+    const TSendResult result = SendEditorLines(port, text, flags, host, timing, report);
+    // Only a line that did not go out leaves bytes behind.
+    host.ClosePort(result == srTimeout || result == srUnknown);
+    host.ShowResult(result, SendResultMessage(result, report));
     flags.Sending = false;
     return result;
 }
 
-std::string SendResultMessage(TSendResult result, const std::string& reason)
+std::string SendResultMessage(TSendResult result, const TSendReport& report)
 {
     switch (result) {
     case srDone: return "送信が完了しました";
     case srAborted: return "送信を中止しました";
-    case srTimeout: return "タイムアウトです";
-    default: return reason.empty() ? "不明なエラーです" : "不明なエラーです\n" + reason;
+    case srTimeout: return "タイムアウトです\n" + LinesSentText(report.LinesSent);
+    default:
+        return "不明なエラーです\n" + (report.Reason.empty() ? "" : report.Reason + "\n") +
+               LinesSentText(report.LinesSent);
     }
 }
 

@@ -79,22 +79,31 @@ protected:
 // runs, there is nothing to send or more than one send can count.
 bool PrepareSend(TSendFlags& flags, const TSendText& text);
 
+// How far a send came: the lines that went out whole, and why the port
+// failed (for srUnknown).
+struct TSendReport {
+    std::string Reason;
+    int LinesSent = 0;
+};
+
 // Writes the lines until the byte count is used up.  While a line goes out
 // the worker sleeps for the time its queued bytes need at the line's speed,
-// at most 20 ms at a time, and then looks at the abort flag and the queue
-// again.  `reason` is set for srUnknown.
+// at most 20 ms at a time, and then looks at the queue again.  An abort is
+// taken between two lines: the line being written goes out whole
+// (within its time-out) and nothing of a later line is written.
 TSendResult SendEditorLines(TComm& port, const TSendText& text, TSendFlags& flags, TSendHost& host,
-                            const TSendTiming& timing, std::string& reason);
+                            const TSendTiming& timing, TSendReport& report);
 
 // The whole send after PrepareSend: open, pause, send, close (discarding what
-// is left after an abort, a time-out or a failure), show the result, and end
+// is left of a line after a time-out or a failure), show the result, and end
 // the sending state.
 TSendResult RunSend(TComm& port, const TSendText& text, TSendFlags& flags, TSendHost& host,
                     const TSendTiming& timing);
 
-// "送信が完了しました" and the others; an unknown error is followed by the
-// reason on its own line when there is one.
-std::string SendResultMessage(TSendResult result, const std::string& reason = {});
+// "送信が完了しました" and the others.  A send that stopped on its own (a
+// time-out, a failure) also says how far it came; an unknown error gives
+// the reason on its own line before that when there is one.
+std::string SendResultMessage(TSendResult result, const TSendReport& report = {});
 
 // The message of a send whose port did not open: what failed, then the
 // reason on its own line.

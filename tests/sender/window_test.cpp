@@ -99,6 +99,20 @@ private:
         }
         return bytes;
     }
+    // Aborts the stalled send and reads what it still writes: the line being
+    // written goes out whole before the send stops.
+    std::string AbortAndRead(TMainForm& form)
+    {
+        form.Button3->click();
+        std::string bytes;
+        QElapsedTimer waited;
+        waited.start();
+        while (form.IsSending() && waited.elapsed() < 15000) {
+            bytes += pty->ReadAvailable();
+            QTest::qWait(2);
+        }
+        return bytes + pty->ReadAvailable();
+    }
     void VerifyAtRest(TMainForm& form)
     {
         QCOMPARE(form.ProgressBar1->value(), 0);
@@ -305,9 +319,10 @@ private slots:
         QCOMPARE(TextsOf(*recorder), std::vector<std::string>(3, "現在データの送信中です"));
 
         recorder->clear();
-        form->Button3->click();
-        WaitUntilIdle(*form);
+        const std::string received = AbortAndRead(*form);
+        QVERIFY(!form->IsSending());
         QCOMPARE(TextsOf(*recorder), std::vector<std::string>{"送信を中止しました"});
+        QVERIFY(received == "first\r\n" + BigLine + "\r\n");
         QCOMPARE(LastWorkStatus(), 1);
         VerifyAtRest(*form);
         QVERIFY(form->close());
@@ -331,8 +346,8 @@ private slots:
         QCOMPARE(config->Aux("COMMNAME"), pty->SlavePath());
         QCOMPARE(config->Aux("BPS"), std::string());
         QVERIFY(form->auxdlg1.Settings == live);
-        form->Button3->click();
-        WaitUntilIdle(*form);
+        AbortAndRead(*form);
+        QVERIFY(!form->IsSending());
     }
 
     void fileDroppedDuringSendDoesNotMix()
