@@ -203,14 +203,23 @@ std::chrono::nanoseconds TComm::TimeToDrain()
 
 void TComm::WaitWhileDraining(std::chrono::nanoseconds limit)
 {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit);
-    const timespec wait{static_cast<time_t>(seconds.count()), static_cast<long>((limit - seconds).count())};
-    if (IsOpen() && pendingSent_ < pending_.size()) {
+    if (!IsOpen())
+        return;
+    // While bytes are held here the driver is full: it holds far more of the
+    // line's time than this, so the line stays busy while the worker sleeps.
+    // The bound is there because a pseudo-terminal reports room late (only
+    // once its reader has drained much of its buffer), or not at all.
+    constexpr std::chrono::nanoseconds LongestWaitForRoom = std::chrono::milliseconds(100);
+    const bool held = pendingSent_ < pending_.size();
+    const std::chrono::nanoseconds wait = std::min(limit, held ? LongestWaitForRoom : TimeToDrain());
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
+    const timespec time{static_cast<time_t>(seconds.count()), static_cast<long>((wait - seconds).count())};
+    if (held) {
         pollfd room{fd_.load(), POLLOUT, 0};
-        ppoll(&room, 1, &wait, nullptr);
+        ppoll(&room, 1, &time, nullptr);
         return;
     }
-    nanosleep(&wait, nullptr);
+    nanosleep(&time, nullptr);
 }
 
 void TComm::DiscardOutput()

@@ -51,8 +51,8 @@ public:
     // character in the UART).
     std::chrono::nanoseconds TimeToDrain();
     // Waits at most `limit` while the port drains: while bytes are still
-    // held here, only until the driver has room for more, so that they go
-    // out as soon as it does; otherwise the whole time.
+    // held here, until the driver has room for more (at most 100 ms);
+    // otherwise for the time the driver's queue needs at the line's speed.
     void WaitWhileDraining(std::chrono::nanoseconds limit);
     // The reason why the last write failed for good, or empty; a terminal
     // whose other side has gone says so.

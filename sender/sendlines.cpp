@@ -1,6 +1,5 @@
 #include "sendlines.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -8,17 +7,12 @@
 
 namespace {
 
-// The longest sleep between two looks at the port: a time-out is seen
-// within it, whatever the queue still holds.
-constexpr std::chrono::milliseconds LongestSleep{20};
-
 // Waits until the line written last has left the port.  The first look
-// comes before any sleep: a line that has already left (a short line, a fast
-// port) costs no sleep.  After that the worker sleeps for the time the bytes
-// still queued need at the line's speed, so that it looks again about when
-// the queue has drained, or until the driver takes more of a line it could
-// not take whole.  The abort flag is not looked at here: an abort lets the
-// line go out whole, so that the board is never left with part of one.
+// comes before any wait: a line that has already left (a short line, a fast
+// port) costs none.  After that the worker waits on the port until it has
+// drained or taken more, or until the line's time is up.  The abort flag is
+// not looked at here: an abort lets the line go out whole, so that the board
+// is never left with part of one.
 TSendResult WaitUntilSent(TComm& port, std::chrono::milliseconds budget, std::string& reason)
 {
     const ElapsedTimer waited;
@@ -32,8 +26,7 @@ TSendResult WaitUntilSent(TComm& port, std::chrono::milliseconds budget, std::st
         const auto left = budget - std::chrono::duration_cast<std::chrono::nanoseconds>(waited.elapsed());
         if (left <= std::chrono::nanoseconds::zero())
             return srTimeout;
-        port.WaitWhileDraining(std::clamp<std::chrono::nanoseconds>(
-            port.TimeToDrain(), std::chrono::nanoseconds::zero(), std::min<std::chrono::nanoseconds>(LongestSleep, left)));
+        port.WaitWhileDraining(left);
     }
 }
 

@@ -87,9 +87,9 @@ struct TSendReport {
 };
 
 // Writes the lines until the byte count is used up.  While a line goes out
-// the worker sleeps for the time its queued bytes need at the line's speed,
-// at most 20 ms at a time, and then looks at the queue again.  An abort is
-// taken between two lines: the line being written goes out whole
+// the worker waits on the port (for room in the driver, or for the time its
+// queue needs at the line's speed) and then looks at the queue again.  An
+// abort is taken between two lines: the line being written goes out whole
 // (within its time-out) and nothing of a later line is written.
 TSendResult SendEditorLines(TComm& port, const TSendText& text, TSendFlags& flags, TSendHost& host,
                             const TSendTiming& timing, TSendReport& report);
