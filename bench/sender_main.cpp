@@ -448,8 +448,7 @@ bool AbortAndTimeOut()
     std::printf("abort:        the send ended %.1f ms after the abort (median of 5, max %.1f; the line being written "
                 "goes out first, to a reader at 38400 baud)\n",
                 Median(abortMs), *std::max_element(abortMs.begin(), abortMs.end()));
-    std::printf("time-out:     the send ended %.1f ms after the line's 500 ms were up (median of 5)\n",
-                Median(lateMs));
+    std::printf("time-out:     the send ended %.1f ms after the line's 500 ms were up (median of 5)\n", Median(lateMs));
     return true;
 }
 

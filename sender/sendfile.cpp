@@ -48,12 +48,12 @@ public:
     explicit TAbortOnSignals(std::atomic<bool>& abortRequested)
     {
         signalledAbort = &abortRequested;
-        struct sigaction action{};
+        struct sigaction action {};
         action.sa_handler = RequestAbortOnSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESETHAND;
         for (std::size_t i = 0; i < std::size(AbortSignals); ++i) {
-            struct sigaction current{};
+            struct sigaction current {};
             installed_[i] = sigaction(AbortSignals[i], nullptr, &current) == 0 && current.sa_handler == SIG_DFL &&
                             (current.sa_flags & SA_SIGINFO) == 0 &&
                             sigaction(AbortSignals[i], &action, &previous_[i]) == 0;
@@ -130,30 +130,22 @@ bool LoadSendFile(const std::string& fileName, std::string& bytes)
     return false;
 }
 
-std::string EditorTextOf(std::string_view bytes)
+std::string EditorTextOf(std::string_view bytes) { return TLoadedFile(bytes).EditorText(); }
+
+TSendText SnapshotOf(std::string_view editorText) { return TSendText::FromBytes(Utf8ToCp932(editorText)); }
+
+TLoadedFile::TLoadedFile(std::string_view bytes) : lineBytes_(TSendText::FromBytes(bytes).Lines)
 {
-    const TSendText text = TSendText::FromBytes(bytes);
-    std::string editorText;
-    for (std::size_t i = 0; i < text.Lines.size(); ++i) {
+    for (std::size_t i = 0; i < lineBytes_.size(); ++i) {
         if (i > 0)
-            editorText += '\n';
-        editorText += Cp932ToUtf8(text.Lines[i]);
+            editorText_ += '\n';
+        std::string text = Cp932ToUtf8(lineBytes_[i]);
+        editorText_ += text;
+        linesByText_[std::move(text)].push_back(i);
     }
-    if (!text.Lines.empty() && text.Lines.back().empty())
-        editorText += '\n';
-    return editorText;
-}
-
-TSendText SnapshotOf(std::string_view editorText)
-{
-    return TSendText::FromBytes(Utf8ToCp932(editorText));
-}
-
-TLoadedFile::TLoadedFile(std::string_view bytes)
-    : lineBytes_(TSendText::FromBytes(bytes).Lines), editorText_(EditorTextOf(bytes))
-{
-    for (std::size_t i = 0; i < lineBytes_.size(); ++i)
-        linesByText_[Cp932ToUtf8(lineBytes_[i])].push_back(i);
+    // As in EditorTextOf: an empty last line keeps a line end after it.
+    if (!lineBytes_.empty() && lineBytes_.back().empty())
+        editorText_ += '\n';
 }
 
 TSendText TLoadedFile::SendTextOf(const std::vector<std::string>& editorLines) const

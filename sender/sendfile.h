@@ -38,7 +38,7 @@ public:
     TLoadedFile() = default;
     explicit TLoadedFile(std::string_view bytes);
 
-    // The editor's text: EditorTextOf the bytes.
+    // The editor's text: as EditorTextOf the bytes.
     const std::string& EditorText() const { return editorText_; }
     // The lines to send for the editor's lines (UTF-8, one for each of the
     // editor's lines): the file's bytes for a line that reads as a line of

@@ -39,10 +39,6 @@ std::string LinesSentText(int linesSent)
     return std::to_string(linesSent) + " 行目まで送りました";
 }
 
-}  // namespace
-
-namespace {
-
 // Calls `take` with each line of the text, without its line end: lines end
 // at CR LF, LF or CR, and a line end at the very end starts no line.
 template <typename Take>

@@ -82,8 +82,7 @@ TEST_P(CommOpenFailure, ThrowsWithTheReasonAndStaysClosed)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommOpenFailure,
-    ::testing::Values(OpenFailure{"empty", "", "ポート名がありません"},
-                      OpenFailure{"wrong", "COM9", "COM9"},
+    ::testing::Values(OpenFailure{"empty", "", "ポート名がありません"}, OpenFailure{"wrong", "COM9", "COM9"},
                       OpenFailure{"missing", "/dev/no-such-tty", "No such file"},
                       OpenFailure{"folder", "/tmp", "端末装置ではありません"},
                       OpenFailure{"regular", "<regular file>", "端末装置ではありません"},

@@ -36,12 +36,8 @@ TEST(SendText, SplitsAtEveryKindOfLineEnd)
 TEST(SendText, CountsTheBytesThatGoDownTheLine)
 {
     const std::pair<std::string, std::int64_t> table[] = {
-        {"", 0},
-        {"a\nb\nc", 9},
-        {"\n", 2},
-        {"a\r\nb\r\n", 6},
-        {"a\rb\r\r", 8},
-        {Utf8ToCp932("あい\nう"), 4 + 2 + 2 + 2},
+        {"", 0},           {"a\nb\nc", 9},  {"\n", 2},
+        {"a\r\nb\r\n", 6}, {"a\rb\r\r", 8}, {Utf8ToCp932("あい\nう"), 4 + 2 + 2 + 2},
     };
     for (const auto& [text, count] : table) {
         EXPECT_EQ(TSendText::FromBytes(text).ByteCount(), count) << '"' << text << '"';

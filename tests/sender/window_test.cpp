@@ -248,8 +248,8 @@ private slots:
         QTest::newRow("only a line end") << QByteArray("\r\n") << QByteArray("\r\n");
         QTest::newRow("CR line ends") << QByteArray("S1\rS9\r\r") << QByteArray("S1\r\nS9\r\n\r\n");
         // Bytes that are no CP932 show as U+FFFD and still go out as they are.
-        QTest::newRow("bytes that are no CP932") << QByteArray("A\x80" "B\r\n\xFD\r\n")
-                                                 << QByteArray("A\x80" "B\r\n\xFD\r\n");
+        QTest::newRow("bytes that are no CP932")
+            << QByteArray("A\x80Z\r\n\xFD\r\n") << QByteArray("A\x80Z\r\n\xFD\r\n");
     }
 
     void loadedFileIsSentAsItStands()
@@ -270,16 +270,16 @@ private slots:
     void editedLinesGoOutAsShownTheOthersAsTheFileHasThem()
     {
         UsePty();
-        const std::string name = config->WriteFile("loaded.mot", "A\x80" "B\r\nC\x80" "D\r\nE\x80" "F\r\n");
+        const std::string name = config->WriteFile("loaded.mot", "A\x80Z\r\nC\x80Y\r\nE\x80W\r\n");
         auto form = MakeForm({QString::fromStdString(name)});
         QTextCursor cursor(form->Editor->document()->findBlockByNumber(1));
         cursor.movePosition(QTextCursor::EndOfBlock);
         cursor.insertText("x");
         cursor.setPosition(0);
         cursor.insertText("S0\n");
-        QCOMPARE(form->Editor->toPlainText(), QString::fromUtf8("S0\nA\uFFFDB\nC\uFFFDDx\nE\uFFFDF"));
+        QCOMPARE(form->Editor->toPlainText(), QString::fromUtf8("S0\nA\uFFFDZ\nC\uFFFDYx\nE\uFFFDW"));
         form->Button1->click();
-        const std::string sent = "S0\r\nA\x80" "B\r\nC?Dx\r\nE\x80" "F\r\n";
+        const std::string sent = "S0\r\nA\x80Z\r\nC?Yx\r\nE\x80W\r\n";
         QCOMPARE(ReadWhileRunning(sent.size()), sent);
         WaitUntilIdle(*form);
     }
