@@ -14,6 +14,11 @@
 // (goal: at most 0.1 ms), the lines per second beside the line's own rate,
 // and how long the reader found nothing to read (the line left idle).
 //
+// Abort and time-out: how soon a send ends after an abort that comes while
+// the worker waits on a line (the line goes out whole first, so the reader's
+// pace and the terminal's bursts of room set it), and after a line's
+// time-out when nobody reads (the deadline itself).
+//
 // Slow reader: long lines that do not fit the terminal's buffer, read in
 // small pieces, show how late the loop sees a line gone: from the read that
 // made room for a line's last bytes to the line's advance.
@@ -357,6 +362,96 @@ bool PacedSend()
     return true;
 }
 
+// Notes the advances; fills the terminal's buffer once the port is open.
+class FillingHost : public AdvanceHost {
+public:
+    FillingHost(TComm& port, int slave) : AdvanceHost(port), slave_(slave) {}
+    std::string OpenPort() override
+    {
+        const std::string failure = AdvanceHost::OpenPort();
+        FillTerminal(slave_);
+        return failure;
+    }
+
+private:
+    int slave_;
+};
+
+// How soon a send ends after an abort (the reader at 38400 baud, the
+// terminal full: the line being written goes out first) and after its
+// time-out (nobody reads).  False when a send ended otherwise.
+bool AbortAndTimeOut()
+{
+    constexpr double BytesPerSecond = 38400.0 / 10;
+    const std::string record = SRecordText(1).substr(0, SRecordText(1).find("\r\n"));
+    std::string bytes;
+    for (int i = 0; i < 200; ++i)
+        bytes += record + "\r\n";
+    const TSendText text = TSendText::FromBytes(bytes);
+
+    int master, slave;
+    char name[256];
+    termios raw{};
+    cfmakeraw(&raw);
+    if (openpty(&master, &slave, name, &raw, nullptr) != 0) {
+        std::perror("openpty");
+        return false;
+    }
+    TComm port;
+    port.Settings = {name, 38400, TByteSize::bs8, TParity::paNone, TStopBits::sb1};
+    std::vector<double> abortMs;
+    for (int round = 0; round < 5; ++round) {
+        TSendFlags flags;
+        PrepareSend(flags, text);
+        PacedReader reader(master, BytesPerSecond);
+        PacedHost host(port, reader, slave);
+        // The abort comes while the worker waits on a line, as a user's would.
+        Clock::time_point abortAt;
+        std::thread user([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500 + 37 * round));
+            abortAt = Clock::now();
+            flags.AbortRequested = true;
+        });
+        RunSend(port, text, flags, host, TSendTiming{});
+        const auto end = Clock::now();
+        user.join();
+        abortMs.push_back(std::chrono::duration<double, std::milli>(end - abortAt).count());
+        reader.Join();
+        if (host.result != srAborted) {
+            std::fprintf(stderr, "the aborted send ended with result %d\n", host.result);
+            return false;
+        }
+        tcflush(master, TCIFLUSH);
+    }
+
+    // Nobody reads: the terminal fills, and the line that finds it full
+    // times out.
+    TSendTiming timing;
+    timing.WaitBudget = std::chrono::milliseconds(500);
+    std::vector<double> lateMs;
+    for (int round = 0; round < 5; ++round) {
+        TSendFlags flags;
+        PrepareSend(flags, text);
+        FillingHost host(port, slave);
+        RunSend(port, text, flags, host, timing);
+        const auto end = Clock::now();
+        if (host.result != srTimeout) {
+            std::fprintf(stderr, "the stalled send ended with result %d\n", host.result);
+            return false;
+        }
+        const auto waitStart = host.advances.empty() ? end : host.advances.back();
+        lateMs.push_back(std::chrono::duration<double, std::milli>(end - waitStart).count() - 500);
+        tcflush(master, TCIFLUSH);
+    }
+    close(slave);
+    close(master);
+    std::printf("abort:        the send ended %.1f ms after the abort (median of 5, max %.1f; the line being written "
+                "goes out first, to a reader at 38400 baud)\n",
+                Median(abortMs), *std::max_element(abortMs.begin(), abortMs.end()));
+    std::printf("time-out:     the send ended %.1f ms after the line's 500 ms were up (median of 5)\n", Median(lateMs));
+    return true;
+}
+
 }  // namespace
 
 int main()
@@ -424,7 +519,7 @@ int main()
                     "%.1f us)\n",
                     beyond, scatter);
 
-    if (!PacedSend())
+    if (!PacedSend() || !AbortAndTimeOut())
         return 1;
 
     // Long lines that do not fit the terminal's buffer: each leaves only as

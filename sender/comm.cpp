@@ -19,6 +19,10 @@
 
 namespace {
 
+// A terminal whose other side has gone (a pseudo-terminal's reader closed
+// it, the line hung up) refuses writes with EIO.
+const char* const ClosedByOtherSide = "ポートは相手側で閉じられました";
+
 std::string SystemReason(const std::string& path)
 {
     return path + ": " + std::strerror(errno);
@@ -71,17 +75,17 @@ std::string NotTerminalReason(const std::string& path)
     return path + ": 端末装置ではありません";
 }
 
-// Exclusive use: TIOCEXCL keeps other users from opening the device, and the
-// lock also stops a second opener with the rights to pass TIOCEXCL.
+// Exclusive use: a lock on the device, which a second sender (or another
+// program that locks its port, as terminal programs do) cannot take.  The
+// lock belongs to the open file, so it goes with the process however that
+// ends: a killed sender leaves nothing behind that keeps others out.
 void TakeExclusively(int fd, const std::string& path)
 {
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK)
-            throw ECommsError(BusyReason(path));
-        throw ECommsError(SystemReason(path));
-    }
-    if (ioctl(fd, TIOCEXCL) != 0)
-        throw ECommsError(SystemReason(path));
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return;
+    if (errno == EWOULDBLOCK)
+        throw ECommsError(BusyReason(path));
+    throw ECommsError(SystemReason(path));
 }
 
 }  // namespace
@@ -164,7 +168,7 @@ bool TComm::PushPending()
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno != EAGAIN && writeError_.empty())
-            writeError_ = std::strerror(errno);
+            writeError_ = errno == EIO ? ClosedByOtherSide : std::strerror(errno);
         return false;
     }
     return true;
@@ -199,14 +203,23 @@ std::chrono::nanoseconds TComm::TimeToDrain()
 
 void TComm::WaitWhileDraining(std::chrono::nanoseconds limit)
 {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit);
-    const timespec wait{static_cast<time_t>(seconds.count()), static_cast<long>((limit - seconds).count())};
-    if (IsOpen() && pendingSent_ < pending_.size()) {
+    if (!IsOpen())
+        return;
+    // While bytes are held here the driver is full: it holds far more of the
+    // line's time than this, so the line stays busy while the worker sleeps.
+    // The bound is there because a pseudo-terminal reports room late (only
+    // once its reader has drained much of its buffer), or not at all.
+    constexpr std::chrono::nanoseconds LongestWaitForRoom = std::chrono::milliseconds(100);
+    const bool held = pendingSent_ < pending_.size();
+    const std::chrono::nanoseconds wait = std::min(limit, held ? LongestWaitForRoom : TimeToDrain());
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
+    const timespec time{static_cast<time_t>(seconds.count()), static_cast<long>((wait - seconds).count())};
+    if (held) {
         pollfd room{fd_.load(), POLLOUT, 0};
-        ppoll(&room, 1, &wait, nullptr);
+        ppoll(&room, 1, &time, nullptr);
         return;
     }
-    nanosleep(&wait, nullptr);
+    nanosleep(&time, nullptr);
 }
 
 void TComm::DiscardOutput()
@@ -220,9 +233,6 @@ void TComm::DiscardOutput()
 void TComm::Close()
 {
     const int fd = fd_.exchange(-1);
-    if (fd < 0)
-        return;
-    // The device keeps its exclusive mark while anyone else holds it open.
-    ioctl(fd, TIOCNXCL);
-    close(fd);
+    if (fd >= 0)
+        close(fd);
 }

@@ -30,8 +30,9 @@ public:
 
     TPortSettings Settings;
 
-    // Opens the device of Settings.CommName exclusively and sets the line;
-    // the transmit queue starts empty.  Throws ECommsError.
+    // Opens the device of Settings.CommName, locks it for this sender alone
+    // and sets the line; the transmit queue starts empty.  Throws
+    // ECommsError.
     void Open();
     bool IsOpen() const { return fd_.load() >= 0; }
 
@@ -50,10 +51,11 @@ public:
     // character in the UART).
     std::chrono::nanoseconds TimeToDrain();
     // Waits at most `limit` while the port drains: while bytes are still
-    // held here, only until the driver has room for more, so that they go
-    // out as soon as it does; otherwise the whole time.
+    // held here, until the driver has room for more (at most 100 ms);
+    // otherwise for the time the driver's queue needs at the line's speed.
     void WaitWhileDraining(std::chrono::nanoseconds limit);
-    // The reason why the last write failed for good, or empty.
+    // The reason why the last write failed for good, or empty; a terminal
+    // whose other side has gone says so.
     const std::string& WriteError() const { return writeError_; }
 
     // Drops the bytes not yet sent, in the queue and in the driver, so that

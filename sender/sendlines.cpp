@@ -1,6 +1,5 @@
 #include "sendlines.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -8,34 +7,52 @@
 
 namespace {
 
-// The longest sleep between two looks at the port: the abort button is
-// answered within it, whatever the queue still holds.
-constexpr std::chrono::milliseconds LongestSleep{20};
-
-TSendResult WaitUntilSent(TComm& port, TSendFlags& flags, std::chrono::milliseconds budget, std::string& reason)
+// Waits until the line written last has left the port.  The first look
+// comes before any wait: a line that has already left (a short line, a fast
+// port) costs none.  After that the worker waits on the port until it has
+// drained or taken more, or until the line's time is up.  The abort flag is
+// not looked at here: an abort lets the line go out whole, so that the board
+// is never left with part of one.
+TSendResult WaitUntilSent(TComm& port, std::chrono::milliseconds budget, std::string& reason)
 {
-    ElapsedTimer waited;
-    // The first look comes before any sleep: a line that has already left
-    // (a short line, a fast port) costs no sleep.  After that the worker
-    // sleeps for the time the bytes still queued need at the line's speed,
-    // so that it looks again about when the queue has drained, or until the
-    // driver takes more of a line it could not take whole.
-    for (bool first = true;; first = false) {
-        if (!first) {
-            const auto left = budget - std::chrono::duration_cast<std::chrono::nanoseconds>(waited.elapsed());
-            port.WaitWhileDraining(std::clamp<std::chrono::nanoseconds>(
-                port.TimeToDrain(), std::chrono::nanoseconds::zero(), std::min<std::chrono::nanoseconds>(LongestSleep, left)));
-        }
-        if (flags.AbortRequested)
-            return srAborted;
-        if (waited.elapsed() >= budget)
-            return srTimeout;
+    const ElapsedTimer waited;
+    for (;;) {
         if (port.SendDataEmpty())
             return srDone;
         if (!port.WriteError().empty()) {
             reason = port.WriteError();
             return srUnknown;
         }
+        const auto left = budget - std::chrono::duration_cast<std::chrono::nanoseconds>(waited.elapsed());
+        if (left <= std::chrono::nanoseconds::zero())
+            return srTimeout;
+        port.WaitWhileDraining(left);
+    }
+}
+
+// "3 行目まで送りました": the last line that went out whole, where a send
+// that stopped half-way may be taken up again.
+std::string LinesSentText(int linesSent)
+{
+    if (linesSent <= 0)
+        return "送った行はありません";
+    return std::to_string(linesSent) + " 行目まで送りました";
+}
+
+// Calls `take` with each line of the text, without its line end: lines end
+// at CR LF, LF or CR, and a line end at the very end starts no line.
+template <typename Take>
+void ForEachLine(std::string_view text, Take take)
+{
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            take(text.substr(start));
+            return;
+        }
+        take(text.substr(start, end - start));
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
 }
 
@@ -44,51 +61,52 @@ TSendResult WaitUntilSent(TComm& port, TSendFlags& flags, std::chrono::milliseco
 TSendText TSendText::FromBytes(std::string_view text)
 {
     TSendText result;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            result.Lines.emplace_back(text.substr(start));
-            break;
-        }
-        result.Lines.emplace_back(text.substr(start, end - start));
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
+    ForEachLine(text, [&](std::string_view line) { result.Lines.emplace_back(line); });
     return result;
 }
 
-std::int32_t TSendText::ByteCount() const
+std::int64_t TSendText::ByteCountOf(std::string_view text)
+{
+    std::int64_t count = 0;
+    ForEachLine(text, [&](std::string_view line) { count += static_cast<std::int64_t>(line.size()) + 2; });
+    return count;
+}
+
+std::int64_t TSendText::ByteCount() const
 {
     std::int64_t count = 0;
     for (const std::string& line : Lines)
         count += static_cast<std::int64_t>(line.size()) + 2;
-    return count > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(count);
+    return count;
 }
 
 bool PrepareSend(TSendFlags& flags, const TSendText& text)
 {
-    const std::int32_t bytes = text.ByteCount();
-    if (flags.Sending || bytes == 0)
+    const std::int64_t bytes = text.ByteCount();
+    if (flags.Sending || bytes == 0 || bytes > LargestSend)
         return false;
-    flags.BytesLeft = bytes;
+    flags.BytesLeft = static_cast<std::int32_t>(bytes);
     flags.AbortRequested = false;
     flags.Sending = true;
     return true;
 }
 
 TSendResult SendEditorLines(TComm& port, const TSendText& text, TSendFlags& flags, TSendHost& host,
-                            const TSendTiming& timing, std::string& reason)
+                            const TSendTiming& timing, TSendReport& report)
 {
     for (size_t i = 0; flags.BytesLeft > 0 && i < text.Lines.size(); ++i) {
+        if (flags.AbortRequested)
+            return srAborted;
         host.ShowLine(static_cast<int>(i + 1), text.Lines[i]);
         const std::string bytes = text.Lines[i] + "\r\n";
         const int n = static_cast<int>(bytes.size());
         port.Write(bytes);
-        TSendResult waited = WaitUntilSent(port, flags, timing.WaitBudget, reason);
+        const TSendResult waited = WaitUntilSent(port, timing.WaitBudget, report.Reason);
         if (waited != srDone)
             return waited;
         host.Advance(n);
         flags.BytesLeft -= n;
+        report.LinesSent = static_cast<int>(i + 1);
     }
     return srDone;
 }
@@ -103,21 +121,24 @@ TSendResult RunSend(TComm& port, const TSendText& text, TSendFlags& flags, TSend
         return srUnknown;
     }
     std::this_thread::sleep_for(timing.OpenPause);
-    std::string reason;
-    const TSendResult result = SendEditorLines(port, text, flags, host, timing, reason);
-    host.ClosePort(result != srDone);
-    host.ShowResult(result, SendResultMessage(result, reason));
+    TSendReport report;
+    const TSendResult result = SendEditorLines(port, text, flags, host, timing, report);
+    // Only a line that did not go out leaves bytes behind.
+    host.ClosePort(result == srTimeout || result == srUnknown);
+    host.ShowResult(result, SendResultMessage(result, report));
     flags.Sending = false;
     return result;
 }
 
-std::string SendResultMessage(TSendResult result, const std::string& reason)
+std::string SendResultMessage(TSendResult result, const TSendReport& report)
 {
     switch (result) {
     case srDone: return "送信が完了しました";
     case srAborted: return "送信を中止しました";
-    case srTimeout: return "タイムアウトです";
-    default: return reason.empty() ? "不明なエラーです" : "不明なエラーです\n" + reason;
+    case srTimeout: return "タイムアウトです\n" + LinesSentText(report.LinesSent);
+    default:
+        return "不明なエラーです\n" + (report.Reason.empty() ? "" : report.Reason + "\n") +
+               LinesSentText(report.LinesSent);
     }
 }
 

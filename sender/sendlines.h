@@ -20,6 +20,10 @@ struct TSendFlags {
     std::atomic<bool> AbortRequested{false};
 };
 
+// The most bytes one send can count: the count of bytes left is a signed
+// 32-bit number.
+inline constexpr std::int64_t LargestSend = INT32_MAX;
+
 // The text of one send, taken when it starts, so that a text replaced during
 // the send does not mix into it: CP932 lines without their line ends.
 struct TSendText {
@@ -28,7 +32,9 @@ struct TSendText {
     // Splits at CR LF, LF or CR; a line end at the very end starts no line.
     static TSendText FromBytes(std::string_view text);
     // The bytes that go down the line: every line with its CR LF.
-    std::int32_t ByteCount() const;
+    std::int64_t ByteCount() const;
+    // The same count for the text that FromBytes would split.
+    static std::int64_t ByteCountOf(std::string_view text);
 };
 
 struct TSendTiming {
@@ -70,25 +76,34 @@ protected:
 };
 
 // Sets the flags for a send of `text`; false (and nothing set) when a send
-// runs or there is nothing to send.
+// runs, there is nothing to send or more than one send can count.
 bool PrepareSend(TSendFlags& flags, const TSendText& text);
 
+// How far a send came: the lines that went out whole, and why the port
+// failed (for srUnknown).
+struct TSendReport {
+    std::string Reason;
+    int LinesSent = 0;
+};
+
 // Writes the lines until the byte count is used up.  While a line goes out
-// the worker sleeps for the time its queued bytes need at the line's speed,
-// at most 20 ms at a time, and then looks at the abort flag and the queue
-// again.  `reason` is set for srUnknown.
+// the worker waits on the port (for room in the driver, or for the time its
+// queue needs at the line's speed) and then looks at the queue again.  An
+// abort is taken between two lines: the line being written goes out whole
+// (within its time-out) and nothing of a later line is written.
 TSendResult SendEditorLines(TComm& port, const TSendText& text, TSendFlags& flags, TSendHost& host,
-                            const TSendTiming& timing, std::string& reason);
+                            const TSendTiming& timing, TSendReport& report);
 
 // The whole send after PrepareSend: open, pause, send, close (discarding what
-// is left after an abort, a time-out or a failure), show the result, and end
+// is left of a line after a time-out or a failure), show the result, and end
 // the sending state.
 TSendResult RunSend(TComm& port, const TSendText& text, TSendFlags& flags, TSendHost& host,
                     const TSendTiming& timing);
 
-// "送信が完了しました" and the others; an unknown error is followed by the
-// reason on its own line when there is one.
-std::string SendResultMessage(TSendResult result, const std::string& reason = {});
+// "送信が完了しました" and the others.  A send that stopped on its own (a
+// time-out, a failure) also says how far it came; an unknown error gives
+// the reason on its own line before that when there is one.
+std::string SendResultMessage(TSendResult result, const TSendReport& report = {});
 
 // The message of a send whose port did not open: what failed, then the
 // reason on its own line.

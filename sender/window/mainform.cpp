@@ -42,6 +42,20 @@ QWidget* Spacing(QToolBar* bar)
 
 }  // namespace
 
+void TSendEditor::LoadFileBytes(std::string_view bytes)
+{
+    file_ = TLoadedFile(bytes);
+    setPlainText(QString::fromStdString(file_.EditorText()));
+}
+
+TSendText TSendEditor::SendText() const
+{
+    std::vector<std::string> lines;
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
+        lines.push_back(block.text().toStdString());
+    return file_.SendTextOf(lines);
+}
+
 void SetApplicationTitle()
 {
     QCoreApplication::setApplicationName(SenderTitle);
@@ -194,7 +208,7 @@ void TMainForm::LoadSendFile(const QString& name)
     std::string bytes;
     const bool loaded = ::LoadSendFile(ToLocalName(name), bytes);
     if (loaded)
-        Editor->setPlainText(QString::fromStdString(EditorTextOf(bytes)));
+        Editor->LoadFileBytes(bytes);
     else
         NoteWorkResult(false);
 }
@@ -271,7 +285,7 @@ void TMainForm::Button1Click()
 {
     if (auxdlg1.IsOpen() || Flags.Sending)
         return;
-    TSendText text = SnapshotOf(Editor->toPlainText().toStdString());
+    TSendText text = Editor->SendText();
     if (!PrepareSend(Flags, text))
         return;
     ProgressBar1->setRange(0, Flags.BytesLeft);

@@ -16,14 +16,26 @@
 #include "auxdlg.h"
 #include "comend.h"
 #include "dropform.h"
+#include "sendfile.h"
 #include "sendlines.h"
 
-// The editor, with a margin of its own left and right of the text.
+// The editor, with a margin of its own left and right of the text.  Each
+// line loaded from a file keeps the file's bytes, so that a line the user
+// did not edit goes out as the file has it, also where its bytes are no
+// CP932 and show as U+FFFD.
 class TSendEditor : public QPlainTextEdit {
     Q_OBJECT
 public:
     using QPlainTextEdit::QPlainTextEdit;
     void SetSideMargins(int pixels) { setViewportMargins(pixels, 0, pixels, 0); }
+    // Shows the file's bytes (CP932) as text and keeps each line's bytes.
+    void LoadFileBytes(std::string_view bytes);
+    // The text as a send takes it: the file's bytes for every line that
+    // still reads as loaded, the CP932 form of the others.
+    TSendText SendText() const;
+
+private:
+    TLoadedFile file_;
 };
 
 // Gives the application its title, "TALBROOK", as its name.  It is never

@@ -1,8 +1,13 @@
 #include "comm.h"
 #include "linesettings.h"
 
+#include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "ptypair.h"
 #include "tempconfig.h"
@@ -39,7 +44,15 @@ void PrintTo(const OpenFailure& c, std::ostream* out) { *out << c.what; }
 
 class CommOpenFailure : public ::testing::TestWithParam<OpenFailure> {
 protected:
+    ~CommOpenFailure() override
+    {
+        if (lockHolder >= 0)
+            close(lockHolder);
+    }
+
     TempConfig config;
+    PtyPair pty;
+    int lockHolder = -1;
 };
 
 TEST_P(CommOpenFailure, ThrowsWithTheReasonAndStaysClosed)
@@ -48,6 +61,12 @@ TEST_P(CommOpenFailure, ThrowsWithTheReasonAndStaysClosed)
     std::string name = c.commName;
     if (name == "<regular file>")
         name = config.WriteFile("plain.txt", "text");
+    if (name == "<locked terminal>") {
+        // Another program that locks the port it uses, as terminal programs do.
+        name = pty.SlavePath();
+        lockHolder = open(name.c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_EQ(flock(lockHolder, LOCK_EX | LOCK_NB), 0);
+    }
     TComm port;
     port.Settings.CommName = name;
     try {
@@ -63,12 +82,12 @@ TEST_P(CommOpenFailure, ThrowsWithTheReasonAndStaysClosed)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommOpenFailure,
-    ::testing::Values(OpenFailure{"empty", "", "ポート名がありません"},
-                      OpenFailure{"wrong", "COM9", "COM9"},
+    ::testing::Values(OpenFailure{"empty", "", "ポート名がありません"}, OpenFailure{"wrong", "COM9", "COM9"},
                       OpenFailure{"missing", "/dev/no-such-tty", "No such file"},
                       OpenFailure{"folder", "/tmp", "端末装置ではありません"},
                       OpenFailure{"regular", "<regular file>", "端末装置ではありません"},
-                      OpenFailure{"notTerminal", "/dev/null", "端末装置ではありません"}),
+                      OpenFailure{"notTerminal", "/dev/null", "端末装置ではありません"},
+                      OpenFailure{"lockedByAnotherProgram", "<locked terminal>", "他のプログラムが使用中です"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(CommOpen, UnknownRateIsRefused)
@@ -100,6 +119,46 @@ TEST(CommOpen, BusyPortIsRefused)
     ASSERT_EQ(ioctl(pty.SlaveFd(), TIOCGEXCL, &exclusive), 0);
     EXPECT_EQ(exclusive, 0) << "others may open the device again once closed";
     EXPECT_NO_THROW(second.Open()) << "free again once closed";
+}
+
+// The port is held by a lock that ends with the process: a sender that is
+// killed while it holds the port leaves it free for the next one, also for
+// an ordinary user (the device carries no exclusive mark).
+TEST(CommOpen, KilledSenderLocksNobodyOut)
+{
+    TempConfig config;
+    PtyPair pty;
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TComm port;
+        port.Settings.CommName = pty.SlavePath();
+        try {
+            port.Open();
+        } catch (const ECommsError&) {
+            _exit(1);
+        }
+        if (write(ready[1], "o", 1) != 1)
+            _exit(1);
+        pause();
+        _exit(0);
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the child opened the port";
+    close(ready[0]);
+    TComm second;
+    second.Settings.CommName = pty.SlavePath();
+    EXPECT_THROW(second.Open(), ECommsError) << "held while the child lives";
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+
+    int exclusive = -1;
+    ASSERT_EQ(ioctl(pty.SlaveFd(), TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0);
+    EXPECT_NO_THROW(second.Open());
 }
 
 TEST(CommOpen, PseudoTerminalOpensDespiteMissingModemLines)

@@ -46,6 +46,33 @@ TEST(EditorText, FileBytesBecomeEditorTextAndGoOutAsTheFileStands)
     }
 }
 
+// The editor's lines after the user's edits, and what a send takes of them.
+struct LoadedFileCase {
+    const char* what;
+    std::string file;
+    std::vector<std::string> editorLines;  // UTF-8
+    std::string sent;
+};
+
+TEST(LoadedFile, LinesTheUserDidNotEditGoOutAsTheFileHasThem)
+{
+    const std::string notCp932 = "A\x80Z";
+    const std::string shown = "A\uFFFDZ";
+    const LoadedFileCase table[] = {
+        {"bytes that are no CP932", notCp932 + "\r\n", {shown}, notCp932 + "\r\n"},
+        {"a character of two codes", "\xED\x40\r\n\x87\x90\r\n", {"纊", "≒"}, "\xED\x40\r\n\x87\x90\r\n"},
+        {"a line typed above", notCp932 + "\r\nS9\r\n", {"S0", shown, "S9"}, "S0\r\n" + notCp932 + "\r\nS9\r\n"},
+        {"an edited line", notCp932 + "\r\n" + notCp932 + "\r\n", {shown + "x", shown}, "A?Zx\r\n" + notCp932 + "\r\n"},
+        {"lines in the file's order", "X\x80\r\nY\x80\r\n", {"Y\uFFFD", "X\uFFFD"}, "Y\x80\r\nX?\r\n"},
+        {"a line deleted", "1\r\n2\x80\r\n3\r\n", {"1", "3"}, "1\r\n3\r\n"},
+        {"an empty last line", "S1\r\n\r\n", {"S1", "", ""}, "S1\r\n\r\n"},
+    };
+    for (const LoadedFileCase& c : table) {
+        const TLoadedFile file(c.file);
+        EXPECT_EQ(SentBytes(file.SendTextOf(c.editorLines)), c.sent) << c.what;
+    }
+}
+
 TEST(LoadSendFile, ReadsTheFileAndRemembersItsFolder)
 {
     TempConfig config;

@@ -31,22 +31,32 @@ TEST(SendText, SplitsAtEveryKindOfLineEnd)
         EXPECT_EQ(TSendText::FromBytes(text).Lines, lines) << '"' << text << '"';
 }
 
+// The count of the lines taken apart, and the one a file is measured by
+// before it is taken apart, agree.
 TEST(SendText, CountsTheBytesThatGoDownTheLine)
 {
-    EXPECT_EQ(TSendText::FromBytes("").ByteCount(), 0);
-    EXPECT_EQ(TSendText::FromBytes("a\nb\nc").ByteCount(), 9);
-    EXPECT_EQ(TSendText::FromBytes("\n").ByteCount(), 2);
-    EXPECT_EQ(TSendText::FromBytes(Utf8ToCp932("あい\nう")).ByteCount(), 4 + 2 + 2 + 2);
+    const std::pair<std::string, std::int64_t> table[] = {
+        {"", 0},           {"a\nb\nc", 9},  {"\n", 2},
+        {"a\r\nb\r\n", 6}, {"a\rb\r\r", 8}, {Utf8ToCp932("あい\nう"), 4 + 2 + 2 + 2},
+    };
+    for (const auto& [text, count] : table) {
+        EXPECT_EQ(TSendText::FromBytes(text).ByteCount(), count) << '"' << text << '"';
+        EXPECT_EQ(TSendText::ByteCountOf(text), count) << '"' << text << '"';
+    }
 }
 
 TEST(SendResultMessages, OneTextForEachResult)
 {
-    EXPECT_EQ(SendResultMessage(srDone), "送信が完了しました");
-    EXPECT_EQ(SendResultMessage(srAborted), "送信を中止しました");
-    EXPECT_EQ(SendResultMessage(srTimeout), "タイムアウトです");
-    EXPECT_EQ(SendResultMessage(srUnknown), "不明なエラーです");
-    EXPECT_EQ(SendResultMessage(static_cast<TSendResult>(7)), "不明なエラーです");
-    EXPECT_EQ(SendResultMessage(srUnknown, "/dev/x: busy"), "不明なエラーです\n/dev/x: busy");
+    const TSendReport threeLines{"", 3};
+    const TSendReport noLine{"/dev/x: busy", 0};
+    EXPECT_EQ(SendResultMessage(srDone, threeLines), "送信が完了しました");
+    EXPECT_EQ(SendResultMessage(srAborted, threeLines), "送信を中止しました");
+    // A send that stopped on its own says how far it came.
+    EXPECT_EQ(SendResultMessage(srTimeout, threeLines), "タイムアウトです\n3 行目まで送りました");
+    EXPECT_EQ(SendResultMessage(srTimeout, {}), "タイムアウトです\n送った行はありません");
+    EXPECT_EQ(SendResultMessage(srUnknown, threeLines), "不明なエラーです\n3 行目まで送りました");
+    EXPECT_EQ(SendResultMessage(static_cast<TSendResult>(7), threeLines), "不明なエラーです\n3 行目まで送りました");
+    EXPECT_EQ(SendResultMessage(srUnknown, noLine), "不明なエラーです\n/dev/x: busy\n送った行はありません");
     EXPECT_EQ(LinePanelText(1), "Line:   1");
     EXPECT_EQ(LinePanelText(1234), "Line: 1234");
 }
@@ -122,42 +132,78 @@ TEST_F(PtySend, CountsInCp932BytesSoNoLineIsLost)
     EXPECT_EQ(host.advanced, static_cast<int>(expected.size()));
 }
 
-TEST_F(PtySend, AbortWhileTheReaderStopsReading)
+// Numbered lines of 1000 bytes, far more than a pseudo-terminal holds.
+std::string NumberedLines(int count)
 {
-    Start("first\n" + BigLine + "\nlast\n");
-    std::string received = pty.ReadAtLeast(7);
-    EXPECT_EQ(received.substr(0, 7), "first\r\n");
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += std::to_string(i) + ":" + std::string(995, 'S') + "\n";
+    return text;
+}
+
+// The bytes of the first `count` lines as they go down the line.
+std::string WholeLines(const TSendText& text, size_t count)
+{
+    std::string bytes;
+    for (size_t i = 0; i < count && i < text.Lines.size(); ++i)
+        bytes += text.Lines[i] + "\r\n";
+    return bytes;
+}
+
+// The reader has stopped, so the terminal is full and the worker holds part
+// of a line.  After the abort a slow reader gets the rest of that line and
+// nothing more: only whole lines reach the board.
+TEST_F(PtySend, AbortLetsTheLineBeingWrittenGoOutWhole)
+{
+    Start(NumberedLines(300));
     WaitForLine(2);
-    // The queued rest of the big line would need a minute at 38400 baud:
-    // the worker still looks at the abort flag between short sleeps.
+    std::this_thread::sleep_for(100ms);  // the terminal fills up
+    const int shown = host.linesShown;
+    flags.AbortRequested = true;
+    const std::string received = pty.ReadSlowlyUntilHangUp(512, 500us);
+    EXPECT_EQ(Finish(), srAborted);
+    EXPECT_EQ(host.message, "送信を中止しました");
+    EXPECT_FALSE(host.discarded) << "nothing is left to drop";
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(host.linesShown, shown) << "no later line was started";
+    EXPECT_EQ(received, WholeLines(text, static_cast<size_t>(shown)));
+}
+
+// Nobody reads, so the line cannot go out whole: the abort waits for it no
+// longer than the line's time-out, and the rest of it is dropped.
+TEST_F(PtySend, AbortWithNobodyReadingEndsAtTheTimeOut)
+{
+    timing.WaitBudget = 300ms;
+    Start("first\n" + BigLine + "\nlast\n");
+    WaitForLine(2);
     const ElapsedTimer sinceAbort;
     flags.AbortRequested = true;
-    EXPECT_EQ(Finish(), srAborted);
+    EXPECT_EQ(Finish(), srTimeout);
     EXPECT_LT(sinceAbort.elapsed(), 5s);
-    EXPECT_EQ(host.message, "送信を中止しました");
     EXPECT_TRUE(host.discarded);
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(host.panels.size(), 2u);
-
-    // What the terminal had passed on before the abort may still be read,
-    // up to the hang-up once every writer has closed; the rest was
-    // discarded and the last line never went.
-    received += pty.ReadUntilHangUp();
-    EXPECT_LT(received.size(), 7 + BigLine.size());
+    const std::string received = pty.ReadUntilHangUp();
+    EXPECT_EQ(received.rfind("first\r\n", 0), 0u);
     EXPECT_EQ(received.find("last"), std::string::npos);
 }
 
+// The message names the last line that went out whole: what a reader that
+// comes back later still finds is exactly those lines and part of the next.
 TEST_F(PtySend, ReaderThatNeverReadsTimesOut)
 {
     timing.WaitBudget = 300ms;
     ElapsedTimer elapsed;
-    Start(BigLine + "\nnext\n");
+    Start("a\nb\nc\n" + BigLine + "\nnext\n");
     EXPECT_EQ(Finish(), srTimeout);
     EXPECT_GE(elapsed.elapsed(), 300ms);
-    EXPECT_EQ(host.message, "タイムアウトです");
-    EXPECT_EQ(host.panels.size(), 1u) << "the rest of the text is not sent";
+    EXPECT_EQ(host.message, "タイムアウトです\n3 行目まで送りました");
+    EXPECT_EQ(host.panels.size(), 4u) << "the rest of the text is not sent";
     EXPECT_TRUE(host.discarded);
     EXPECT_FALSE(flags.Sending);
+    const std::string received = pty.ReadUntilHangUp();
+    EXPECT_EQ(received.rfind("a\r\nb\r\nc\r\nxxx", 0), 0u);
+    EXPECT_LT(received.size(), 9 + BigLine.size() + 2);
 }
 
 // The timing the window and the console face send with: a 40 ms pause after
@@ -170,14 +216,14 @@ TEST(SendTiming, DefaultsArePauseFortyMillisecondsAndTenSecondsALine)
     EXPECT_EQ(timing.WaitBudget, 10s);
 }
 
-TEST_F(PtySend, ReaderGoneEndsWithTheReason)
+TEST_F(PtySend, ReaderGoneSaysThePortWasClosedByTheOtherSide)
 {
-    Start(BigLine + "\nnext\n");
-    WaitForLine(1);
+    Start("S0\n" + BigLine + "\nnext\n");
+    WaitForLine(2);
     pty.CloseMaster();
     EXPECT_EQ(Finish(), srUnknown);
-    EXPECT_EQ(host.message.rfind("不明なエラーです\n", 0), 0u) << host.message;
-    EXPECT_GT(host.message.size(), std::string("不明なエラーです\n").size());
+    EXPECT_EQ(host.message, "不明なエラーです\nポートは相手側で閉じられました\n1 行目まで送りました");
+    EXPECT_EQ(host.panels.size(), 2u);
 }
 
 TEST_F(PtySend, AbortBeforeTheSendIsClearedByIt)

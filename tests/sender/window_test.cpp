@@ -99,6 +99,20 @@ private:
         }
         return bytes;
     }
+    // Aborts the stalled send and reads what it still writes: the line being
+    // written goes out whole before the send stops.
+    std::string AbortAndRead(TMainForm& form)
+    {
+        form.Button3->click();
+        std::string bytes;
+        QElapsedTimer waited;
+        waited.start();
+        while (form.IsSending() && waited.elapsed() < 15000) {
+            bytes += pty->ReadAvailable();
+            QTest::qWait(2);
+        }
+        return bytes + pty->ReadAvailable();
+    }
     void VerifyAtRest(TMainForm& form)
     {
         QCOMPARE(form.ProgressBar1->value(), 0);
@@ -233,6 +247,9 @@ private slots:
         QTest::newRow("empty last line") << QByteArray("S1\r\n\r\n") << QByteArray("S1\r\n\r\n");
         QTest::newRow("only a line end") << QByteArray("\r\n") << QByteArray("\r\n");
         QTest::newRow("CR line ends") << QByteArray("S1\rS9\r\r") << QByteArray("S1\r\nS9\r\n\r\n");
+        // Bytes that are no CP932 show as U+FFFD and still go out as they are.
+        QTest::newRow("bytes that are no CP932")
+            << QByteArray("A\x80Z\r\n\xFD\r\n") << QByteArray("A\x80Z\r\n\xFD\r\n");
     }
 
     void loadedFileIsSentAsItStands()
@@ -246,6 +263,25 @@ private slots:
         QCOMPARE(ReadWhileRunning(sent.size()), sent.toStdString());
         WaitUntilIdle(*form);
         QCOMPARE(TextsOf(*recorder), std::vector<std::string>{"送信が完了しました"});
+    }
+
+    // A line the user edited goes out as it now reads; the lines around it,
+    // moved down by a line typed above them, keep the file's bytes.
+    void editedLinesGoOutAsShownTheOthersAsTheFileHasThem()
+    {
+        UsePty();
+        const std::string name = config->WriteFile("loaded.mot", "A\x80Z\r\nC\x80Y\r\nE\x80W\r\n");
+        auto form = MakeForm({QString::fromStdString(name)});
+        QTextCursor cursor(form->Editor->document()->findBlockByNumber(1));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText("x");
+        cursor.setPosition(0);
+        cursor.insertText("S0\n");
+        QCOMPARE(form->Editor->toPlainText(), QString::fromUtf8("S0\nA\uFFFDZ\nC\uFFFDYx\nE\uFFFDW"));
+        form->Button1->click();
+        const std::string sent = "S0\r\nA\x80Z\r\nC?Yx\r\nE\x80W\r\n";
+        QCOMPARE(ReadWhileRunning(sent.size()), sent);
+        WaitUntilIdle(*form);
     }
 
     void sendsWithTheDefaultTiming()
@@ -283,9 +319,10 @@ private slots:
         QCOMPARE(TextsOf(*recorder), std::vector<std::string>(3, "現在データの送信中です"));
 
         recorder->clear();
-        form->Button3->click();
-        WaitUntilIdle(*form);
+        const std::string received = AbortAndRead(*form);
+        QVERIFY(!form->IsSending());
         QCOMPARE(TextsOf(*recorder), std::vector<std::string>{"送信を中止しました"});
+        QVERIFY(received == "first\r\n" + BigLine + "\r\n");
         QCOMPARE(LastWorkStatus(), 1);
         VerifyAtRest(*form);
         QVERIFY(form->close());
@@ -309,8 +346,8 @@ private slots:
         QCOMPARE(config->Aux("COMMNAME"), pty->SlavePath());
         QCOMPARE(config->Aux("BPS"), std::string());
         QVERIFY(form->auxdlg1.Settings == live);
-        form->Button3->click();
-        WaitUntilIdle(*form);
+        AbortAndRead(*form);
+        QVERIFY(!form->IsSending());
     }
 
     void fileDroppedDuringSendDoesNotMix()

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <thread>
+#include <vector>
 #include <unistd.h>
 
 PtyPair::PtyPair()
@@ -65,16 +67,24 @@ size_t PtyPair::Pending() const
 
 std::string PtyPair::ReadUntilHangUp(std::chrono::milliseconds limit)
 {
+    return ReadSlowlyUntilHangUp(65536, std::chrono::microseconds::zero(), limit);
+}
+
+std::string PtyPair::ReadSlowlyUntilHangUp(size_t chunk, std::chrono::microseconds pause,
+                                           std::chrono::milliseconds limit)
+{
     if (slave_ >= 0)
         close(slave_);
     slave_ = -1;
     std::string bytes;
-    char buffer[65536];
+    std::vector<char> buffer(chunk);
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (master_ >= 0 && std::chrono::steady_clock::now() < deadline) {
-        const ssize_t n = read(master_, buffer, sizeof buffer);
+        if (pause > std::chrono::microseconds::zero())
+            std::this_thread::sleep_for(pause);
+        const ssize_t n = read(master_, buffer.data(), buffer.size());
         if (n > 0) {
-            bytes.append(buffer, static_cast<size_t>(n));
+            bytes.append(buffer.data(), static_cast<size_t>(n));
             continue;
         }
         if (n == 0 || errno == EIO)

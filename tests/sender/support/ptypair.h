@@ -25,6 +25,10 @@ public:
     // that is until every slave side is closed and all that was written has
     // been read, or `limit` passed.
     std::string ReadUntilHangUp(std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // The same as a slow reader: at most `chunk` bytes at a time, with a
+    // pause before each read.
+    std::string ReadSlowlyUntilHangUp(size_t chunk, std::chrono::microseconds pause,
+                                      std::chrono::milliseconds limit = std::chrono::seconds(20));
     // Closes the master side: writes to the slave fail from then on.
     void CloseMaster();
 
