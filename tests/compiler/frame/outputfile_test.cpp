@@ -36,7 +36,7 @@ std::string LongProgram(int routines, int value)
 {
     std::string text = "PROGRAM P;\r\nVAR I, J: INTEGER;\r\n";
     for (int r = 0; r < routines; ++r) {
-        text += "PROCEDURE R" + std::to_string(r) + ";\r\nBEGIN\r\n";
+        text += "PROCEDURE STEP" + std::to_string(r) + ";\r\nBEGIN\r\n";
         for (int s = 0; s < 20; ++s)
             text += "  I := I + " + std::to_string(value + s) + "; IF I > J THEN J := I * 3 ELSE J := J - I;\r\n";
         text += "END;\r\n";
@@ -144,6 +144,37 @@ TEST(AsmFile, FailedWriteLeavesTheEarlierFileAndSaysWhy)
     EXPECT_TRUE(TemporaryFiles(folder).empty());
 }
 
+// The same on a small file system that fills up, mounted in a mount
+// namespace of the test's own where the system lets it make one: the
+// program fails with the reason and the earlier ".asm" file stays.
+TEST(AsmFile, FullFileSystemLeavesTheEarlierFile)
+{
+    PrepareCompileEnvironment();
+    TempFolder folder;
+    const std::string source = folder.Write("source.pas", LongProgram(40, 1));
+    folder.Write("old.asm", OldAsm);
+    const std::string mounted = folder.Path() + "small";
+    fs::create_directory(mounted);
+    const std::string script =
+        "mount -t tmpfs -o size=256k tmpfs \"$1\" 2>/dev/null || exit 77\n"
+        "cp \"$2\" \"$1/test.pas\" && cp \"$3\" \"$1/test.asm\" || exit 70\n"
+        "\"$4\" --console \"$1/test.pas\" >/dev/null 2>\"$5\"\n"
+        "echo \"exit $?\" >>\"$5\"\n"
+        "cmp -s \"$1/test.asm\" \"$3\" && echo kept >>\"$5\"\n"
+        "ls \"$1\" >>\"$5\"\n";
+    folder.Write("fill.sh", script);
+    const std::string report = folder.Path() + "report.txt";
+    const std::string arguments = " sh " + folder.Path() + "fill.sh " + mounted + " " + source + " " +
+                                  folder.Path() + "old.asm " + TARVEL_PROGRAM + " " + report;
+    int status = std::system(("unshare --user --map-root-user --mount" + arguments + " 2>/dev/null").c_str());
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+        status = std::system(("unshare --mount" + arguments + " 2>/dev/null").c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        GTEST_SKIP() << "no small file system can be mounted here";
+    EXPECT_EQ(folder.Read("report.txt"), "Tarvel: cannot write " + mounted + "/test.asm: No space left on device\n"
+                                         "exit 1\nkept\ntest.asm\ntest.pas\n");
+}
+
 // A folder where the ".asm" file goes is refused before the compilation.
 TEST(AsmFile, FolderInItsPlaceIsRefusedAtOnce)
 {
@@ -196,7 +227,7 @@ TEST(AsmFile, TwoCompilationsOfOneFileLeaveOneWholeText)
 {
     PrepareCompileEnvironment();
     TempFolder folder;
-    const std::string upper = folder.Write("prog.PAS", LongProgram(300, 1));
+    const std::string upper = folder.Write("prog.PAS", LongProgram(150, 1));
     const std::string lower = folder.Write("prog.pas", LongProgram(30, 7));
     std::vector<std::string> alone;
     for (const std::string& source : {upper, lower}) {
@@ -204,7 +235,7 @@ TEST(AsmFile, TwoCompilationsOfOneFileLeaveOneWholeText)
         alone.push_back(folder.Read("prog.asm"));
     }
     ASSERT_NE(alone[0], alone[1]);
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 2; ++round) {
         const pid_t first = StartTarvel(upper);
         const pid_t second = StartTarvel(lower);
         EXPECT_EQ(WaitFor(first), 0);

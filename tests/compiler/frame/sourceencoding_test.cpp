@@ -19,6 +19,7 @@ bool HoldsOnlyUtf8Text(const std::string& bytes)
 {
     std::FILE* file = std::tmpfile();
     std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::rewind(file);
     const bool utf8 = HoldsOnlyUtf8(file);
     // The file is left at its start for the reading of its lines.
     const bool atStart = std::ftell(file) == 0;
