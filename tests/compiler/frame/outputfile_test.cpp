@@ -155,24 +155,24 @@ TEST(AsmFile, FullFileSystemLeavesTheEarlierFile)
     folder.Write("old.asm", OldAsm);
     const std::string mounted = folder.Path() + "small";
     fs::create_directory(mounted);
-    const std::string script =
-        "mount -t tmpfs -o size=256k tmpfs \"$1\" 2>/dev/null || exit 77\n"
-        "cp \"$2\" \"$1/test.pas\" && cp \"$3\" \"$1/test.asm\" || exit 70\n"
-        "\"$4\" --console \"$1/test.pas\" >/dev/null 2>\"$5\"\n"
-        "echo \"exit $?\" >>\"$5\"\n"
-        "cmp -s \"$1/test.asm\" \"$3\" && echo kept >>\"$5\"\n"
-        "ls \"$1\" >>\"$5\"\n";
+    const std::string script = "mount -t tmpfs -o size=256k tmpfs \"$1\" 2>/dev/null || exit 77\n"
+                               "cp \"$2\" \"$1/test.pas\" && cp \"$3\" \"$1/test.asm\" || exit 70\n"
+                               "\"$4\" --console \"$1/test.pas\" >/dev/null 2>\"$5\"\n"
+                               "echo \"exit $?\" >>\"$5\"\n"
+                               "cmp -s \"$1/test.asm\" \"$3\" && echo kept >>\"$5\"\n"
+                               "ls \"$1\" >>\"$5\"\n";
     folder.Write("fill.sh", script);
     const std::string report = folder.Path() + "report.txt";
-    const std::string arguments = " sh " + folder.Path() + "fill.sh " + mounted + " " + source + " " +
-                                  folder.Path() + "old.asm " + TARVEL_PROGRAM + " " + report;
+    const std::string arguments = " sh " + folder.Path() + "fill.sh " + mounted + " " + source + " " + folder.Path() +
+                                  "old.asm " + TARVEL_PROGRAM + " " + report;
     int status = std::system(("unshare --user --map-root-user --mount" + arguments + " 2>/dev/null").c_str());
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
         status = std::system(("unshare --mount" + arguments + " 2>/dev/null").c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         GTEST_SKIP() << "no small file system can be mounted here";
-    EXPECT_EQ(folder.Read("report.txt"), "Tarvel: cannot write " + mounted + "/test.asm: No space left on device\n"
-                                         "exit 1\nkept\ntest.asm\ntest.pas\n");
+    EXPECT_EQ(folder.Read("report.txt"), "Tarvel: cannot write " + mounted +
+                                             "/test.asm: No space left on device\n"
+                                             "exit 1\nkept\ntest.asm\ntest.pas\n");
 }
 
 // A folder where the ".asm" file goes is refused before the compilation.
