@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -114,7 +115,15 @@ int CreateTemporaryBeside(const std::string& target, std::string& temporary)
     // O_EXCL with fresh names: never write through a file or link planted
     // under the temporary name.  The mode is the usual one after the umask.
     // The signal handlers are armed only once the file is there, so that
-    // they never remove a name that another program made.
+    // they never remove a name that another program made; the signals wait
+    // from before the file is made until the handlers are armed, so that
+    // none ends the program in between and leaves the file behind.
+    sigset_t cleanup;
+    sigset_t previousMask;
+    sigemptyset(&cleanup);
+    for (int signal : CleanupSignals)
+        sigaddset(&cleanup, signal);
+    ::pthread_sigmask(SIG_BLOCK, &cleanup, &previousMask);
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temporary = TemporaryNameFor(target);
@@ -122,11 +131,13 @@ int CreateTemporaryBeside(const std::string& target, std::string& temporary)
         if (fd < 0 && errno != EEXIST)
             break;
     }
-    if (fd < 0) {
+    const int reason = errno;
+    if (fd >= 0)
+        ArmTemporaryRemoval(temporary);
+    else
         temporary.clear();
-        return -1;
-    }
-    ArmTemporaryRemoval(temporary);
+    ::pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    errno = reason;
     return fd;
 }
 

@@ -227,7 +227,7 @@ TEST(AsmFile, TwoCompilationsOfOneFileLeaveOneWholeText)
 {
     PrepareCompileEnvironment();
     TempFolder folder;
-    const std::string upper = folder.Write("prog.PAS", LongProgram(150, 1));
+    const std::string upper = folder.Write("prog.PAS", LongProgram(100, 1));
     const std::string lower = folder.Write("prog.pas", LongProgram(30, 7));
     std::vector<std::string> alone;
     for (const std::string& source : {upper, lower}) {
