@@ -10,6 +10,7 @@
 #include "exprtree.h"
 #include "filenames.h"
 #include "message.h"
+#include "outputfile.h"
 #include "predefined.h"
 #include "prologue.h"
 #include "regpool.h"
@@ -27,12 +28,11 @@ std::chrono::milliseconds compilePause{200};
 // name is refused rather than cut, since a cut name could name another file.
 constexpr size_t MaxFileName = 255;
 
+// After a failure that passes out: the earlier ".asm" file stays as it was.
 void CloseAllFiles()
 {
     CloseSourceFiles();
-    if (Work.OutputFile != nullptr)
-        std::fclose(Work.OutputFile);
-    Work.OutputFile = nullptr;
+    DiscardOutputFile();
 }
 
 void CompileUnit()
@@ -89,9 +89,7 @@ void WriteClosingLines()
 void CloseFinishedFiles()
 {
     CloseSourceFiles();
-    std::FILE* out = Work.OutputFile;
-    Work.OutputFile = nullptr;
-    if (out != nullptr && std::fclose(out) != 0)
+    if (Work.OutputFile != nullptr && !CommitOutputFile())
         RaiseInOutError("cannot write", Work.OutputPath);
 }
 
@@ -152,8 +150,7 @@ void OpenSourceFile(const std::string& fileName)
     }
     PushSourceFile(name);
     Work.OutputPath = name.substr(0, dot) + ".asm";
-    Work.OutputFile = std::fopen(Work.OutputPath.c_str(), "wb");
-    if (Work.OutputFile == nullptr)
+    if (!CreateOutputFile())
         RaiseInOutError("cannot create", Work.OutputPath);
 }
 

@@ -11,6 +11,7 @@
 #include "buffer.h"
 #include "cp932.h"
 #include "message.h"
+#include "outputfile.h"
 #include "sourcefiles.h"
 #include "workdef.h"
 
@@ -123,15 +124,21 @@ bool WriteReportLine(std::string_view text)
     return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fwrite("\r\n", 1, 2, out) == 2;
 }
 
+// A file that is there but cannot be read is named in the box with the
+// system's reason, under the message.
 void ShowErrorBox(const TErrorReport& report)
 {
-    ShowMessageBox(Cp932ToUtf8(report.Text), "Koldan", MessageIcon::Warning);
+    std::string text = Cp932ToUtf8(report.Text);
+    if (!report.Reason.empty())
+        text += "\n" + (report.LookedFor.empty() ? report.FileName : report.LookedFor) + ": " + report.Reason;
+    ShowMessageBox(text, "Koldan", MessageIcon::Warning);
 }
 
 TErrorDisplay errorDisplay = ShowErrorBox;
 
-// The file named by NameErrorFile, for the next report only.
+// The file named by NameErrorFile and the reason, for the next report only.
 std::string namedErrorFile;
+std::string namedErrorReason;
 
 TErrorReport MakeErrorReport(std::string text)
 {
@@ -142,6 +149,7 @@ TErrorReport MakeErrorReport(std::string text)
         report.FileName = source.Path;
         report.LineNumber = source.LineNumber;
         report.SourceLine = source.Line;
+        report.Utf8Source = source.Utf8;
         std::erase(report.SourceLine, '\0');
         report.CaretColumn = std::max(Work.TokenColumn, 0);
         report.Column = source.Indent + report.CaretColumn + 1;
@@ -149,14 +157,37 @@ TErrorReport MakeErrorReport(std::string text)
     } else {
         report.FileName = namedErrorFile;
     }
+    report.Reason = namedErrorReason;
     return report;
+}
+
+// The blanks before the caret, one a column.  A TAB before the caret is
+// kept, so that the caret lines up under it too.  A UTF-8 character of
+// three or four bytes (Japanese among them) is two columns wide on a
+// terminal, one of two bytes one column.
+std::string CaretIndent(const TErrorReport& report)
+{
+    const std::string_view line(report.SourceLine);
+    const std::size_t end = std::min(line.size(), static_cast<std::size_t>(std::max(report.CaretColumn, 0)));
+    std::string indent;
+    for (std::size_t i = 0; i < end; ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c == '\t')
+            indent += '\t';
+        else if (!report.Utf8Source || c < 0x80 || c >= 0xC0)
+            indent += report.Utf8Source && c >= 0xE0 ? "  " : " ";
+    }
+    // A caret past the line's end (at the end of the file) keeps its column.
+    indent.append(static_cast<std::size_t>(std::max(report.CaretColumn, 0)) - end, ' ');
+    return indent;
 }
 
 }  // namespace
 
-void NameErrorFile(const std::string& name)
+void NameErrorFile(const std::string& name, const std::string& reason)
 {
     namedErrorFile = name;
+    namedErrorReason = reason;
 }
 
 void SetErrorDisplay(TErrorDisplay display)
@@ -174,14 +205,15 @@ std::string ConsoleErrorText(const TErrorReport& report)
     text += Cp932ToUtf8(report.Text);
     if (!report.LookedFor.empty())
         text += ": " + report.LookedFor;
+    if (!report.Reason.empty())
+        text += ": " + report.Reason;
     text += "\n";
     if (report.LineNumber > 0) {
         // A double-byte character is two columns wide on a terminal, as it
         // is two bytes in the line: the caret stays under its token.
-        text += Cp932ToUtf8(report.SourceLine) + "\n";
-        // A TAB before the caret is kept, so that the caret lines up under it too.
-        for (int i = 0; i < report.CaretColumn; ++i)
-            text += static_cast<std::size_t>(i) < report.SourceLine.size() && report.SourceLine[i] == '\t' ? '\t' : ' ';
+        text += report.Utf8Source ? report.SourceLine : Cp932ToUtf8(report.SourceLine);
+        text += "\n";
+        text += CaretIndent(report);
         text += "^\n";
     }
     return text;
@@ -232,16 +264,28 @@ void RaiseCompileError(TErrorCode n)
     // The detail belongs to this message only: a later refused file name,
     // reported before the next reset, must not show it again.
     Work.ErrorDetail.clear();
+    // The ".asm" file takes the report whole, or the earlier file stays; the
+    // error is shown either way, and then the failure to write it.
+    bool written = true;
+    int reason = 0;
     if (Work.OutputFile != nullptr) {
-        // A failure here only ends the report early: the message box still shows.
-        if (WriteReportLine(text) && WriteReportLine("\tend"))
-            WriteReportLine("");
-        std::fclose(Work.OutputFile);
-        Work.OutputFile = nullptr;
+        written = WriteReportLine(text) && WriteReportLine("\tend") && WriteReportLine("");
+        reason = errno;
+        if (!written)
+            DiscardOutputFile();
+        else if (!CommitOutputFile()) {
+            written = false;
+            reason = errno;
+        }
     }
     const TErrorReport report = MakeErrorReport(std::move(text));
     namedErrorFile.clear();
+    namedErrorReason.clear();
     errorDisplay(report);
+    if (!written) {
+        errno = reason;
+        RaiseInOutError("cannot write", Work.OutputPath);
+    }
     throw tokeninvalid();
 }
 

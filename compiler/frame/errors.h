@@ -180,8 +180,9 @@ void WriteErrorPosition(int column, std::string_view line);
 
 // The file that the next error is about: the main file named to the compiler
 // (errors 100 and 101 before it is open) or the include file that was looked
-// for (error 100).
-void NameErrorFile(const std::string& name);
+// for (error 100), with the system's reason when the file is there but
+// cannot be read.
+void NameErrorFile(const std::string& name, const std::string& reason = {});
 
 // A compile error as it is shown to a person.
 struct TErrorReport {
@@ -189,9 +190,11 @@ struct TErrorReport {
     std::string FileName;           // where it stands, or the main file it is about
     std::int32_t LineNumber = 0;    // 0: no line of a source file was read
     int Column = 0;                 // from 1, in the line as the file has it
-    std::string SourceLine;         // as the ".asm" report shows it: CP932
+    std::string SourceLine;         // as the ".asm" report shows it: the source's bytes
+    bool Utf8Source = false;        // SourceLine is UTF-8, not CP932
     int CaretColumn = 0;            // blanks before the caret under SourceLine
     std::string LookedFor;          // error 100 of an include file: the file looked for
+    std::string Reason;             // error 100 of a file that is there: why it cannot be read
 };
 
 using TErrorDisplay = void (*)(const TErrorReport& report);

@@ -15,7 +15,7 @@ public:
     virtual void StepFileProgress(int depth, int bytes) = 0;
     // Hides the pair of depth d (1 to 7; the main file's pair stays).
     virtual void HideFileProgress(int depth) = 0;
-    // The status line: line number, ":  " and the line as read (CP932 bytes).
+    // The status line: line number, ":  " and the line as read, in UTF-8.
     virtual void ShowStatusLine(std::string_view text) = 0;
 };
 

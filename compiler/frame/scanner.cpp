@@ -44,10 +44,16 @@ int HexValue(char c)
     return u >= 'A' && u <= 'F' ? u - 'A' + 10 : -1;
 }
 
-// Bytes after which a "}" belongs to a double-byte character.
-bool ClosesNoComment(unsigned char previous)
+// Whether a "}" after this byte closes a brace comment.  In a Shift-JIS
+// source a "}" after a lead byte (0x81..0x84, 0x88..0x98) is the second byte
+// of a double-byte character.  In a UTF-8 source every byte of a character
+// of more than one byte is above 127, so no character takes a "}" with it:
+// every "}" closes.
+bool BraceClosesAfter(unsigned char previous)
 {
-    return (previous >= 0x81 && previous <= 0x84) || (previous >= 0x88 && previous <= 0x98);
+    if (CurrentSource().Utf8)
+        return true;
+    return !((previous >= 0x81 && previous <= 0x84) || (previous >= 0x88 && previous <= 0x98));
 }
 
 // ------------------------------------------------------------- identifiers
@@ -272,7 +278,7 @@ void SkipBraceComment()
     NextChar();
     if (!ParseDirective(false)) {
         unsigned char previous = 0;
-        while (Work.CurChar != '}' || ClosesNoComment(previous)) {
+        while (Work.CurChar != '}' || !BraceClosesAfter(previous)) {
             previous = static_cast<unsigned char>(Work.CurChar);
             NextChar();
         }

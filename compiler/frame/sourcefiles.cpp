@@ -1,16 +1,22 @@
 #include "sourcefiles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
+#include <sys/stat.h>
+
 #include "buffer.h"
+#include "cp932.h"
 #include "errors.h"
 #include "filenames.h"
 #include "progress.h"
+#include "sourceencoding.h"
 #include "workdef.h"
 
 namespace {
@@ -18,17 +24,36 @@ namespace {
 constexpr char DosEndOfFile = '\x1A';
 constexpr std::string_view BlankAndEnd(" \0", 2);
 
-// Opens the named file as entry d with its size, folder and path; false
-// when it is no regular file or cannot be opened.
-bool OpenSourceEntry(int d, const std::string& name)
+// Why the named file, which is no regular file, cannot be read as a source:
+// the system's reason, empty when the file is not there at all.
+std::string WhyNoSource(const std::string& name)
+{
+    struct stat info {};
+    if (::stat(name.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::string() : std::strerror(errno);
+    return S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+}
+
+// Opens the named file as entry d with its size, folder, path and encoding;
+// false when it is no regular file or cannot be opened, with the system's
+// reason in `reason` when the file is there.
+bool OpenSourceEntry(int d, const std::string& name, std::string& reason)
 {
     TSourceFile& source = Work.SourceFiles[d];
     StoreFileSize(d, name);
     source.Folder = FolderOf(name);
     source.Path = name;
-    source.SrcFile = IsRegularFile(name) ? std::fopen(name.c_str(), "rb") : nullptr;
-    if (source.SrcFile == nullptr)
+    source.SrcFile = nullptr;
+    if (!IsRegularFile(name)) {
+        reason = WhyNoSource(name);
         return false;
+    }
+    source.SrcFile = std::fopen(name.c_str(), "rb");
+    if (source.SrcFile == nullptr) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    source.Utf8 = HoldsOnlyUtf8(source.SrcFile);
     source.LineNumber = 0;
     return true;
 }
@@ -81,15 +106,18 @@ void EndIncludeFile()
     --Work.FileDepth;
 }
 
-// "N:  text" for the status line.
-void ShowLineOnStatus(std::int32_t number, std::string_view line)
+// "N:  text" for the status line, in UTF-8 whatever the source's encoding.
+void ShowLineOnStatus(const TSourceFile& source, std::string_view line)
 {
     if (!HasCompileDisplay())
         return;
     static std::string text;
-    text = std::to_string(number);
+    text = std::to_string(source.LineNumber);
     text += ":  ";
-    text += line;
+    if (source.Utf8)
+        text += line;
+    else
+        text += Cp932ToUtf8(line);
     ShowStatusLine(text);
 }
 
@@ -139,7 +167,7 @@ void StoreLine(TSourceFile& source)
 {
     std::string& line = source.Line;
     StepFileProgress(Work.FileDepth, ProgressBytes(line.size()));
-    ShowLineOnStatus(source.LineNumber, line);
+    ShowLineOnStatus(source, line);
     const std::size_t indent = std::min(line.find_first_not_of(" \t"), line.size());
     source.Indent = static_cast<std::int32_t>(std::min<std::size_t>(indent, INT32_MAX));
     line.erase(0, indent);
@@ -161,9 +189,10 @@ void PushSourceFile(const std::string& name)
     DropSourceLine();
     CurrentSource().Line.clear();
     CurrentSource().Indent = 0;
-    if (!OpenSourceEntry(Work.FileDepth, name)) {
+    std::string reason;
+    if (!OpenSourceEntry(Work.FileDepth, name, reason)) {
         --Work.FileDepth;
-        NameErrorFile(name);
+        NameErrorFile(name, reason);
         CompileError(ecFileNotFound);
     }
     ShowFileProgress(Work.FileDepth, WithoutFolder(name));

@@ -325,4 +325,5 @@ struct TSourceFile {
     std::int32_t LineNumber = 0;
     String255 Folder;               // with trailing "/"
     std::string Path;               // the name the file was opened by
+    bool Utf8 = false;              // read as UTF-8, not CP932 (sourceencoding.h)
 };

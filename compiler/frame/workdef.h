@@ -38,8 +38,9 @@ struct TWorkVars {
     // Source and output
     std::array<TSourceFile, MaxSourceFiles> SourceFiles;
     int FileDepth = -1;
-    std::FILE* OutputFile = nullptr;
+    std::FILE* OutputFile = nullptr;  // writes the temporary file (outputfile.h)
     std::string OutputPath;
+    std::string OutputTemporary;  // the temporary file's name; empty when none
     std::int32_t SourceLineCount = 0;
     bool IncludePending = false;
     bool AsmIncludePending = false;

@@ -16,7 +16,6 @@
 #include "aboutdlg.h"
 #include "activation.h"
 #include "console.h"
-#include "cp932.h"
 #include "formparts.h"
 #include "namedfile.h"
 #include "qtmessage.h"
@@ -178,5 +177,5 @@ void TMainForm::HideFileProgress(int depth)
 
 void TMainForm::ShowStatusLine(std::string_view text)
 {
-    StatusLine->showMessage(QString::fromStdString(Cp932ToUtf8(text)));
+    StatusLine->showMessage(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }

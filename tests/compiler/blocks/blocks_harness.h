@@ -13,7 +13,9 @@
 #include "compile_helper.h"
 #include "driver.h"
 #include "errors.h"
+#include "filenames.h"
 #include "message.h"
+#include "outputfile.h"
 #include "predefined.h"
 #include "scanner.h"
 #include "sourcefiles.h"
@@ -54,9 +56,7 @@ public:
     {
         ReleaseTestCompilation();
         CloseSourceFiles();
-        if (Work.OutputFile)
-            std::fclose(Work.OutputFile);
-        Work.OutputFile = nullptr;
+        DiscardOutputFile();
     }
     SourceSession(const SourceSession&) = delete;
     SourceSession& operator=(const SourceSession&) = delete;
@@ -83,12 +83,14 @@ public:
 
     const std::vector<RecordedMessage>& Messages() const { return recorder_.messages(); }
 
-    // What the ".asm" file holds so far.
+    // What the ".asm" file holds so far: while the compilation runs, its
+    // temporary file.
     std::string Asm() const
     {
-        if (Work.OutputFile)
-            std::fflush(Work.OutputFile);
-        return folder_.Read("t.asm");
+        if (Work.OutputFile == nullptr)
+            return folder_.Read("t.asm");
+        std::fflush(Work.OutputFile);
+        return folder_.Read(WithoutFolder(Work.OutputTemporary));
     }
 
 private:

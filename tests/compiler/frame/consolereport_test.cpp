@@ -92,6 +92,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "^\n"}),
     [](const ::testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
 
+INSTANTIATE_TEST_SUITE_P(
+    MoreCases, ConsoleReportOfSources,
+    ::testing::Values(
+        // A UTF-8 source's line is shown as it stands; its Japanese
+        // characters, three bytes each, are two columns wide.
+        ReportCase{"Utf8MainFile",
+                   {{"test.pas", "PROGRAM P;\r\nVAR s: STRING[9];\r\nBEGIN\r\n  s := '日本';\tq := 1\r\nEND.\r\n"}},
+                   "@/test.pas:4:18: Error:41  未定義のidentifierです\n"
+                   "s := '日本';\tq := 1\n"
+                   "            \t^\n"},
+        // An include file that is there but cannot be read: the system's reason.
+        ReportCase{"IncludeThatIsAFolder",
+                   {{"test.pas", "PROGRAM P;\r\n  {$I sub}\r\nBEGIN\r\nEND.\r\n"}, {"sub.pas/x", ""}},
+                   "@/test.pas:2:3: Error:100  ファイルが見つかりません: @/sub.pas: Is a directory\n"
+                   "{$I sub}\n"
+                   "^\n"}),
+    [](const ::testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
+
 // Before the main file is open there is no line: the report names the file.
 TEST_F(ConsoleReport, MainFileThatIsNotThereIsNamedWithItsExtension)
 {
@@ -99,6 +117,15 @@ TEST_F(ConsoleReport, MainFileThatIsNotThereIsNamedWithItsExtension)
     TempFolder folder;
     EXPECT_FALSE(CompileFile(folder.Path() + "missing"));
     EXPECT_EQ(ShownText(folder.Path()), "@/missing.pas: Error:100  ファイルが見つかりません\n");
+}
+
+TEST_F(ConsoleReport, MainFileThatCannotBeReadIsNamedWithTheReason)
+{
+    PrepareCompileEnvironment();
+    TempFolder folder;
+    folder.Write("dir.pas/x", "");
+    EXPECT_FALSE(CompileFile(folder.Path() + "dir.pas"));
+    EXPECT_EQ(ShownText(folder.Path()), "@/dir.pas: Error:100  ファイルが見つかりません: Is a directory\n");
 }
 
 TEST_F(ConsoleReport, RefusedFileNameIsNamed)

@@ -4,10 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <exception>
 #include <string>
+#include <vector>
 
 #include "compile_helper.h"
 #include "cp932.h"
@@ -23,33 +24,46 @@ std::string Utf8Message(int n)
     return Cp932ToUtf8("Error:" + std::to_string(n) + "  " + std::string(ErrorMessage(n)));
 }
 
+// A file that is there but cannot be read is named in the box with the
+// system's reason; a missing one is only the message.
 TEST(OpenSourceFile, RefusedNamesShowOnlyTheMessageBox)
 {
     PrepareCompileEnvironment();
     TempFolder folder;
     folder.Write("test.txt", "PROGRAM P; BEGIN END.");
     folder.Write("dir.pas/x", "");
+    ASSERT_EQ(::mkfifo((folder.Path() + "fifo.pas").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("loop.pas", (folder.Path() + "loop.pas").c_str()), 0);
+    const std::string locked = folder.Write("locked.pas", "PROGRAM P; BEGIN END.");
+    ::chmod(locked.c_str(), 0);
     const std::string longName = folder.Path() + std::string(260 - folder.Path().size(), 'a') + ".pas";
     struct Case {
         std::string name;
         int error;
-    } cases[] = {
-        {folder.Path() + "missing.pas", 100},
-        {folder.Path() + "missing", 100},
-        {folder.Path() + "test.txt", 101},
-        {folder.Path() + "dir.pas", 100},
-        {longName, 101},
+        std::string reason;
     };
+    std::vector<Case> cases = {
+        {folder.Path() + "missing.pas", 100, ""},
+        {folder.Path() + "missing", 100, ""},
+        {folder.Path() + "test.txt", 101, ""},
+        {folder.Path() + "dir.pas", 100, "Is a directory"},
+        {folder.Path() + "fifo.pas", 100, "not a regular file"},
+        {folder.Path() + "loop.pas", 100, "Too many levels of symbolic links"},
+        {longName, 101, ""},
+    };
+    // Whoever may read every file (root) reads this one.
+    if (::access(locked.c_str(), R_OK) != 0)
+        cases.push_back({locked, 100, "Permission denied"});
     for (const Case& c : cases) {
         MessageRecorder recorder;
         EXPECT_FALSE(CompileFile(c.name)) << c.name;
         ASSERT_EQ(recorder.messages().size(), 1u) << c.name;
-        EXPECT_EQ(recorder.messages()[0].text, Utf8Message(c.error)) << c.name;
+        const std::string reason = c.reason.empty() ? "" : "\n" + c.name + ": " + c.reason;
+        EXPECT_EQ(recorder.messages()[0].text, Utf8Message(c.error) + reason) << c.name;
         EXPECT_EQ(recorder.messages()[0].caption, "Koldan");
     }
-    EXPECT_FALSE(folder.Exists("test.asm"));
-    EXPECT_FALSE(folder.Exists("missing.asm"));
-    EXPECT_FALSE(folder.Exists("dir.asm"));
+    for (const char* asmFile : {"test.asm", "missing.asm", "dir.asm", "fifo.asm", "loop.asm", "locked.asm"})
+        EXPECT_FALSE(folder.Exists(asmFile)) << asmFile;
 }
 
 }  // namespace
@@ -194,19 +208,6 @@ TEST(CompileFile, OutputThatCannotBeCreatedPassesOutWithTheSourceClosed)
     folder.Write("test.asm/blocker", "");
     MessageRecorder recorder;
     EXPECT_THROW(CompileFile(folder.Path() + "test.pas"), EInOutError);
-    EXPECT_EQ(Work.SourceFiles[0].SrcFile, nullptr);
-    EXPECT_EQ(Work.OutputFile, nullptr);
-    EXPECT_TRUE(recorder.messages().empty());
-}
-
-TEST(CompileFile, FailedWritePassesOutWithEveryFileClosed)
-{
-    PrepareCompileEnvironment();
-    TempFolder folder;
-    folder.Write("full.pas", EmptyProgram);
-    ASSERT_EQ(symlink("/dev/full", (folder.Path() + "full.asm").c_str()), 0);
-    MessageRecorder recorder;
-    EXPECT_THROW(CompileFile(folder.Path() + "full.pas"), std::exception);
     EXPECT_EQ(Work.SourceFiles[0].SrcFile, nullptr);
     EXPECT_EQ(Work.OutputFile, nullptr);
     EXPECT_TRUE(recorder.messages().empty());

@@ -79,6 +79,22 @@ TEST(Scanner, SnippetsGiveTheirTokens)
     }
 }
 
+// The last byte of ト in UTF-8 (E3 83 88) is a Shift-JIS lead byte: in a
+// UTF-8 source the "}" after it closes the comment all the same.  One byte
+// that is no UTF-8 makes the whole file Shift-JIS.
+TEST(Scanner, BraceCommentsEndAsTheFileIsEncoded)
+{
+    const TokenCase cases[] = {
+        {"UTF-8", "a {テスト} b {ト}\r\nc", {"id A", "id B", "id C"}},
+        {"no UTF-8", "a {ト\x94} b } c", {"id A", "id C"}},
+    };
+    for (const TokenCase& c : cases) {
+        const ScanOutcome outcome = ScanText(c.source);
+        EXPECT_EQ(outcome.tokens, c.tokens) << c.what;
+        EXPECT_EQ(outcome.error, 91) << c.what;
+    }
+}
+
 TEST(Scanner, RegisterNamesOnlyWhereAllowed)
 {
     for (const char* name : {"R0", "r7", "FP", "sp"})
