@@ -237,10 +237,64 @@ void KeepVariableInRegister(const TForLoop& loop, int callsFrom, int callsTo, in
     KeepIndirectForVariableInRegister(loop.First, start, z);
 }
 
-// Could the slot's value change what the limit computes?  True for a
-// limit that calls a routine, reaches memory through a pointer, a VAR
-// parameter or an outer frame, or reads a slot overlapping the variable's
-// own; also whenever the variable itself is not a plain slot of this frame.
+// Where a frame slot lies: its level and its offset in that level's frame
+// (or, for the main program's variables under a {$M} stack, its name).
+// Known only for a slot of this frame or of an outer routine's frame reached
+// through the display, at a constant offset; not through a pointer or a VAR
+// parameter.
+struct TSlotPlace {
+    bool Known = false;
+    std::int32_t Level = 0;
+    std::int64_t Offset = 0;
+    std::string_view Name;
+};
+
+TSlotPlace SlotPlace(const TExprNode* leaf)
+{
+    TSlotPlace place;
+    if ((leaf->Mode != omVariable && leaf->Mode != omParameter) || leaf->ExprType == nullptr)
+        return place;
+    const TExprNode* offset = leaf->Offset;
+    if (leaf->Indirect != nullptr) {
+        // One link from the display entry of an outer level.
+        if (leaf->Level == Work.ScopeLevel || leaf->Indirect->Indirect != nullptr)
+            return place;
+        offset = leaf->Indirect->Offset;
+    } else if (leaf->Level == 1 && !Work.StackText.empty()) {
+        place.Name = leaf->Name.view();
+    }
+    if (!IsIntegerConst(offset))
+        return place;
+    place.Known = true;
+    place.Level = leaf->Level;
+    place.Offset = offset->Value.IntValue;
+    return place;
+}
+
+bool LimitMayReadVariable(const TExprNode* node, const TExprNode* variable);
+
+// The index trees of a designator's links.
+bool IndexesMayReadVariable(const TExprNode* leaf, const TExprNode* variable)
+{
+    for (const TExprNode* link = leaf; link != nullptr; link = link->Indirect)
+        if (!IsIntegerConst(link->Offset) && LimitMayReadVariable(link->Offset, variable))
+            return true;
+    return false;
+}
+
+bool ArgumentsMayReadVariable(const TExprNode* arg, const TExprNode* variable)
+{
+    for (; arg != nullptr; arg = arg->Next)
+        if (LimitMayReadVariable(arg, variable))
+            return true;
+    return false;
+}
+
+// Could the variable's value change what the limit computes?  True for a
+// limit that calls a routine of the program, reaches memory through a
+// pointer, a VAR parameter or a WITH base, or reads a slot that overlaps the
+// variable's own; also whenever the variable is not a slot of a known place.
+// An ABSOLUTE alias of a frame variable takes its target's level and offset.
 bool LimitMayReadVariable(const TExprNode* node, const TExprNode* variable)
 {
     if (node == nullptr)
@@ -251,19 +305,17 @@ bool LimitMayReadVariable(const TExprNode* node, const TExprNode* variable)
         return false;
     if (node->Mode == omTypeCast)
         return LimitMayReadVariable(node->Inner, variable);
-    const auto plainSlot = [](const TExprNode* leaf) {
-        return (leaf->Mode == omVariable || leaf->Mode == omParameter) && leaf->Indirect == nullptr &&
-               leaf->ExprType != nullptr;
-    };
-    if (!plainSlot(node) || !plainSlot(variable))
+    if (node->Mode == omCall)
+        return node->StdRoutine == stNone || ArgumentsMayReadVariable(node->Args, variable);
+    const TSlotPlace var = SlotPlace(variable);
+    const TSlotPlace read = SlotPlace(node);
+    if (!var.Known || !read.Known || IndexesMayReadVariable(node, variable))
         return true;
-    if (node->Level != variable->Level)
+    if (read.Level != var.Level)
         return false;
-    if (!IsIntegerConst(node->Offset) || !IsIntegerConst(variable->Offset))
-        return true;
-    const std::int64_t a = node->Offset->Value.IntValue;
-    const std::int64_t b = variable->Offset->Value.IntValue;
-    return a < b + variable->ExprType->Size && b < a + node->ExprType->Size;
+    if (!read.Name.empty() || !var.Name.empty())
+        return read.Name == var.Name;
+    return read.Offset < var.Offset + variable->ExprType->Size && var.Offset < read.Offset + node->ExprType->Size;
 }
 
 // The start - 1 (TO) or start + 1 (DOWNTO) that the variable holds while

@@ -64,6 +64,24 @@ constexpr ProgramCase ForBoundCases[] = {
      "FOR I := I + 1 TO I + 3 DO BEGIN J := I; FOR J := J + 1 TO J + I DO N := N + J END;\r\n"
      "WRITELN(N)\r\nEND.\r\n",
      "24\n"},
+    {"outer routine's variable, limit reads it",
+     "PROGRAM P;\r\nPROCEDURE O;\r\nVAR I, N: INTEGER;\r\n"
+     "PROCEDURE Q;\r\nBEGIN I := 2; FOR I := I + 1 TO I + 3 DO N := N + I END;\r\n"
+     "BEGIN N := 0; Q; WRITELN(N) END;\r\nBEGIN O END.\r\n",
+     "12\n"},
+    {"limit indexed by the variable",
+     "PROGRAM P;\r\nVAR A: ARRAY [0..5] OF INTEGER; I, N: INTEGER;\r\nBEGIN\r\n"
+     "A[0] := 2; A[1] := 9; I := 1; N := 0; FOR I := 1 TO A[I] DO N := N + 1; WRITELN(N)\r\nEND.\r\n",
+     "2\n"},
+    {"limit reads an ABSOLUTE alias of the variable",
+     "PROGRAM P;\r\nPROCEDURE Q;\r\nVAR I: INTEGER; J: INTEGER ABSOLUTE I; N: INTEGER;\r\n"
+     "BEGIN I := 7; N := 0; FOR I := 1 TO J DO N := N + 1; WRITELN(N) END;\r\nBEGIN Q END.\r\n",
+     "0\n"},
+    {"limit reads a VAR parameter bound to the variable",
+     "PROGRAM P;\r\nVAR G, N: INTEGER;\r\n"
+     "PROCEDURE Q(VAR L: INTEGER);\r\nBEGIN N := 0; FOR G := 1 TO L DO N := N + 1 END;\r\n"
+     "BEGIN G := 4; Q(G); WRITELN(N) END.\r\n",
+     "0\n"},
 };
 
 // The bounds as the FOR statement's rule orders them; where start - 1 (or
