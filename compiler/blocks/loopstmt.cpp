@@ -12,6 +12,9 @@
 //   general bounds:   the start is stored as it is, a guard skips the body
 //                     when it lies past the limit, and the bottom is
 //                     mov t,r / cmp L,r / beq exit / inc r / mov r,t / bra top
+// Either way the limit sees the variable holding start - 1 (or + 1): where
+// the limit may read it, the exact shape stores that value before the limit
+// and steps it to the start after.
 #include "loopstmt.h"
 
 #include <cstdint>
@@ -234,12 +237,91 @@ void KeepVariableInRegister(const TForLoop& loop, int callsFrom, int callsTo, in
     KeepIndirectForVariableInRegister(loop.First, start, z);
 }
 
-// General bounds with the signed test after the step: start - 1 (or + 1)
-// is stored and the loop enters at its test.
-void EmitSignedForLoop(TSymbol* routine, TForLoop& loop)
+// Where a frame slot lies: its level and its offset in that level's frame
+// (or, for the main program's variables under a {$M} stack, its name).
+// Known only for a slot of this frame or of an outer routine's frame reached
+// through the display, at a constant offset; not through a pointer or a VAR
+// parameter.
+struct TSlotPlace {
+    bool Known = false;
+    std::int32_t Level = 0;
+    std::int64_t Offset = 0;
+    std::string_view Name;
+};
+
+TSlotPlace SlotPlace(const TExprNode* leaf)
 {
-    TOperandText m1, m2, m3, m4;
-    EmitPlaceholder('@', m1);
+    TSlotPlace place;
+    if ((leaf->Mode != omVariable && leaf->Mode != omParameter) || leaf->ExprType == nullptr)
+        return place;
+    const TExprNode* offset = leaf->Offset;
+    if (leaf->Indirect != nullptr) {
+        // One link from the display entry of an outer level.
+        if (leaf->Level == Work.ScopeLevel || leaf->Indirect->Indirect != nullptr)
+            return place;
+        offset = leaf->Indirect->Offset;
+    } else if (leaf->Level == 1 && !Work.StackText.empty()) {
+        place.Name = leaf->Name.view();
+    }
+    if (!IsIntegerConst(offset))
+        return place;
+    place.Known = true;
+    place.Level = leaf->Level;
+    place.Offset = offset->Value.IntValue;
+    return place;
+}
+
+bool LimitMayReadVariable(const TExprNode* node, const TExprNode* variable);
+
+// The index trees of a designator's links.
+bool IndexesMayReadVariable(const TExprNode* leaf, const TExprNode* variable)
+{
+    for (const TExprNode* link = leaf; link != nullptr; link = link->Indirect)
+        if (!IsIntegerConst(link->Offset) && LimitMayReadVariable(link->Offset, variable))
+            return true;
+    return false;
+}
+
+bool ArgumentsMayReadVariable(const TExprNode* arg, const TExprNode* variable)
+{
+    for (; arg != nullptr; arg = arg->Next)
+        if (LimitMayReadVariable(arg, variable))
+            return true;
+    return false;
+}
+
+// Could the variable's value change what the limit computes?  True for a
+// limit that calls a routine of the program, reaches memory through a
+// pointer, a VAR parameter or a WITH base, or reads a slot that overlaps the
+// variable's own; also whenever the variable is not a slot of a known place.
+// An ABSOLUTE alias of a frame variable takes its target's level and offset.
+bool LimitMayReadVariable(const TExprNode* node, const TExprNode* variable)
+{
+    if (node == nullptr)
+        return false;
+    if (node->IsLeaf == 0)
+        return LimitMayReadVariable(node->Left, variable) || LimitMayReadVariable(node->Right, variable);
+    if (node->Mode == omConstant)
+        return false;
+    if (node->Mode == omTypeCast)
+        return LimitMayReadVariable(node->Inner, variable);
+    if (node->Mode == omCall)
+        return node->StdRoutine == stNone || ArgumentsMayReadVariable(node->Args, variable);
+    const TSlotPlace var = SlotPlace(variable);
+    const TSlotPlace read = SlotPlace(node);
+    if (!var.Known || !read.Known || IndexesMayReadVariable(node, variable))
+        return true;
+    if (read.Level != var.Level)
+        return false;
+    if (!read.Name.empty() || !var.Name.empty())
+        return read.Name == var.Name;
+    return read.Offset < var.Offset + variable->ExprType->Size && var.Offset < read.Offset + node->ExprType->Size;
+}
+
+// The start - 1 (TO) or start + 1 (DOWNTO) that the variable holds while
+// the limit is worked out.
+void StoreStartBeforeStep(TForLoop& loop)
+{
     TExprNode* one = nullptr;
     MakeIntegerConst(one, 1);
     TExprNode* first = nullptr;
@@ -247,7 +329,18 @@ void EmitSignedForLoop(TSymbol* routine, TForLoop& loop)
                      loop.Type->Size == 4 ? Work.LongintType : Work.IntegerType);
     loop.Start = nullptr;
     FoldExpression(first);
+    if (IsIntegerConst(first) && loop.Type->Size != 4)
+        MakeIntegerConst(first, static_cast<std::int32_t>(WrapToSize(first->Value.IntValue, loop.Type->Size)));
     StoreStart(loop, first);
+}
+
+// General bounds with the signed test after the step: start - 1 (or + 1)
+// is stored and the loop enters at its test.
+void EmitSignedForLoop(TSymbol* routine, TForLoop& loop)
+{
+    TOperandText m1, m2, m3, m4;
+    EmitPlaceholder('@', m1);
+    StoreStartBeforeStep(loop);
     EmitPlaceholder('@', m2);
     CompileLimit(loop);
     const std::string test = NewLocalLabel();
@@ -270,13 +363,19 @@ void EmitSignedForLoop(TSymbol* routine, TForLoop& loop)
 }
 
 // General bounds where the signed test is not exact: a guard before the
-// body, the compare with the limit before the step.
+// body, the compare with the limit before the step.  The variable holds
+// start - 1 (or + 1) while the limit is worked out, as in the signed
+// shape; when the limit cannot read it, the start is stored as it is.
 void EmitExactForLoop(TSymbol* routine, TForLoop& loop)
 {
     const bool isUnsigned = loop.Type->Size == 1;
-    TOperandText m1, m2, m3, m4;
+    const bool stepToStart = LimitMayReadVariable(loop.Limit, loop.Designator);
+    TOperandText m1, m2, m3, m4, stepped;
     EmitPlaceholder('@', m1);
-    StoreStart(loop, loop.Start);
+    if (stepToStart)
+        StoreStartBeforeStep(loop);
+    else
+        StoreStart(loop, loop.Start);
     EmitPlaceholder('@', m2);
     CompileLimit(loop);
     const std::string exit = NewLocalLabel();
@@ -285,6 +384,10 @@ void EmitExactForLoop(TSymbol* routine, TForLoop& loop)
         TOperandText r;
         AllocRegister(r);
         EmitInstruction("mov" + loop.Sfx, t, r);
+        if (stepToStart) {
+            EmitStep(loop, t, r);
+            EmitPlaceholder('@', stepped);
+        }
         CompareWithLimit(loop, r);
         ReleaseRegister(r);
         const char* skip = loop.Up ? (isUnsigned ? "bhi" : "bgt") : (isUnsigned ? "bcs" : "blt");
@@ -304,8 +407,10 @@ void EmitExactForLoop(TSymbol* routine, TForLoop& loop)
     EmitInstruction("bra", loop.Top, "");
     DefineLabel(true, exit);
     PopLimit(loop);
+    // The loop's start store is the step to the start when there is one.
+    const int storeMarker = stepToStart ? ResolveBranchMarker(stepped.view()) : -1;
     const auto lines = ResolveMarkers(std::array{&m1, &m2, &m3, &m4});
-    KeepVariableInRegister(loop, lines[1], lines[3], lines[1] - 1, lines[3]);
+    KeepVariableInRegister(loop, lines[1], lines[3], stepToStart ? storeMarker - 1 : lines[1] - 1, lines[3]);
 }
 
 void CompileForLoop(TSymbol* routine, TForLoop& loop)

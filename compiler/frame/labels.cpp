@@ -502,7 +502,9 @@ bool IsCompareOrBranchLine(int i)
 }
 
 // The pattern "bcc L / bra $00 / L:" needs two lines before line i; the
-// result -1 says that the flags come from before the buffer.
+// result -1 says that the flags come from before the buffer.  L must be
+// reached by that bcc alone: a compound condition's earlier branch to L
+// comes from other flags and other register contents.
 int SkipConditionalExit(int i)
 {
     if (!IsBufferedLine(i) || i < 2)
@@ -511,7 +513,8 @@ int SkipConditionalExit(int i)
     const TAsmLine& exit = ReadLine(i - 1);
     const TAsmLine& branch = ReadLine(i - 2);
     if (!target.Label.empty() && exit.Opcode == "bra" && exit.Operand1 == "$00" &&
-        TextContains(CondBranches, branch.Opcode) && branch.Operand1 == target.Label.view())
+        TextContains(CondBranches, branch.Opcode) && branch.Operand1 == target.Label.view() &&
+        IsCountedLabel(target.Label) && LabelCountOf(target.Label) == 1)
         return i - 3;
     return i;
 }

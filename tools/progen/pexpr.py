@@ -209,6 +209,10 @@ class Expr:
 
     def int_leaf(self):
         rnd = self.rnd
+        if rnd.random() < 0.1:
+            got = pstorage.extra_int_leaf(self)
+            if got:
+                return got
         r = rnd.random()
         if r < 0.25:
             v = rnd.choice([0, 1, 2, 3, 5, 7, 10, 12, 100, 200, 255, 1000, 30000, 100000])
@@ -275,6 +279,9 @@ class Expr:
         cast (selectors None), for the folding model; None when unknown."""
         if name == 'BO' and selectors is None:
             return INT    # the program's BOOLEAN to INTEGER function
+        named = self.c.gen.named_value(name, selectors)
+        if named is not None:
+            return named
         for f in self.c.funcs + self.c.gen.side_funcs:
             if f.name.upper() == name and (selectors is None or not selectors):
                 return f.result
@@ -475,6 +482,11 @@ class Expr:
             if d:
                 return d[0]
         if depth > 0:
+            if r < 0.65 and 'valuecast' in self.c.gen.features:
+                got = pstorage.char_cast(self)
+                if got:
+                    uses(self.c.gen, 'valuecast')
+                    return got
             if r < 0.7:
                 return 'CHR(32 + (%s AND 63))' % self.int_expr(depth - 1)[0]
             if r < 0.8:
@@ -815,3 +827,6 @@ def pdata_compare(e):
     if got:
         uses(e.c.gen, 'pointer')
     return got
+
+
+import pstorage  # noqa: E402  (it builds on this module)

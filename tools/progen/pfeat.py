@@ -23,6 +23,15 @@ FEATURES = {
     'charword': 'CHAR and WORD values in every operator position, CHAR and WORD FOR variables',
     'sidefx': 'functions with side effects, results as operands and arguments',
     'strvar': 'string VAR parameters',
+    'forbounds': 'FOR bounds that read or (through a function) change the control variable or a global',
+    'condexit': 'conditional EXITs after AND and OR conditions, locals loaded before and after',
+    'valuecast': 'BYTE(x), INTEGER(x) and CHAR(x) of every operand kind the conversions take',
+    'wholecopy': 'whole records and arrays assigned and passed by value',
+    'nest2': 'routines nested two deep reaching both levels above',
+    'constexpr': 'untyped constants and constant expressions in CONST',
+    'addrof': '"@" of variables, written through the pointer',
+    'sizeof': 'SIZEOF of a type or variable name',
+    'absolute': 'ABSOLUTE over a variable, {$M}-placed variables, single-bit updates',
 }
 
 USES = re.compile(r'\{ uses:([^}]*)\}')

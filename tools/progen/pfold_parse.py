@@ -4,7 +4,7 @@ parser reads it, typed and folded node by node (see pfold)."""
 import math
 
 from pfold_tree import (
-    CompileError, INTS, KEYWORDS, N, RELATIONS, RESULT, TOKEN, assignable, combine,
+    CompileError, INTS, KEYWORDS, N, NamedConst, RELATIONS, RESULT, TOKEN, assignable, combine,
     compare_allowed, make_int, op_node, real48, result_code, type_class, w32)
 from pfold_rules import fold, simplify_boolean
 
@@ -142,6 +142,14 @@ class Parser:
                 names = [m.upper() for m in t.members]
                 if v in names:
                     return N('enum', const=names.index(v), etype=t)
+            if v == 'SIZEOF' and self.peek() == ('op', '(') and self.types:
+                # The size of a name the caller knows: a constant INTEGER,
+                # not narrowed to a BYTE.
+                name = self.toks[self.pos + 1][1] if self.pos + 1 < len(self.toks) else None
+                got = self.types('SIZEOF:%s' % name, None)
+                if isinstance(got, NamedConst) and self.toks[self.pos + 2:self.pos + 3] == [('op', ')')]:
+                    self.pos += 3
+                    return N('int', const=got.size)
             if self.peek() == ('op', '(') and v in STD:
                 self.take()
                 return self.standard(v, self.items(')'))
@@ -149,6 +157,10 @@ class Parser:
                 self.take()
                 self.items(')')
                 return self.leaf(v, None, call=True)
+            got = self.types(v, []) if self.types else None
+            if isinstance(got, NamedConst):
+                # An untyped constant: the folded value of its definition.
+                return Parser('(' + got.text + ')', self.enums, self.types).signed_factor()
             sels = []
             while self.peek() in (('op', '['), ('op', '.'), ('op', '^')):
                 sel = self.take()[1]

@@ -166,6 +166,15 @@ class N:
         return self.is_int_const() or self.is_const() and self.kind == 'real'
 
 
+class NamedConst:
+    """What a types callback answers for the name of an untyped constant
+    (the text of its defining expression) or for SIZEOF of a name (the
+    size, an INTEGER)."""
+
+    def __init__(self, text=None, size=None):
+        self.text, self.size = text, size
+
+
 def op_node(kind, op, l, r):
     return N(kind, op=op, l=l, r=r)
 

@@ -15,10 +15,13 @@ from ptypes import (Type, Var, Names, make_types, scalar_pool, BYTE, INT, WORD, 
                     CHAR, BOOL, REAL, STRING)
 from pexpr import Ctx, Expr, lit, uses
 from pstmt import Stmts, indent
+from pfold_tree import NamedConst
+import pcontrol
 import pdata
 import pfeat
 import pio
 import preal
+import pstorage
 
 CHECKS = """\
 procedure fail(what: string; x: real); begin writeln(stderr, 'check ', what, ' ', x:0:4); runerror(201) end;
@@ -150,6 +153,21 @@ class Generator:
         self.side_funcs = []       # functions with side effects
         self.side_counter = None   # the global they add to
         self.text_file = None      # the TEXT variable
+        self.const_defs = {}       # untyped constants: NAME -> defining text
+        self.const_plain = {}      # name -> the value fpc gives it
+        self.const_ints = {}       # name -> (text, class) of the integer ones
+        self.sizes = {}            # names SIZEOF may take -> their sizes
+        self.placed = False        # {$M} gives the main program's variables addresses
+
+    def named_value(self, name, selectors):
+        """What the folding model is to take for a name: an untyped
+        constant's definition or the size SIZEOF gives it; None for others."""
+        if selectors is None and name.startswith('SIZEOF:'):
+            size = next((v for k, v in self.sizes.items() if k.upper() == name[7:]), None)
+            return NamedConst(size=size) if size else None
+        if selectors is not None and not selectors and name in self.const_defs:
+            return NamedConst(text=self.const_defs[name])
+        return None
 
     def loop_var(self, routine, t):
         """A fresh variable that only one loop uses."""
@@ -414,6 +432,21 @@ class Generator:
         if 'sidefx' in self.features:
             self.side_counter = Var(self.names.new('gs'), LONG, 'counter')
             globals_.append(self.side_counter)
+        if 'constexpr' in self.features and rnd.random() < 0.6:
+            consts = pstorage.const_section(self) + consts
+        if 'sizeof' in self.features:
+            self.sizes = pstorage.size_names(self, self.enums + self.arrays + [t for t in pool if t.name],
+                                             globals_)
+        # {$M} places the main program's variables at addresses of their
+        # own: the bit instructions on them take an address register (h8run
+        # has no H8S bit instruction on a 16- or 32-bit absolute address).
+        self.placed = 'absolute' in self.features and self.cpu != '2000' and rnd.random() < 0.5
+        if self.placed:
+            uses(self, 'absolute')
+        pieces = [self.piece(f, globals_) for f in ('condexit', 'wholecopy', 'addrof', 'absolute')]
+        pieces = [p for p in pieces if p]
+        for p in pieces:
+            tdecls += p.get('types', [])
         # ORD takes no BOOLEAN in this dialect: bo writes one as 0 or 1.
         lines = ['PROGRAM %s;' % name, '{@CHECKS}', 'TYPE'] + tdecls
         if consts:
@@ -421,6 +454,10 @@ class Generator:
         lines += ['FUNCTION bo(b: BOOLEAN): INTEGER; {d:bo}', 'BEGIN',
                   '  IF b THEN bo := 1 ELSE bo := 0; {i:bo}', 'END;']
         lines += ['VAR'] + self.decl_lines([v for v in globals_ if v not in tcs])
+        late = [self.piece(f, globals_) for f in ('forbounds',)]
+        late = [p for p in late if p]
+        for p in pieces + late:
+            lines += self.decl_lines(p.get('vars', [])) + p.get('decls', [])
         if self.side_counter is not None:
             lines += self.side_functions(globals_)
         funcs, procs = [], []
@@ -437,6 +474,11 @@ class Generator:
             routines.append((rl, rt))
         for rl, rt in routines:
             lines += rl
+        if 'nest2' in self.features and rnd.random() < 0.5:
+            pieces.append(pcontrol.nested_routines(self, globals_, funcs))
+        pieces += late
+        for p in pieces:
+            lines += p.get('routines', [])
         ctx = Ctx(self, globals_, funcs)
         ctx.procs = procs
         self.call_budget = 30
@@ -444,12 +486,30 @@ class Generator:
         if self.main_loops:
             lines += ['VAR'] + self.decl_lines(self.main_loops)
         inits = [l for l in (self.init_line(ctx, v) for v in globals_ if v not in tcs) if l]
-        lines += ['BEGIN'] + indent(inits + body + self.print_lines(globals_)) + ['END.']
+        rnd.shuffle(pieces)
+        cut = rnd.randint(0, len(pieces))
+        before = sum((p['main'] for p in pieces[:cut]), [])
+        after = sum((p['main'] for p in pieces[cut:]), [])
+        lines += ['BEGIN'] + indent(inits + before + body + after + self.print_lines(globals_)) + ['END.']
         head = ['{ uses: %s } {i:USES}' % ' '.join(sorted(self.used))]
         if self.cpu != '300H':
             head.insert(0, '{$CPU %s} {i:CPU}' % self.cpu)
+        if self.placed:
+            head.insert(len(head) - 1, '{$M $C000,$F000} {i:MEM}')
         lines = head + lines[:1] + self.input_markers() + lines[1:]
         return '\n'.join(fold(l) for l in '\n'.join(lines).split('\n')) + '\n'
+
+    def piece(self, feature, globals_):
+        """The declarations, routines and main-block lines of one of the
+        features that add whole shapes, or None (left out, or not this time)."""
+        if feature not in self.features or self.rnd.random() < 0.5:
+            return None
+        make = {'condexit': lambda: pcontrol.conditional_exits(self, globals_),
+                'forbounds': lambda: pcontrol.for_bounds(self, globals_, []),
+                'wholecopy': lambda: pstorage.whole_copies(self, globals_),
+                'addrof': lambda: pstorage.address_writes(self, globals_),
+                'absolute': lambda: pstorage.absolute_vars(self)}[feature]
+        return make()
 
     def side_functions(self, globals_):
         """One or two functions that add to the global counter, directly or

@@ -22,8 +22,8 @@ SEEDS = range(1, 41)
 
 # What a program may not hold when a feature is left out.
 TRACES = {
-    'pointer': ['NEW(', 'DISPOSE(', '^'],
-    'tconst': ['CONST'],
+    'pointer': ['NEW(', 'DISPOSE(', re.compile(r'\bp[phw]\d+\b')],
+    'tconst': [re.compile(r'\btc\d+: ')],
     'variant': ['CASE INTEGER OF', 'CASE BYTE OF', ': BYTE OF'],
     'forward': ['FORWARD'],
     'read': ['READ('],
@@ -31,6 +31,15 @@ TRACES = {
     'realfunc': ['SIN(', 'COS(', 'SQRT('],
     'sidefx': ['sx1'],
     'strvar': [re.compile(r'TS\d+ = STRING')],
+    'forbounds': [re.compile(r'\bfi\d+\b')],
+    'condexit': [re.compile(r'\b(pe|fe)\d+\b')],
+    'valuecast': [re.compile(r'\b(BYTE|INTEGER|CHAR)\(')],
+    'wholecopy': [re.compile(r'\bgc\d+\b')],
+    'nest2': [re.compile(r'\bnf\d+\b')],
+    'constexpr': [re.compile(r'^  c\d+ = ', re.M)],
+    'addrof': ['@'],
+    'sizeof': ['SIZEOF('],
+    'absolute': ['ABSOLUTE'],
 }
 
 

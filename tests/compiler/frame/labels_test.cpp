@@ -6,6 +6,7 @@
 #include "../optimizer/buffer_lines.h"
 #include "emit_fixture.h"
 #include "emitter.h"
+#include "labels.h"
 
 namespace {
 
@@ -182,7 +183,12 @@ TEST_F(LabelsTest, APlaceholderThatIsNoLongerBufferedIsAnError)
 TEST_F(LabelsTest, SkipConditionalExitStepsOverABranchToTheExit)
 {
     Fill("|add.w|r1|r2\n|bne|$3\n|bra|$00\n$3|rts");
+    SetLabelCount("$3", 1);
     EXPECT_EQ(SkipConditionalExit(3), 0);
+    // A second branch to $3 (an earlier conjunct's) brings other flags.
+    SetLabelCount("$3", 2);
+    EXPECT_EQ(SkipConditionalExit(3), 3);
+    SetLabelCount("$3", 1);
     Line(2).Operand1 = "$4";
     EXPECT_EQ(SkipConditionalExit(3), 3);
 }
@@ -205,6 +211,7 @@ TEST_F(LabelsTest, FindFlagSetterStopsAtLineZero)
     EXPECT_EQ(FindFlagSetter(1), -1);
     WriteAllLines();
     Fill("|bne|$3\n|bra|$00\n$3|rts");
+    SetLabelCount("$3", 1);
     EXPECT_EQ(FindFlagSetter(2), -1);
     EXPECT_EQ(SkipConditionalExit(1), 1);
 }

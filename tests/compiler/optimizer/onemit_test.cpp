@@ -10,6 +10,8 @@
 #include "../frame/emit_fixture.h"
 #include "buffer_lines.h"
 #include "emitter.h"
+#include "labelcounts.h"
+#include "labels.h"
 #include "switches.h"
 
 namespace {
@@ -41,8 +43,15 @@ protected:
     }
 
     // The lines already buffered, stored as they are: no window rule has
-    // run on them yet.
-    static void Given(const std::string& lines) { Fill(lines); }
+    // run on them yet.  The labels they branch to are counted as emitted
+    // lines count them.
+    static void Given(const std::string& lines)
+    {
+        Fill(lines);
+        for (int i = 0; i < Work.LineCount; ++i)
+            if (IsCountedLabel(Line(i).Operand1))
+                AddLabelRef(Line(i).Operand1);
+    }
 
     template <std::size_t N>
     void Check(const Row (&rows)[N])
@@ -185,6 +194,9 @@ TEST_F(OnEmitTest, ACompareWithZeroIsDroppedWhenTheFlagsAlreadyHoldIt)
         // a conditional exit between setter and compare
         {"|sub.w|r1|r0\n|bne|$4|\n|bra|$00|\n$4|nop||\n", "", "cmp.w", "#0", "r0",
          "|sub.w|r1|r0\n|bne|$4|\n|bra|$00|\n$4|nop||\n"},
+        // the exit's label is reached from an earlier conjunct too
+        {"|cmp.w|#10|r3\n|ble|$4|\n|sub.w|r1|r0\n|bne|$4|\n|bra|$00|\n$4|nop||\n", "", "cmp.w", "#0", "r0",
+         "|cmp.w|#10|r3\n|ble|$4|\n|sub.w|r1|r0\n|beq|$00|\n|nop||\n$4|nop||\n|and.w|r0|r0\n"},
         // an earlier compare set the flags: the value itself is tested again
         {"|mov.w|@(-2,fp)|r0\n|cmp.w|#-1|r0\n|beq|$3|\n", "", "cmp.w", "#0", "r0",
          "|mov.w|@(-2,fp)|r0\n|cmp.w|#-1|r0\n|beq|$3|\n|and.w|r0|r0\n"},
