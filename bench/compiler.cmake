@@ -7,4 +7,4 @@ target_link_libraries(bench_compiler PRIVATE tarvelcore)
 # The simulator whose assembler and linker check the whole programs' output
 # (the environment variable H8RUN overrides it when the bench runs).
 target_compile_definitions(bench_compiler PRIVATE
-    TARVEL_H8RUN_DEFAULT="${PROJECT_SOURCE_DIR}/../shared/tools/h8run/h8run")
+    TARVEL_H8RUN_DEFAULT="${PROJECT_SOURCE_DIR}/tools/h8run/h8run")
