@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 
 #include "cp932.h"
-#include "lastfolder.h"
 #include "message.h"
 
 namespace {
@@ -59,7 +58,6 @@ std::string LoadFailureMessage(const std::string& fileName, const std::string& r
 
 bool LoadSendFile(const std::string& fileName, std::string& bytes)
 {
-    SaveLastFolder(fileName);
     std::string reason;
     if (ReadSendFile(fileName, bytes, reason))
         return true;

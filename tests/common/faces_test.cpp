@@ -299,6 +299,24 @@ TEST_P(Face, ConsoleLoadsNoQtLibrary)
     EXPECT_EQ(loads.find("-window.so"), std::string::npos);
 }
 
+// A console run, of a file that is there or of a missing one, leaves the
+// window's last folder in the program's INI file as it was.
+TEST_P(Face, ConsoleLeavesTheIniFileAlone)
+{
+    Scratch scratch;
+    const std::string file = scratch.Write(GetParam().file, GetParam().bytes);
+    const std::string iniText = "[PATH]\r\nPATH=/kept/\r\n";
+    fs::create_directories(scratch.path() / "config");
+    const fs::path ini = scratch.path() / "config" / (fs::path(GetParam().program).filename().string() + ".ini");
+    for (const std::string& name : {file, (scratch.path() / "missing").string()}) {
+        scratch.Write("config/" + ini.filename().string(), iniText);
+        Program program(scratch, GetParam().program, {"--console", name}, ":h8-none");
+        ASSERT_TRUE(program.Started());
+        program.Wait();
+        EXPECT_EQ(ReadFile(ini), iniText) << name;
+    }
+}
+
 // With a display (a fake one: the offscreen platform draws nowhere) the
 // window module is loaded and the window works: the compiler and the converter
 // turn the command-line file into their output, and nothing is printed.
