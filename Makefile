@@ -2,7 +2,26 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps configure build test check-asan demo install bench fuzz difftest clean
+.PHONY: deps configure build test check-asan demo install uninstall bench fuzz difftest clean
+
+# Extra options for every CMake configure, e.g.
+#   make test CMAKE_ARGS="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DTARVEL_NO_SIMULATOR=ON"
+CMAKE_ARGS ?=
+
+# Every build folder of this Makefile is made with Ninja.  CMake cannot
+# change the generator of a folder, so one configured by hand with another
+# (plain `cmake` takes Unix Makefiles) is named with the command that mends it.
+GENERATOR = Ninja
+define check_generator
+	@if [ -f "$(1)/CMakeCache.txt" ]; then \
+		used=$$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$(1)/CMakeCache.txt"); \
+		if [ -n "$$used" ] && [ "$$used" != "$(GENERATOR)" ]; then \
+			echo "$(1)/ was configured with the generator '$$used'; make builds it with '$(GENERATOR)'." >&2; \
+			echo "Remove the folder and run make again: rm -rf $(1) && make $(or $(MAKECMDGOALS),$@)" >&2; \
+			exit 1; \
+		fi; \
+	fi
+endef
 
 deps:
 	./tools/install-deps.sh
@@ -10,7 +29,8 @@ deps:
 # WERROR=ON makes every warning an error (CI turns it on).
 WERROR ?= OFF
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DH8_WERROR=$(WERROR)
+	$(call check_generator,$(BUILD_DIR))
+	cmake -S . -B $(BUILD_DIR) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DH8_WERROR=$(WERROR) $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -23,7 +43,9 @@ test: build
 # build folder of its own.
 ASAN_BUILD_DIR ?= build-asan
 check-asan: deps
-	cmake -S . -B $(ASAN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DH8_SANITIZE=ON -DH8_WERROR=$(WERROR)
+	$(call check_generator,$(ASAN_BUILD_DIR))
+	cmake -S . -B $(ASAN_BUILD_DIR) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DH8_SANITIZE=ON \
+		-DH8_WERROR=$(WERROR) $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
 	cd $(ASAN_BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest -LE run --output-on-failure -j $(JOBS)
 
@@ -33,16 +55,31 @@ demo: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target tarvel wendlow talbrook
 	./tools/demo.sh $(BUILD_DIR)
 
-# The three programs and their window modules under PREFIX (bin/ and
-# lib/h8tools/), staged under DESTDIR when it is given.  It builds nothing,
-# so that `sudo make install` after a build leaves build/ yours: build
-# first (make build or make demo).
+# The three programs, stripped, and their window modules under PREFIX
+# (bin/ and lib/h8tools/), staged under DESTDIR when it is given; CMake lists
+# what it installed in $(BUILD_DIR)/install_manifest.txt, which `make
+# uninstall` removes.  It builds nothing, so that `sudo make install` after a
+# build leaves build/ yours: build first (make build or make demo).
 PREFIX ?= /usr/local
+MANIFEST = $(BUILD_DIR)/install_manifest.txt
 install:
 	@for p in compiler/tarvel converter/wendlow sender/talbrook; do \
 		[ -x "$(BUILD_DIR)/$$p" ] || { echo "$(BUILD_DIR)/$$p is missing: run make build (or make demo) first" >&2; exit 1; }; \
 	done
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+	rm -f "$(MANIFEST)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)" --strip
+
+# Removes the files of the last `make install` from this build folder, and
+# the module folder once it is empty.  The manifest's last line has no line end.
+uninstall:
+	@[ -f "$(MANIFEST)" ] || { echo "$(MANIFEST) is missing: nothing was installed from $(BUILD_DIR)" >&2; exit 1; }
+	@while IFS= read -r f || [ -n "$$f" ]; do \
+		[ -z "$$f" ] || { echo "removing $$f"; rm -f "$$f"; }; \
+	done < "$(MANIFEST)"
+	@sed -n 's|/[^/]*-window\.so$$||p' "$(MANIFEST)" | sort -u | while IFS= read -r d; do \
+		rmdir "$$d" 2>/dev/null || true; \
+	done
+	rm -f "$(MANIFEST)"
 
 bench: build
 	./bench/run.sh $(BUILD_DIR)
@@ -51,7 +88,8 @@ bench: build
 # run for FUZZ_SECONDS; not part of `make test`.
 FUZZ_SECONDS ?= 60
 fuzz: deps
-	./fuzz/run.sh $(FUZZ_SECONDS) build-fuzz
+	$(call check_generator,build-fuzz)
+	CMAKE_ARGS="$(CMAKE_ARGS)" ./fuzz/run.sh $(FUZZ_SECONDS) build-fuzz
 
 # Random programs compiled by tarvel (run on the simulator) and by fpc -Mtp,
 # compared; disagreements and their reduced forms go to build-difftest/findings/

@@ -7,7 +7,7 @@ target_link_libraries(bench_compiler PRIVATE tarvelcore)
 # The simulator whose assembler and linker check the whole programs' output
 # (the environment variable H8RUN overrides it when the bench runs).
 target_compile_definitions(bench_compiler PRIVATE
-    TARVEL_H8RUN_DEFAULT="${PROJECT_SOURCE_DIR}/../shared/tools/h8run/h8run")
+    TARVEL_H8RUN_DEFAULT="${PROJECT_SOURCE_DIR}/tools/h8run/h8run")
 # The compiler program itself, run as a user runs it for the speed goal of
 # one file of many routines (its start-up counted).
 add_dependencies(bench_compiler tarvel)

@@ -477,12 +477,12 @@ int main(int argc, char** argv)
             std::printf("  in %zu programs\n", programs.size());
         std::fflush(stdout);
         if (std::string(c.name).rfind("whole", 0) == 0) {
-            bool linked = true;
+            std::vector<wholeprogram::AssemblyCheck> checks;
             for (const std::string& stem : stems)
-                linked = wholeprogram::AssemblesAndLinks(stem + ".asm") && linked;
-            std::printf("  assembler and linker check: %s\n",
-                        linked ? "every line accepted, every program linked" : "failed");
-            if (!linked)
+                checks.push_back(wholeprogram::AssemblesAndLinks(stem + ".asm"));
+            std::printf("  assembler and linker check: %s\n", wholeprogram::AssemblyVerdict(checks));
+            if (!std::all_of(checks.begin(), checks.end(),
+                             [](wholeprogram::AssemblyCheck c) { return c == wholeprogram::AssemblyCheck::Passed; }))
                 status = 1;
         }
         if (IsPairedWithFpc(c.name))

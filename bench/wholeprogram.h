@@ -234,16 +234,21 @@ inline std::string FirstLineWith(const std::string& path, const char* part)
     return found;
 }
 
+// How the assembler and linker check of one program ended.  A check that
+// could not run (no simulator) is neither passed nor failed, and the bench
+// says so and fails.
+enum class AssemblyCheck { Passed, Failed, NotRun };
+
 // Assembles and links `asmPath` with h8run (one step, so nothing really
-// runs) and reports whether every line was accepted and the program linked
-// (a branch or call that cannot reach its target does not).
-inline bool AssemblesAndLinks(const std::string& asmPath)
+// runs): passed when every line was accepted and the program linked (a
+// branch or call that cannot reach its target does not).
+inline AssemblyCheck AssemblesAndLinks(const std::string& asmPath)
 {
     const char* env = std::getenv("H8RUN");
     const std::string h8run = env != nullptr && *env != '\0' ? env : TARVEL_H8RUN_DEFAULT;
     if (::access(h8run.c_str(), X_OK) != 0) {
-        std::printf("  assembler check skipped: no %s\n", h8run.c_str());
-        return true;
+        std::printf("  %s: assembler and linker check not run: no simulator at %s\n", asmPath.c_str(), h8run.c_str());
+        return AssemblyCheck::NotRun;
     }
     const std::string log = asmPath + ".h8run";
     Run(h8run + " --max-steps 1 " + asmPath + " </dev/null >/dev/null 2>" + log);
@@ -254,7 +259,18 @@ inline bool AssemblesAndLinks(const std::string& asmPath)
         std::printf("  %s: lines refused\n    %s", asmPath.c_str(), refused.c_str());
     if (!unloaded.empty())
         std::printf("  %s: does not link\n    %s", asmPath.c_str(), unloaded.c_str());
-    return refused.empty() && unloaded.empty();
+    return refused.empty() && unloaded.empty() ? AssemblyCheck::Passed : AssemblyCheck::Failed;
+}
+
+// The one line that sums up the checks of a case's programs: passed only
+// when every one of them ran and passed.
+inline const char* AssemblyVerdict(const std::vector<AssemblyCheck>& checks)
+{
+    if (std::count(checks.begin(), checks.end(), AssemblyCheck::Failed) > 0)
+        return "failed";
+    if (std::count(checks.begin(), checks.end(), AssemblyCheck::NotRun) > 0)
+        return "NOT RUN (no simulator): the bench fails";
+    return "every line accepted, every program linked";
 }
 
 // Times fpc compiling each of `sources` into `out` with the given options,

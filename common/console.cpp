@@ -59,7 +59,8 @@ bool HasDisplay()
 
 TCommandLine ParseCommandLine(int argc, char** argv, bool display)
 {
-    bool help = false, version = false, console = false, unknown = false, optionsEnded = false;
+    bool help = false, version = false, console = false, optionsEnded = false;
+    std::string refused;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string_view parameter = argv[i];
@@ -73,18 +74,15 @@ TCommandLine ParseCommandLine(int argc, char** argv, bool display)
             version = true;
         else if (IsOption(parameter, "-c", "--console"))
             console = true;
-        else if (parameter.rfind("--", 0) == 0)
-            unknown = true;
-        else
-            // A name like "-x" has always been a file name.
-            files.emplace_back(parameter);
+        else if (refused.empty())
+            refused = parameter;
     }
     TCommandLine line;
     if (help)
         line.Face = TFace::Help;
     else if (version)
         line.Face = TFace::Version;
-    else if (unknown || files.size() > 1)
+    else if (!refused.empty() || files.size() > 1)
         line.Face = TFace::Usage;
     else if (files.empty())
         line.Face = display && !console ? TFace::Window : TFace::Usage;
@@ -92,6 +90,7 @@ TCommandLine ParseCommandLine(int argc, char** argv, bool display)
         line.Face = display && !console ? TFace::Window : TFace::Console;
     if (files.size() == 1)
         line.FileName = files.front();
+    line.RefusedOption = refused;
     return line;
 }
 
@@ -144,6 +143,8 @@ int RunProgram(int argc, char** argv, const TProgramFaces& faces)
         std::printf("%s\n", faces.VersionLine.c_str());
         return ExitDone;
     case TFace::Usage:
+        if (!line.RefusedOption.empty())
+            std::fprintf(stderr, "%s: unknown option '%s'\n", ProgramName().c_str(), line.RefusedOption.c_str());
         std::fprintf(stderr, "%s\n", faces.Usage);
         return ExitUsage;
     case TFace::Console:

@@ -24,11 +24,14 @@ inline constexpr int ExitFailed = 1;
 inline constexpr int ExitUsage = 2;
 
 // What a command line asks for: the face, and the file named (empty when
-// none).  "-c"/"--console" takes the console face; "--" ends the options, so
-// that a file whose name starts with "-" can be named.
+// none).  "-c"/"--console" takes the console face; any other parameter that
+// starts with "-" (but "-" itself) is an option the program does not have,
+// and the usage names the first one.  "--" ends the options, so that a file
+// whose name starts with "-" can be named.
 struct TCommandLine {
     TFace Face = TFace::Usage;
     std::string FileName;
+    std::string RefusedOption;  // the first unknown option, or empty
 };
 
 TCommandLine ParseCommandLine(int argc, char** argv, bool display);

@@ -1,6 +1,8 @@
 #include "lastfolder.h"
 
 #include <climits>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 #include "filenames.h"
@@ -18,6 +20,18 @@ std::string ExecutableName()
         return "h8tool";
     std::string full(path, static_cast<size_t>(n));
     return full.substr(full.find_last_of('/') + 1);
+}
+
+// The name as an absolute path ("." and ".." taken out), so that the folder
+// still holds from another current folder; the name as given when the
+// current folder cannot be had.
+std::string AbsoluteName(const std::string& fileName)
+{
+    if (fileName.empty())
+        return fileName;
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(fileName, failed);
+    return failed ? fileName : absolute.lexically_normal().string();
 }
 
 }  // namespace
@@ -43,7 +57,7 @@ std::string IniFileName()
 
 void SaveLastFolder(const std::string& fileName)
 {
-    IniWriteString(IniFileName(), "PATH", "PATH", FolderOf(fileName));
+    IniWriteString(IniFileName(), "PATH", "PATH", FolderOf(AbsoluteName(fileName)));
 }
 
 std::string ReadLastFolder()

@@ -12,5 +12,8 @@ std::string ProgramName();
 // The INI file: the program's name with ".ini", in the configuration folder.
 std::string IniFileName();
 
+// The windows remember the folder of every file they are given; a relative
+// name is stored as the absolute folder it stands in.  The console faces
+// leave the INI file alone.
 void SaveLastFolder(const std::string& fileName);
 std::string ReadLastFolder();

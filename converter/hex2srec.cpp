@@ -9,7 +9,6 @@
 #include "asciitext.h"
 #include "clock.h"
 #include "filenames.h"
-#include "lastfolder.h"
 #include "message.h"
 #include "srecord.h"
 
@@ -266,7 +265,6 @@ bool ConvertHexFile(const std::string& name)
 bool ConvertNamedFile(const std::string& name, TConversionView& view)
 {
     try {
-        SaveLastFolder(name);
         return ConvertHexFile(name, view);
     } catch (const std::exception& failure) {
         ShowMessageBox(failure.what(), ConverterCaption, MessageIcon::Error);

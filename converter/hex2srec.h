@@ -62,8 +62,9 @@ bool ConvertHexFile(const std::string& name, TConversionView& view);
 bool ConvertHexFile(const std::string& name);
 
 // The one way a named file is converted, whether the window or the console
-// face was given it: remembers the file's folder, converts the file and shows
-// any other failure as a message; no exception leaves here.  True on success.
+// face was given it: converts the file and shows any other failure as a
+// message; no exception leaves here.  True on success.  (The window
+// remembers the file's folder before; the console leaves the INI alone.)
 bool ConvertNamedFile(const std::string& name, TConversionView& view);
 bool ConvertNamedFile(const std::string& name);
 

@@ -2,7 +2,7 @@
 # Builds the compiler's fuzzing target with clang and the sanitizers in its
 # own build folder, makes the seed corpus and fuzzes for the given seconds.
 # Findings (crash-*, timeout-*, leak-*, oom-*) land in BUILD/findings/.
-# usage: fuzz/run.sh [SECONDS] [BUILD_DIR]
+# usage: [CMAKE_ARGS=...] fuzz/run.sh [SECONDS] [BUILD_DIR]
 set -eu
 seconds=${1:-60}
 build=${2:-build-fuzz}
@@ -16,8 +16,12 @@ if ! command -v clang++ >/dev/null 2>&1; then
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends clang libclang-rt-14-dev
 fi
 
+# The fuzz build runs no program on the simulator: its tests are built
+# without the execution tests.  CMAKE_ARGS adds options (a compiler
+# launcher, for instance).
+# shellcheck disable=SC2086
 cmake -S "$project" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DH8_FUZZ=ON >/dev/null
+    -DCMAKE_CXX_COMPILER=clang++ -DH8_FUZZ=ON -DTARVEL_NO_SIMULATOR=ON ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" --target tarvel_fuzz tarvel_deep_input_tests
 # Deep nesting must end in error 98 with the sanitizers' stack frames too.
 "$build/fuzz/tarvel_deep_input_tests" --gtest_brief=1

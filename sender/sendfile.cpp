@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 
 #include "cp932.h"
-#include "lastfolder.h"
 #include "message.h"
 
 namespace {
@@ -122,7 +121,6 @@ std::string LoadFailureMessage(const std::string& fileName, const std::string& r
 
 bool LoadSendFile(const std::string& fileName, std::string& bytes)
 {
-    SaveLastFolder(fileName);
     std::string reason;
     if (ReadSendFile(fileName, bytes, reason))
         return true;

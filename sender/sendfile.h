@@ -18,8 +18,9 @@ bool ReadSendFile(const std::string& fileName, std::string& bytes, std::string& 
 // name, or "read failed" and the reason.
 std::string LoadFailureMessage(const std::string& fileName, const std::string& reason);
 
-// Remembers the file's folder and reads the file; when it cannot be read,
-// shows the warning and returns false.
+// Reads the file; when it cannot be read, shows the warning and returns
+// false.  (The window remembers the file's folder before; the console
+// leaves the INI alone.)
 bool LoadSendFile(const std::string& fileName, std::string& bytes);
 
 // The editor's text (UTF-8) for the file's bytes (CP932): the lines as a

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The main job on a shipped example: compile examples/blink.pas (a LED
 # blinker for an H8/3048 board), show the ".asm" it produced (or its error
-# report) and, when the simulator beside the project is there, run it.  The
+# report) and run it on the project's simulator (tools/h8run, or the one
+# that H8RUN names), which needs python3 and the h8300 binutils.  The
 # example is compiled in a copy under the build folder, where its ".asm"
 # stays for the user to open.
 set -eu
@@ -23,9 +24,11 @@ case $status in
 1) echo "---- the compiler reported an error ----"; exit 0 ;;
 *) echo "---- the compiler did not run (status $status) ----"; exit "$status" ;;
 esac
-h8run=${H8RUN:-../shared/tools/h8run/h8run}
-if [ -x "$h8run" ]; then
-    echo "---- $work/blink.asm run on the simulated H8/300H ----"
-    "$h8run" --lf "$work/blink.asm" || echo "---- the simulator stopped with status $? ----"
+h8run=${H8RUN:-tools/h8run/h8run}
+if [ ! -x "$h8run" ]; then
+    echo "---- not run: no simulator at $h8run ----"
+    exit 0
 fi
+echo "---- $work/blink.asm run on the simulated H8/300H ----"
+"$h8run" --lf "$work/blink.asm" || echo "---- the simulator stopped with status $? ----"
 exit 0

@@ -3,13 +3,11 @@
 #include <exception>
 
 #include "driver.h"
-#include "lastfolder.h"
 #include "message.h"
 
 bool CompileNamedFile(const std::string& fileName)
 {
     try {
-        SaveLastFolder(fileName);
         return CompileFile(fileName);
     } catch (const std::exception& failure) {
         ShowMessageBox(failure.what(), CompilerTitle, MessageIcon::Error);

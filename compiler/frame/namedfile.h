@@ -8,7 +8,8 @@
 // that CompileFile passes on.
 inline constexpr const char* CompilerTitle = "Tarvel";
 
-// Remembers the file's folder, compiles the file and shows a failure that the
-// compilation passes on (a file that cannot be read or written) as a message;
-// no exception leaves here.  True when the file compiled without an error.
+// Compiles the file and shows a failure that the compilation passes on (a
+// file that cannot be read or written) as a message; no exception leaves
+// here.  True when the file compiled without an error.  (The window
+// remembers the file's folder before; the console leaves the INI alone.)
 bool CompileNamedFile(const std::string& fileName);

@@ -12,7 +12,14 @@
 
 // Initialised when the program is loaded, not by code at start-up: the
 // buffer alone is some hundred kilobytes that a start-up routine would clear.
+// g++ proves it (constinit); clang with Debian 12's standard library cannot
+// build the std::string members at compile time, so in its builds (the
+// fuzzing build) the work variables are set up at start-up.
+#if defined(__clang__)
+TWorkVars Work;
+#else
 constinit TWorkVars Work;
+#endif
 
 void SetDefaultSwitches()
 {

@@ -16,6 +16,7 @@
 #include "console.h"
 #include "cp932.h"
 #include "formparts.h"
+#include "lastfolder.h"
 #include "qtmessage.h"
 
 namespace {
@@ -134,6 +135,7 @@ void TMainForm::ConvertCommandLineFile()
 {
     if (commandLineFile_.empty())
         return;
+    SaveLastFolder(commandLineFile_);
     NoteWorkResult(ConvertNamedFile(commandLineFile_, *this));
 }
 
@@ -142,7 +144,9 @@ void TMainForm::FileOpen()
     OpenDialog->setDirectory(OpenDialogStartFolder());
     if (OpenDialog->exec() != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty())
         return;
-    NoteWorkResult(ConvertNamedFile(ToLocalName(OpenDialog->selectedFiles().first()), *this));
+    const std::string fileName = ToLocalName(OpenDialog->selectedFiles().first());
+    SaveLastFolder(fileName);
+    NoteWorkResult(ConvertNamedFile(fileName, *this));
 }
 
 void TMainForm::FileExit()
@@ -160,6 +164,7 @@ void TMainForm::WMDropfiles(const QString& name)
     // The drop is finished before the conversion starts, as the drag source
     // waits for it.
     const std::string fileName = ToLocalName(name);
+    SaveLastFolder(fileName);
     QMetaObject::invokeMethod(
         this, [this, fileName] { NoteWorkResult(ConvertNamedFile(fileName, *this)); }, Qt::QueuedConnection);
 }

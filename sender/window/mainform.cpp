@@ -10,6 +10,7 @@
 #include "console.h"
 #include "cp932.h"
 #include "formparts.h"
+#include "lastfolder.h"
 #include "message.h"
 #include "qtmessage.h"
 #include "sendfile.h"
@@ -205,8 +206,10 @@ void TMainForm::SetEditorMargins()
 
 void TMainForm::LoadSendFile(const QString& name)
 {
+    const std::string fileName = ToLocalName(name);
+    SaveLastFolder(fileName);
     std::string bytes;
-    const bool loaded = ::LoadSendFile(ToLocalName(name), bytes);
+    const bool loaded = ::LoadSendFile(fileName, bytes);
     if (loaded)
         Editor->LoadFileBytes(bytes);
     else

@@ -180,6 +180,10 @@ const std::string TalbrookHelp =
     std::string(TalbrookUsage) +
     "Sends the lines of FILE (Intel HEX or S-records) over the serial port of talbrook.ini.\n" + OptionsHelp;
 
+const std::string WendlowRefusesVerbose = "wendlow: unknown option '--verbose'\n" + std::string(WendlowUsage);
+const std::string TarvelRefusesV = "tarvel: unknown option '-v'\n" + std::string(TarvelUsage);
+const std::string TalbrookRefusesX = "talbrook: unknown option '-x'\n" + std::string(TalbrookUsage);
+
 INSTANTIATE_TEST_SUITE_P(
     Programs, Usage,
     ::testing::Values(
@@ -189,29 +193,50 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"TarvelHelp", TARVEL_PROGRAM, {"--help"}, "", 0, TarvelHelp, ""},
         UsageCase{"WendlowShortHelp", WENDLOW_PROGRAM, {"-h"}, "", 0, WendlowHelp, ""},
         // Help wins over a display: no window opens for it.
-        UsageCase{"TalbrookHelpWithDisplay", TALBROOK_PROGRAM, {"x.mot", "-h"}, ":h8-none", 0, TalbrookHelp,
-                  ""},
+        UsageCase{"TalbrookHelpWithDisplay", TALBROOK_PROGRAM, {"x.mot", "-h"}, ":h8-none", 0, TalbrookHelp, ""},
         // A second file is not silently left out.
         UsageCase{"WendlowTwoFiles", WENDLOW_PROGRAM, {"a.hex", "b.hex"}, "", 2, "", WendlowUsage},
         UsageCase{"TarvelTwoFilesWithDisplay", TARVEL_PROGRAM, {"a.pas", "b.pas"}, ":h8-none", 2, "", TarvelUsage},
         // The console face needs a file, display or not.
         UsageCase{"TarvelConsoleWithoutFile", TARVEL_PROGRAM, {"--console"}, ":h8-none", 2, "", TarvelUsage},
-        UsageCase{"WendlowUnknownOption", WENDLOW_PROGRAM, {"--verbose", "a.hex"}, "", 2, "", WendlowUsage},
         // The about box's three texts, not a file named "--version".
-        UsageCase{"TarvelVersion", TARVEL_PROGRAM, {"--version"}, ":h8-none", 0,
-                  "Tarvel, Ver 8.11  by Ostrand, Aug.26 2014\n", ""},
-        UsageCase{"WendlowVersion", WENDLOW_PROGRAM, {"-V"}, "", 0, "Wendlow, Version 1.3  by Ostrand, Jan 4 2014\n",
+        UsageCase{"TarvelVersion",
+                  TARVEL_PROGRAM,
+                  {"--version"},
+                  ":h8-none",
+                  0,
+                  "Tarvel, Ver 8.11  by Ostrand, Aug.26 2014\n",
                   ""},
-        UsageCase{"TalbrookVersion", TALBROOK_PROGRAM, {"--version", "x.mot"}, "", 0,
-                  "AUX 送信   by Ostrand, Version\u30001.2a, May 21 2008\n", ""}),
+        UsageCase{
+            "WendlowVersion", WENDLOW_PROGRAM, {"-V"}, "", 0, "Wendlow, Version 1.3  by Ostrand, Jan 4 2014\n", ""},
+        UsageCase{"TalbrookVersion",
+                  TALBROOK_PROGRAM,
+                  {"--version", "x.mot"},
+                  "",
+                  0,
+                  "AUX 送信   by Ostrand, Version\u30001.2a, May 21 2008\n",
+                  ""}),
+    [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+
+// An unknown option, long or short, is named before the usage.
+INSTANTIATE_TEST_SUITE_P(
+    UnknownOptions, Usage,
+    ::testing::Values(
+        UsageCase{"Wendlow", WENDLOW_PROGRAM, {"--verbose", "a.hex"}, "", 2, "", WendlowRefusesVerbose},
+        UsageCase{"TarvelShort", TARVEL_PROGRAM, {"-v", "a.pas"}, "", 2, "", TarvelRefusesV},
+        UsageCase{"TalbrookShortWithDisplay", TALBROOK_PROGRAM, {"-x", "-y"}, ":h8-none", 2, "", TalbrookRefusesX}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
 // Which face a command line asks for, with and without a display.
 TEST(ChooseFace, FollowsTheParametersAndTheDisplay)
 {
-    struct { std::vector<std::string> parameters; bool display; TFace face; } cases[] = {
+    struct {
+        std::vector<std::string> parameters;
+        bool display;
+        TFace face;
+    } cases[] = {
         {{}, false, TFace::Usage},
-        {{}, true, TFace::Window},             // the window opens without a file, as ever
+        {{}, true, TFace::Window},  // the window opens without a file, as ever
         {{"a.pas"}, false, TFace::Console},
         {{"a.pas"}, true, TFace::Window},
         {{"a.pas", "b.pas"}, false, TFace::Usage},
@@ -219,14 +244,17 @@ TEST(ChooseFace, FollowsTheParametersAndTheDisplay)
         {{"-h"}, false, TFace::Help},
         {{"--help"}, true, TFace::Help},
         {{"a.pas", "--help", "c"}, false, TFace::Help},
-        {{"-x"}, false, TFace::Console},       // any other name is a file name
+        {{"-x"}, false, TFace::Usage},  // an option the programs do not have
+        {{"a.pas", "-v"}, true, TFace::Usage},
+        {{"-"}, false, TFace::Console},  // "-" alone is a file name
         {{"--console", "a.pas"}, true, TFace::Console},
         {{"a.pas", "-c"}, true, TFace::Console},
         {{"-c"}, true, TFace::Usage},
         {{"-V"}, true, TFace::Version},
         {{"--version", "-h"}, false, TFace::Help},
-        {{"--", "-c"}, true, TFace::Window},   // "--" ends the options: "-c" is the file
+        {{"--", "-c"}, true, TFace::Window},  // "--" ends the options: "-c" is the file
         {{"--", "-c"}, false, TFace::Console},
+        {{"--", "-x"}, false, TFace::Console},
         {{"--nonsense", "a.pas"}, false, TFace::Usage},
     };
     for (auto& c : cases) {
@@ -269,6 +297,24 @@ TEST_P(Face, ConsoleLoadsNoQtLibrary)
     EXPECT_NE(loads.find("libc.so"), std::string::npos);
     EXPECT_EQ(loads.find("libQt"), std::string::npos) << loads;
     EXPECT_EQ(loads.find("-window.so"), std::string::npos);
+}
+
+// A console run, of a file that is there or of a missing one, leaves the
+// window's last folder in the program's INI file as it was.
+TEST_P(Face, ConsoleLeavesTheIniFileAlone)
+{
+    Scratch scratch;
+    const std::string file = scratch.Write(GetParam().file, GetParam().bytes);
+    const std::string iniText = "[PATH]\r\nPATH=/kept/\r\n";
+    fs::create_directories(scratch.path() / "config");
+    const fs::path ini = scratch.path() / "config" / (fs::path(GetParam().program).filename().string() + ".ini");
+    for (const std::string& name : {file, (scratch.path() / "missing").string()}) {
+        scratch.Write("config/" + ini.filename().string(), iniText);
+        Program program(scratch, GetParam().program, {"--console", name}, ":h8-none");
+        ASSERT_TRUE(program.Started());
+        program.Wait();
+        EXPECT_EQ(ReadFile(ini), iniText) << name;
+    }
 }
 
 // With a display (a fake one: the offscreen platform draws nowhere) the

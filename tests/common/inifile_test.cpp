@@ -56,11 +56,29 @@ TEST_F(IniTest, LastFolderIsWrittenWithItsTrailingSlash)
     EXPECT_EQ(Read(folder_ / "tooltest.ini"), "[PATH]\r\nPATH=/home/user/work/\r\n");
 }
 
-TEST_F(IniTest, NameWithoutFolderStoresEmptyValue)
+// A relative name is stored as the absolute folder it stands in, so that
+// the folder holds from another current folder too.
+TEST_F(IniTest, RelativeNameStoresItsAbsoluteFolder)
 {
-    SaveLastFolder("/a/b.pas");
-    SaveLastFolder("b.pas");
-    EXPECT_EQ(ReadLastFolder(), "");
+    const fs::path before = fs::current_path();
+    fs::create_directories(folder_ / "work" / "sub");
+    fs::current_path(folder_ / "work");
+    const std::string work = fs::current_path().string();
+    const struct {
+        const char* name;
+        std::string folder;
+    } cases[] = {
+        {"b.pas", work + "/"},
+        {"sub/b.pas", work + "/sub/"},
+        {"./sub/../b.pas", work + "/"},
+        {"/a/./b.pas", "/a/"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SaveLastFolder(c.name);
+        EXPECT_EQ(ReadLastFolder(), c.folder) << c.name;
+    }
+    fs::current_path(before);
 }
 
 TEST_F(IniTest, OtherSectionsKeysAndLinesAreKept)

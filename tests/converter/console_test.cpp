@@ -48,7 +48,8 @@ TEST(ConsoleFace, ConvertsTheFilePrintsTheEndMessageAndExitsWithZero)
     EXPECT_EQ(run.out.rfind("WENDLOW : コンバートは終了しました  ", 0), 0u) << run.out;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(ReadWholeFile(folder / "prog.mot"), ReadWholeFile(FixturePath("program.mot")));
-    EXPECT_NE(ReadWholeFile(folder / "config/wendlow.ini").find("PATH=" + folder.path() + "/"), std::string::npos);
+    // The last folder is the window's: the console writes no INI file.
+    EXPECT_EQ(ReadWholeFile(folder / "config/wendlow.ini"), "");
 }
 
 TEST(ConsoleFace, RefusedFilePrintsTheWarningAndExitsWithOne)

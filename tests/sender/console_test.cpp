@@ -103,7 +103,7 @@ TEST(ConsoleFace, SendsTheFileWithTheIniSettings)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "Line:   1\nLine:   2\nLine:   3\nTALBROOK: 送信が完了しました\n");
     EXPECT_EQ(pty.ReadAvailable(), "S0\r\nS1\r\nS9\r\n");
-    EXPECT_EQ(ReadLastFolder(), config.Folder() + "/");
+    EXPECT_EQ(ReadLastFolder(), "");
 }
 
 // A port that does not open is named with the reason; nothing is sent.

@@ -73,7 +73,7 @@ TEST(LoadedFile, LinesTheUserDidNotEditGoOutAsTheFileHasThem)
     }
 }
 
-TEST(LoadSendFile, ReadsTheFileAndRemembersItsFolder)
+TEST(LoadSendFile, ReadsTheFileAndLeavesTheLastFolderToTheWindow)
 {
     TempConfig config;
     const std::string name = config.WriteFile("prog.mot", "S0\r\nS9\r\n");
@@ -83,7 +83,7 @@ TEST(LoadSendFile, ReadsTheFileAndRemembersItsFolder)
     EXPECT_TRUE(LoadSendFile(name, bytes));
 
     EXPECT_EQ(bytes, "S0\r\nS9\r\n");
-    EXPECT_EQ(ReadLastFolder(), config.Folder() + "/");
+    EXPECT_EQ(ReadLastFolder(), "");
     EXPECT_TRUE(recorder.messages().empty());
 }
 

@@ -117,18 +117,15 @@ def write(path, text):
         f.write(text)
 
 
+PROJECT_H8RUN = os.path.join(ROOT, 'tools', 'h8run', 'h8run')
+
+
 def find_h8run(given):
-    """The simulator: --h8run, else $H8RUN, else the shared tools folder
-    beside the project (../shared/tools/h8run/h8run from its root, wherever
-    the command is run from), else h8run on PATH; None when the one named
-    does not exist or none is found."""
-    named = given or os.environ.get('H8RUN')
-    if named:
-        return os.path.abspath(named) if os.path.isfile(named) else None
-    for path in (os.path.join(ROOT, '..', 'shared', 'tools', 'h8run', 'h8run'), shutil.which('h8run')):
-        if path and os.path.isfile(path):
-            return os.path.abspath(path)
-    return None
+    """The simulator: --h8run, else $H8RUN, else the project's own
+    (tools/h8run/h8run from its root, wherever the command is run from);
+    None when the one named does not exist."""
+    named = given or os.environ.get('H8RUN') or PROJECT_H8RUN
+    return os.path.abspath(named) if os.path.isfile(named) else None
 
 
 def compared_count(counts):
@@ -143,8 +140,7 @@ def main(argv=None):
     ap.add_argument('--jobs', type=int, default=os.cpu_count() or 2)
     ap.add_argument('--out', default='build-difftest')
     ap.add_argument('--tarvel', default=os.path.join(ROOT, 'build', 'compiler', 'tarvel'))
-    ap.add_argument('--h8run', help='the simulator (default: $H8RUN, else ../shared/tools/h8run/h8run '
-                    'beside the project, else h8run on PATH)')
+    ap.add_argument('--h8run', help="the simulator (default: $H8RUN, else the project's tools/h8run/h8run)")
     ap.add_argument('--cpu', choices=('300H', '2000', '300L'), default='300H',
                     help='the {$CPU} line of the programs and the simulator mode')
     ap.add_argument('--features', help='only these features (comma-separated; default all: %s)'
@@ -171,8 +167,7 @@ def main(argv=None):
     h8run = find_h8run(args.h8run)
     if h8run is None:
         ap.error('no simulator at %s: give --h8run PATH or set H8RUN' % (
-            args.h8run or os.environ.get('H8RUN')
-            or os.path.normpath(os.path.join(ROOT, '..', 'shared', 'tools', 'h8run', 'h8run'))))
+            args.h8run or os.environ.get('H8RUN') or PROJECT_H8RUN))
     if not os.path.isfile(args.tarvel):
         ap.error('no compiler at %s: build it (cmake --build build --target tarvel) or give --tarvel PATH'
                  % args.tarvel)

@@ -17,6 +17,7 @@
 #include "activation.h"
 #include "console.h"
 #include "formparts.h"
+#include "lastfolder.h"
 #include "namedfile.h"
 #include "qtmessage.h"
 #include "version.h"
@@ -123,6 +124,7 @@ void TMainForm::Timer1Timer()
     Timer1->stop();
     if (commandLineFile_.empty())
         return;
+    SaveLastFolder(commandLineFile_);
     NoteWorkResult(CompileNamedFile(commandLineFile_));
 }
 
@@ -131,13 +133,16 @@ void TMainForm::FileOpen()
     OpenDialog->setDirectory(OpenDialogStartFolder());
     if (OpenDialog->exec() != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty())
         return;
-    NoteWorkResult(CompileNamedFile(ToLocalName(OpenDialog->selectedFiles().constFirst())));
+    const std::string fileName = ToLocalName(OpenDialog->selectedFiles().constFirst());
+    SaveLastFolder(fileName);
+    NoteWorkResult(CompileNamedFile(fileName));
 }
 
 void TMainForm::WMDropfiles(const QString& name)
 {
     // The drop completes first; the compilation follows from the event loop.
     const std::string fileName = ToLocalName(name);
+    SaveLastFolder(fileName);
     QTimer::singleShot(0, this, [fileName] { NoteWorkResult(CompileNamedFile(fileName)); });
 }
 

@@ -1,6 +1,6 @@
-// Compiling a named file as the window and the console face do it: the
-// folder is remembered whatever the outcome, and a failure that the
-// compilation passes on becomes a message instead of leaving the entry.
+// Compiling a named file as the window and the console face do it: a
+// failure that the compilation passes on becomes a message instead of
+// leaving the entry, and the last folder is left to the window.
 
 #include "namedfile.h"
 
@@ -19,7 +19,7 @@ struct NamedFileCase {
     MessageIcon icon;
 };
 
-TEST(CompileNamedFile, RemembersTheFolderCompilesAndShowsTheOutcome)
+TEST(CompileNamedFile, CompilesAndShowsTheOutcome)
 {
     const NamedFileCase table[] = {
         {"good program", "PROGRAM P;\r\nBEGIN\r\nEND.\r\n", true, "Pelmar", MessageIcon::Information},
@@ -29,7 +29,7 @@ TEST(CompileNamedFile, RemembersTheFolderCompilesAndShowsTheOutcome)
     for (const NamedFileCase& c : table) {
         PrepareCompileEnvironment();
         SetProgramName("tarvel");
-        SaveLastFolder("");
+        SaveLastFolder("/kept/x.pas");
         TempFolder folder;
         folder.Write("test.pas", c.source != nullptr ? c.source : "PROGRAM P;\r\nBEGIN\r\nEND.\r\n");
         if (c.source == nullptr)
@@ -38,7 +38,7 @@ TEST(CompileNamedFile, RemembersTheFolderCompilesAndShowsTheOutcome)
 
         EXPECT_EQ(CompileNamedFile(folder.Path() + "test.pas"), c.compiled) << c.what;
 
-        EXPECT_EQ(ReadLastFolder(), folder.Path()) << c.what;
+        EXPECT_EQ(ReadLastFolder(), "/kept/") << c.what;
         ASSERT_EQ(recorder.messages().size(), 1u) << c.what;
         EXPECT_EQ(recorder.messages()[0].caption, c.caption) << c.what;
         EXPECT_EQ(recorder.messages()[0].icon, c.icon) << c.what;
