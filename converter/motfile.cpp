@@ -1,25 +1,15 @@
 #include "motfile.h"
 
+#include "replacefile.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-std::string TemporaryNameFor(const std::string& target)
-{
-    static std::atomic<unsigned> serial{0};
-    char suffix[48];
-    std::snprintf(suffix, sizeof suffix, ".%ld.%u.tmp", static_cast<long>(::getpid()), serial++);
-    return target + suffix;
-}
 
 bool WriteAll(int fd, const char* bytes, std::size_t count)
 {
@@ -34,84 +24,6 @@ bool WriteAll(int fd, const char* bytes, std::size_t count)
         count -= static_cast<std::size_t>(n);
     }
     return true;
-}
-
-// The folder of a path, "." for a bare name.
-std::string FolderOfPath(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The folder's entries reach the disk: the rename then outlives a power
-// loss.  Where the file system cannot sync a folder the rename still stands;
-// only its durability is left to the system.
-void SyncFolder(const std::string& path)
-{
-    const int fd = ::open(FolderOfPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// ------------------------------------------- removal of the temporary file
-// While a temporary file is being written, the signals that end the program
-// remove it first: the handler only unlinks a name kept in a fixed buffer
-// (async-signal-safe) and then lets the signal end the program as it would
-// have.  Only signals left at their default action are taken: one the
-// program ignores (SIGHUP under nohup, SIGXFSZ where a failed write is
-// wanted) stays ignored, and one it handles itself keeps its handler.
-
-constexpr int CleanupSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGXFSZ};
-constexpr std::size_t LongestTemporaryName = 4096;
-
-char armedTemporary[LongestTemporaryName];
-volatile std::sig_atomic_t temporaryArmed = 0;
-struct sigaction previousActions[std::size(CleanupSignals)];
-bool handlersInstalled[std::size(CleanupSignals)];
-
-extern "C" void RemoveTemporaryAndDie(int signal)
-{
-    const int savedErrno = errno;
-    if (temporaryArmed != 0)
-        ::unlink(armedTemporary);
-    // SA_RESETHAND has restored the default action: the raised signal ends
-    // the program as soon as this handler returns.
-    ::raise(signal);
-    errno = savedErrno;
-}
-
-void ArmTemporaryRemoval(const std::string& temporary)
-{
-    if (temporary.size() >= LongestTemporaryName)
-        return;
-    std::memcpy(armedTemporary, temporary.c_str(), temporary.size() + 1);
-    temporaryArmed = 1;
-    struct sigaction action {};
-    action.sa_handler = RemoveTemporaryAndDie;
-    sigfillset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    for (std::size_t i = 0; i < std::size(CleanupSignals); ++i) {
-        handlersInstalled[i] = false;
-        struct sigaction previous {};
-        if (::sigaction(CleanupSignals[i], nullptr, &previous) != 0 || previous.sa_handler != SIG_DFL ||
-            (previous.sa_flags & SA_SIGINFO) != 0)
-            continue;
-        handlersInstalled[i] = ::sigaction(CleanupSignals[i], &action, &previousActions[i]) == 0;
-    }
-}
-
-void DisarmTemporaryRemoval()
-{
-    for (std::size_t i = 0; i < std::size(CleanupSignals); ++i) {
-        if (handlersInstalled[i])
-            ::sigaction(CleanupSignals[i], &previousActions[i], nullptr);
-        handlersInstalled[i] = false;
-    }
-    temporaryArmed = 0;
 }
 
 }  // namespace
@@ -136,22 +48,11 @@ bool TMotOutputFile::Create(const std::string& targetName)
         error_ = EISDIR;
         return false;
     }
-    // O_EXCL with fresh names: never write through a file or link planted
-    // under the temporary name.  The mode is the usual one after the umask.
-    // The signal handlers are armed only once the file is there, so that
-    // they never remove a name that another program made.
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        temporary_ = TemporaryNameFor(targetName);
-        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && errno != EEXIST)
-            break;
-    }
+    fd_ = CreateTemporaryBeside(targetName, temporary_);
     if (fd_ < 0) {
         error_ = errno;
-        temporary_.clear();
         return false;
     }
-    ArmTemporaryRemoval(temporary_);
     return true;
 }
 
@@ -227,15 +128,13 @@ bool TMotOutputFile::Commit()
         Fail();
     if (!CloseFile())
         Fail();
-    if (!failed_ && ::rename(temporary_.c_str(), target_.c_str()) != 0)
+    if (!failed_ && !MoveTemporaryOver(temporary_, target_))
         Fail();
     if (failed_) {
         Discard();
         return false;
     }
-    DisarmTemporaryRemoval();
     temporary_.clear();
-    SyncFolder(target_);
     return true;
 }
 
@@ -243,9 +142,7 @@ void TMotOutputFile::Discard()
 {
     if (fd_ >= 0)
         CloseFile();
-    if (!temporary_.empty())
-        ::unlink(temporary_.c_str());
-    DisarmTemporaryRemoval();
+    RemoveTemporary(temporary_);
     temporary_.clear();
     used_ = 0;
 }
