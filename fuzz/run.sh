@@ -9,8 +9,12 @@ build=${2:-build-fuzz}
 here=$(cd "$(dirname "$0")" && pwd)
 project=$(dirname "$here")
 
-# clang and its fuzzer run-time are not among the build's own packages.
-if ! command -v clang++ >/dev/null 2>&1; then
+# clang and its fuzzer run-time are not among the build's own packages; a
+# machine may have clang without the run-time that -fsanitize=fuzzer links.
+has_fuzzer_runtime() {
+    dpkg -s libclang-rt-dev >/dev/null 2>&1 || dpkg -s libclang-rt-14-dev >/dev/null 2>&1
+}
+if ! command -v clang++ >/dev/null 2>&1 || ! has_fuzzer_runtime; then
     sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends clang libclang-rt-dev ||
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends clang libclang-rt-14-dev
